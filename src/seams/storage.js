@@ -84,13 +84,27 @@ export function makeMemoryStorage() {
   return {
     persistent: false,
     get: async (store, id) => { const v = map(store).get(id); return v === undefined ? null : clone(v); },
-    put: async (store, record) => { map(store).set(record.id, clone(record)); return record; },
+    put: async (store, record) => {
+      const m = map(store);
+      const id = record?.id;
+      if (typeof id !== 'string' && typeof id !== 'number') throw new TypeError('a record needs an id');
+      m.set(id, clone(record));
+      return record;
+    },
     all: async (store) => [...map(store).values()].map(clone),
     del: async (store, id) => { map(store).delete(id); },
     probe: async () => ({ ok: true, persistent: false }),
   };
 }
 
-export function makeStorage(idb = (typeof indexedDB !== 'undefined' ? indexedDB : null)) {
+function pageIndexedDb() {
+  try {
+    return typeof indexedDB !== 'undefined' && indexedDB ? indexedDB : null;
+  } catch {
+    return null;
+  }
+}
+
+export function makeStorage(idb = pageIndexedDb()) {
   return idb ? makeIdbStorage(idb) : makeMemoryStorage();
 }

@@ -1,0 +1,312 @@
+// Answers the router builds itself, mostly from the local record store.
+import { buildAskPrompt, parseThread, serializeThread } from '../core/thread.js';
+import { httpError } from './request.js';
+
+export const SNAPSHOT_LIMIT = 20;
+
+function defaultUuid() {
+  try {
+    if (typeof crypto !== 'undefined' && typeof crypto.randomUUID === 'function') return crypto.randomUUID();
+  } catch {}
+  return null;
+}
+
+const textDesc = (a, b) => String(b).localeCompare(String(a));
+
+export function snapshotOrder(a, b) {
+  const d = (Number(b.seq) || 0) - (Number(a.seq) || 0);
+  if (d) return d;
+  const ta = String(a.ts ?? '');
+  const tb = String(b.ts ?? '');
+  return ta < tb ? 1 : ta > tb ? -1 : 0;
+}
+
+export function externalLinksNote(count) {
+  if (!count) return 'No external links to check.';
+  return count + ' external link' + (count === 1 ? '' : 's') + ' — reachability isn\'t checked in this hosted app.';
+}
+
+// `need` is how an answer reaches a collaborator that may not be part of this build yet.
+export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, blocks, prepublish, need,
+  now = () => new Date(), uuid = defaultUuid }) {
+  const iso = () => now().toISOString();
+  const idWith = (prefix, fallback) => prefix + (uuid() || fallback());
+  const ms = () => String(now().getTime());
+  const notFound = (rawPath) => httpError('not found: ' + rawPath, 404);
+
+  let partnerContext = null;
+  let voicePosts = null;
+
+  const storedProfile = () => config.getProfile() || undefined;
+
+  async function voiceExamples() {
+    if (voicePosts) return voicePosts;
+    try {
+      const rows = await posts.listPosts();
+      const out = [];
+      for (const row of (rows || []).slice(0, 2)) {
+        const post = await posts.getPost(row.slug);
+        if (post) out.push({ title: post.data?.title || row.title, body: post.body || '' });
+      }
+      voicePosts = out;
+    } catch {
+      voicePosts = [];
+    }
+    return voicePosts;
+  }
+
+  function styleText(profile) {
+    if (studio && typeof studio.buildStyle === 'function') return studio.buildStyle(profile);
+    if (studio && typeof studio.STUDIO_STYLE === 'string') return studio.STUDIO_STYLE;
+    return '';
+  }
+
+  async function getPartnerContext() {
+    if (!partnerContext) {
+      const profile = storedProfile();
+      partnerContext = await need(partner, 'partner', 'gatherContext')(posts, styleText(profile), profile);
+    }
+    return partnerContext;
+  }
+
+  async function knownSlugs() {
+    try {
+      const rows = await need(posts, 'posts', 'listPosts')();
+      return (rows || []).map((r) => r.slug);
+    } catch {
+      return null;
+    }
+  }
+
+  async function runCheck(slug, body) {
+    const checkDoc = need(prepublish, 'prepublish', 'checkDoc');
+    return checkDoc({ doc: body.doc, meta: body.meta || {}, slug, knownSlugs: await knownSlugs() });
+  }
+
+  function aiStatus() {
+    const c = config.getAi();
+    const caps = ai && typeof ai.capabilities === 'function' ? ai.capabilities() : {};
+    return { default: c.provider, providers: { [c.provider]: { configured: !!c.key, model: c.model, capabilities: caps || {} } } };
+  }
+
+  async function storePartnerSession(session) {
+    const stored = { ...session, updatedAt: iso() };
+    await storage.put('partner', { id: stored.sessionId, ...stored });
+    return stored;
+  }
+
+  return {
+    voiceExamples,
+    storedProfile,
+
+    async loadPost(slug, rawPath) {
+      const draft = await storage.get('blockdrafts', slug);
+      if (draft) {
+        let publishedAt = null;
+        try {
+          const post = posts && typeof posts.getPost === 'function' ? await posts.getPost(slug) : null;
+          publishedAt = post?.data?.date ?? null;
+        } catch {}
+        return { source: 'draft', doc: draft.doc, data: draft.meta || {}, draftSavedAt: draft.savedAt || null, publishedAt };
+      }
+      const loaded = await need(posts, 'posts', 'getPostBlocks')(slug);
+      if (!loaded) throw notFound(rawPath);
+      return loaded;
+    },
+
+    async autosave(slug, body) {
+      await storage.put('blockdrafts', { id: slug, doc: body.doc, meta: body.meta, savedAt: iso() });
+      return { slug, saved: true };
+    },
+
+    async discard(slug) {
+      await storage.del('blockdrafts', slug);
+      return { slug, discarded: true };
+    },
+
+    async publish(slug, body) {
+      const reply = await need(posts, 'posts', 'publishBlocks')(slug, body.doc, body.meta || {});
+      await storage.del('blockdrafts', slug);
+      return reply;
+    },
+
+    async listVersions(slug) {
+      const all = await storage.all('versions');
+      return { versions: all.filter((v) => v.slug === slug).sort(snapshotOrder) };
+    },
+
+    async takeVersion(slug, body) {
+      const earlier = (await storage.all('versions')).filter((v) => v.slug === slug);
+      const seq = earlier.reduce((m, v) => Math.max(m, Number(v.seq) || 0), 0) + 1;
+      const id = 'v-' + slug + '-' + (uuid() || ms() + '-' + seq);
+      const record = { id, slug, ts: iso(), seq, label: body.label || 'Snapshot', doc: body.doc, meta: body.meta || {} };
+      await storage.put('versions', record);
+      const ordered = [...earlier, record].sort(snapshotOrder);
+      for (const old of ordered.slice(SNAPSHOT_LIMIT)) await storage.del('versions', old.id);
+      return record;
+    },
+
+    async partnerTurn(body) {
+      const runTurn = need(partner, 'partner', 'runTurn');
+      const session = body.sessionId ? await storage.get('partner', body.sessionId) : null;
+      const context = await getPartnerContext();
+      const result = await runTurn({ session, message: body.message }, { ai, context });
+      await storePartnerSession(result.session);
+      const { reply, doc, meta, html, version } = result;
+      return { sessionId: result.session.sessionId, reply, doc, meta, html, version };
+    },
+
+    async partnerRevert(id, body, rawPath) {
+      const revertSession = need(partner, 'partner', 'revertSession');
+      const session = await storage.get('partner', id);
+      if (!session) throw notFound(rawPath);
+      return storePartnerSession(await revertSession(session, body.version));
+    },
+
+    async partnerPublish(id, rawPath) {
+      const publishSession = need(partner, 'partner', 'publishSession');
+      const session = await storage.get('partner', id);
+      if (!session) throw notFound(rawPath);
+      return publishSession(session, posts);
+    },
+
+    async partnerRead(id, rawPath) {
+      const session = await storage.get('partner', id);
+      if (!session) throw notFound(rawPath);
+      return session;
+    },
+
+    async listIdeas() {
+      const all = await storage.all('ideas');
+      return all.sort((a, b) => textDesc(a.createdAt || a.id || '', b.createdAt || b.id || ''));
+    },
+
+    async createIdea(body) {
+      const record = {
+        id: idWith('i-', ms),
+        text: body.text == null ? '' : String(body.text).trim(),
+        tags: Array.isArray(body.tags) ? body.tags : [],
+        createdAt: body.createdAt || iso(),
+      };
+      return storage.put('ideas', record);
+    },
+
+    async updateIdea(id, body) {
+      const stored = (await storage.get('ideas', id)) || { id };
+      const record = { ...stored, ...body, id };
+      if (record.text !== undefined) record.text = String(record.text ?? '').trim();
+      if (!Array.isArray(record.tags)) record.tags = [];
+      return storage.put('ideas', record);
+    },
+
+    async listDrafts() {
+      const all = await storage.all('drafts');
+      return all.sort((a, b) => textDesc(a.id, b.id));
+    },
+
+    createDraft: (body) => storage.put('drafts', { ...body, id: idWith('d-', ms) }),
+    replaceDraft: (id, body) => storage.put('drafts', { ...body, id }),
+
+    async deleteRecord(store, id, reply) {
+      await storage.del(store, id);
+      return reply;
+    },
+
+    async threadAsk(body) {
+      const { system, user, wantsInsertable } = buildAskPrompt(body);
+      const res = await need(ai, 'ai', 'generateText')({ system, prompt: user, maxTokens: 900 });
+      return { text: res?.text ?? '', insertable: wantsInsertable, promptChars: system.length + user.length };
+    },
+
+    async threadRead(id) {
+      const stored = await storage.get('threads', id);
+      if (stored == null) return null;
+      if (typeof stored === 'string') return parseThread(stored);
+      const { id: _id, ...record } = stored;
+      return parseThread(serializeThread(record));
+    },
+
+    async threadWrite(id, body) {
+      const cleaned = parseThread(serializeThread(body));
+      await storage.put('threads', { id, ...cleaned });
+      return { ok: true };
+    },
+
+    async listShapes() {
+      const all = await storage.all('shapes');
+      return { shapes: all.sort((a, b) => textDesc(a.id, b.id)) };
+    },
+
+    createShape: (body) => storage.put('shapes', {
+      id: idWith('s-', ms), name: body.name || 'Shape', viewBox: body.viewBox, strokes: body.strokes,
+    }),
+
+    check: runCheck,
+
+    async lint(slug, body) {
+      const report = await runCheck(slug, body);
+      const note = externalLinksNote(report?.externalCount);
+      return {
+        ...report,
+        polish: [...(Array.isArray(report?.polish) ? report.polish : []), { group: 'External links', level: 'green', items: [note] }],
+        externalChecked: 0,
+        externalSkipped: true,
+      };
+    },
+
+    aiStatus,
+
+    async aiChange(body) {
+      const stored = config.getAi();
+      const patch = {};
+      const given = body.default;
+      if (given) patch.aiProvider = given;
+      const entry = (body.providers && given && body.providers[given]) || {};
+      if (entry.apiKey) patch.aiKey = entry.apiKey;
+      else if (given && given !== stored.provider) patch.aiKey = '';
+      if (entry.model) patch.aiModel = entry.model;
+      config.save(patch);
+      return aiStatus();
+    },
+
+    async aiModels(provider) {
+      try {
+        return { models: await ai.listModels(provider) };
+      } catch {
+        return { models: [] };
+      }
+    },
+
+    async aiLatest(provider) {
+      try {
+        return { model: await ai.resolveLatestModel(provider) };
+      } catch {
+        return { model: '' };
+      }
+    },
+
+    saveProfile(body) {
+      const patch = body.profile !== undefined ? body.profile : body;
+      config.saveProfile(patch);
+      return { ok: true, profile: config.getProfile() };
+    },
+
+    readProfile() {
+      return { profile: config.getProfile(), questions: studio?.ONBOARDING_QUESTIONS ?? [] };
+    },
+
+    async expand(body) {
+      const expandToBlog = need(studio, 'studio', 'expandToBlog');
+      const article = await expandToBlog({
+        idea: body.idea, post: body.post, profile: storedProfile(), voicePosts: await voiceExamples(),
+      }, ai);
+      const slug = await need(posts, 'posts', 'suggestSlug')(article.title || 'untitled');
+      const doc = need(blocks, 'blocks', 'rawDocFromMarkdown')(article.body || '');
+      const res = await posts.publishBlocks(slug, doc, {
+        title: article.title, description: article.description, tags: article.tags || [], draft: true,
+      });
+      return { slug, title: article.title, draft: true, url: res.url, commit: res.commit,
+        note: 'Saved as a draft — review and publish from Posts' };
+    },
+  };
+}

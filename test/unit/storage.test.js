@@ -1,0 +1,128 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { IDBFactory } from 'fake-indexeddb';
+import { DB_NAME, DB_VERSION, STORES, makeIdbStorage, makeMemoryStorage, makeStorage } from '../../src/seams/storage.js';
+
+function openRaw(idb, version, upgrade) {
+  return new Promise((resolve, reject) => {
+    const req = idb.open(DB_NAME, version);
+    req.onupgradeneeded = () => upgrade?.(req.result, req.transaction);
+    req.onsuccess = () => resolve(req.result);
+    req.onerror = () => reject(req.error);
+  });
+}
+
+function deleteDb(idb) {
+  return new Promise((resolve, reject) => {
+    const req = idb.deleteDatabase(DB_NAME);
+    let blocked = false;
+    req.onblocked = () => { blocked = true; };
+    req.onsuccess = () => resolve({ blocked });
+    req.onerror = () => reject(req.error);
+  });
+}
+
+const backends = [
+  ['database', () => makeIdbStorage(new IDBFactory())],
+  ['memory', () => makeMemoryStorage()],
+];
+
+for (const [name, make] of backends) {
+  test(`storage (${name}): every operation on every store`, async () => {
+    const s = make();
+    for (const store of STORES) {
+      assert.equal(await s.get(store, 'a'), null, `${store}: a missing id reads as null`);
+      assert.deepEqual(await s.all(store), [], `${store}: empty store`);
+      const rec = { id: 'a', n: 1, nested: { list: [1, 2] } };
+      assert.equal(await s.put(store, rec), rec, 'put answers the record given');
+      assert.deepEqual(await s.get(store, 'a'), rec);
+      await s.put(store, { id: 'a', other: true });
+      assert.deepEqual(await s.get(store, 'a'), { id: 'a', other: true }, 'a second put replaces whole');
+      await s.put(store, { id: 'b' });
+      assert.deepEqual((await s.all(store)).map((r) => r.id), ['a', 'b']);
+      await s.del(store, 'a');
+      await s.del(store, 'missing');
+      assert.deepEqual((await s.all(store)).map((r) => r.id), ['b']);
+    }
+    // stores are independent
+    await s.put('drafts', { id: 'x' });
+    assert.equal(await s.get('ideas', 'x'), null);
+  });
+
+  test(`storage (${name}): unknown stores and records without ids fail`, async () => {
+    const s = make();
+    await assert.rejects(s.get('nope', 'a'));
+    await assert.rejects(s.put('drafts', { text: 'no id' }));
+    assert.deepEqual(await s.all('drafts'), [], 'a failed write stores nothing');
+  });
+}
+
+test('storage: the first operation on a fresh profile creates version 5 with all seven stores', async () => {
+  const idb = new IDBFactory();
+  const s = makeIdbStorage(idb);
+  assert.equal(await s.get('threads', 'x'), null);
+  const db = await openRaw(idb, DB_VERSION);
+  assert.deepEqual([...db.objectStoreNames].sort(), [...STORES].sort());
+  assert.equal(db.version, 5);
+  db.close();
+});
+
+test('storage: an older database upgrades by adding stores and keeps every record', async () => {
+  const idb = new IDBFactory();
+  const old = await openRaw(idb, 3, (db) => {
+    db.createObjectStore('drafts', { keyPath: 'id' });
+    db.createObjectStore('blockdrafts', { keyPath: 'id' });
+  });
+  await new Promise((resolve) => {
+    const tx = old.transaction('drafts', 'readwrite');
+    tx.objectStore('drafts').put({ id: 'd-1', text: 'kept' });
+    tx.oncomplete = resolve;
+  });
+  old.close();
+  const s = makeIdbStorage(idb);
+  assert.deepEqual(await s.get('drafts', 'd-1'), { id: 'd-1', text: 'kept' });
+  await s.put('versions', { id: 'v-1' });
+  assert.deepEqual(await s.all('versions'), [{ id: 'v-1' }]);
+});
+
+test('storage: deleting the database after operations is not blocked by our connections', async () => {
+  const idb = new IDBFactory();
+  const s = makeIdbStorage(idb);
+  await Promise.all([s.put('drafts', { id: '1' }), s.all('ideas'), s.get('threads', 'x'), s.probe()]);
+  const { blocked } = await deleteDb(idb);
+  assert.equal(blocked, false);
+  assert.equal(await s.get('drafts', '1'), null, 'the database is gone and recreated empty');
+});
+
+test('storage: probe reports the backend', async () => {
+  assert.deepEqual(await makeIdbStorage(new IDBFactory()).probe(), { ok: true, persistent: true });
+  assert.deepEqual(await makeMemoryStorage().probe(), { ok: true, persistent: false });
+  assert.equal(makeStorage(null).persistent, false, 'no database: the memory store serves');
+});
+
+test('storage: a database that cannot open rejects every operation and probe says why', async () => {
+  const blockedIdb = { open() { throw Object.assign(new Error('The operation is insecure.'), { name: 'SecurityError' }); } };
+  const s = makeIdbStorage(blockedIdb);
+  await assert.rejects(s.get('drafts', 'a'), /insecure/);
+  await assert.rejects(s.put('drafts', { id: 'a' }), /insecure/);
+  assert.deepEqual(await s.probe(), { ok: false, persistent: false, error: 'The operation is insecure.' });
+
+  const failingIdb = {
+    open() {
+      const req = {};
+      setTimeout(() => { req.error = new Error('open failed'); req.onerror?.(); });
+      return req;
+    },
+  };
+  assert.deepEqual(await makeIdbStorage(failingIdb).probe(), { ok: false, persistent: false, error: 'open failed' });
+});
+
+test('storage: the memory store hands out copies', async () => {
+  const s = makeMemoryStorage();
+  const rec = { id: 'a', list: [1] };
+  await s.put('drafts', rec);
+  rec.list.push(2);
+  const got = await s.get('drafts', 'a');
+  got.list.push(3);
+  assert.deepEqual(await s.get('drafts', 'a'), { id: 'a', list: [1] });
+});
