@@ -35,7 +35,7 @@ test-unit:
 test-browser:
 	node --test --test-concurrency=1 test/browser/
 
-test-native:
+test-native: native
 	@if [ -f native/CMakeLists.txt ]; then \
 	  cd $(NATIVE_BUILD) && xvfb-run -a ctest --output-on-failure -j 2; \
 	fi

@@ -2,7 +2,7 @@ import js from '@eslint/js';
 import globals from 'globals';
 
 export default [
-  { ignores: ['dist/**', 'build/**', 'node_modules/**', 'native/build/**'] },
+  { ignores: ['dist/**', 'build/**', 'node_modules/**', 'native/build/**', '.tmp/**'] },
   js.configs.recommended,
   {
     languageOptions: {

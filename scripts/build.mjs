@@ -1,12 +1,13 @@
-// Web build: engine bundle, app page with its inline UI script, static site.
+// Web build: engine bundle, app page with its inline UI script, static site, icons and fonts.
 import { build } from 'esbuild';
-import { cp, mkdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { copyFile, cp, mkdir, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const dist = join(root, 'dist');
+const modules = join(root, 'node_modules');
 const services = JSON.parse(await readFile(join(root, 'config/services.json'), 'utf8'));
 const stamp = process.env.VELLUMRY_BUILD || '';
 
@@ -14,39 +15,90 @@ const define = {
   __SERVICES__: JSON.stringify(services),
 };
 
+// The app's fonts: one latin file per weight, with their faces in /fonts/fonts.css.
+export const FONTS = [
+  { family: 'Inter', pkg: '@fontsource/inter', file: 'inter', weights: [400, 500, 600, 700] },
+  { family: 'Space Grotesk', pkg: '@fontsource/space-grotesk', file: 'space-grotesk', weights: [500, 600, 700] },
+];
+
+async function copyFonts() {
+  await mkdir(join(dist, 'fonts'), { recursive: true });
+  const faces = [];
+  for (const f of FONTS) {
+    for (const w of f.weights) {
+      const name = f.file + '-' + w + '.woff2';
+      await copyFile(join(modules, f.pkg, 'files', f.file + '-latin-' + w + '-normal.woff2'), join(dist, 'fonts', name));
+      faces.push(`@font-face{font-family:'${f.family}';font-style:normal;font-weight:${w};font-display:swap;src:url(/fonts/${name}) format('woff2')}`);
+    }
+  }
+  await writeFile(join(dist, 'fonts/fonts.css'), faces.join('\n') + '\n');
+}
+
+const escAttr = (v) => String(v).replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+
+// A symbol referenced from another document inherits nothing from the sprite's root, so each carries its stroke.
+const STROKE = ' fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"';
+
+// Every outline icon as a symbol "ti-" + name of one sprite, and the index {n, c, t} the pickers search.
+async function buildIcons(pageNames) {
+  const dir = join(modules, '@tabler/icons');
+  const nodes = JSON.parse(await readFile(join(dir, 'tabler-nodes-outline.json'), 'utf8'));
+  const meta = JSON.parse(await readFile(join(dir, 'icons.json'), 'utf8'));
+  const symbols = [];
+  const pageSymbols = [];
+  const index = [];
+  for (const name of Object.keys(nodes).sort()) {
+    if (!/^[a-z0-9-]+$/.test(name)) continue;
+    const inner = nodes[name]
+      .map(([tag, attrs]) => '<' + tag + Object.entries(attrs).map(([k, v]) => ' ' + k + '="' + escAttr(v) + '"').join('') + '/>')
+      .join('');
+    const symbol = '<symbol id="ti-' + name + '" viewBox="0 0 24 24"' + STROKE + '>' + inner + '</symbol>';
+    symbols.push(symbol);
+    if (pageNames.has(name)) pageSymbols.push(symbol);
+    const m = meta[name] || {};
+    index.push({ n: name, c: m.category || '', t: (m.tags || []).map(String).join(' ') });
+  }
+  const sprite = '<svg xmlns="http://www.w3.org/2000/svg">' + symbols.join('') + '</svg>\n';
+  await writeFile(join(dist, 'icons-sprite.svg'), sprite);
+  await writeFile(join(dist, 'icons-manifest.json'), JSON.stringify(index));
+  const missing = [...pageNames].filter((n) => !nodes[n]);
+  if (missing.length) throw new Error('the page uses icons the sprite lacks: ' + missing.join(', '));
+  const pageSprite = '<svg width="0" height="0" style="position:absolute" aria-hidden="true" focusable="false">' + pageSymbols.join('') + '</svg>';
+  return { count: index.length, pageSprite };
+}
+
+// The icons the page draws itself ("#ti-" + name in the page and its UI modules) live in the page.
+async function pageIconNames(pageText) {
+  const names = new Set();
+  const scan = (text) => { for (const m of text.matchAll(/#ti-([a-z0-9-]+)/g)) names.add(m[1]); };
+  scan(pageText);
+  const uiDir = join(root, 'app/ui');
+  for (const f of await readdir(uiDir, { recursive: true })) {
+    if (f.endsWith('.js')) scan(await readFile(join(uiDir, f), 'utf8'));
+  }
+  return names;
+}
+
 await rm(dist, { recursive: true, force: true });
 await mkdir(join(dist, 'app'), { recursive: true });
 
 if (existsSync(join(root, 'site'))) await cp(join(root, 'site'), dist, { recursive: true });
 
-await build({
-  entryPoints: [join(root, 'src/app/main.js')],
-  outfile: join(dist, 'studio.js'),
-  bundle: true,
-  format: 'esm',
-  target: 'es2022',
-  minify: true,
-  legalComments: 'none',
-  define,
-});
-
-const ui = await build({
-  entryPoints: [join(root, 'app/ui/main.js')],
-  bundle: true,
-  write: false,
-  format: 'esm',
-  target: 'es2022',
-  minify: true,
-  legalComments: 'none',
-  external: ['/resize.js', '/darkroom-upload.js', '/stt.js'],
-  define,
-});
-const uiCode = ui.outputFiles[0].text.replace(/<\/script/gi, '<\\/script');
+const common = { bundle: true, format: 'esm', target: 'es2022', minify: true, legalComments: 'none', define };
 
 let page = await readFile(join(root, 'app/index.html'), 'utf8');
+const [icons, , ui] = await Promise.all([
+  buildIcons(await pageIconNames(page)),
+  build({ ...common, entryPoints: [join(root, 'src/app/main.js')], outfile: join(dist, 'studio.js') }),
+  build({ ...common, entryPoints: [join(root, 'app/ui/main.js')], write: false, external: ['/resize.js', '/darkroom-upload.js', '/stt.js'] }),
+  copyFonts(),
+]);
+const uiCode = ui.outputFiles[0].text.replace(/<\/script/gi, '<\\/script');
+
 page = page
-  .replace('__BUILD_STAMP__', JSON.stringify(stamp).slice(1, -1))
+  .replace('<!-- ICONS -->', () => icons.pageSprite)
+  .replace('__BUILD_STAMP__', () => JSON.stringify(stamp).slice(1, -1).replace(/'/g, "\\'").replace(/</g, '\\u003c'))
   .replace('<!-- UI -->', () => `<script type="module">${uiCode}</script>`);
 await writeFile(join(dist, 'app/index.html'), page);
 
-console.log('built dist/');
+console.log('built dist/ (' + icons.count + ' icons)');

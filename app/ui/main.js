@@ -1,3 +1,35 @@
-// UI entry.
-const status = document.getElementById('status');
-if (status) status.textContent = window.__studioApi ? 'Ready' : 'Vellumry is still loading — try again in a moment.';
+// UI start-up: theme, engine events, every screen wired, then the boot dispatch.
+import {
+  api, classifyError, closeError, esc, layers, setBusy, showError, store, theme, toast,
+} from './helpers.js';
+import { makeShell } from './shell.js';
+import { makeLegal } from './legal.js';
+import { makeBoot } from './boot.js';
+import { listenForEngineEvents } from './events.js';
+import { wireViews } from './views.js';
+
+theme.restoreTheme();
+listenForEngineEvents(window, toast);
+
+const legal = makeLegal({ doc: document, win: window, layers });
+const shell = makeShell({
+  doc: document,
+  win: window,
+  startDarkroom: () => window.initDarkroom?.({ api, toast, esc, gh: window.__studioGh }),
+});
+const boot = makeBoot({ doc: document, win: window, api, goSection: shell.goSection, go: shell.go, toast, store, layers });
+
+wireViews({ doc: document, win: window, shell, theme, legal, openSetup: () => window.__studioOnboard?.() });
+boot.wire();
+
+Object.assign(window, {
+  showError, closeError, classifyError, setBusy,
+  setTheme: theme.setTheme, toggleTheme: theme.toggleTheme,
+  goSection: shell.goSection, go: shell.go, openDarkroom: shell.openDarkroom, goSetup: shell.goSetup,
+  setEditorSection: shell.setEditorSection,
+  openLegal: legal.openLegal, closeLegal: legal.closeLegal,
+  maybeNudgeBackup: boot.maybeNudgeBackup, applyBrandName: boot.applyBrandName,
+});
+
+boot.applyBrandName();
+boot.dispatch();

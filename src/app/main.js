@@ -1,18 +1,52 @@
-// Engine entry: builds the seams and the router and publishes the window handles.
+// Engine entry: native installs, the window handles, then the first refresh.
 import { makeConfig } from '../seams/config.js';
 import { makeStorage } from '../seams/storage.js';
-import { makeRouter } from '../router/index.js';
+import { makeGithub } from '../seams/github.js';
+import { makeDeviceAuth } from '../seams/deviceAuth.js';
+import { makePosts } from '../core/posts.js';
+import { draftExistsIn } from '../core/slug.js';
+import { parseTitleOptions, summarizeReactions } from '../core/thread.js';
+import { blogUrl, isDeadToken, isNetworkError } from '../core/connection.js';
+import * as blocks from '../lib/blocks.js';
+import { stripUnsafeHtml } from '../lib/sanitise.js';
+import * as templates from '../lib/templates/index.js';
+import { installNativeShims } from './nativeShims.js';
+import { makeEngine, publishHandles } from './engine.js';
+import { makeOnboarding } from './onboarding.js';
+import { resolveRelayBase } from './relay.js';
 
-const config = makeConfig();
-const storage = makeStorage();
+function start(win) {
+  // The fetch bridge and the other native pieces, before any client captures fetch.
+  installNativeShims(win);
 
-export function refresh() {
-  const router = makeRouter({ config, storage });
-  window.__studioApi = router.api;
-  return router;
+  const config = makeConfig();
+  const storage = makeStorage();
+  const clientId = String(win.__STUDIO_GH_CLIENT_ID || '').trim();
+  const relayBase = resolveRelayBase(win.__STUDIO_RELAY_BASE, win.location);
+
+  const engine = makeEngine({
+    win, config, storage, makeGithub, makePosts,
+    draftExists: draftExistsIn(storage),
+    collaborators: { blocks, templates },
+  });
+  const { renderOnboarding } = makeOnboarding({
+    doc: win.document, win, config, clientId,
+    github: (settings) => makeGithub(settings),
+    deviceAuth: () => makeDeviceAuth({ clientId, relayBase }),
+    refresh: engine.refresh,
+    // themes (the blog theme catalogue) and tour (the first-post tour model) join here once they are built.
+  });
+
+  publishHandles(win, [
+    ['__studioConfig', config],
+    ['__studioRefresh', engine.refresh],
+    ['__studioOnboard', renderOnboarding],
+    ['__studioSanitise', stripUnsafeHtml],
+    ['__studioConnection', { blogUrl, isNetworkError, isDeadToken }],
+    ['__studioStorage', storage],
+    ['__studioThread', { parseTitleOptions, summarizeReactions }],
+  ]);
+  engine.refresh();
 }
 
-window.__studioConfig = config;
-window.__studioStorage = storage;
-window.__studioRefresh = refresh;
-refresh();
+if (typeof window !== 'undefined' && typeof document !== 'undefined') start(window);

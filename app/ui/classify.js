@@ -1,0 +1,90 @@
+// Any failure, turned into a sentence an author understands.
+
+export class ClassifiedError extends Error {
+  constructor({ kind, message, detail = '', status = 0, retry = false, code }) {
+    super(message);
+    this.name = 'ClassifiedError';
+    this.kind = kind;
+    this.detail = detail;
+    this.status = status;
+    if (retry) this.retry = true;
+    if (code !== undefined) this.code = code;
+  }
+}
+
+export const STILL_LOADING = 'Vellumry is still loading — try again in a moment.';
+const DETAIL_MAX = 400;
+
+export const MESSAGES = {
+  network: 'Could not reach GitHub — check your connection.',
+  aiParse: 'The AI reply was cut off before it finished — try a shorter source, or raise the output limit for this provider in Settings → AI.',
+  aiFailed: 'The AI request failed — try again, or check your provider key in Settings → AI.',
+  aiNoKey: 'No AI key configured — add one in Settings, then try again.',
+  ghNotConnected: 'GitHub isn’t connected — add a token in Settings to publish.',
+  authFailed: 'Authentication failed — your GitHub token or AI key looks wrong. Fix it in Settings.',
+  aiRate: 'Your AI provider is rate-limiting requests — wait a moment, then try again.',
+  ghRate: 'GitHub rate limit hit — wait a minute, then retry.',
+  rate: 'Hit a rate limit — wait a moment, then try again.',
+  conflict: 'GitHub moved ahead of this app for a moment. Retry to rebuild your update on the latest version.',
+  notFound: 'Not found on GitHub — the repo, branch or file may be wrong (check Settings).',
+  aiUnavailable: 'The AI provider is unavailable right now — try again shortly.',
+  ghUnavailable: 'GitHub is unavailable right now — try again shortly.',
+  aiUpstream: 'The AI request failed upstream — try again, or rephrase.',
+  aiDeclined: 'The AI declined that request.',
+  server: 'Something went wrong on the server — try again in a moment.',
+  generic: 'Something went wrong — please try again.',
+};
+
+const has = (t, ...words) => words.some((w) => t.includes(w));
+const aiCode = (code) => typeof code === 'string' && code.startsWith('AI_');
+
+// Where the failure came from: an AI provider, the repository host, or neither.
+function fromAi(t, code, raw) {
+  return aiCode(code) || !!(raw && typeof raw === 'object' && raw.provider)
+    || has(t, 'anthropic', 'openai', 'gemini', 'claude') || /\bgroq\b/.test(t);
+}
+const fromGithub = (t) => has(t, 'github', 'api.github.com');
+
+export function classifyError({ status, raw } = {}) {
+  const rawText = typeof raw === 'string' ? raw : String((raw && raw.message) || '');
+  const t = rawText.toLowerCase();
+  const given = Number(status) || 0;
+  const st = given || Number(raw && typeof raw === 'object' ? raw.status : 0) || 0;
+  const detail = (rawText || (given ? 'HTTP ' + given : '')).slice(0, DETAIL_MAX);
+  const code = raw && typeof raw === 'object' && raw.code !== undefined && raw.code !== null ? raw.code : undefined;
+  const make = (kind, message, retry = false) => new ClassifiedError({ kind, message, detail, status: st, retry, code });
+
+  if (aiCode(code) && code !== 'AI_NO_KEY' && !st) {
+    return make('ai', code === 'AI_PARSE' ? MESSAGES.aiParse : rawText || MESSAGES.aiFailed);
+  }
+  if ((raw && raw.name === 'TypeError') || has(t, 'failed to fetch', 'networkerror', 'load failed')
+    || (st === 0 && !t.includes('not configured'))) {
+    return make('network', MESSAGES.network, true);
+  }
+  if (has(t, 'ai_no_key', 'no api key') || /missing.*key/.test(t) || /set.*key/.test(t) || /configure.*ai/.test(t)) {
+    return make('ai', MESSAGES.aiNoKey);
+  }
+  if (has(t, 'github not configured', 'no github') || /missing.*token/.test(t) || /token.*required/.test(t)) {
+    return make('auth', MESSAGES.ghNotConnected);
+  }
+  if (st === 401 || st === 403 || has(t, 'bad credentials', 'unauthor', 'forbidden') || /invalid.*token/.test(t) || /invalid.*key/.test(t)) {
+    return make('auth', MESSAGES.authFailed);
+  }
+  if (t.includes('rate limit') || st === 429) {
+    if (fromAi(t, code, raw)) return make('ai', MESSAGES.aiRate, true);
+    if (t.includes('rate limit') || fromGithub(t)) return make('github', MESSAGES.ghRate, true);
+    return make('server', MESSAGES.rate, true);
+  }
+  if (st === 409 || has(t, 'conflict', 'reference cannot be updated', 'but expected') || /\bsha\b/.test(t) || /fast.forward/.test(t)) {
+    return make('github', MESSAGES.conflict, true);
+  }
+  if (st === 404) return make('github', MESSAGES.notFound);
+  if (st === 503) {
+    if (fromAi(t, code, raw)) return make('ai', MESSAGES.aiUnavailable, true);
+    if (fromGithub(t)) return make('github', MESSAGES.ghUnavailable, true);
+  }
+  if (st === 502) return make('ai', MESSAGES.aiUpstream, true);
+  if (st === 422 && has(t, 'refus', 'decline', 'cannot')) return make('ai', detail || MESSAGES.aiDeclined);
+  if (st >= 500) return make('server', MESSAGES.server, true);
+  return make('server', detail || MESSAGES.generic);
+}

@@ -1,0 +1,86 @@
+// The error dialog: a classified failure with its title, icon, details, Retry and "Copy details".
+import { ClassifiedError, classifyError } from './classify.js';
+import { trapFocus } from './layers.js';
+
+export const TITLES = {
+  network: 'Connection problem', auth: 'Sign-in / key problem', github: 'GitHub problem', ai: 'AI problem', server: 'Something went wrong',
+};
+export const ICONS = { network: '📡', auth: '🔑', github: '🐙', ai: '✦', server: '⚠️' };
+
+export function detailsText(err) {
+  return (String(err.kind) + ' · ' + (err.status ? err.status : '—') + '\n' + (err.message || '') + '\n' + (err.detail || '')).trim();
+}
+
+export function makeErrorDialog({ doc = document, win = window, toast, layers, copyText }) {
+  const $ = (id) => doc.getElementById(id);
+  const nextFrame = (fn) => (win.requestAnimationFrame ? win.requestAnimationFrame(fn) : setTimeout(fn, 0));
+  const writeClipboard = copyText || ((text) => win.navigator.clipboard.writeText(text));
+  let current = null;
+  let retryFn = null;
+  let wired = false;
+
+  function wire() {
+    if (wired) return;
+    wired = true;
+    const overlay = $('errOverlay');
+    $('errClose')?.addEventListener('click', closeError);
+    $('errDismiss')?.addEventListener('click', closeError);
+    overlay.addEventListener('click', (e) => { if (e.target === overlay) closeError(); });
+    overlay.addEventListener('keydown', (e) => trapFocus(overlay, e));
+    $('errRetry')?.addEventListener('click', () => {
+      const fn = retryFn;
+      closeError();
+      if (typeof fn === 'function') fn();
+    });
+    $('errCopy')?.addEventListener('click', async () => {
+      if (!current) return;
+      try {
+        await writeClipboard(detailsText(current));
+        toast('Details copied');
+      } catch {
+        toast('Copy failed');
+      }
+    });
+  }
+
+  function showError(failure, { onRetry, title } = {}) {
+    let err;
+    if (failure && typeof failure === 'object' && failure.kind) err = failure;
+    // A text is the screen's own sentence: shown as it is, never read as a connection failure.
+    else if (typeof failure === 'string') err = new ClassifiedError({ kind: 'server', message: failure });
+    else err = classifyError({ raw: failure, status: failure && failure.status });
+    const overlay = $('errOverlay');
+    if (!overlay) {
+      toast(err.message);
+      return err;
+    }
+    wire();
+    current = err;
+    retryFn = typeof onRetry === 'function' ? onRetry : null;
+    $('errTitle').textContent = title || TITLES[err.kind] || 'Something went wrong';
+    $('errIco').textContent = ICONS[err.kind] || '⚠️';
+    $('errMsg').textContent = err.message || '';
+    const detail = $('errDetail');
+    const showDetail = !!err.detail && err.detail !== err.message;
+    detail.textContent = showDetail ? err.detail : '';
+    detail.hidden = !showDetail;
+    $('errRetry').hidden = !retryFn;
+    overlay.hidden = false;
+    overlay.setAttribute('aria-hidden', 'false');
+    if (!layers.isOpen(overlay)) layers.open(overlay, closeError);
+    nextFrame(() => (retryFn ? $('errRetry') : $('errClose'))?.focus());
+    return err;
+  }
+
+  function closeError() {
+    const overlay = $('errOverlay');
+    if (!overlay || overlay.hidden) return;
+    overlay.hidden = true;
+    overlay.setAttribute('aria-hidden', 'true');
+    current = null;
+    retryFn = null;
+    layers.remove(overlay);
+  }
+
+  return { showError, closeError };
+}

@@ -1,0 +1,416 @@
+// The post store: posts, their block sidecars and images as files of the site repository.
+import { validateDoc, serialiseBlocks, rawDocFromMarkdown } from '../lib/blocks.js';
+import { parse, serialise, readGallery } from '../lib/frontmatter.js';
+import { makeSlugs, slugOf } from './slug.js';
+
+export const BLOG_DIR = 'src/content/blog';
+export const BLOCKS_DIR = BLOG_DIR + '/_blocks';
+export const GALLERY_DIR = BLOG_DIR + '/_images';
+export const PUBLIC_IMAGES = 'public/images/posts';
+export const TOPICS_PATH = 'src/data/topics.json';
+export const DEFAULT_ACCENT = '#2dd4bf';
+
+const READS_IN_FLIGHT = 8;
+const DESCRIPTION_MAX = 155;
+const MEDIA_EXT = /\.(png|jpe?g|webp|gif|avif|svg)$/i;
+const IMAGE_DATA_URL = /^data:image\/(png|jpeg|jpg|gif|webp|avif);base64,/i;
+const ANY_DATA_PREFIX = /^data:[^,]*;base64,/i;
+const NAME_CHAR = /[A-Za-z0-9._-]/;
+
+export const postPath = (slug) => BLOG_DIR + '/' + slug + '.md';
+export const sidecarPath = (slug) => BLOCKS_DIR + '/' + slug + '.json';
+export const galleryDir = (slug) => GALLERY_DIR + '/' + slug;
+export const publicDir = (slug) => PUBLIC_IMAGES + '/' + slug;
+export const postUrl = (slug) => '/blog/' + slug + '/';
+
+function fail(status, message) {
+  const err = new Error(message);
+  err.status = status;
+  return err;
+}
+
+const hasControl = (s) => [...s].some((ch) => ch.charCodeAt(0) < 0x20 || ch.charCodeAt(0) === 0x7f);
+
+// Slugs become file names: refuse anything that could leave the post's own paths.
+export function checkSlug(slug) {
+  const s = typeof slug === 'string' ? slug : '';
+  if (!s.trim() || s === '.' || s === '..' || /[/\\]/.test(s) || hasControl(s)) {
+    throw fail(400, 'Invalid post slug “' + String(slug ?? '') + '” — a slug cannot be empty, “.” or “..”, or contain “/” or “\\”.');
+  }
+  return s;
+}
+
+// Runs fn over items with at most `limit` calls in flight; results keep the items' order.
+async function pool(items, limit, fn) {
+  const out = new Array(items.length);
+  let next = 0;
+  async function worker() {
+    while (next < items.length) {
+      const i = next;
+      next += 1;
+      out[i] = await fn(items[i], i);
+    }
+  }
+  await Promise.all(Array.from({ length: Math.min(limit, items.length) }, worker));
+  return out;
+}
+
+const text = (v) => (v == null ? '' : String(v));
+const nonBlank = (v) => typeof v === 'string' && v.trim() !== '';
+const stripDataPrefix = (b64) => text(b64).replace(ANY_DATA_PREFIX, '');
+const extOf = (type) => {
+  const t = String(type).toLowerCase();
+  return t === 'jpeg' ? 'jpg' : t;
+};
+
+function rowOf(name, content) {
+  const { data, body } = parse(content);
+  return {
+    slug: name.slice(0, -3),
+    title: data.title != null && data.title !== '' ? String(data.title) : name,
+    date: data.date != null ? String(data.date) : '',
+    draft: data.draft === true,
+    publishAt: data.publishAt != null ? String(data.publishAt) : '',
+    tags: Array.isArray(data.tags) ? data.tags.map(String) : [],
+    series: data.series != null ? String(data.series) : '',
+    seriesPart: typeof data.seriesPart === 'number' && Number.isFinite(data.seriesPart) ? data.seriesPart : null,
+    photoCount: readGallery(body).length,
+  };
+}
+
+function byDateDesc(a, b) {
+  if (a.date === b.date) return 0;
+  if (!a.date) return 1;
+  if (!b.date) return -1;
+  return a.date < b.date ? 1 : -1;
+}
+
+function cleanCitations(list) {
+  if (!Array.isArray(list)) return [];
+  return list.filter((c) => c && c.id != null && c.id !== '').map((c) => ({ id: String(c.id), text: text(c.text) }));
+}
+
+function partNumber(v) {
+  if (typeof v === 'number') return Number.isFinite(v) ? v : null;
+  if (typeof v === 'string' && v.trim() !== '' && Number.isFinite(Number(v))) return Number(v);
+  return null;
+}
+
+// Front matter of a published post, from the editor's metadata.
+function frontMatterOf(meta, today) {
+  const data = {};
+  const title = text(meta.title);
+  data.title = title;
+  const description = text(meta.description);
+  data.description = description ? description.slice(0, DESCRIPTION_MAX) : title;
+  data.date = nonBlank(meta.date) ? meta.date : today;
+  data.tags = Array.isArray(meta.tags) ? meta.tags : [];
+  if (nonBlank(meta.series)) {
+    data.series = meta.series.trim();
+    const part = partNumber(meta.seriesPart);
+    if (part != null) data.seriesPart = part;
+  }
+  data.accent = nonBlank(meta.accent) ? meta.accent : DEFAULT_ACCENT;
+  if (nonBlank(meta.image)) data.image = meta.image;
+  if (nonBlank(meta.glyph)) data.glyph = meta.glyph;
+  if (meta.template != null && meta.template !== '') data.template = String(meta.template);
+  if (nonBlank(meta.theme) && meta.theme !== 'dark') data.theme = meta.theme;
+  const citations = cleanCitations(meta.citations);
+  if (citations.length) data.citations = citations;
+  const publishAt = nonBlank(meta.publishAt) ? meta.publishAt.trim() : '';
+  if (meta.draft === true || publishAt) data.draft = true;
+  if (publishAt) data.publishAt = publishAt;
+  return { data, publishAt, citations };
+}
+
+// Stored blocks and the image files to commit, in document order.
+function storeBlocks(slug, blocks) {
+  const changes = [];
+  const takenGallery = new Set();
+  for (const b of blocks) {
+    if (b?.type !== 'gallery' || !Array.isArray(b.images)) continue;
+    for (const img of b.images) if (img?.file) takenGallery.add(String(img.file).toLowerCase());
+  }
+  const figureFiles = blocks.map((b) => (b?.type === 'figure' && b.base?.file ? String(b.base.file).toLowerCase() : null));
+  const givenFigure = new Set();
+  let slot = 0;
+
+  const stored = blocks.map((block, index) => {
+    if (block.type === 'image') {
+      const { base64, src: _s, file, url, ...rest } = block;
+      if (url && !base64) return { ...rest, url };
+      if (base64) {
+        changes.push({ path: publicDir(slug) + '/' + file, base64: stripDataPrefix(base64) });
+        return { ...rest, file };
+      }
+      return { ...rest, ...(file !== undefined ? { file } : {}), ...(url !== undefined ? { url } : {}) };
+    }
+    if (block.type === 'gallery') {
+      const images = [];
+      for (const img of Array.isArray(block.images) ? block.images : []) {
+        slot += 1;
+        const data = img?.base64 ? text(img.base64) : '';
+        let name = img?.file ? String(img.file) : '';
+        if (!name) {
+          // an entry with neither a file nor data has nothing to show
+          if (!data) continue;
+          const m = IMAGE_DATA_URL.exec(data);
+          const ext = m ? extOf(m[1]) : 'jpg';
+          let n = slot;
+          while (takenGallery.has(('gallery-' + n + '.' + ext).toLowerCase())) n += 1;
+          name = 'gallery-' + n + '.' + ext;
+          takenGallery.add(name.toLowerCase());
+        }
+        if (data) changes.push({ path: galleryDir(slug) + '/' + name, base64: stripDataPrefix(data) });
+        images.push({ file: name, alt: text(img?.alt) });
+      }
+      return { ...block, images };
+    }
+    if (block.type === 'figure' && block.base && typeof block.base === 'object') {
+      const { base, ...rest } = block;
+      if (base.file) return { ...rest, base: { file: String(base.file), alt: text(base.alt) } };
+      const m = typeof base.base64 === 'string' ? IMAGE_DATA_URL.exec(base.base64) : null;
+      if (!m) return rest;
+      const ext = extOf(m[1]);
+      let n = index + 1;
+      const nameOf = () => 'figure-base-' + n + '.' + ext;
+      const clash = (name) => givenFigure.has(name) || figureFiles.some((f, j) => j !== index && f === name);
+      while (clash(nameOf().toLowerCase())) n += 1;
+      const name = nameOf();
+      givenFigure.add(name.toLowerCase());
+      changes.push({ path: publicDir(slug) + '/' + name, base64: base.base64.slice(m[0].length) });
+      return { ...rest, base: { file: name, alt: text(base.alt) } };
+    }
+    return block;
+  });
+  return { stored, changes };
+}
+
+// Does `hay` mention `needle` as a whole file reference (not as the start of a longer name)?
+function mentions(hay, needle) {
+  let at = hay.indexOf(needle);
+  while (at >= 0) {
+    const after = hay.charAt(at + needle.length);
+    if (!after || !NAME_CHAR.test(after)) return true;
+    at = hay.indexOf(needle, at + 1);
+  }
+  return false;
+}
+
+// gh: the repository client; options: {now, draftExists}.
+export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
+  const today = () => now().toISOString().slice(0, 10);
+
+  async function postExists(slug) {
+    return (await gh.getFile(postPath(slug))) != null;
+  }
+  const slugs = makeSlugs({ postExists, draftExists });
+
+  // The post file, parsed; null when it does not exist.
+  async function readPost(slug) {
+    const f = await gh.getFile(postPath(slug));
+    if (!f) return null;
+    if (!f.content && Number(f.size) > 0) throw fail(422, 'Could not read the post file of ' + slug + '; nothing was changed.');
+    const { data, body } = parse(f.content);
+    return { slug, data, body, sha: f.sha };
+  }
+
+  async function mustRead(slug) {
+    const post = await readPost(checkSlug(slug));
+    if (!post) throw fail(404, 'not found');
+    return post;
+  }
+
+  // Every file under a folder (walking sub-folders), or [] when it does not exist.
+  async function filesUnder(dir) {
+    const out = [];
+    for (const e of await gh.listDir(dir)) {
+      if (e.type === 'file') out.push(e);
+      else if (e.type === 'dir') out.push(...(await filesUnder(e.path)));
+    }
+    return out;
+  }
+
+  async function listPosts() {
+    const entries = (await gh.listDir(BLOG_DIR)).filter((e) => e.type === 'file' && e.name.endsWith('.md'));
+    const rows = await pool(entries, READS_IN_FLIGHT, async (e) => {
+      const f = await gh.getFile(e.path);
+      return f ? rowOf(e.name, f.content) : null;
+    });
+    return rows.filter(Boolean).sort(byDateDesc);
+  }
+
+  async function getPost(slug) {
+    const post = await readPost(checkSlug(slug));
+    if (!post) return null;
+    const photos = (await gh.listDir(galleryDir(slug)))
+      .filter((e) => e.type === 'file')
+      .map(({ name, path, sha, type }) => ({ name, path, sha, type }));
+    return { ...post, photos };
+  }
+
+  async function getPostBlocks(slug) {
+    const post = await readPost(checkSlug(slug));
+    if (!post) return null;
+    const side = await gh.getFile(sidecarPath(slug));
+    if (!side) return { source: 'legacy', doc: rawDocFromMarkdown(post.body), data: post.data };
+    let doc;
+    try {
+      doc = JSON.parse(side.content);
+    } catch (err) {
+      throw fail(422, 'The block file of ' + slug + ' is not valid JSON: ' + err.message);
+    }
+    const src = (file) => '/images/posts/' + slug + '/' + file;
+    if (doc && Array.isArray(doc.blocks)) {
+      doc.blocks = doc.blocks.map((b) => {
+        if (b?.type === 'image' && b.file) return { ...b, src: src(b.file) };
+        if (b?.type === 'figure' && b.base?.file && !b.base.base64) return { ...b, base: { ...b.base, src: src(b.base.file) } };
+        return b;
+      });
+    }
+    return { source: 'sidecar', doc, data: post.data };
+  }
+
+  async function publishBlocks(slug, doc, meta = {}) {
+    checkSlug(slug);
+    validateDoc(doc);
+    const m = meta && typeof meta === 'object' ? meta : {};
+    const { stored, changes: images } = storeBlocks(slug, doc.blocks);
+    const storedDoc = { version: 1, blocks: stored };
+    const { data, publishAt, citations } = frontMatterOf(m, today());
+    const body = serialiseBlocks(stored, { slug, citations });
+    const changes = [
+      { path: postPath(slug), content: serialise({ data, body }) },
+      { path: sidecarPath(slug), content: JSON.stringify(storedDoc, null, 2) },
+      ...images,
+    ];
+    const message = publishAt ? 'studio: schedule ' + slug + ' for ' + publishAt : 'studio: publish ' + slug;
+    const { commit } = await gh.commitMany(changes, message);
+    return { slug, url: postUrl(slug), commit };
+  }
+
+  async function setDraft(slug, draft) {
+    const post = await mustRead(slug);
+    const data = { ...post.data };
+    if (draft) data.draft = true;
+    else delete data.draft;
+    const message = 'studio: ' + (draft ? 'take down' : 'republish') + ' ' + slug;
+    const { commit } = await gh.putFile(postPath(slug), serialise({ data, body: post.body }), message, post.sha);
+    return { slug, draft, commit };
+  }
+
+  async function updatePost(slug, patch = {}) {
+    const post = await mustRead(slug);
+    const p = patch && typeof patch === 'object' ? patch : {};
+    const data = { ...post.data };
+    for (const key of ['title', 'description', 'tags', 'accent']) if (p[key] != null) data[key] = p[key];
+    if ('image' in p) {
+      if (p.image != null && p.image !== '') data.image = p.image;
+      else delete data.image;
+    }
+    const body = typeof p.body === 'string' ? p.body : post.body;
+    const { commit } = await gh.putFile(postPath(slug), serialise({ data, body }), 'studio: edit ' + slug, post.sha);
+    return { slug, commit };
+  }
+
+  async function duplicatePost(slug) {
+    const post = await mustRead(slug);
+    const title = post.data.title != null && post.data.title !== '' ? String(post.data.title) : '';
+    const fresh = await slugs.uniqueSlug((title ? slugOf(title) : slug) + '-copy');
+    const rewrite = (s) => s.split('_images/' + slug + '/').join('_images/' + fresh + '/')
+      .split('images/posts/' + slug + '/').join('images/posts/' + fresh + '/');
+    const data = { ...post.data, title: (title || slug) + ' (copy)', date: today(), draft: true };
+    delete data.publishAt;
+    const changes = [{ path: postPath(fresh), content: rewrite(serialise({ data, body: post.body })) }];
+    const side = await gh.getFile(sidecarPath(slug));
+    if (side) changes.push({ path: sidecarPath(fresh), content: rewrite(side.content) });
+    for (const [from, to] of [[galleryDir(slug), galleryDir(fresh)], [publicDir(slug), publicDir(fresh)]]) {
+      for (const e of await filesUnder(from)) {
+        const bin = await gh.getBinary(e.path);
+        if (bin) changes.push({ path: to + e.path.slice(from.length), base64: bin.base64 });
+      }
+    }
+    const { commit } = await gh.commitMany(changes, 'studio: duplicate ' + slug + ' → ' + fresh);
+    return { slug: fresh, from: slug, url: postUrl(fresh), commit };
+  }
+
+  // Image files of `slug` that another post's committed file or sidecar still names by address.
+  async function stillReferenced(slug, files) {
+    if (!files.length) return new Set();
+    const own = new Set([postPath(slug), sidecarPath(slug)]);
+    const others = (await gh.listTree(BLOG_DIR)).map((e) => e.path).filter((p) => !own.has(p) && (
+      (p.startsWith(BLOG_DIR + '/') && p.endsWith('.md') && !p.slice(BLOG_DIR.length + 1).includes('/'))
+      || (p.startsWith(BLOCKS_DIR + '/') && p.endsWith('.json') && !p.slice(BLOCKS_DIR.length + 1).includes('/'))));
+    const needles = files.map((f) => ({
+      path: f.path,
+      needle: f.path.startsWith(PUBLIC_IMAGES + '/') ? f.path.slice('public/'.length) : f.path.slice(BLOG_DIR.length + 1),
+    }));
+    const kept = new Set();
+    await pool(others, READS_IN_FLIGHT, async (p) => {
+      if (kept.size === needles.length) return;
+      const f = await gh.getFile(p);
+      if (!f) return;
+      for (const n of needles) if (!kept.has(n.path) && mentions(f.content, n.needle)) kept.add(n.path);
+    });
+    return kept;
+  }
+
+  async function deletePost(slug) {
+    await mustRead(slug);
+    const gallery = await filesUnder(galleryDir(slug));
+    const side = await gh.getFile(sidecarPath(slug));
+    const pub = await filesUnder(publicDir(slug));
+    const kept = await stillReferenced(slug, [...gallery, ...pub]);
+    const del = (path) => ({ path, delete: true });
+    const changes = [
+      del(postPath(slug)),
+      ...gallery.filter((e) => !kept.has(e.path)).map((e) => del(e.path)),
+      ...(side ? [del(sidecarPath(slug))] : []),
+      ...pub.filter((e) => !kept.has(e.path)).map((e) => del(e.path)),
+    ];
+    const { commit } = await gh.commitMany(changes, 'studio: delete ' + slug);
+    return { deleted: slug, commit, kept: [...kept].sort() };
+  }
+
+  async function listMediaImages() {
+    const prefix = PUBLIC_IMAGES + '/';
+    const groups = new Map();
+    for (const e of await gh.listTree(PUBLIC_IMAGES)) {
+      if (!MEDIA_EXT.test(e.path) || !e.path.startsWith(prefix)) continue;
+      const parts = e.path.slice(prefix.length).split('/');
+      if (parts.length !== 2 || !parts[0] || !parts[1]) continue;
+      const [slug, file] = parts;
+      if (!groups.has(slug)) groups.set(slug, []);
+      groups.get(slug).push({ slug, file, url: '/images/posts/' + slug + '/' + file, size: e.size });
+    }
+    return [...groups.keys()].sort((a, b) => a.localeCompare(b)).map((slug) => ({
+      slug, images: groups.get(slug).sort((a, b) => a.file.localeCompare(b.file)),
+    }));
+  }
+
+  async function getTopics() {
+    const f = await gh.getFile(TOPICS_PATH);
+    if (!f) return [];
+    try {
+      return JSON.parse(f.content);
+    } catch (err) {
+      throw fail(422, TOPICS_PATH + ' is not valid JSON: ' + err.message);
+    }
+  }
+
+  return {
+    listPosts,
+    getPost,
+    getPostBlocks,
+    publishBlocks,
+    takedownPost: (slug) => setDraft(slug, true),
+    republishPost: (slug) => setDraft(slug, false),
+    updatePost,
+    duplicatePost,
+    deletePost,
+    suggestSlug: (title) => slugs.suggestSlug(title),
+    uniqueSlug: (base) => slugs.uniqueSlug(base),
+    listMediaImages,
+    getTopics,
+  };
+}

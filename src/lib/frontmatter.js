@@ -1,0 +1,271 @@
+// Post front matter: a line-based YAML subset that the studio reads back exactly as it writes it.
+//
+// Files the author edited by hand may hold more than the subset (block lists, multi-line text,
+// comments, nested values, CRLF line endings). `parse` reads what it can and remembers each
+// entry's original lines under the SOURCE key of `data`; `serialise` writes an entry's original
+// lines again while its value is unchanged, so nothing it does not understand is rewritten.
+
+import { readEntry } from './frontmatter/scalars.js';
+
+export const KNOWN_KEYS = Object.freeze([
+  'title', 'description', 'image', 'date', 'tags', 'citations', 'series', 'seriesPart',
+  'accent', 'glyph', 'template', 'theme', 'draft', 'publishAt',
+]);
+
+// Remembered source of a hand-edited block: {eol, lead, tail, entries: Map key -> {lead, lines, has, value}}.
+export const SOURCE = Symbol('frontmatter.source');
+
+const KEY_RULE = /^[A-Za-z0-9_][A-Za-z0-9_-]*$/;
+const KEY_LINE = /^([A-Za-z0-9_][A-Za-z0-9_-]*):[ \t]*(.*)$/;
+const KNOWN = new Set(KNOWN_KEYS);
+const HEAD_KEYS = KNOWN_KEYS.slice(0, 12);
+
+const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
+
+function setKey(obj, key, value) {
+  Object.defineProperty(obj, key, { value, enumerable: true, writable: true, configurable: true });
+}
+
+// ---- writing ----
+
+const LINE_BREAKS = /[\r\n]+/g;
+
+function escapeChar(ch) {
+  const code = ch.charCodeAt(0);
+  if (ch === '\t') return '\\t';
+  return code <= 0xff ? '\\x' + code.toString(16).padStart(2, '0') : '\\u' + code.toString(16).padStart(4, '0');
+}
+
+// Characters a YAML reader will not take literally inside a double-quoted scalar.
+// eslint-disable-next-line no-control-regex
+const UNPRINTABLE = /[\u0000-\u0008\u0009\u000b\u000c\u000e-\u001f\u007f-\u009f\u2028\u2029\ufeff\ufffe\uffff]|[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
+
+export function quoteText(value) {
+  const s = String(value).replace(LINE_BREAKS, ' ').replace(/\\/g, '\\\\').replace(/"/g, '\\"');
+  return '"' + s.replace(UNPRINTABLE, escapeChar) + '"';
+}
+
+const DATE_LIKE = /^\d{4}-\d{2}-\d{2}(?:[Tt ][0-9:.]+(?:[Zz]|[+-]\d{2}(?::?\d{2})?)?)?$/;
+
+// `date` and `publishAt` are bare text; anything that is not a date or an instant is quoted,
+// since bare it could read back as another value (a number, a boolean, a comment).
+function bareText(value) {
+  const s = String(value).replace(LINE_BREAKS, ' ');
+  return DATE_LIKE.test(s) ? s : quoteText(s);
+}
+
+function jsonLine(value) {
+  return JSON.stringify(value).replace(/[\u007f-\u009f\u2028\u2029]/g, (ch) => '\\u' + ch.charCodeAt(0).toString(16).padStart(4, '0'));
+}
+
+function cleanCitations(list) {
+  if (!Array.isArray(list)) return [];
+  const out = [];
+  for (const c of list) {
+    if (!c || typeof c !== 'object' || c.id == null || c.id === '') continue;
+    out.push({ id: String(c.id), text: c.text == null ? '' : String(c.text) });
+  }
+  return out;
+}
+
+function tagsLine(tags) {
+  if (!Array.isArray(tags)) {
+    const err = new Error('front matter tags must be a list');
+    err.status = 400;
+    throw err;
+  }
+  const items = tags.filter((t) => t != null && String(t) !== '').map(quoteText);
+  return 'tags: [' + items.join(', ') + ']';
+}
+
+const present = (v) => v !== undefined && v !== null;
+
+// The studio's own line for one key and value, or null when the key is not written.
+export function studioLine(key, value) {
+  switch (key) {
+    case 'title':
+    case 'description':
+    case 'accent':
+    case 'glyph':
+      return present(value) ? key + ': ' + quoteText(value) : null;
+    case 'image':
+      return present(value) && String(value) !== '' ? 'image: ' + quoteText(value) : null;
+    case 'date':
+      return present(value) ? 'date: ' + bareText(value) : null;
+    case 'tags':
+      return present(value) ? tagsLine(value) : null;
+    case 'citations': {
+      const list = cleanCitations(value);
+      return list.length ? 'citations: ' + jsonLine(list) : null;
+    }
+    case 'series': {
+      const s = present(value) ? String(value).trim() : '';
+      return s ? 'series: ' + quoteText(s) : null;
+    }
+    case 'seriesPart':
+      return typeof value === 'number' && Number.isFinite(value) ? 'seriesPart: ' + String(value) : null;
+    case 'template':
+      return present(value) && value !== 'observatory' ? 'template: ' + quoteText(value) : null;
+    case 'theme':
+      return present(value) && value !== 'dark' ? 'theme: ' + quoteText(value) : null;
+    case 'draft':
+      return value === true ? 'draft: true' : null;
+    case 'publishAt':
+      return present(value) && String(value) !== '' ? 'publishAt: ' + bareText(value) : null;
+    default:
+      if (!KEY_RULE.test(key)) return null;
+      if (typeof value === 'boolean') return key + ': ' + value;
+      if (typeof value === 'number') return Number.isFinite(value) ? key + ': ' + String(value) : null;
+      if (typeof value === 'string') return key + ': ' + quoteText(value);
+      return null;
+  }
+}
+
+function sameValue(a, b) {
+  if (a === b) return true;
+  if (typeof a !== typeof b || a === null || b === null || typeof a !== 'object') {
+    return typeof a === 'number' && typeof b === 'number' && Number.isNaN(a) && Number.isNaN(b);
+  }
+  if (Array.isArray(a) !== Array.isArray(b)) return false;
+  const ka = Object.keys(a);
+  const kb = Object.keys(b);
+  if (ka.length !== kb.length) return false;
+  return ka.every((k) => hasOwn(b, k) && sameValue(a[k], b[k]));
+}
+
+function copyValue(v) {
+  if (v === null || typeof v !== 'object') return v;
+  if (Array.isArray(v)) return v.map(copyValue);
+  const out = {};
+  for (const k of Object.keys(v)) setKey(out, k, copyValue(v[k]));
+  return out;
+}
+
+function frontMatterLines(data) {
+  const src = data[SOURCE] && data[SOURCE].entries instanceof Map ? data[SOURCE] : null;
+  const lines = src ? [...src.lead] : [];
+  const has = (key) => hasOwn(data, key) && data[key] !== undefined;
+
+  const emit = (key) => {
+    const raw = src && src.entries.get(key);
+    if (raw) {
+      // Comments and blank lines above an entry stay, whatever happens to its value.
+      lines.push(...raw.lead);
+      const keep = raw.has ? has(key) && sameValue(data[key], raw.value) : !has(key);
+      if (keep) {
+        lines.push(...raw.lines);
+        return;
+      }
+    }
+    if (!has(key)) return;
+    const line = studioLine(key, data[key]);
+    if (line !== null) lines.push(line);
+  };
+
+  for (const key of HEAD_KEYS) emit(key);
+  // Other keys: those read from the file in the file's order (kept entries included), then new ones.
+  const others = src ? [...src.entries.keys()].filter((k) => !KNOWN.has(k)) : [];
+  for (const key of Object.keys(data)) {
+    if (!KNOWN.has(key) && !others.includes(key)) others.push(key);
+  }
+  for (const key of others) emit(key);
+  emit('draft');
+  emit('publishAt');
+  if (src) lines.push(...src.tail);
+  return { lines, eol: src && src.eol === '\r\n' ? '\r\n' : '\n' };
+}
+
+export function serialise({ data, body } = {}) {
+  const { lines, eol } = frontMatterLines(data && typeof data === 'object' ? data : {});
+  const text = (body == null ? '' : String(body)).replace(/^(?:\r?\n)+/, '');
+  return '---' + eol + lines.join(eol) + eol + '---' + eol + eol + text;
+}
+
+// ---- reading ----
+
+const OPEN = /^\ufeff?---(\r?\n)/;
+const CLOSE = /\n---[ \t]*(?:\r?\n|$)/g;
+
+function findBlock(text) {
+  const open = OPEN.exec(text);
+  if (!open) return null;
+  CLOSE.lastIndex = open[0].length;
+  const close = CLOSE.exec(text);
+  if (!close) return null;
+  return {
+    fm: text.slice(open[0].length, close.index),
+    body: text.slice(close.index + close[0].length),
+    eol: open[1],
+  };
+}
+
+// Top-level entries: a key line and the lines that continue it (indented lines, list items).
+// Other lines go with the entry that follows them (or the tail, after the last entry).
+function groupEntries(lines) {
+  const lead = [];
+  const entries = [];
+  let pending = [];
+  let current = null;
+  for (const line of lines) {
+    const m = KEY_LINE.exec(line);
+    if (m) {
+      current = { key: m[1], value: m[2], line, lead: pending, cont: [] };
+      pending = [];
+      entries.push(current);
+    } else if (line.trim() === '' || /^[^\s-]/.test(line) || /^-[^\s]/.test(line)) {
+      // Blank lines, comments and stray lines at the margin are kept in place, read as nothing.
+      pending.push(line);
+    } else if (current) {
+      current.cont.push(...pending, line);
+      pending = [];
+    } else {
+      lead.push(...pending, line);
+      pending = [];
+    }
+  }
+  return { lead, entries, tail: pending };
+}
+
+export function parse(md) {
+  const text = md == null ? '' : String(md);
+  const block = findBlock(text);
+  if (!block) return { data: {}, body: text };
+
+  const lines = block.fm.split('\n').map((l) => l.replace(/\r$/, ''));
+  const { lead, entries, tail } = groupEntries(lines);
+  const data = {};
+  const kept = new Map();
+  for (const entry of entries) {
+    const { has, value } = readEntry(entry.key, entry.value, entry.cont);
+    if (has) setKey(data, entry.key, value);
+    else delete data[entry.key];
+    kept.delete(entry.key);
+    kept.set(entry.key, { lead: entry.lead, lines: [entry.line, ...entry.cont], has, value: copyValue(value) });
+  }
+
+  // A block the studio wrote itself needs nothing remembered: writing it again gives the same text.
+  const canonical = block.eol === '\n' && frontMatterLines(data).lines.join('\n') === lines.join('\n');
+  if (!canonical) {
+    Object.defineProperty(data, SOURCE, {
+      value: Object.freeze({ eol: block.eol, lead, tail, entries: kept }),
+      enumerable: true,
+      writable: true,
+      configurable: true,
+    });
+  }
+  return { data, body: block.body };
+}
+
+// ---- legacy gallery ----
+
+export const GALLERY_START = '<!-- gallery:start -->';
+export const GALLERY_END = '<!-- gallery:end -->';
+
+export function readGallery(body) {
+  const text = body == null ? '' : String(body);
+  const start = text.indexOf(GALLERY_START);
+  const end = text.indexOf(GALLERY_END);
+  if (start < 0 || end < 0 || end < start) return [];
+  const section = text.slice(start + GALLERY_START.length, end);
+  return [...section.matchAll(/!\[[^\]]*\]\(([^)]*)\)/g)].map((m) => m[1]);
+}

@@ -1,0 +1,293 @@
+// The repository host's REST client: single files, folders, trees and the atomic multi-file commit.
+/* global __SERVICES__ */
+
+const SERVICES = typeof __SERVICES__ !== 'undefined' && __SERVICES__ ? __SERVICES__ : {};
+export const DEFAULT_API_BASE = 'https://' + (SERVICES.githubApi || 'api.github.com');
+
+const API_VERSION = '2022-11-28';
+const BLOB_MODE = '100644';
+
+// The repository or branch behind the settings is missing or out of the token's reach.
+export const REPO_UNREACHABLE = 'GH_REPO_UNREACHABLE';
+
+// --- text and base64 ---------------------------------------------------------
+
+function bytesToBase64(bytes) {
+  let out = '';
+  const step = 0x8000;
+  for (let i = 0; i < bytes.length; i += step) {
+    out += String.fromCharCode.apply(null, bytes.subarray(i, i + step));
+  }
+  return btoa(out);
+}
+
+function base64ToBytes(b64) {
+  const bin = atob(String(b64 || '').replace(/\s+/g, ''));
+  const bytes = new Uint8Array(bin.length);
+  for (let i = 0; i < bin.length; i += 1) bytes[i] = bin.charCodeAt(i);
+  return bytes;
+}
+
+export const utf8ToBase64 = (text) => bytesToBase64(new TextEncoder().encode(String(text ?? '')));
+export const base64ToUtf8 = (b64) => new TextDecoder().decode(base64ToBytes(b64));
+const stripWs = (s) => String(s ?? '').replace(/\s+/g, '');
+
+// --- errors --------------------------------------------------------------------
+
+function hostError(status, body) {
+  const message = body && typeof body === 'object' && typeof body.message === 'string' && body.message
+    ? body.message : 'GitHub ' + status;
+  const err = new Error(message);
+  err.status = status;
+  return err;
+}
+
+export function isFastForwardConflict(err) {
+  if (!err || (err.status !== 409 && err.status !== 422)) return false;
+  const m = String(err.message || '').toLowerCase();
+  return m.includes('fast forward') || m.includes('reference cannot be updated')
+    || m.includes('reference update failed') || m.includes('but expected');
+}
+
+const encodePath = (path) => String(path).split('/').map(encodeURIComponent).join('/');
+const enc = encodeURIComponent;
+
+// --- the client ----------------------------------------------------------------
+
+function pickFetch(given) {
+  if (typeof given === 'function') return given;
+  if (typeof globalThis.fetch === 'function') return (...args) => globalThis.fetch(...args);
+  return () => Promise.reject(new TypeError('fetch is not available'));
+}
+
+// settings: {owner, repo, branch, token, apiBase?}; options: a fetch function or {fetch, apiBase}.
+export function makeGithub(settings = {}, options = {}) {
+  const opts = typeof options === 'function' ? { fetch: options } : (options || {});
+  const fetchFn = pickFetch(opts.fetch || settings.fetch);
+  const base = String(opts.apiBase || settings.apiBase || DEFAULT_API_BASE).replace(/\/+$/, '');
+  const owner = String(settings.owner || '');
+  const repo = String(settings.repo || '');
+  const branch = String(settings.branch || 'main');
+  const token = String(settings.token || '');
+
+  const repoBase = base + '/repos/' + enc(owner) + '/' + enc(repo);
+  const contentsUrl = (path) => repoBase + '/contents/' + encodePath(path);
+  const readUrl = (path) => contentsUrl(path) + '?ref=' + enc(branch);
+
+  // One request; resolves {status, body} for every HTTP answer, rejects only when the host is unreachable.
+  async function call(method, url, body, { read = false } = {}) {
+    const init = {
+      method,
+      headers: {
+        Authorization: 'Bearer ' + token,
+        Accept: 'application/vnd.github+json',
+        'X-GitHub-Api-Version': API_VERSION,
+      },
+    };
+    if (body !== undefined) {
+      init.headers['Content-Type'] = 'application/json';
+      init.body = JSON.stringify(body);
+    }
+    if (read) init.cache = 'no-store';
+    const res = await fetchFn(url, init);
+    let parsed = null;
+    let text = '';
+    try { text = await res.text(); } catch {}
+    if (text) {
+      try { parsed = JSON.parse(text); } catch { parsed = null; }
+    }
+    return { status: res.status, ok: res.status >= 200 && res.status < 300, body: parsed };
+  }
+
+  async function request(method, url, body, flags) {
+    const r = await call(method, url, body, flags);
+    if (!r.ok) throw hostError(r.status, r.body);
+    return r.body;
+  }
+
+  // A 404 from the contents interface means "no such file" only when the repository and branch exist.
+  async function missing(r) {
+    const probe = await call('GET', repoBase + '/git/ref/heads/' + encodePath(branch), undefined, { read: true });
+    if (probe.ok || probe.status === 409) return null; // 409: the repository exists but is still empty
+    if (probe.status === 404) {
+      const err = new Error('GitHub has no repository ' + owner + '/' + repo + ' with a branch "' + branch
+        + '" that this token can reach. Check the repository, the branch and the token’s access in Settings.');
+      err.status = 422;
+      err.code = REPO_UNREACHABLE;
+      err.hostStatus = r.status;
+      throw err;
+    }
+    throw hostError(probe.status, probe.body);
+  }
+
+  async function readContents(path) {
+    const r = await call('GET', readUrl(path), undefined, { read: true });
+    if (r.status === 404) return missing(r);
+    if (!r.ok) throw hostError(r.status, r.body);
+    return r.body;
+  }
+
+  async function getBlob(sha) {
+    return request('GET', repoBase + '/git/blobs/' + enc(sha), undefined, { read: true });
+  }
+
+  // Inline content when the host gives it; the blob otherwise (files above the inline limit).
+  async function fileBase64(file) {
+    const inline = typeof file.content === 'string' ? stripWs(file.content) : '';
+    const size = Number(file.size) || 0;
+    if (file.encoding !== 'none' && (inline || size === 0)) return inline;
+    const blob = await getBlob(file.sha);
+    const data = blob && typeof blob.content === 'string' ? stripWs(blob.content) : '';
+    if (!data && (Number(blob?.size) || size) > 0) {
+      const err = new Error('could not read the content of ' + (file.path || file.sha));
+      err.status = 422;
+      throw err;
+    }
+    return data;
+  }
+
+  function notAFile(path) {
+    const err = new Error(path + ' is a folder, not a file');
+    err.status = 422;
+    return err;
+  }
+
+  async function getFile(path) {
+    const file = await readContents(path);
+    if (file == null) return null;
+    if (Array.isArray(file) || file.type !== 'file') throw notAFile(path);
+    return { sha: file.sha, content: base64ToUtf8(await fileBase64(file)), size: Number(file.size) || 0 };
+  }
+
+  async function getBinary(path) {
+    const file = await readContents(path);
+    if (file == null) return null;
+    if (Array.isArray(file) || file.type !== 'file') throw notAFile(path);
+    return { base64: await fileBase64(file), sha: file.sha };
+  }
+
+  async function listDir(path) {
+    const list = await readContents(path);
+    if (!Array.isArray(list)) return [];
+    return list.map((e) => ({ name: e.name, path: e.path, sha: e.sha, type: e.type }));
+  }
+
+  async function putFile(path, content, message, sha) {
+    const body = { message, content: utf8ToBase64(content), branch };
+    if (sha) body.sha = sha;
+    const res = await request('PUT', contentsUrl(path), body);
+    return { commit: res?.commit?.sha };
+  }
+
+  async function headCommit() {
+    const ref = await request('GET', repoBase + '/git/ref/heads/' + encodePath(branch), undefined, { read: true });
+    return ref?.object?.sha || null;
+  }
+
+  async function listTree(prefix) {
+    const head = await headCommit();
+    if (!head) return [];
+    const tree = await request('GET', repoBase + '/git/trees/' + enc(head) + '?recursive=1', undefined, { read: true });
+    if (!tree || !Array.isArray(tree.tree)) return [];
+    const p = String(prefix || '').replace(/\/+$/, '');
+    const start = p ? p + '/' : '';
+    return tree.tree
+      .filter((e) => e.type === 'blob' && e.path.startsWith(start))
+      .map((e) => ({ path: e.path, size: Number(e.size) || 0 }));
+  }
+
+  async function commitOnce(entries, message) {
+    const base = await headCommit();
+    if (!base) {
+      const err = new Error('branch ' + branch + ' has no commit to build on');
+      err.status = 409;
+      throw err;
+    }
+    const baseCommit = await request('GET', repoBase + '/git/commits/' + enc(base), undefined, { read: true });
+    const tree = await request('POST', repoBase + '/git/trees', { base_tree: baseCommit.tree.sha, tree: entries });
+    const commit = await request('POST', repoBase + '/git/commits', { message, tree: tree.sha, parents: [base] });
+    await request('PATCH', repoBase + '/git/refs/heads/' + encodePath(branch), { sha: commit.sha });
+    return { commit: commit.sha };
+  }
+
+  async function commitMany(changes, message) {
+    const entries = [];
+    for (const ch of changes || []) {
+      if (ch.delete) {
+        entries.push({ path: ch.path, mode: BLOB_MODE, type: 'blob', sha: null });
+        continue;
+      }
+      const blobBody = ch.base64 != null
+        ? { content: stripWs(ch.base64), encoding: 'base64' }
+        : { content: String(ch.content ?? ''), encoding: 'utf-8' };
+      const blob = await request('POST', repoBase + '/git/blobs', blobBody);
+      entries.push({ path: ch.path, mode: BLOB_MODE, type: 'blob', sha: blob.sha });
+    }
+    try {
+      return await commitOnce(entries, message);
+    } catch (err) {
+      if (!isFastForwardConflict(err)) throw err;
+      return commitOnce(entries, message);
+    }
+  }
+
+  async function listRepos() {
+    const list = await request('GET', base + '/user/repos?per_page=100&affiliation=owner&sort=updated', undefined, { read: true });
+    return (Array.isArray(list) ? list : []).slice(0, 100).map((r) => ({
+      fullName: r.full_name, name: r.name, owner: r.owner?.login, branch: r.default_branch || 'main', private: !!r.private,
+    }));
+  }
+
+  async function whoami() {
+    const u = await request('GET', base + '/user', undefined, { read: true });
+    return { login: u?.login, name: u?.name, avatar: u?.avatar_url };
+  }
+
+  async function generateFromTemplate({ templateOwner, templateRepo, owner: o, name, description, isPrivate } = {}) {
+    const r = await request('POST', base + '/repos/' + enc(templateOwner) + '/' + enc(templateRepo) + '/generate', {
+      owner: o, name, description: description || '', include_all_branches: false, private: !!isPrivate,
+    });
+    return { fullName: r?.full_name, name: r?.name, owner: r?.owner?.login, branch: r?.default_branch || 'main', htmlUrl: r?.html_url };
+  }
+
+  const pagesUrl = (o, r) => base + '/repos/' + enc(o) + '/' + enc(r) + '/pages';
+
+  async function enablePages({ owner: o, repo: r } = {}) {
+    let res = await call('POST', pagesUrl(o, r), { build_type: 'workflow' });
+    if (res.status === 409) res = await call('PUT', pagesUrl(o, r), { build_type: 'workflow' });
+    if (!res.ok && res.status !== 409) throw hostError(res.status, res.body);
+    const b = res.body && typeof res.body === 'object' ? res.body : {};
+    return { url: b.html_url || null, built: b.status != null && b.status !== 'null' };
+  }
+
+  async function setPagesDomain({ owner: o, repo: r, cname } = {}) {
+    let res = await call('PUT', pagesUrl(o, r), { cname });
+    if (res.status === 404) {
+      try { await enablePages({ owner: o, repo: r }); } catch {}
+      res = await call('PUT', pagesUrl(o, r), { cname });
+    }
+    if (res.ok) return { ok: true, alreadySet: false };
+    if (res.status === 422) {
+      const m = String(res.body?.message || '').toLowerCase();
+      if (m.includes('already taken') && !m.includes('taken by your site')) throw hostError(res.status, res.body);
+      if (m.includes('taken by your site') || m.includes('already set') || m.includes('is the same')) {
+        return { ok: true, alreadySet: true };
+      }
+    }
+    throw hostError(res.status, res.body);
+  }
+
+  async function getPages({ owner: o, repo: r } = {}) {
+    const res = await call('GET', pagesUrl(o, r), undefined, { read: true });
+    if (res.status === 404) return null;
+    if (!res.ok) throw hostError(res.status, res.body);
+    return res.body;
+  }
+
+  return {
+    byok: true,
+    repo: () => ({ owner, repo, branch }),
+    getFile, putFile, listDir, getBinary, listTree, commitMany,
+    listRepos, whoami, generateFromTemplate, enablePages, setPagesDomain, getPages,
+  };
+}

@@ -1,0 +1,448 @@
+// The repository host on loopback: the REST subset the studio uses, stored in real bare git repositories.
+import { createServer } from 'node:http';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { cloneBare, makeBareRepo, runGit, openRepo } from './git-repo.js';
+
+export const INLINE_LIMIT = 1024 * 1024;
+const CORS = {
+  'access-control-allow-origin': '*',
+  'access-control-allow-methods': 'GET, POST, PUT, PATCH, DELETE, OPTIONS',
+  'access-control-allow-headers': 'Authorization, Accept, Content-Type, X-GitHub-Api-Version',
+  'access-control-expose-headers': 'ETag, Link, X-RateLimit-Limit, X-RateLimit-Remaining, X-RateLimit-Reset',
+  'access-control-max-age': '86400',
+};
+const DOCS = 'https://docs.github.com/rest';
+
+class HttpError extends Error {
+  constructor(status, message, extra) {
+    super(message);
+    this.status = status;
+    this.extra = extra;
+  }
+}
+const notFound = () => new HttpError(404, 'Not Found');
+
+function wrap64(buf) {
+  return buf.toString('base64').replace(/.{1,60}/g, '$&\n');
+}
+
+const isSha = (s) => /^[0-9a-f]{40}$/.test(String(s || ''));
+
+async function readBody(req) {
+  const chunks = [];
+  for await (const c of req) chunks.push(c);
+  const text = Buffer.concat(chunks).toString();
+  if (!text) return {};
+  try {
+    return JSON.parse(text);
+  } catch {
+    throw new HttpError(400, 'Problems parsing JSON');
+  }
+}
+
+// options: {owner, repo, branch, token, login, files, inlineLimit, port}
+export async function startGithubStandin(options = {}) {
+  const owner = options.owner || 'author';
+  const name = options.repo || 'blog';
+  const branch = options.branch || 'main';
+  const root = await mkdtemp(join(tmpdir(), 'github-standin-'));
+  const repos = new Map(); // "owner/name" -> {owner, name, branch, private, store, pages, updatedAt}
+  const tokens = new Map(); // token -> {login, name, repos?: Set of full names}
+  const requests = [];
+  const faults = {
+    moveBranch: 0, // foreign commits placed just before the next reference updates
+    queue: [], // [{kind: 'rate-limit'|'server-error'|'drop', status, match, times}]
+  };
+  let moved = 0;
+  const settings = { inlineLimit: options.inlineLimit ?? INLINE_LIMIT };
+
+  async function createRepo(o, n, { branch: b = 'main', private: isPrivate = false, files = {}, message = 'Initial commit' } = {}) {
+    const full = o + '/' + n;
+    const store = await makeBareRepo({ dir: join(root, full.replace('/', '__') + '.git'), branch: b });
+    await store.writeFiles(b, files, message);
+    const rec = { owner: o, name: n, branch: b, private: isPrivate, store, pages: null, updatedAt: Date.now() };
+    repos.set(full, rec);
+    return rec;
+  }
+
+  function addToken(token, { login = owner, name: display = 'Author', repos: allowed } = {}) {
+    tokens.set(token, { login, name: display, repos: allowed ? new Set(allowed) : null });
+  }
+
+  const token = options.token || 'test-token';
+  addToken(token, { login: options.login || owner });
+  const main = await createRepo(owner, name, { branch, files: options.files || {} });
+
+  // --- fault injection ------------------------------------------------------------------------
+
+  // kind 'rate-limit' (403), 'server-error' (5xx, or any status with a message or a raw text body), 'drop'.
+  function injectFault({ kind = 'server-error', status, match, times = 1, message, raw } = {}) {
+    faults.queue.push({ kind, status, match, times, message, raw });
+  }
+
+  function takeFault(method, path) {
+    const i = faults.queue.findIndex((f) => {
+      if (!f.match) return true;
+      if (typeof f.match === 'function') return f.match({ method, path });
+      const [m, p] = String(f.match).includes(' ') ? String(f.match).split(' ') : [null, String(f.match)];
+      return (!m || m === method) && path.includes(p);
+    });
+    if (i < 0) return null;
+    const f = faults.queue[i];
+    f.times -= 1;
+    if (f.times <= 0) faults.queue.splice(i, 1);
+    return f;
+  }
+
+  async function moveBranchAside(rec) {
+    moved += 1;
+    await rec.store.writeFiles(rec.branch, { ['other/change-' + moved + '.txt']: 'change ' + moved + ' by someone else\n' },
+      'someone else ' + moved);
+  }
+
+  // --- helpers --------------------------------------------------------------------------------
+
+  function repoFor(o, n, user) {
+    const rec = repos.get(o + '/' + n);
+    if (!rec) throw notFound();
+    if (user.repos && !user.repos.has(o + '/' + n)) throw notFound();
+    return rec;
+  }
+
+  async function commitFor(rec, ref) {
+    const sha = await rec.store.resolveCommit(ref || rec.branch);
+    if (!sha) throw notFound();
+    return sha;
+  }
+
+  function entryType(type) {
+    return type === 'tree' ? 'dir' : type === 'commit' ? 'submodule' : 'file';
+  }
+
+  async function contentsGet(rec, path, ref) {
+    const commit = await commitFor(rec, ref);
+    const clean = path.replace(/\/+$/, '');
+    if (clean) {
+      if (clean.split('/').some((p) => p === '' || p === '.' || p === '..')) throw notFound();
+      const obj = await rec.store.readObject(commit + ':' + clean);
+      if (!obj || (obj.type !== 'blob' && obj.type !== 'tree')) throw notFound();
+      if (obj.type === 'blob') {
+        const inline = obj.size <= settings.inlineLimit;
+        return {
+          type: 'file', name: clean.split('/').pop(), path: clean, sha: obj.sha, size: obj.size,
+          encoding: inline ? 'base64' : 'none', content: inline ? wrap64(obj.data) : '',
+        };
+      }
+    }
+    const list = await rec.store.lsTree(commit, clean ? clean + '/' : '');
+    return list.map((e) => ({
+      type: entryType(e.type), name: e.path.split('/').pop(), path: e.path, sha: e.sha, size: e.size,
+    }));
+  }
+
+  async function contentsPut(rec, path, body) {
+    if (typeof body.message !== 'string' || typeof body.content !== 'string') {
+      throw new HttpError(422, 'Invalid request.\n\n"message" and "content" are required.');
+    }
+    const b = body.branch || rec.branch;
+    const head = await commitFor(rec, b);
+    const [current] = await rec.store.lsTree(head, path);
+    const existing = current && current.path === path && current.type === 'blob' ? current : null;
+    if (existing && !body.sha) throw new HttpError(422, 'Invalid request.\n\n"sha" wasn\'t supplied.');
+    if (body.sha && (!existing || existing.sha !== body.sha)) throw new HttpError(409, path + ' does not match ' + body.sha);
+    const blob = await rec.store.hashObject(Buffer.from(body.content, 'base64'));
+    const { tree: baseTree } = await rec.store.commitInfo(head);
+    const tree = await rec.store.writeTree(baseTree, [{ path, sha: blob }]);
+    const commit = await rec.store.commitTree(tree, [head], body.message);
+    if (!(await rec.store.updateRef(b, commit, head))) throw new HttpError(409, path + ' does not match ' + body.sha);
+    rec.updatedAt = Date.now();
+    return [existing ? 200 : 201, {
+      content: { name: path.split('/').pop(), path, sha: blob },
+      commit: { sha: commit, message: body.message },
+    }];
+  }
+
+  async function createTree(rec, body) {
+    if (!Array.isArray(body.tree)) throw new HttpError(422, 'Invalid tree info');
+    let baseTree = null;
+    if (body.base_tree) {
+      const o = await rec.store.readObject(body.base_tree);
+      if (!o || o.type !== 'tree') throw new HttpError(422, 'Invalid tree info');
+      baseTree = body.base_tree;
+    }
+    const entries = [];
+    for (const e of body.tree) {
+      if (!e || typeof e.path !== 'string' || !e.path || e.path.startsWith('/')) throw new HttpError(422, 'Invalid tree info');
+      if (e.sha === null) {
+        entries.push({ path: e.path, sha: null });
+      } else if (typeof e.content === 'string') {
+        entries.push({ path: e.path, sha: await rec.store.hashObject(Buffer.from(e.content)), mode: e.mode });
+      } else {
+        const o = isSha(e.sha) ? await rec.store.readObject(e.sha) : null;
+        if (!o || o.type !== 'blob') throw new HttpError(422, 'Invalid tree info');
+        entries.push({ path: e.path, sha: e.sha, mode: e.mode || '100644' });
+      }
+    }
+    const sha = await rec.store.writeTree(baseTree, entries);
+    return { sha, tree: await treeListing(rec, sha, false) };
+  }
+
+  async function treeListing(rec, sha, recursive) {
+    const list = await rec.store.lsTree(sha, '', { recursive });
+    return list.map((e) => ({
+      path: e.path, mode: e.mode, type: e.type, sha: e.sha, ...(e.type === 'blob' ? { size: e.size } : {}),
+    }));
+  }
+
+  async function route(method, parts, query, body, user) {
+    // /user, /user/repos
+    if (parts[0] === 'user' && parts.length === 1 && method === 'GET') {
+      return [200, { login: user.login, name: user.name, avatar_url: 'https://avatars.example.invalid/' + user.login }];
+    }
+    if (parts[0] === 'user' && parts[1] === 'repos' && method === 'GET') {
+      const per = Math.min(Number(query.get('per_page')) || 30, 100);
+      const list = [...repos.values()]
+        .filter((r) => r.owner === user.login && (!user.repos || user.repos.has(r.owner + '/' + r.name)))
+        .sort((a, b) => b.updatedAt - a.updatedAt)
+        .slice(0, per)
+        .map((r) => ({
+          full_name: r.owner + '/' + r.name, name: r.name, owner: { login: r.owner }, default_branch: r.branch,
+          private: r.private, updated_at: new Date(r.updatedAt).toISOString(),
+        }));
+      return [200, list];
+    }
+    if (parts[0] !== 'repos' || parts.length < 3) throw notFound();
+    const rec = repoFor(parts[1], parts[2], user);
+    const rest = parts.slice(3);
+
+    if (rest[0] === 'contents') {
+      const path = rest.slice(1).join('/');
+      if (method === 'GET') return [200, await contentsGet(rec, path, query.get('ref'))];
+      if (method === 'PUT') return contentsPut(rec, path, body);
+      throw notFound();
+    }
+    if (rest[0] === 'generate' && method === 'POST') {
+      if (!body.name) throw new HttpError(422, 'Invalid request.\n\n"name" wasn\'t supplied.');
+      const o = body.owner || user.login;
+      if (repos.has(o + '/' + body.name)) throw new HttpError(422, 'Name already exists on this account');
+      const full = o + '/' + body.name;
+      const dir = join(root, full.replace('/', '__') + '.git');
+      await cloneBare(rec.store.gitDir, dir, rec.branch);
+      const created = { owner: o, name: body.name, branch: rec.branch, private: !!body.private, store: openRepo(dir), pages: null, updatedAt: Date.now() };
+      repos.set(full, created);
+      return [201, {
+        full_name: full, name: body.name, owner: { login: o }, default_branch: rec.branch, private: created.private,
+        html_url: 'https://github.example.invalid/' + full, description: body.description || '',
+      }];
+    }
+    if (rest[0] === 'pages') return pagesRoute(rec, method, body);
+    if (rest[0] !== 'git') throw notFound();
+
+    const kind = rest[1];
+    if (kind === 'blobs' && method === 'POST' && rest.length === 2) {
+      if (typeof body.content !== 'string') throw new HttpError(422, 'Invalid request.\n\n"content" wasn\'t supplied.');
+      const data = body.encoding === 'base64' ? Buffer.from(body.content, 'base64') : Buffer.from(body.content, 'utf8');
+      const sha = await rec.store.hashObject(data);
+      return [201, { sha, url: '/repos/' + rec.owner + '/' + rec.name + '/git/blobs/' + sha }];
+    }
+    if (kind === 'blobs' && method === 'GET' && rest.length === 3) {
+      const o = isSha(rest[2]) ? await rec.store.readObject(rest[2]) : null;
+      if (!o || o.type !== 'blob') throw notFound();
+      return [200, { sha: o.sha, size: o.size, encoding: 'base64', content: wrap64(o.data) }];
+    }
+    if (kind === 'trees' && method === 'POST' && rest.length === 2) return [201, await createTree(rec, body)];
+    if (kind === 'trees' && method === 'GET' && rest.length === 3) {
+      let sha = rest[2];
+      const o = isSha(sha) ? await rec.store.readObject(sha) : null;
+      if (!o) throw notFound();
+      if (o.type === 'commit') sha = (await rec.store.commitInfo(sha)).tree;
+      else if (o.type !== 'tree') throw notFound();
+      return [200, { sha, tree: await treeListing(rec, sha, query.get('recursive') != null), truncated: false }];
+    }
+    if (kind === 'commits' && method === 'POST' && rest.length === 2) {
+      const t = isSha(body.tree) ? await rec.store.readObject(body.tree) : null;
+      if (!t || t.type !== 'tree') throw new HttpError(422, 'Tree SHA does not exist');
+      const parents = Array.isArray(body.parents) ? body.parents : [];
+      for (const p of parents) {
+        const po = isSha(p) ? await rec.store.readObject(p) : null;
+        if (!po || po.type !== 'commit') throw new HttpError(422, 'Parent SHA does not exist or is not a commit object');
+      }
+      const sha = await rec.store.commitTree(body.tree, parents, String(body.message ?? ''));
+      return [201, { sha, tree: { sha: body.tree }, parents: parents.map((p) => ({ sha: p })), message: body.message }];
+    }
+    if (kind === 'commits' && method === 'GET' && rest.length === 3) {
+      const info = isSha(rest[2]) ? await rec.store.commitInfo(rest[2]) : null;
+      if (!info) throw notFound();
+      return [200, { sha: info.sha, tree: { sha: info.tree }, parents: info.parents.map((p) => ({ sha: p })), message: info.message }];
+    }
+    if (kind === 'ref' && method === 'GET' && rest[2] === 'heads') {
+      const b = rest.slice(3).join('/');
+      const sha = b ? await rec.store.resolveRef(b) : null;
+      if (!sha) throw notFound();
+      return [200, { ref: 'refs/heads/' + b, object: { sha, type: 'commit' } }];
+    }
+    if (kind === 'refs' && method === 'PATCH' && rest[2] === 'heads') {
+      const b = rest.slice(3).join('/');
+      const current = b ? await rec.store.resolveRef(b) : null;
+      if (!current) throw new HttpError(422, 'Reference does not exist');
+      const next = isSha(body.sha) ? await rec.store.readObject(body.sha) : null;
+      if (!next || next.type !== 'commit') throw new HttpError(422, 'Object does not exist');
+      if (faults.moveBranch > 0) {
+        faults.moveBranch -= 1;
+        await moveBranchAside(rec);
+      }
+      const head = await rec.store.resolveRef(b);
+      if (!body.force && !(await rec.store.isAncestor(head, body.sha))) throw new HttpError(422, 'Update is not a fast forward');
+      if (!(await rec.store.updateRef(b, body.sha, head))) throw new HttpError(422, 'Reference cannot be updated');
+      rec.updatedAt = Date.now();
+      return [200, { ref: 'refs/heads/' + b, object: { sha: body.sha, type: 'commit' } }];
+    }
+    throw notFound();
+  }
+
+  function pagesRecord(rec) {
+    return {
+      url: '/repos/' + rec.owner + '/' + rec.name + '/pages', status: rec.pages.status, cname: rec.pages.cname,
+      build_type: rec.pages.buildType, html_url: 'https://' + (rec.pages.cname || rec.owner + '.github.example.invalid/' + rec.name) + '/',
+      https_enforced: true, https_certificate: rec.pages.cname ? { state: 'approved', domains: [rec.pages.cname] } : null,
+    };
+  }
+
+  function pagesRoute(rec, method, body) {
+    if (method === 'GET') {
+      if (!rec.pages) throw notFound();
+      return [200, pagesRecord(rec)];
+    }
+    if (method === 'POST') {
+      if (rec.pages) throw new HttpError(409, 'GitHub Pages is already enabled.');
+      rec.pages = { status: null, cname: null, buildType: body.build_type || 'legacy' };
+      return [201, pagesRecord(rec)];
+    }
+    if (method === 'PUT') {
+      if (!rec.pages) throw notFound();
+      if (body.build_type) rec.pages.buildType = body.build_type;
+      if ('cname' in body) {
+        const cname = body.cname ? String(body.cname).toLowerCase() : null;
+        if (cname && cname === rec.pages.cname) throw new HttpError(422, 'The CNAME ' + cname + ' is already taken by your site.');
+        for (const other of repos.values()) {
+          if (other !== rec && other.pages && other.pages.cname === cname && cname) {
+            throw new HttpError(422, 'The CNAME ' + cname + ' is already taken.');
+          }
+        }
+        rec.pages.cname = cname;
+      }
+      return [204, null];
+    }
+    throw notFound();
+  }
+
+  // --- the server ------------------------------------------------------------------------------
+
+  function send(res, status, body, headers = {}) {
+    const h = { ...CORS, ...headers };
+    if (body == null) {
+      res.writeHead(status, h);
+      res.end();
+      return;
+    }
+    const text = JSON.stringify(body);
+    res.writeHead(status, { ...h, 'content-type': 'application/json; charset=utf-8', 'content-length': Buffer.byteLength(text) });
+    res.end(text);
+  }
+
+  const server = createServer(async (req, res) => {
+    const url = new URL(req.url, 'http://standin');
+    const method = req.method;
+    const entry = {
+      method, path: url.pathname + url.search, headers: { ...req.headers }, body: null, status: 0, at: Date.now(),
+    };
+    if (method === 'OPTIONS') {
+      entry.status = 204;
+      requests.push(entry);
+      res.writeHead(204, CORS);
+      res.end();
+      return;
+    }
+    requests.push(entry);
+    try {
+      const body = method === 'GET' || method === 'HEAD' ? {} : await readBody(req);
+      entry.body = body;
+      const fault = takeFault(method, entry.path);
+      if (fault) {
+        if (fault.kind === 'drop') {
+          entry.status = -1;
+          req.socket.destroy();
+          return;
+        }
+        if (fault.kind === 'rate-limit') {
+          entry.status = fault.status || 403;
+          send(res, entry.status, { message: fault.message || 'API rate limit exceeded for user ID 1.', documentation_url: DOCS },
+            { 'x-ratelimit-limit': '5000', 'x-ratelimit-remaining': '0', 'x-ratelimit-reset': String(Math.floor(Date.now() / 1000) + 3600) });
+          return;
+        }
+        entry.status = fault.status || 502;
+        if (fault.raw != null) {
+          res.writeHead(entry.status, { ...CORS, 'content-type': 'text/html' });
+          res.end(fault.raw);
+          return;
+        }
+        send(res, entry.status, { message: fault.message || 'Server Error' });
+        return;
+      }
+      const auth = String(req.headers.authorization || '');
+      const m = /^(?:Bearer|token) (.+)$/i.exec(auth);
+      const user = m ? tokens.get(m[1].trim()) : null;
+      if (!user) throw new HttpError(401, 'Bad credentials');
+      let parts;
+      try {
+        parts = url.pathname.split('/').filter(Boolean).map(decodeURIComponent);
+      } catch {
+        throw notFound();
+      }
+      const [status, payload] = await route(method, parts, url.searchParams, body, user);
+      entry.status = status;
+      send(res, status, payload);
+    } catch (err) {
+      const status = err instanceof HttpError ? err.status : 500;
+      entry.status = status;
+      send(res, status, { message: err instanceof HttpError ? err.message : 'Server Error: ' + err.message, documentation_url: DOCS });
+    }
+  });
+  await new Promise((resolve) => server.listen(options.port || 0, '127.0.0.1', resolve));
+  const port = server.address().port;
+
+  return {
+    url: 'http://127.0.0.1:' + port,
+    port,
+    owner, repo: name, branch, token,
+    repoPath: main.store.gitDir,
+    store: main.store,
+    settings,
+    faults,
+    injectFault,
+    requests,
+    clearLog: () => { requests.length = 0; },
+    addToken,
+    createRepo,
+    repoRecord: (o = owner, n = name) => repos.get(o + '/' + n),
+    // assertions: run git in the bare repository, read files and history
+    git: (...args) => runGit(main.store.gitDir, args).then((b) => b.toString()),
+    show: async (path, ref = branch) => {
+      const b = await main.store.show(ref + ':' + path);
+      return b == null ? null : b.toString();
+    },
+    showBytes: (path, ref = branch) => main.store.show(ref + ':' + path),
+    files: (ref = branch) => main.store.files(ref),
+    log: (ref = branch) => main.store.log(ref),
+    head: (b = branch) => main.store.resolveRef(b),
+    writeFiles: (files, message, b = branch) => main.store.writeFiles(b, files, message),
+    async close() {
+      await new Promise((resolve) => server.close(resolve));
+      server.closeAllConnections?.();
+      for (const r of repos.values()) r.store.close();
+      await rm(root, { recursive: true, force: true });
+    },
+  };
+}

@@ -1,0 +1,93 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { classifyError, ClassifiedError, MESSAGES, STILL_LOADING } from '../../app/ui/classify.js';
+import { makeApi } from '../../app/ui/api.js';
+import { esc } from '../../app/ui/esc.js';
+import { tico } from '../../app/ui/icons.js';
+import { modelSwitchedText } from '../../app/ui/events.js';
+
+const e = (message, extra = {}) => Object.assign(new Error(message), extra);
+
+// [label, input, kind, message, retry]
+const CASES = [
+  ['router 404', { raw: e('not found: /x', { status: 404 }) }, 'github', MESSAGES.notFound, false],
+  ['fetch type error', { raw: new TypeError('Failed to fetch') }, 'network', MESSAGES.network, true],
+  ['no status at all', { raw: e('malformed body') }, 'network', MESSAGES.network, true],
+  ['no status but not configured', { raw: e('R2 not configured: endpoint') }, 'server', 'R2 not configured: endpoint', false],
+  ['AI 401', { raw: e('invalid x-api-key', { status: 401, provider: 'anthropic' }) }, 'auth', MESSAGES.authFailed, false],
+  ['429 naming the provider', { raw: e('Anthropic: rate limit reached', { status: 429 }) }, 'ai', MESSAGES.aiRate, true],
+  ['429 naming groq as a word', { raw: e('groq says slow down', { status: 429 }) }, 'ai', MESSAGES.aiRate, true],
+  ['429 from GitHub', { raw: e('API rate limit exceeded', { status: 429 }) }, 'github', MESSAGES.ghRate, true],
+  ['bare 429', { raw: e('Too Many Requests', { status: 429 }) }, 'server', MESSAGES.rate, true],
+  ['403 rate limit is authentication first', { raw: e('API rate limit exceeded', { status: 403 }) }, 'auth', MESSAGES.authFailed, false],
+  ['409', { raw: e('Conflict', { status: 409 }) }, 'github', MESSAGES.conflict, true],
+  ['fast-forward text', { raw: e('Update is not a fast-forward', { status: 422 }) }, 'github', MESSAGES.conflict, true],
+  ['sha as a word', { raw: e('sha does not match', { status: 422 }) }, 'github', MESSAGES.conflict, true],
+  ['"share" is not sha', { raw: e('Could not share this post', { status: 400 }) }, 'server', 'Could not share this post', false],
+  ['"shape" is not sha', { raw: e('Unknown shape family', { status: 400 }) }, 'server', 'Unknown shape family', false],
+  ['AI_PARSE without status', { raw: e('cut', { code: 'AI_PARSE' }) }, 'ai', MESSAGES.aiParse, false],
+  ['AI_REFUSAL with message', { raw: e('The model refused.', { code: 'AI_REFUSAL' }) }, 'ai', 'The model refused.', false],
+  ['AI code without message', { raw: e('', { code: 'AI_TIMEOUT' }) }, 'ai', MESSAGES.aiFailed, false],
+  ['no key', { raw: e('No API key for openai', { status: 400 }) }, 'ai', MESSAGES.aiNoKey, false],
+  ['github not configured', { raw: e('GitHub not configured', { status: 400 }) }, 'auth', MESSAGES.ghNotConnected, false],
+  ['503 from an AI provider', { raw: e('OpenAI is overloaded', { status: 503 }) }, 'ai', MESSAGES.aiUnavailable, true],
+  ['503 with an AI code', { raw: e('busy', { status: 503, code: 'AI_UNAVAILABLE' }) }, 'ai', MESSAGES.aiUnavailable, true],
+  ['503 from GitHub', { raw: e('GitHub 503', { status: 503 }) }, 'github', MESSAGES.ghUnavailable, true],
+  ['503 from the router itself', { raw: e('Video upload needs a backend', { status: 503, code: 'VIDEO_LOCAL_ONLY' }) }, 'server', MESSAGES.server, true],
+  ['502', { raw: e('Bad gateway', { status: 502 }) }, 'ai', MESSAGES.aiUpstream, true],
+  ['422 refusal', { raw: e('The model cannot help with that', { status: 422 }) }, 'ai', 'The model cannot help with that', false],
+  ['500', { raw: e('boom', { status: 500 }) }, 'server', MESSAGES.server, true],
+  ['400 shows its message', { raw: e('Title required', { status: 400 }) }, 'server', 'Title required', false],
+  ['status given beside an empty failure', { status: 418, raw: null }, 'server', 'HTTP 418', false],
+];
+
+test('classifyError: statuses, codes and messages', () => {
+  for (const [label, input, kind, message, retry] of CASES) {
+    const c = classifyError(input);
+    assert.ok(c instanceof ClassifiedError, label);
+    assert.equal(c.kind, kind, label);
+    assert.equal(c.message, message, label);
+    assert.equal(c.retry === true, retry, label);
+    if (!retry) assert.equal('retry' in c, false, label);
+  }
+});
+
+test('classifyError: detail, status and code fields', () => {
+  const c = classifyError({ raw: e('not found: /x', { status: 404, code: 'X1' }) });
+  assert.equal(c.detail, 'not found: /x');
+  assert.equal(c.status, 404);
+  assert.equal(c.code, 'X1');
+  assert.equal(classifyError({ raw: e('y'.repeat(900), { status: 500 }) }).detail.length, 400);
+  assert.equal(classifyError({ status: 500 }).detail, 'HTTP 500');
+  assert.equal(classifyError({ raw: new TypeError('Failed to fetch') }).status, 0);
+});
+
+test('api: the router answer unchanged, failures classified, still-loading before the engine', async () => {
+  const win = {};
+  const api = makeApi(win);
+  await assert.rejects(api('/drafts'), (err) => err instanceof ClassifiedError && err.kind === 'network'
+    && err.retry === true && err.message === STILL_LOADING && err.detail === STILL_LOADING);
+  const reply = { a: 1 };
+  const seen = [];
+  win.__studioApi = async (path, opts) => { seen.push([path, opts]); if (path === '/bad') throw e('not found: /bad', { status: 404 }); return reply; };
+  const opts = { method: 'POST', body: '{}' };
+  assert.equal(await api('/x', opts), reply);
+  assert.deepEqual(seen[0], ['/x', opts]);
+  await assert.rejects(api('/bad'), (err) => err.kind === 'github' && err.detail === 'not found: /bad' && err.status === 404);
+});
+
+test('esc escapes the five markup characters, tico draws sprite icons or wraps a glyph', () => {
+  assert.equal(esc(`<a href="x" title='y'>&</a>`), '&lt;a href=&quot;x&quot; title=&#39;y&#39;&gt;&amp;&lt;/a&gt;');
+  assert.equal(esc(null), '');
+  assert.equal(esc(42), '42');
+  assert.equal(tico('home'), '<svg class="tico" aria-hidden="true" focusable="false"><use href="/icons-sprite.svg#ti-home"></use></svg>');
+  assert.match(tico('arrow-left', 'big'), /class="tico big"/);
+  assert.equal(tico('✦'), '<span class="ic" aria-hidden="true">✦</span>');
+  assert.equal(tico('Home"><script>'), '<span class="ic" aria-hidden="true">Home&quot;&gt;&lt;script&gt;</span>');
+});
+
+test('model-switched text names the provider and both models, with fallbacks', () => {
+  assert.equal(modelSwitchedText({ provider: 'google', from: 'g-1', to: 'g-2' }), 'Gemini retired g-1 — switched to g-2.');
+  assert.equal(modelSwitchedText({ provider: 'acme' }), 'acme retired the old model — switched to a current one.');
+  assert.equal(modelSwitchedText({}), 'The provider retired the old model — switched to a current one.');
+});
