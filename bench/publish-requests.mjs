@@ -36,7 +36,8 @@ for (const n of [0, 1, 5, 20]) {
   host.clearLog();
   await posts.publishBlocks('count-' + n, docWithImages(n), { title: 'Count ' + n });
   const blobs = host.requests.filter((r) => r.path.endsWith('/git/blobs')).length;
-  console.log(`  n=${String(n).padStart(2)}: ${host.requests.length} requests (${blobs} blob uploads + ${host.requests.length - blobs} for reference, commit, tree, commit, reference update)`);
+  const rest = host.requests.length - blobs;
+  console.log(`  n=${String(n).padStart(2)}: ${host.requests.length} requests (${blobs} blob uploads + ${rest}: ${rest > 5 ? "head and tree for the committed image names, then " : ""}reference, commit, tree, commit, reference update)`);
 }
 
 console.log('\nRequests and median time (of ' + RUNS + ') per blog size:');

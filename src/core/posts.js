@@ -1,5 +1,5 @@
 // The post store: posts, their block sidecars and images as files of the site repository.
-import { validateDoc, serialiseBlocks, rawDocFromMarkdown } from '../lib/blocks.js';
+import { validateDoc, serialiseBlocks, rawDocFromMarkdown, prepareStoredBlocks } from '../lib/blocks.js';
 import { parse, serialise, readGallery } from '../lib/frontmatter.js';
 import { makeSlugs, slugOf } from './slug.js';
 
@@ -13,8 +13,6 @@ export const DEFAULT_ACCENT = '#2dd4bf';
 const READS_IN_FLIGHT = 8;
 const DESCRIPTION_MAX = 155;
 const MEDIA_EXT = /\.(png|jpe?g|webp|gif|avif|svg)$/i;
-const IMAGE_DATA_URL = /^data:image\/(png|jpeg|jpg|gif|webp|avif);base64,/i;
-const ANY_DATA_PREFIX = /^data:[^,]*;base64,/i;
 const NAME_CHAR = /[A-Za-z0-9._-]/;
 
 export const postPath = (slug) => BLOG_DIR + '/' + slug + '.md';
@@ -57,11 +55,6 @@ async function pool(items, limit, fn) {
 
 const text = (v) => (v == null ? '' : String(v));
 const nonBlank = (v) => typeof v === 'string' && v.trim() !== '';
-const stripDataPrefix = (b64) => text(b64).replace(ANY_DATA_PREFIX, '');
-const extOf = (type) => {
-  const t = String(type).toLowerCase();
-  return t === 'jpeg' ? 'jpg' : t;
-};
 
 function rowOf(name, content) {
   const { data, body } = parse(content);
@@ -123,67 +116,20 @@ function frontMatterOf(meta, today) {
   return { data, publishAt, citations };
 }
 
-// Stored blocks and the image files to commit, in document order.
-function storeBlocks(slug, blocks) {
-  const changes = [];
-  const takenGallery = new Set();
-  for (const b of blocks) {
-    if (b?.type !== 'gallery' || !Array.isArray(b.images)) continue;
-    for (const img of b.images) if (img?.file) takenGallery.add(String(img.file).toLowerCase());
-  }
-  const figureFiles = blocks.map((b) => (b?.type === 'figure' && b.base?.file ? String(b.base.file).toLowerCase() : null));
-  const givenFigure = new Set();
-  let slot = 0;
+const hasData = (v) => typeof v === 'string' && v !== '';
 
-  const stored = blocks.map((block, index) => {
-    if (block.type === 'image') {
-      const { base64, src: _s, file, url, ...rest } = block;
-      if (url && !base64) return { ...rest, url };
-      if (base64) {
-        changes.push({ path: publicDir(slug) + '/' + file, base64: stripDataPrefix(base64) });
-        return { ...rest, file };
-      }
-      return { ...rest, ...(file !== undefined ? { file } : {}), ...(url !== undefined ? { url } : {}) };
-    }
-    if (block.type === 'gallery') {
-      const images = [];
-      for (const img of Array.isArray(block.images) ? block.images : []) {
-        slot += 1;
-        const data = img?.base64 ? text(img.base64) : '';
-        let name = img?.file ? String(img.file) : '';
-        if (!name) {
-          // an entry with neither a file nor data has nothing to show
-          if (!data) continue;
-          const m = IMAGE_DATA_URL.exec(data);
-          const ext = m ? extOf(m[1]) : 'jpg';
-          let n = slot;
-          while (takenGallery.has(('gallery-' + n + '.' + ext).toLowerCase())) n += 1;
-          name = 'gallery-' + n + '.' + ext;
-          takenGallery.add(name.toLowerCase());
-        }
-        if (data) changes.push({ path: galleryDir(slug) + '/' + name, base64: stripDataPrefix(data) });
-        images.push({ file: name, alt: text(img?.alt) });
-      }
-      return { ...block, images };
-    }
-    if (block.type === 'figure' && block.base && typeof block.base === 'object') {
-      const { base, ...rest } = block;
-      if (base.file) return { ...rest, base: { file: String(base.file), alt: text(base.alt) } };
-      const m = typeof base.base64 === 'string' ? IMAGE_DATA_URL.exec(base.base64) : null;
-      if (!m) return rest;
-      const ext = extOf(m[1]);
-      let n = index + 1;
-      const nameOf = () => 'figure-base-' + n + '.' + ext;
-      const clash = (name) => givenFigure.has(name) || figureFiles.some((f, j) => j !== index && f === name);
-      while (clash(nameOf().toLowerCase())) n += 1;
-      const name = nameOf();
-      givenFigure.add(name.toLowerCase());
-      changes.push({ path: publicDir(slug) + '/' + name, base64: base.base64.slice(m[0].length) });
-      return { ...rest, base: { file: name, alt: text(base.alt) } };
-    }
-    return block;
-  });
-  return { stored, changes };
+// Does the document hold image data not yet in the repository?
+function holdsNewImages(blocks) {
+  return blocks.some((b) => (b?.type === 'image' && hasData(b.base64))
+    || (b?.type === 'figure' && hasData(b.base?.base64))
+    || (b?.type === 'gallery' && Array.isArray(b.images) && b.images.some((img) => hasData(img?.base64))));
+}
+
+// Names and blob ids of the files directly inside `dir`.
+function filesIn(entries, dir) {
+  const start = dir + '/';
+  return entries.filter((e) => e.path.startsWith(start) && !e.path.slice(start.length).includes('/'))
+    .map((e) => ({ name: e.path.slice(start.length), sha: e.sha }));
 }
 
 // Does `hay` mention `needle` as a whole file reference (not as the start of a longer name)?
@@ -275,7 +221,12 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     checkSlug(slug);
     validateDoc(doc);
     const m = meta && typeof meta === 'object' ? meta : {};
-    const { stored, changes: images } = storeBlocks(slug, doc.blocks);
+    let committed = {};
+    if (holdsNewImages(doc.blocks)) {
+      const entries = await gh.listTree('');
+      committed = { images: filesIn(entries, publicDir(slug)), gallery: filesIn(entries, galleryDir(slug)) };
+    }
+    const { blocks: stored, changes: images } = await prepareStoredBlocks(doc.blocks, { slug, committed });
     const storedDoc = { version: 1, blocks: stored };
     const { data, publishAt, citations } = frontMatterOf(m, today());
     const body = serialiseBlocks(stored, { slug, citations });

@@ -193,7 +193,7 @@ export function makeGithub(settings = {}, options = {}) {
     const start = p ? p + '/' : '';
     return tree.tree
       .filter((e) => e.type === 'blob' && e.path.startsWith(start))
-      .map((e) => ({ path: e.path, size: Number(e.size) || 0 }));
+      .map((e) => ({ path: e.path, size: Number(e.size) || 0, sha: e.sha }));
   }
 
   async function commitOnce(entries, message) {

@@ -137,7 +137,7 @@ test('listTree lists blobs under the prefix only, in two requests', async () => 
   assert.ok(paths.includes('src/content/blog/first.md'));
   assert.ok(!paths.some((p) => p.startsWith('srcx/')));
   const img = await gh.listTree('public/images/posts');
-  assert.deepEqual(img, [{ path: 'public/images/posts/first/a.jpg', size: 5 }]);
+  assert.deepEqual(img, [{ path: 'public/images/posts/first/a.jpg', size: 5, sha: (await host.git('rev-parse', 'main:public/images/posts/first/a.jpg')).trim() }]);
   assert.equal(host.requests.filter((r) => r.method === 'GET').length, 4);
 });
 

@@ -94,7 +94,8 @@ test('a post with text, an image, a gallery and a figure is one commit with exac
   assert.ok(!file.includes('base64'), 'no image data in the post file');
   const blobs = host.requests.filter((r) => r.path.endsWith('/git/blobs')).length;
   assert.equal(blobs, 6);
-  assert.equal(host.requests.length, blobs + 5);
+  // head and tree (the post's committed image names), then the blobs, head, base commit, tree, commit, reference
+  assert.equal(host.requests.length, blobs + 7);
 });
 
 test('a scheduled post is committed hidden with its instant in the message', async () => {
@@ -147,16 +148,19 @@ test('figure bases are named by position, never twice in one document', async ()
   const cases = [
     [[text('t1'), text('t2'), fig('f3', { base64: dataUrl('png', PNG) })], ['figure-base-3.png']],
     [[text('t1'), text('t2'), fig('f3', { base64: dataUrl('jpeg', JPEG) }), fig('f4', { file: 'figure-base-3.jpg', alt: 'x' })], ['figure-base-4.jpg', 'figure-base-3.jpg']],
+    // f3 holds the very bytes already committed as figure-base-3.png, so it shares that file with f5
     [[text('t1'), text('t2'), fig('f3', { base64: dataUrl('png', PNG) }), fig('f4', { base64: dataUrl('png', PNG2) }), fig('f5', { file: 'Figure-Base-3.png' })],
-      ['figure-base-4.png', 'figure-base-5.png', 'Figure-Base-3.png']],
+      ['figure-base-3.png', 'figure-base-4.png', 'Figure-Base-3.png']],
+    // different bytes never take a committed name
+    [[text('t1'), text('t2'), fig('f3', { base64: dataUrl('png', PNG2) })], ['figure-base-4.png']],
   ];
   for (const [blocks, names] of cases) {
     await posts.publishBlocks('figs', { version: 1, blocks }, { title: 'Figs' });
     const side = JSON.parse(await host.show('src/content/blog/_blocks/figs.json'));
     assert.deepEqual(side.blocks.filter((x) => x.type === 'figure').map((x) => x.base.file), names);
   }
-  assert.ok(PNG.equals(await host.showBytes('public/images/posts/figs/figure-base-4.png')));
-  assert.ok(PNG2.equals(await host.showBytes('public/images/posts/figs/figure-base-5.png')));
+  assert.ok(PNG.equals(await host.showBytes('public/images/posts/figs/figure-base-3.png')));
+  assert.ok(PNG2.equals(await host.showBytes('public/images/posts/figs/figure-base-4.png')));
 
   await posts.publishBlocks('figs2', { version: 1, blocks: [fig('f1', { base64: 'https://example.com/a.png', alt: 'x' }), fig('f2', { file: 'k.png', base64: dataUrl('png', PNG), src: '/s', alt: 'k' })] }, { title: 'F' });
   const side = JSON.parse(await host.show('src/content/blog/_blocks/figs2.json'));
