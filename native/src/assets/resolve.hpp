@@ -1,0 +1,43 @@
+// Request path -> table entry, following the fallbacks a static web host uses.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/table.hpp"
+
+namespace vellumry {
+
+struct ServedAsset {
+  std::string name;  // the entry found, "/app/index.html"
+  std::vector<uint8_t> bytes;
+  std::string contentType;
+  bool html = false;  // documents get the content-security policy
+};
+
+struct AssetNotFound : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Percent-decodes, turning invalid UTF-8 into U+FFFD (one per maximal invalid subsequence).
+std::string percentDecode(std::string_view path);
+
+// Replaces invalid UTF-8 sequences with U+FFFD.
+std::string toValidUtf8(std::string_view bytes);
+
+// The name the path resolves to, or throws AssetNotFound("asset not found: " + path).
+AssetEntry resolveAsset(const AssetTable& table, std::string_view requestPath);
+
+// The path of a URL or path text, without query or fragment.
+std::string_view pathOf(std::string_view urlPath);
+
+// Resolves, decompresses and types the entry.
+ServedAsset serveAsset(const AssetTable& table, std::string_view requestPath);
+
+// Decompresses one entry; throws std::runtime_error on a damaged stream.
+std::vector<uint8_t> decompressEntry(const AssetEntry& entry);
+
+}  // namespace vellumry

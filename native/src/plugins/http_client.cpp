@@ -1,0 +1,534 @@
+#include "plugins/http_client.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+namespace vellumry {
+namespace {
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string trim(std::string_view s) {
+  size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string_view::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r\n");
+  return std::string(s.substr(a, b - a + 1));
+}
+
+bool isToken(std::string_view s) {
+  static const std::string_view extra = "!#$%&'*+-.^_`|~";
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || extra.find(c) != std::string_view::npos;
+  });
+}
+
+bool isHeaderValue(std::string_view s) {
+  return std::none_of(s.begin(), s.end(),
+                      [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+// Set by the client itself, or meaningless once the client has decoded the body.
+bool isClientHeader(const std::string& lowerName) {
+  return lowerName == "host" || lowerName == "content-length" || lowerName == "connection" ||
+         lowerName == "transfer-encoding" || lowerName == "accept-encoding" ||
+         lowerName == "expect" || lowerName == "keep-alive" || lowerName == "upgrade" ||
+         lowerName == "te";
+}
+
+bool isRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+std::string originOf(const std::string& url) {
+  auto p = parseHttpUrl(url);
+  return p ? p->scheme + "://" + p->host + ":" + std::to_string(p->port) : url;
+}
+
+std::once_flag curlInit;
+
+}  // namespace
+
+struct Transfer {
+  enum class Phase { Created, Sending, Redirecting, Body, Done, Failed };
+
+  uint64_t id = 0;
+  uint64_t responseId = 0;
+  HttpRequest request;
+
+  std::mutex m;
+  std::condition_variable cv;
+  Phase phase = Phase::Created;
+  bool cancelled = false;
+  bool bodyDropped = false;
+  std::string failure;
+  std::function<void(HeadResult)> onHead;
+  std::function<void(ChunkResult)> pendingRead;
+  std::deque<std::vector<uint8_t>> chunks;
+  size_t buffered = 0;
+
+  // the response being read on this hop
+  int status = 0;
+  std::string statusText;
+  HeaderList headers;
+  bool hasLocation = false;
+  int redirects = 0;
+  std::string currentUrl;
+};
+
+namespace {
+
+// Takes up to `max` buffered body bytes; the caller holds t.m.
+BodyChunk takeChunk(Transfer& t, size_t max) {
+  BodyChunk chunk;
+  while (!t.chunks.empty() && chunk.bytes.size() < max) {
+    auto& front = t.chunks.front();
+    size_t take = std::min(front.size(), max - chunk.bytes.size());
+    chunk.bytes.insert(chunk.bytes.end(), front.begin(), front.begin() + take);
+    if (take == front.size())
+      t.chunks.pop_front();
+    else
+      front.erase(front.begin(), front.begin() + take);
+  }
+  t.buffered -= chunk.bytes.size();
+  t.cv.notify_all();
+  return chunk;
+}
+
+}  // namespace
+
+struct HttpClient::Shared {
+  HttpClientOptions options;
+  mutable std::mutex m;
+  std::condition_variable idle;
+  std::map<uint64_t, std::shared_ptr<Transfer>> requests;
+  std::map<uint64_t, std::shared_ptr<Transfer>> responses;
+  uint64_t nextId = 1;
+  int workers = 0;
+
+  void run(const std::shared_ptr<Transfer>& t);
+  void deliverHead(const std::shared_ptr<Transfer>& t, std::unique_lock<std::mutex>& lock);
+  void finish(const std::shared_ptr<Transfer>& t, std::string failure);
+  void forget(const std::shared_ptr<Transfer>& t);
+};
+
+namespace {
+
+struct HopContext {
+  HttpClient::Shared* shared;
+  std::shared_ptr<Transfer> t;
+};
+
+size_t onHeaderLine(char* data, size_t size, size_t n, void* user) {
+  auto* ctx = static_cast<HopContext*>(user);
+  auto& t = *ctx->t;
+  size_t len = size * n;
+  std::string_view line(data, len);
+  std::unique_lock<std::mutex> lock(t.m);
+  if (t.cancelled) return 0;
+  if (t.phase == Transfer::Phase::Body || t.phase == Transfer::Phase::Redirecting) return len;
+  if (line.rfind("HTTP/", 0) == 0) {
+    t.headers.clear();
+    t.hasLocation = false;
+    t.statusText.clear();
+    size_t sp = line.find(' ');
+    t.status =
+        sp == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(sp + 1, 3)).c_str());
+    if (sp != std::string_view::npos && line.size() > sp + 4)
+      t.statusText = trim(line.substr(sp + 4));
+    return len;
+  }
+  if (trim(line).empty()) {
+    if (t.status >= 100 && t.status < 200) return len;  // an interim answer; the real one follows
+    if (isRedirect(t.status) && t.hasLocation && t.redirects < t.request.maxRedirections) {
+      t.phase = Transfer::Phase::Redirecting;
+      return len;
+    }
+    ctx->shared->deliverHead(ctx->t, lock);
+    return len;
+  }
+  size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return len;
+  std::string name = trim(line.substr(0, colon)), value = trim(line.substr(colon + 1));
+  if (lower(name) == "location") t.hasLocation = true;
+  t.headers.emplace_back(std::move(name), std::move(value));
+  return len;
+}
+
+size_t onBodyData(char* data, size_t size, size_t n, void* user) {
+  auto* ctx = static_cast<HopContext*>(user);
+  auto& t = *ctx->t;
+  size_t len = size * n;
+  std::unique_lock<std::mutex> lock(t.m);
+  if (t.cancelled || t.bodyDropped) return 0;
+  if (t.phase != Transfer::Phase::Body) return len;  // a redirect's own body
+  const size_t limit = ctx->shared->options.bufferLimit;
+  t.cv.wait(lock, [&] { return t.cancelled || t.bodyDropped || t.buffered < limit; });
+  if (t.cancelled || t.bodyDropped) return 0;
+  t.chunks.emplace_back(reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + len);
+  t.buffered += len;
+  if (!t.pendingRead) return len;
+  auto reader = std::move(t.pendingRead);
+  t.pendingRead = nullptr;
+  BodyChunk chunk = takeChunk(t, ctx->shared->options.chunkSize);
+  lock.unlock();
+  reader(std::move(chunk));
+  return len;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& t = *static_cast<HopContext*>(user)->t;
+  std::lock_guard<std::mutex> lock(t.m);
+  return t.cancelled || t.bodyDropped ? 1 : 0;
+}
+
+struct HeaderSlist {
+  curl_slist* list = nullptr;
+  ~HeaderSlist() { curl_slist_free_all(list); }
+  void add(const std::string& line) { list = curl_slist_append(list, line.c_str()); }
+};
+
+}  // namespace
+
+void HttpClient::Shared::deliverHead(const std::shared_ptr<Transfer>& t,
+                                     std::unique_lock<std::mutex>& lock) {
+  t->phase = Transfer::Phase::Body;
+  HttpHead head;
+  head.status = t->status;
+  head.statusText = t->statusText;
+  head.url = t->currentUrl;
+  bool decoded = false;
+  for (const auto& [name, value] : t->headers) {
+    std::string enc = lower(value);
+    if (lower(name) == "content-encoding" &&
+        (enc == "gzip" || enc == "x-gzip" || enc == "deflate" || enc == "br"))
+      decoded = true;
+  }
+  for (const auto& [name, value] : t->headers) {
+    std::string n = lower(name);
+    if (decoded && (n == "content-encoding" || n == "content-length")) continue;
+    head.headers.emplace_back(name, value);
+  }
+  auto done = std::move(t->onHead);
+  t->onHead = nullptr;
+  lock.unlock();
+  {
+    std::lock_guard<std::mutex> l(m);
+    t->responseId = nextId++;
+    responses[t->responseId] = t;
+  }
+  head.responseId = t->responseId;
+  if (done) done(std::move(head));
+  lock.lock();
+}
+
+void HttpClient::Shared::finish(const std::shared_ptr<Transfer>& t, std::string failureText) {
+  std::unique_lock<std::mutex> lock(t->m);
+  bool headSent = t->phase == Transfer::Phase::Body;
+  if (t->cancelled) failureText = kCancelledMessage;
+  t->phase = failureText.empty() ? Transfer::Phase::Done : Transfer::Phase::Failed;
+  t->failure = failureText;
+  auto onHead = std::move(t->onHead);
+  auto reader = std::move(t->pendingRead);
+  t->onHead = nullptr;
+  t->pendingRead = nullptr;
+  std::optional<BodyChunk> chunk;
+  if (reader && failureText.empty()) {
+    chunk = takeChunk(*t, options.chunkSize);
+    chunk->final = chunk->bytes.empty();
+  }
+  lock.unlock();
+  if (!headSent && onHead) onHead(HttpFailure{failureText.empty() ? "no response" : failureText});
+  bool released = !headSent;
+  if (reader) {
+    released = released || !chunk || chunk->final;
+    if (chunk)
+      reader(std::move(*chunk));
+    else
+      reader(HttpFailure{failureText});
+  }
+  if (released) forget(t);
+}
+
+void HttpClient::Shared::forget(const std::shared_ptr<Transfer>& t) {
+  std::lock_guard<std::mutex> l(m);
+  requests.erase(t->id);
+  if (t->responseId) responses.erase(t->responseId);
+}
+
+void HttpClient::Shared::run(const std::shared_ptr<Transfer>& t) {
+  CURL* h = curl_easy_init();
+  HopContext ctx{this, t};
+  std::string failureText;
+  HttpRequest req;
+  {
+    std::lock_guard<std::mutex> l(t->m);
+    req = t->request;
+    t->currentUrl = req.url;
+  }
+  char errorBuffer[CURL_ERROR_SIZE];
+  while (h) {
+    curl_easy_reset(h);
+    errorBuffer[0] = 0;
+    HeaderSlist headers;
+    bool hasAgent = false;
+    for (const auto& [name, value] : req.headers) {
+      std::string n = lower(name);
+      if (isClientHeader(n)) continue;
+      if (n == "user-agent") hasAgent = true;
+      headers.add(value.empty() ? name + ";" : name + ": " + value);
+    }
+    headers.add("Expect:");
+    curl_easy_setopt(h, CURLOPT_URL, req.url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeaderLine);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &ctx);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBodyData);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &ctx);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &ctx);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+    if (!hasAgent) curl_easy_setopt(h, CURLOPT_USERAGENT, options.userAgent.c_str());
+    if (!options.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.caFile.c_str());
+    if (req.connectTimeoutMs > 0)
+      curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, req.connectTimeoutMs);
+    std::string proxy = options.proxy ? options.proxy(req.url) : std::string();
+    curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
+    if (req.method == "GET") {
+      curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    } else if (req.method == "HEAD") {
+      curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    } else {
+      curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, req.method.c_str());
+      if (!req.body.empty() || req.method == "POST" || req.method == "PUT" ||
+          req.method == "PATCH") {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS,
+                         req.body.empty() ? "" : reinterpret_cast<const char*>(req.body.data()));
+      }
+    }
+    CURLcode rc = curl_easy_perform(h);
+
+    std::unique_lock<std::mutex> lock(t->m);
+    if (t->cancelled) {
+      failureText = kCancelledMessage;
+      break;
+    }
+    if (t->phase != Transfer::Phase::Redirecting) {
+      if (rc != CURLE_OK)
+        failureText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+      else if (t->phase != Transfer::Phase::Body)
+        failureText = "the server sent no answer";
+      break;
+    }
+    char* location = nullptr;
+    curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+    if (!location) {
+      failureText = "the redirect names no valid address";
+      break;
+    }
+    auto next = options.scope.allow(location);
+    if (!next) {
+      failureText = notInScopeMessage(location);
+      break;
+    }
+    int status = t->status;
+    if ((status == 303 && req.method != "HEAD") ||
+        ((status == 301 || status == 302) && req.method == "POST")) {
+      req.method = "GET";
+      req.body.clear();
+      std::erase_if(req.headers, [](const auto& hv) {
+        std::string n = lower(hv.first);
+        return n == "content-type" || n == "content-encoding" || n == "content-language" ||
+               n == "content-location";
+      });
+    }
+    if (originOf(*next) != originOf(req.url))
+      std::erase_if(req.headers, [](const auto& hv) {
+        std::string n = lower(hv.first);
+        return n == "authorization" || n == "cookie" || n == "proxy-authorization";
+      });
+    req.url = *next;
+    t->currentUrl = *next;
+    t->redirects++;
+    t->phase = Transfer::Phase::Sending;
+  }
+  if (!h) failureText = "cannot start a request";
+  if (h) curl_easy_cleanup(h);
+  finish(t, failureText);
+}
+
+HttpClient::HttpClient(HttpClientOptions options) : shared_(std::make_shared<Shared>()) {
+  std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  shared_->options = std::move(options);
+}
+
+HttpClient::~HttpClient() {
+  std::unique_lock<std::mutex> l(shared_->m);
+  for (auto* map : {&shared_->requests, &shared_->responses})
+    for (auto& [id, t] : *map) {
+      std::lock_guard<std::mutex> tl(t->m);
+      t->cancelled = true;
+      t->cv.notify_all();
+    }
+  shared_->idle.wait(l, [&] { return shared_->workers == 0; });
+}
+
+uint64_t HttpClient::create(HttpRequest request) {
+  auto allowed = shared_->options.scope.allow(request.url);
+  if (!allowed) throw std::runtime_error(notInScopeMessage(request.url));
+  std::string method = request.method.empty() ? "GET" : request.method;
+  std::transform(method.begin(), method.end(), method.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  if (!isToken(method)) throw std::runtime_error("invalid method: " + request.method);
+  if (method == "CONNECT" || method == "TRACE" || method == "TRACK")
+    throw std::runtime_error("method not allowed: " + method);
+  for (const auto& [name, value] : request.headers)
+    if (!isToken(name) || !isHeaderValue(value))
+      throw std::runtime_error("invalid header: " + name);
+  request.method = method;
+  request.url = *allowed;
+  if (request.maxRedirections < 0) request.maxRedirections = 0;
+  auto t = std::make_shared<Transfer>();
+  t->request = std::move(request);
+  std::lock_guard<std::mutex> l(shared_->m);
+  t->id = shared_->nextId++;
+  shared_->requests[t->id] = t;
+  return t->id;
+}
+
+void HttpClient::send(uint64_t requestId, std::function<void(HeadResult)> done) {
+  std::shared_ptr<Transfer> t;
+  {
+    std::lock_guard<std::mutex> l(shared_->m);
+    auto it = shared_->requests.find(requestId);
+    if (it != shared_->requests.end()) t = it->second;
+  }
+  if (!t) return done(HttpFailure{"unknown request id " + std::to_string(requestId)});
+  std::unique_lock<std::mutex> tl(t->m);
+  if (t->cancelled) {
+    tl.unlock();
+    shared_->forget(t);
+    return done(HttpFailure{kCancelledMessage});
+  }
+  if (t->phase != Transfer::Phase::Created) {
+    tl.unlock();
+    return done(HttpFailure{"request " + std::to_string(requestId) + " was already sent"});
+  }
+  t->phase = Transfer::Phase::Sending;
+  t->onHead = std::move(done);
+  tl.unlock();
+  auto shared = shared_;
+  {
+    std::lock_guard<std::mutex> l(shared->m);
+    shared->workers++;
+  }
+  std::thread([shared, t] {
+    shared->run(t);
+    std::lock_guard<std::mutex> l(shared->m);
+    if (--shared->workers == 0) shared->idle.notify_all();
+  }).detach();
+}
+
+void HttpClient::readBody(uint64_t responseId, std::function<void(ChunkResult)> done) {
+  std::shared_ptr<Transfer> t;
+  {
+    std::lock_guard<std::mutex> l(shared_->m);
+    auto it = shared_->responses.find(responseId);
+    if (it != shared_->responses.end()) t = it->second;
+  }
+  if (!t) return done(HttpFailure{"unknown response id " + std::to_string(responseId)});
+  std::unique_lock<std::mutex> lock(t->m);
+  if (t->cancelled || t->bodyDropped) {
+    lock.unlock();
+    return done(HttpFailure{kCancelledMessage});
+  }
+  if (t->pendingRead) {
+    lock.unlock();
+    return done(HttpFailure{"a read of this body is already waiting"});
+  }
+  if (!t->chunks.empty()) {
+    BodyChunk chunk = takeChunk(*t, shared_->options.chunkSize);
+    lock.unlock();
+    return done(std::move(chunk));
+  }
+  if (t->phase == Transfer::Phase::Done) {
+    lock.unlock();
+    shared_->forget(t);
+    return done(BodyChunk{{}, true});
+  }
+  if (t->phase == Transfer::Phase::Failed) {
+    std::string failure = t->failure;
+    lock.unlock();
+    shared_->forget(t);
+    return done(HttpFailure{failure});
+  }
+  t->pendingRead = std::move(done);
+}
+
+void HttpClient::cancel(uint64_t requestId) {
+  std::shared_ptr<Transfer> t;
+  {
+    std::lock_guard<std::mutex> l(shared_->m);
+    auto it = shared_->requests.find(requestId);
+    if (it != shared_->requests.end()) t = it->second;
+  }
+  if (!t) return;
+  std::unique_lock<std::mutex> lock(t->m);
+  t->cancelled = true;
+  t->cv.notify_all();
+  bool idle = t->phase == Transfer::Phase::Created;
+  auto reader = std::move(t->pendingRead);
+  t->pendingRead = nullptr;
+  lock.unlock();
+  if (reader) reader(HttpFailure{kCancelledMessage});
+  if (idle) shared_->forget(t);
+}
+
+void HttpClient::cancelBody(uint64_t responseId) {
+  std::shared_ptr<Transfer> t;
+  {
+    std::lock_guard<std::mutex> l(shared_->m);
+    auto it = shared_->responses.find(responseId);
+    if (it == shared_->responses.end()) return;
+    t = it->second;
+  }
+  std::unique_lock<std::mutex> lock(t->m);
+  t->bodyDropped = true;
+  t->chunks.clear();
+  t->buffered = 0;
+  t->cv.notify_all();
+  auto reader = std::move(t->pendingRead);
+  t->pendingRead = nullptr;
+  lock.unlock();
+  if (reader) reader(HttpFailure{kCancelledMessage});
+  shared_->forget(t);
+}
+
+size_t HttpClient::liveCount() const {
+  std::lock_guard<std::mutex> l(shared_->m);
+  std::map<Transfer*, bool> seen;
+  for (auto& [id, t] : shared_->requests) seen[t.get()] = true;
+  for (auto& [id, t] : shared_->responses) seen[t.get()] = true;
+  return seen.size();
+}
+
+}  // namespace vellumry

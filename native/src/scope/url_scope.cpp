@@ -1,0 +1,154 @@
+#include "scope/url_scope.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <stdexcept>
+
+namespace vellumry {
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+bool isHostChars(std::string_view h) {
+  return !h.empty() && std::all_of(h.begin(), h.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+  });
+}
+
+// Labels separated by single dots, none empty, no leading or trailing dot.
+bool isDnsName(std::string_view h) {
+  if (!isHostChars(h) || h.front() == '.' || h.back() == '.') return false;
+  return h.find("..") == std::string_view::npos;
+}
+
+int defaultPort(std::string_view scheme) {
+  return scheme == "https" ? 443 : 80;
+}
+
+struct UrlHandle {
+  CURLU* u = curl_url();
+  ~UrlHandle() { curl_url_cleanup(u); }
+  std::optional<std::string> get(CURLUPart part, unsigned flags = 0) const {
+    char* out = nullptr;
+    if (curl_url_get(u, part, &out, flags) != CURLUE_OK) return std::nullopt;
+    std::string s = out;
+    curl_free(out);
+    return s;
+  }
+};
+
+}  // namespace
+
+UrlPattern parseUrlPattern(std::string_view pattern) {
+  auto fail = [&] { throw std::invalid_argument("bad URL pattern: " + std::string(pattern)); };
+  UrlPattern p;
+  size_t sep = pattern.find("://");
+  if (sep == std::string_view::npos) fail();
+  p.scheme = lower(pattern.substr(0, sep));
+  if (p.scheme != "https" && p.scheme != "http") fail();
+  std::string_view rest = pattern.substr(sep + 3);
+  if (rest.size() < 2 || rest.substr(rest.size() - 2) != "/*") fail();
+  std::string_view authority = rest.substr(0, rest.size() - 2);
+  size_t colon = authority.find(':');
+  if (colon != std::string_view::npos) {
+    std::string_view digits = authority.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      fail();
+    p.port = std::stoi(std::string(digits));
+    if (p.port < 1 || p.port > 65535) fail();
+    authority = authority.substr(0, colon);
+  }
+  if (authority.substr(0, 2) == "*.") {
+    p.anySubdomain = true;
+    authority.remove_prefix(2);
+  }
+  p.host = lower(authority);
+  if (!isDnsName(p.host)) fail();
+  return p;
+}
+
+std::optional<ParsedUrl> parseHttpUrl(std::string_view url) {
+  if (url.find_first_of(std::string_view("\0\r\n\t ", 5)) != std::string_view::npos)
+    return std::nullopt;
+  UrlHandle h;
+  if (!h.u || curl_url_set(h.u, CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK)
+    return std::nullopt;
+  ParsedUrl out;
+  auto scheme = h.get(CURLUPART_SCHEME);
+  auto host = h.get(CURLUPART_HOST);
+  auto port = h.get(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  auto normalized = h.get(CURLUPART_URL);
+  if (!scheme || !host || !port || !normalized) return std::nullopt;
+  out.scheme = lower(*scheme);
+  if (out.scheme != "http" && out.scheme != "https") return std::nullopt;
+  out.host = lower(*host);
+  out.port = std::stoi(*port);
+  out.hasUserInfo = h.get(CURLUPART_USER).has_value() || h.get(CURLUPART_PASSWORD).has_value();
+  out.normalized = *normalized;
+  return out;
+}
+
+bool matchesPattern(const UrlPattern& p, const ParsedUrl& url) {
+  if (url.hasUserInfo || url.scheme != p.scheme) return false;
+  if (url.port != (p.port ? p.port : defaultPort(p.scheme))) return false;
+  if (!isDnsName(url.host)) return false;
+  if (!p.anySubdomain) return url.host == p.host;
+  const std::string tail = "." + p.host;
+  return url.host.size() > tail.size() &&
+         url.host.compare(url.host.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+UrlScope::UrlScope(const std::vector<std::string>& patterns) {
+  for (const auto& p : patterns) patterns_.push_back(parseUrlPattern(p));
+}
+
+std::optional<std::string> UrlScope::allow(std::string_view url) const {
+  auto parsed = parseHttpUrl(url);
+  if (!parsed) return std::nullopt;
+  for (const auto& p : patterns_)
+    if (matchesPattern(p, *parsed)) return parsed->normalized;
+  return std::nullopt;
+}
+
+OpenerScope::OpenerScope(const std::vector<std::string>& patterns) {
+  for (const auto& p : patterns) {
+    if (p.empty() || p.back() != '*' || p.find(':') == std::string::npos ||
+        p.find('*') != p.size() - 1)
+      throw std::invalid_argument("bad opener pattern: " + p);
+    prefixes_.push_back(lower(std::string_view(p).substr(0, p.size() - 1)));
+  }
+}
+
+bool OpenerScope::allows(std::string_view url) const {
+  if (std::any_of(url.begin(), url.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    return false;
+  size_t colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string normalized = lower(url.substr(0, colon)) + std::string(url.substr(colon));
+  for (const auto& prefix : prefixes_) {
+    if (normalized.compare(0, prefix.size(), prefix) != 0) continue;
+    // web addresses must name a host as well
+    if (prefix.size() >= 2 && prefix.compare(prefix.size() - 2, 2, "//") == 0) {
+      auto parsed = parseHttpUrl(normalized);
+      if (!parsed || parsed->host.empty()) continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+std::string notInScopeMessage(std::string_view url) {
+  return "url not allowed on the configured scope: " + std::string(url);
+}
+
+}  // namespace vellumry

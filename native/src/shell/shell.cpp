@@ -1,0 +1,168 @@
+#include "shell/shell.hpp"
+
+#include <gtk/gtk.h>
+#include <sys/random.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "ipc/dispatch.hpp"
+#include "plugins/desktop.hpp"
+#include "shell/app_menu.hpp"
+#include "shell/ipc_channels.hpp"
+#include "shell/page_scripts.hpp"
+#include "shell/plugins.hpp"
+#include "shell/scheme.hpp"
+#include "shell/window.hpp"
+
+namespace vellumry {
+namespace {
+
+struct ShellState {
+  const Context* context;
+  const ShellOptions* options;
+  std::shared_ptr<WindowHandle> window = std::make_shared<WindowHandle>();
+  Plugins plugins;
+  std::unique_ptr<Dispatcher> dispatcher;
+  std::string token;
+  std::string failure;
+};
+
+WebKitWebContext* makeWebContext() {
+  gchar* data = g_build_filename(g_get_user_data_dir(), "vellumry", nullptr);
+  gchar* cache = g_build_filename(g_get_user_cache_dir(), "vellumry", nullptr);
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+      "base-data-directory", data, "base-cache-directory", cache, nullptr);
+  g_free(data);
+  g_free(cache);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  return context;
+}
+
+void addPageScripts(WebKitUserContentManager* content, const std::string& token) {
+  const std::string allowed = std::string(kAppOrigin) + "/*";
+  const char* allowList[] = {allowed.c_str(), nullptr};
+  for (const std::string& source : {bridgeScript(token, kAppOrigin), openerClickScript()}) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  }
+}
+
+void onActivate(GtkApplication* app, gpointer data) {
+  auto& s = *static_cast<ShellState*>(data);
+  if (s.window->window) return gtk_window_present(s.window->window);
+  const Context& c = *s.context;
+
+  WebKitWebContext* web = makeWebContext();
+  auto endpoint = std::make_shared<IpcEndpoint>();
+  endpoint->dispatcher = s.dispatcher.get();
+  endpoint->windowLabel = c.window.label;
+  auto server = std::make_shared<SchemeServer>();
+  server->assets = c.assets;
+  server->policy = c.security.policy;
+  server->onPost = [endpoint](WebKitURISchemeRequest* r) { handleBytePost(r, endpoint); };
+  registerAppScheme(web, server);
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  addPageScripts(content, s.token);
+  attachMessageChannel(content, endpoint);
+
+  WindowSpec spec{&c.window,
+                  &c.windowIcon,
+                  c.windowIconSize,
+                  web,
+                  content,
+                  s.options->consoleToStdout,
+                  s.options->mockCaptureDevices};
+  WindowParts parts = createMainWindow(app, spec);
+  g_object_unref(content);
+  g_object_unref(web);
+  endpoint->view = parts.view;
+  s.window->label = c.window.label;
+  s.window->window = GTK_WINDOW(parts.window);
+  s.window->view = parts.view;
+  installDefaultMenu(app, parts.window, parts.view, c.identity.productName.c_str(),
+                     c.identity.version.c_str());
+  g_signal_connect(parts.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer d) {
+                     auto* state = static_cast<ShellState*>(d);
+                     state->window->window = nullptr;
+                     state->window->view = nullptr;
+                   }),
+                   &s);
+
+  if (!s.options->setupHook()) {
+    s.failure = "the set-up hook failed";
+    gtk_widget_destroy(GTK_WIDGET(parts.window));
+    return;
+  }
+  if (s.options->traceLoad)
+    g_signal_connect(parts.view, "load-changed",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer) {
+                       if (e == WEBKIT_LOAD_FINISHED)
+                         std::fprintf(stderr, "vellumry: load-finished\n");
+                     }),
+                     nullptr);
+  gtk_widget_show_all(GTK_WIDGET(parts.window));
+  std::string url = std::string(kAppOrigin) + "/" + c.window.url;
+  webkit_web_view_load_uri(parts.view, url.c_str());
+}
+
+}  // namespace
+
+std::string makeIpcToken() {
+  unsigned char bytes[16];
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n <= 0) throw ShellError("no randomness for the IPC token");
+    got += static_cast<size_t>(n);
+  }
+  static const char hex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += hex[b >> 4];
+    out += hex[b & 15];
+  }
+  return out;
+}
+
+std::string systemProxyFor(const std::string& url) {
+  gchar** proxies =
+      g_proxy_resolver_lookup(g_proxy_resolver_get_default(), url.c_str(), nullptr, nullptr);
+  std::string out;
+  if (proxies && proxies[0] && g_strcmp0(proxies[0], "direct://") != 0) {
+    out = proxies[0];
+    if (out.rfind("socks://", 0) == 0) out = "socks5h://" + out.substr(8);
+  }
+  g_strfreev(proxies);
+  return out;
+}
+
+void runShell(const Context& context, const ShellOptions& options) {
+  if (!context.assets) throw ShellError("the context holds no asset table");
+  if (!gtk_init_check(nullptr, nullptr)) throw ShellError("cannot open the display");
+  g_set_prgname("vellumry");
+  g_set_application_name(context.identity.productName.c_str());
+
+  ShellState s;
+  s.context = &context;
+  s.options = &options;
+  s.token = makeIpcToken();
+  s.plugins = registerPlugins(context, s.window, options.caFile);
+  s.dispatcher = std::make_unique<Dispatcher>(context.capability, s.plugins.table, s.token);
+
+  GtkApplication* app =
+      gtk_application_new(context.identity.identifier.c_str(), G_APPLICATION_NON_UNIQUE);
+  g_signal_connect(app, "activate", G_CALLBACK(onActivate), &s);
+  int status = g_application_run(G_APPLICATION(app), 0, nullptr);
+  g_object_unref(app);
+  if (!s.failure.empty()) throw ShellError(s.failure);
+  if (status != 0) throw ShellError("the event loop ended with status " + std::to_string(status));
+}
+
+}  // namespace vellumry

@@ -1,0 +1,121 @@
+// The file-system plug-in's commands against a real folder tree.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "plugins/fs.hpp"
+#include "support/process.hpp"
+#include "support/recording_reply.hpp"
+
+namespace vellumry {
+namespace {
+namespace fs = std::filesystem;
+using testing::Answer;
+using testing::readFileText;
+
+class FsPlugin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::canonical(testing::makeTempDir("vellumry-fs-"));
+    fs::create_directories(root / "Downloads");
+    fs::create_directories(root / "outside");
+    fs::create_symlink(root / "outside", root / "Downloads" / "out");
+    scope = std::make_shared<PathScope>(std::vector<fs::path>{root / "Downloads"}, fs::path());
+    plugin = makeFsPlugin(scope);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  Answer call(const std::string& name, nlohmann::json args, std::string body = "") {
+    Invocation inv{"main", "fs:" + name, std::move(args), {body.begin(), body.end()}};
+    auto reply = testing::RecordingReply::make();
+    for (auto& [n, h] : plugin.commands)
+      if (n == name) {
+        try {
+          h(inv, reply);
+        } catch (const std::exception& e) {
+          reply->reject(e.what());
+        }
+      }
+    return reply->wait().value_or(Answer{Answer::Error, {}, {}, "no answer"});
+  }
+
+  fs::path root;
+  std::shared_ptr<PathScope> scope;
+  Plugin plugin;
+};
+
+TEST_F(FsPlugin, WriteFileCreatesAndReplacesWithExactBytes) {
+  std::string bytes("a\0b\xff", 4);
+  fs::path target = root / "Downloads" / "card.png";
+  EXPECT_EQ(call("write_file", {{"path", target.string()}}, bytes).kind, Answer::Value);
+  EXPECT_EQ(readFileText(target.string()), bytes);
+  EXPECT_EQ(call("write_file", {{"path", target.string()}}, "new").kind, Answer::Value);
+  EXPECT_EQ(readFileText(target.string()), "new");
+  EXPECT_EQ(
+      call("write_file", {{"path", target.string()}, {"options", {{"append", true}}}}, "+").kind,
+      Answer::Value);
+  EXPECT_EQ(readFileText(target.string()), "new+");
+}
+
+TEST_F(FsPlugin, WriteOutsideTheScopeIsRefusedAndWritesNothing) {
+  for (const fs::path& p :
+       {root / "outside" / "a.txt", root / "Downloads" / ".." / "outside" / "b.txt",
+        root / "Downloads" / "out" / "c.txt"}) {
+    Answer a = call("write_file", {{"path", p.string()}}, "x");
+    EXPECT_EQ(a.kind, Answer::Error) << p;
+    EXPECT_NE(a.error.find("forbidden path"), std::string::npos) << a.error;
+  }
+  EXPECT_TRUE(fs::is_empty(root / "outside"));
+}
+
+TEST_F(FsPlugin, PickedPathCanBeWrittenOnceChosen) {
+  fs::path picked = root / "outside" / "export.json";
+  EXPECT_EQ(call("write_file", {{"path", picked.string()}}, "{}").kind, Answer::Error);
+  scope->allowPicked(picked);
+  EXPECT_EQ(call("write_file", {{"path", picked.string()}}, "{}").kind, Answer::Value);
+  EXPECT_EQ(readFileText(picked.string()), "{}");
+}
+
+TEST_F(FsPlugin, LinkToAMissingFileOutsideIsNotFollowed) {
+  fs::path target = root / "Downloads" / "late.txt";
+  fs::create_symlink(root / "outside" / "victim.txt", target);
+  Answer a = call("write_file", {{"path", target.string()}}, "x");
+  EXPECT_EQ(a.kind, Answer::Error);
+  EXPECT_FALSE(fs::exists(root / "outside" / "victim.txt"));
+}
+
+TEST_F(FsPlugin, SystemErrorsReachThePage) {
+  fs::path dir = root / "Downloads" / "a-folder";
+  fs::create_directories(dir);
+  Answer a = call("write_file", {{"path", dir.string()}}, "x");
+  EXPECT_EQ(a.kind, Answer::Error);
+  EXPECT_NE(a.error.find("Is a directory"), std::string::npos) << a.error;
+  fs::path existing = root / "Downloads" / "exists.txt";
+  testing::writeFileText(existing.string(), "keep");
+  a = call("write_file", {{"path", existing.string()}, {"options", {{"createNew", true}}}}, "x");
+  EXPECT_NE(a.error.find("File exists"), std::string::npos) << a.error;
+  EXPECT_EQ(readFileText(existing.string()), "keep");
+  EXPECT_EQ(call("write_file", {{"path", 5}}, "x").error, "missing text argument \"path\"");
+}
+
+TEST_F(FsPlugin, OpenThenWrite) {
+  fs::path target = root / "Downloads" / "video.webm";
+  Answer opened =
+      call("open", {{"path", target.string()}, {"options", {{"write", true}, {"create", true}}}});
+  ASSERT_EQ(opened.kind, Answer::Value) << opened.error;
+  uint64_t rid = opened.value.get<uint64_t>();
+  EXPECT_EQ(call("write", {{"rid", rid}}, "part1-").value, 6);
+  EXPECT_EQ(call("write", {{"rid", rid}}, "part2").value, 5);
+  EXPECT_EQ(readFileText(target.string()), "part1-part2");
+  EXPECT_EQ(call("open", {{"path", target.string()}, {"options", {{"read", true}}}}).error,
+            "files can be opened for writing only");
+  EXPECT_EQ(call("open", {{"path", (root / "outside" / "v.webm").string()},
+                          {"options", {{"write", true}, {"create", true}}}})
+                .kind,
+            Answer::Error);
+  EXPECT_EQ(call("write", {{"rid", 999}}, "x").error, "unknown file id 999");
+}
+
+}  // namespace
+}  // namespace vellumry

@@ -1,0 +1,286 @@
+// The real executables under the X server: the window, the start-up failures, and the bridge
+// driven from a test page that reports to the loopback server.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "support/https_server.hpp"
+#include "support/process.hpp"
+#include "support/x11_watch.hpp"
+
+namespace vellumry {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::Child;
+using testing::X11Watch;
+
+// A home folder with the five user folders, a folder outside them, and a default handler for
+// web addresses that writes each address it is given to a file.
+struct Desktop {
+  std::string root, home, outside, opened;
+
+  static Desktop make() {
+    Desktop d;
+    d.root = fs::canonical(testing::makeTempDir("vellumry-host-")).string();
+    d.home = d.root + "/home";
+    d.outside = d.root + "/outside";
+    d.opened = d.root + "/opened.txt";
+    for (const char* f : {"Downloads", "Documents", "Desktop", "Pictures", "Videos", ".config",
+                          ".local/share/applications"})
+      fs::create_directories(d.home + "/" + f);
+    fs::create_directories(d.outside);
+    testing::writeFileText(
+        d.home + "/.config/user-dirs.dirs",
+        "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n"
+        "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Pictures\"\n"
+        "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n");
+    std::string script = d.root + "/record-url.sh";
+    testing::writeFileText(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + d.opened + "'\n");
+    fs::permissions(script, fs::perms::owner_all);
+    testing::writeFileText(d.home + "/.local/share/applications/vellumry-test-opener.desktop",
+                           "[Desktop Entry]\nType=Application\nName=Test opener\nExec=" + script +
+                               " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;"
+                               "x-scheme-handler/mailto;\n"
+                               "NoDisplay=true\n");
+    testing::writeFileText(
+        d.home + "/.config/mimeapps.list",
+        "[Default Applications]\nx-scheme-handler/https=vellumry-test-opener.desktop\n"
+        "x-scheme-handler/http=vellumry-test-opener.desktop\n"
+        "x-scheme-handler/mailto=vellumry-test-opener.desktop\n");
+    return d;
+  }
+
+  std::vector<std::string> env(std::vector<std::string> extra = {}) const {
+    std::vector<std::string> e = {"HOME=" + home,
+                                  "XDG_CONFIG_HOME=" + home + "/.config",
+                                  "XDG_DATA_HOME=" + home + "/.local/share",
+                                  "XDG_CACHE_HOME=" + home + "/.cache",
+                                  "XDG_DATA_DIRS=/usr/share",
+                                  "GIO_USE_VFS=local",
+                                  "NO_AT_BRIDGE=1"};
+    e.insert(e.end(), extra.begin(), extra.end());
+    return e;
+  }
+
+  ~Desktop() {
+    std::error_code ec;
+    if (!root.empty()) fs::remove_all(root, ec);
+  }
+};
+
+bool waitUntil(int ms, const std::function<bool()>& done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return done();
+}
+
+int runTool(const std::vector<std::string>& argv, std::string* out = nullptr) {
+  Child c = Child::spawn(argv);
+  int status = c.wait(15000);
+  if (out) *out = c.out();
+  return status;
+}
+
+TEST(Host, OneWindowOfTheRightSizeShowingTheAppPage) {
+  Desktop d = Desktop::make();
+  X11Watch watch;
+  Child host = Child::spawn({VELLUMRY_HOST}, d.env({"VELLUMRY_TEST_TRACE=1"}));
+  testing::TopLevel w;
+  ASSERT_TRUE(watch.waitFor(host.pid(), "Vellumry", 30000, &w)) << host.err();
+  ASSERT_TRUE(waitUntil(30000, [&] {
+    return host.err().find("vellumry: load-finished") != std::string::npos;
+  })) << host.err();
+
+  int shown = 0;
+  for (const auto& t : watch.topLevels()) shown += t.viewable && t.pid == host.pid();
+  EXPECT_EQ(shown, 1);
+  EXPECT_GE(watch.mapsSoFar(), 1);
+  EXPECT_EQ(w.width, 1200);
+  EXPECT_EQ(w.height, 820);
+  EXPECT_EQ(w.minWidth, 720);
+  EXPECT_EQ(w.minHeight, 480);
+
+  // the engine draws its first screen shortly after the load event
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  fs::create_directories(VELLUMRY_ARTIFACTS);
+  EXPECT_EQ(runTool({VELLUMRY_IMPORT, "-window", "root", VELLUMRY_ARTIFACTS "/window.png"}), 0);
+  EXPECT_TRUE(host.running());
+  EXPECT_EQ(host.err().find("CRITICAL"), std::string::npos) << host.err();
+}
+
+struct Failure {
+  const char* name;
+  std::vector<std::string> set, unset;
+  const char* message;
+};
+
+class StartupFailure : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(StartupFailure, ExitsWith101AndItsMessageWithoutAWindow) {
+  Desktop d = Desktop::make();
+  X11Watch watch;
+  const Failure& f = GetParam();
+  Child host = Child::spawn({VELLUMRY_HOST}, d.env(f.set), f.unset);
+  EXPECT_EQ(host.wait(30000), 101);
+  EXPECT_NE(host.err().find(f.message), std::string::npos) << host.err();
+  EXPECT_EQ(watch.mapsSoFar(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartupFailure,
+    ::testing::Values(Failure{"thread",
+                              {"VELLUMRY_TEST_STARTUP_FAULT=thread"},
+                              {},
+                              "unable to create thread with 8MiB stack: "},
+                      Failure{"context",
+                              {"VELLUMRY_TEST_STARTUP_FAULT=context"},
+                              {},
+                              "the generated application context panicked during creation: "},
+                      Failure{"run",
+                              {"VELLUMRY_TEST_STARTUP_FAULT=run"},
+                              {},
+                              "running the application failed: the set-up hook failed"},
+                      Failure{"display",
+                              {},
+                              {"DISPLAY", "WAYLAND_DISPLAY"},
+                              "running the application failed: cannot open the display"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Answers of the test page, by check name: {"value": ...} or {"error": "..."}.
+std::map<std::string, json> byName(const json& report) {
+  std::map<std::string, json> out;
+  for (const auto& r : report) out[r["name"]] = r;
+  return out;
+}
+
+TEST(Host, BridgeFromTheWindow) {
+  Desktop d = Desktop::make();
+  auto server = testing::LoopbackServer::start(
+      {{"downloads", d.home + "/Downloads"}, {"outside", d.outside}});
+  X11Watch watch;
+  Child host = Child::spawn({VELLUMRY_TESTHOST},
+                            d.env({"VELLUMRY_TESTHOST_PORT=" + std::to_string(server.port),
+                                   "VELLUMRY_TESTHOST_CA=" + server.ca}));
+
+  // The page asks for the save panel; choose a file outside the user folders.
+  testing::TopLevel panel;
+  ASSERT_TRUE(watch.waitFor(host.pid(), "Save card", 60000, &panel)) << host.out() << host.err();
+  std::string picked = d.outside + "/picked.png";
+  std::string id = std::to_string(panel.id);
+  runTool({VELLUMRY_XDOTOOL, "windowfocus", "--sync", id});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  runTool({VELLUMRY_XDOTOOL, "key", "--clearmodifiers", "ctrl+a"});
+  runTool({VELLUMRY_XDOTOOL, "type", "--delay", "5", picked});
+  runTool({VELLUMRY_XDOTOOL, "key", "Return"});
+
+  // Then it asks again, and the author cancels.
+  testing::TopLevel again;
+  ASSERT_TRUE(watch.waitFor(host.pid(), "Save again", 60000, &again)) << host.out() << host.err();
+  runTool({VELLUMRY_XDOTOOL, "windowfocus", "--sync", std::to_string(again.id)});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  runTool({VELLUMRY_XDOTOOL, "key", "Escape"});
+
+  json reports;
+  ASSERT_TRUE(waitUntil(60000,
+                        [&] {
+                          reports = server.getJson("/reports");
+                          return !reports.empty();
+                        }))
+      << host.out() << host.err();
+  auto r = byName(reports[0]);
+  auto value = [&](const char* name) { return r[name].value("value", json()); };
+  auto error = [&](const char* name) { return r[name].value("error", std::string("(no error)")); };
+
+  EXPECT_EQ(value("origin"), "vellumry://localhost");
+  EXPECT_EQ(value("secure"), true);
+  EXPECT_EQ(value("inline-ran"), true);
+  EXPECT_EQ(value("eval"), "EvalError");
+  EXPECT_EQ(value("bridge-frozen"), true);
+  EXPECT_EQ(value("app-name"), "Vellumry");
+
+  // refused commands, and the process keeps answering afterwards
+  EXPECT_EQ(error("not-granted-read"),
+            "command clipboard:read_text not allowed on window \"main\"");
+  EXPECT_EQ(error("not-granted-bytes"),
+            "command clipboard:read_text not allowed on window \"main\"");
+  EXPECT_EQ(error("not-granted-log"), "command log:log not allowed on window \"main\"");
+  EXPECT_EQ(error("not-granted-unknown"), "command fs:read_file not allowed on window \"main\"");
+  EXPECT_EQ(value("after-refusal"), "1.0.9");
+  json frame = value("frame-channel");
+  EXPECT_EQ(frame["bridge"], "undefined");
+  EXPECT_NE(frame["message"].get<std::string>().find("IPC call refused"), std::string::npos)
+      << frame;
+  EXPECT_NE(frame["post"].get<std::string>().find("failed"), std::string::npos) << frame;
+
+  EXPECT_EQ(value("http-get"),
+            json({{"status", 200}, {"text", "hello from loopback"}, {"header", "loopback"}}));
+  EXPECT_EQ(value("http-post"), "sent from the page");
+  EXPECT_EQ(error("http-refused"), "url not allowed on the configured scope: https://127.0.0.1:" +
+                                       std::to_string(server.port) + "/hello");
+  EXPECT_EQ(r["page-fetch-csp"].count("error"), 1u) << r["page-fetch-csp"];
+
+  EXPECT_NE(value("asset-themes").get<std::string>().find("Themes test"), std::string::npos);
+  EXPECT_NE(value("asset-fallback").get<std::string>().find("Marketing test"), std::string::npos);
+  EXPECT_EQ(value("asset-wasm-type"), "application/wasm");
+  EXPECT_EQ(value("asset-encoded"), ".x{color:red}\n");
+  std::string policy = value("asset-policy");
+  EXPECT_EQ(
+      policy.rfind("default-src 'self'; script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'; ", 0),
+      0u)
+      << policy;
+  EXPECT_EQ(value("asset-js-policy"), json());
+
+  EXPECT_EQ(r["fs-downloads"].count("error"), 0u) << r["fs-downloads"];
+  EXPECT_EQ(testing::readFileText(d.home + "/Downloads/from-page.txt"), "written by the page");
+  EXPECT_NE(error("fs-outside").find("forbidden path"), std::string::npos) << error("fs-outside");
+  EXPECT_NE(error("fs-dotdot").find("forbidden path"), std::string::npos) << error("fs-dotdot");
+  EXPECT_EQ(value("dialog-save"), picked);
+  EXPECT_EQ(r["fs-picked"].count("error"), 0u) << r["fs-picked"];
+  EXPECT_EQ(testing::readFileText(picked), "\x89PNG");
+  EXPECT_NE(error("fs-picked-sibling").find("forbidden path"), std::string::npos);
+  EXPECT_FALSE(fs::exists(d.outside + "/nope.txt") || fs::exists(d.outside + "/nope2.txt") ||
+               fs::exists(d.outside + "/sibling.png"));
+
+  EXPECT_EQ(value("dialog-cancel"), json());
+  EXPECT_EQ(r["opener-https"].count("error"), 0u) << r["opener-https"];
+  EXPECT_EQ(error("opener-file"), "url not allowed on the configured scope: file:///etc/passwd");
+  EXPECT_EQ(value("click-script"), json({true, true, true, false}));
+  std::set<std::string> expected = {"https://example.org/opened?from=page",
+                                    "mailto:author@example.org", "https://example.org/ctrl-click"};
+  std::set<std::string> opened;
+  EXPECT_TRUE(waitUntil(10000, [&] {
+    opened.clear();
+    std::istringstream lines(testing::readFileText(d.opened));
+    for (std::string line; std::getline(lines, line);) opened.insert(line);
+    return opened.size() >= expected.size();
+  }));
+  EXPECT_EQ(opened, expected);
+
+  EXPECT_EQ(value("microphone"), json({"audio"}));
+  EXPECT_NE(error("camera").find("denied permission"), std::string::npos) << error("camera");
+
+  EXPECT_EQ(value("events"), json({{"n", 7}}));
+  EXPECT_EQ(value("window-title"), "Vellumry");
+  EXPECT_EQ(value("window-resizable"), true);
+  EXPECT_TRUE(value("window-size").contains("width")) << value("window-size");
+  EXPECT_EQ(error("window-other-label"), "window not found: other");
+  EXPECT_EQ(error("window-mobile-only"), "window:activity_name exists only on mobile systems");
+
+  std::string clip;
+  EXPECT_EQ(runTool({VELLUMRY_XCLIP, "-o", "-selection", "clipboard"}, &clip), 0);
+  EXPECT_EQ(clip, "Copied in the window ✓");
+  EXPECT_TRUE(host.running());
+}
+
+}  // namespace
+}  // namespace vellumry

@@ -1,0 +1,114 @@
+// HTTP URL scope and opener scope matching.
+#include <gtest/gtest.h>
+
+#include "scope/url_scope.hpp"
+
+namespace vellumry {
+namespace {
+
+const std::vector<std::string> kPatterns = {
+    "https://app.vellumry.example/*", "https://api.github.com/*", "https://*.workers.dev/*",
+    "https://*.r2.cloudflarestorage.com/*", "https://localhost:8443/*"};
+
+struct UrlCase {
+  const char* url;
+  bool allowed;
+};
+
+void PrintTo(const UrlCase& c, std::ostream* os) {
+  *os << '"' << c.url << '"';
+}
+
+class HttpScope : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(HttpScope, Matches) {
+  UrlScope scope(kPatterns);
+  EXPECT_EQ(scope.allow(GetParam().url).has_value(), GetParam().allowed) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HttpScope,
+    ::testing::Values(
+        // exact hosts, any path and query
+        UrlCase{"https://api.github.com/repos/a/b/contents/x.md?ref=main", true},
+        UrlCase{"https://api.github.com", true},
+        UrlCase{"https://app.vellumry.example/.netlify/functions/gh-device", true},
+        // https only
+        UrlCase{"http://api.github.com/user", false}, UrlCase{"ftp://api.github.com/", false},
+        UrlCase{"wss://api.github.com/", false},
+        // "*." patterns: any subdomain, at any depth, but not the bare domain
+        UrlCase{"https://acct123.r2.cloudflarestorage.com/bucket/videos/a.mp4", true},
+        UrlCase{"https://bucket.acct123.r2.cloudflarestorage.com/a", true},
+        UrlCase{"https://my-upload.someone.workers.dev/list", true},
+        UrlCase{"https://r2.cloudflarestorage.com/bucket", false},
+        UrlCase{"https://workers.dev/", false}, UrlCase{"https://.workers.dev/", false},
+        // look-alikes
+        UrlCase{"https://api.github.com.example/", false},
+        UrlCase{"https://api.github.com.evil.example/user", false},
+        UrlCase{"https://evilapi.github.com/", false}, UrlCase{"https://github.com/", false},
+        UrlCase{"https://xr2.cloudflarestorage.com/", false},
+        UrlCase{"https://a.r2.cloudflarestorage.com.evil.example/", false},
+        UrlCase{"https://api.github.com./user", false},
+        // user-info, either side of the host
+        UrlCase{"https://api.github.com@evil.example/", false},
+        UrlCase{"https://user:pass@api.github.com/", false},
+        UrlCase{"https://user@api.github.com/", false},
+        // case
+        UrlCase{"HTTPS://API.GITHUB.COM/user", true}, UrlCase{"https://Api.GitHub.com/user", true},
+        UrlCase{"https://ACCT.R2.CLOUDFLARESTORAGE.COM/x", true},
+        // ports: the default port is the same origin, another is not
+        UrlCase{"https://api.github.com:443/user", true},
+        UrlCase{"https://api.github.com:8443/user", false},
+        UrlCase{"https://localhost:8443/hello", true}, UrlCase{"https://localhost/hello", false},
+        UrlCase{"https://localhost:8444/hello", false},
+        // encoded characters: the host is matched decoded, as the client will connect to it
+        UrlCase{"https://api.github.com/repos/a%20b/%2e%2e/x", true},
+        UrlCase{"https://api%2Egithub.com/", true}, UrlCase{"https://%61pi.github.com/", true},
+        UrlCase{"https://ap%69.github.com.evil.example/", false},
+        UrlCase{"https://api.github.com%2F@evil.example/", false},
+        UrlCase{"https://api.github.com\\@evil.example/", false},
+        UrlCase{"https://api.github.com%00.evil.example/", false},
+        // not URLs, or not ones the client would send as given
+        UrlCase{"api.github.com/user", false}, UrlCase{"//api.github.com/user", false},
+        UrlCase{"https://api.github.com/us er", false},
+        UrlCase{"https://api.github.com/\r\nHost: evil", false}, UrlCase{"https://[::1]/", false},
+        UrlCase{"https://127.0.0.1/", false}, UrlCase{"", false}));
+
+TEST(HttpScopeForm, NormalisedUrlIsWhatTheClientSends) {
+  UrlScope scope(kPatterns);
+  EXPECT_EQ(scope.allow("HTTPS://API.GITHUB.COM/user?x=1").value_or(""),
+            "https://API.GITHUB.COM/user?x=1");
+  EXPECT_EQ(scope.allow("https://api%2Egithub.com/x").value_or(""), "https://api.github.com/x");
+}
+
+TEST(HttpScopeForm, PatternsOfOtherFormsAreRefused) {
+  for (const char* bad : {"https://api.github.com", "https://api.github.com/repos/*", "*://x.com/*",
+                          "https://*/*", "https://a.*.com/*", "https://x.com:0/*",
+                          "https://x.com:99999/*", "file:///*", "https://*.com/*x"})
+    EXPECT_THROW(parseUrlPattern(bad), std::invalid_argument) << bad;
+  EXPECT_TRUE(parseUrlPattern("https://*.r2.dev/*").anySubdomain);
+  EXPECT_EQ(parseUrlPattern("https://localhost:9/*").port, 9);
+}
+
+class Opener : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(Opener, Matches) {
+  OpenerScope scope({"mailto:*", "tel:*", "http://*", "https://*"});
+  EXPECT_EQ(scope.allows(GetParam().url), GetParam().allowed) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Opener,
+    ::testing::Values(UrlCase{"https://example.org/page", true},
+                      UrlCase{"http://example.org/", true}, UrlCase{"HTTPS://Example.org/", true},
+                      UrlCase{"mailto:someone@example.org", true},
+                      UrlCase{"MAILTO:someone@example.org", true}, UrlCase{"tel:+441234567", true},
+                      UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
+                      UrlCase{"vellumry://localhost/app/", false},
+                      UrlCase{"data:text/html,x", false}, UrlCase{"https:example.org", false},
+                      UrlCase{"https://", false}, UrlCase{"smb://server/share", false},
+                      UrlCase{"https://a.example/\nx", false}, UrlCase{"mailto", false},
+                      UrlCase{"", false}));
+
+}  // namespace
+}  // namespace vellumry
