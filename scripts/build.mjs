@@ -63,7 +63,7 @@ async function buildIcons(pageNames) {
   await writeFile(join(dist, 'icons-manifest.json'), JSON.stringify(index));
   const missing = [...pageNames].filter((n) => !nodes[n]);
   if (missing.length) throw new Error('the page uses icons the sprite lacks: ' + missing.join(', '));
-  const pageSprite = '<svg width="0" height="0" style="position:absolute" aria-hidden="true" focusable="false">' + pageSymbols.join('') + '</svg>';
+  const pageSprite = '<svg id="ti-sprite" width="0" height="0" style="position:absolute" aria-hidden="true" focusable="false">' + pageSymbols.join('') + '</svg>';
   return { count: index.length, pageSprite };
 }
 

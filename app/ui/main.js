@@ -1,6 +1,6 @@
 // UI start-up: theme, engine events, every screen wired, then the boot dispatch.
 import {
-  api, classifyError, closeError, esc, layers, setBusy, showError, store, theme, toast,
+  api, classifyError, closeError, esc, layers, setBusy, showError, store, theme, tico, toast,
 } from './helpers.js';
 import { makeShell } from './shell.js';
 import { makeLegal } from './legal.js';
@@ -23,7 +23,7 @@ wireViews({ doc: document, win: window, shell, theme, legal, openSetup: () => wi
 boot.wire();
 
 Object.assign(window, {
-  showError, closeError, classifyError, setBusy,
+  showError, closeError, classifyError, setBusy, tico, esc,
   setTheme: theme.setTheme, toggleTheme: theme.toggleTheme,
   goSection: shell.goSection, go: shell.go, openDarkroom: shell.openDarkroom, goSetup: shell.goSetup,
   setEditorSection: shell.setEditorSection,

@@ -127,3 +127,21 @@ test('every dialog takes focus, Escape closes the topmost, and its header close 
   await page.click('#byok-close');
   assert.equal(await page.locator('#byok-overlay').count(), 0);
 });
+
+test('an icon the page does not carry is copied from the sprite on first use and drawn', async (t) => {
+  const page = await app(t, { width: 1280, height: 820 });
+  const sprites = [];
+  page.on('request', (r) => { if (r.url().includes('icons-sprite.svg')) sprites.push(r.url()); });
+  assert.equal(await page.evaluate(() => !!document.getElementById('ti-rocket')), false);
+  await page.evaluate(() => {
+    const box = document.createElement('div');
+    box.id = 'icon-probe';
+    box.innerHTML = window.tico('rocket') + window.tico('rocket') + window.tico('anchor');
+    document.body.append(box);
+  });
+  await page.waitForFunction(() => document.getElementById('ti-rocket') && document.getElementById('ti-anchor'));
+  const sizes = await page.evaluate(() => [...document.querySelectorAll('#icon-probe use')].map((u) => u.getBBox().width));
+  assert.ok(sizes.every((w) => w > 0), 'every icon is drawn: ' + sizes);
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#ti-sprite #ti-rocket').length), 1, 'copied once');
+  assert.ok(sprites.length <= 1, 'the sprite is fetched at most once');
+});

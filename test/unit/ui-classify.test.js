@@ -80,7 +80,7 @@ test('esc escapes the five markup characters, tico draws sprite icons or wraps a
   assert.equal(esc(`<a href="x" title='y'>&</a>`), '&lt;a href=&quot;x&quot; title=&#39;y&#39;&gt;&amp;&lt;/a&gt;');
   assert.equal(esc(null), '');
   assert.equal(esc(42), '42');
-  assert.equal(tico('home'), '<svg class="tico" aria-hidden="true" focusable="false"><use href="/icons-sprite.svg#ti-home"></use></svg>');
+  assert.equal(tico('home'), '<svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-home"></use></svg>');
   assert.match(tico('arrow-left', 'big'), /class="tico big"/);
   assert.equal(tico('✦'), '<span class="ic" aria-hidden="true">✦</span>');
   assert.equal(tico('Home"><script>'), '<span class="ic" aria-hidden="true">Home&quot;&gt;&lt;script&gt;</span>');
