@@ -13,6 +13,8 @@ import * as templates from '../lib/templates/index.js';
 import { installNativeShims } from './nativeShims.js';
 import { makeEngine, publishHandles } from './engine.js';
 import { makeOnboarding } from './onboarding.js';
+import * as themeCatalogue from '../core/themeCatalogue.js';
+import { PICKER_CSS, PICKER_STYLE_ID, mountThemePicker } from './themePicker.js';
 import { resolveRelayBase } from './relay.js';
 
 function start(win) {
@@ -29,12 +31,14 @@ function start(win) {
     draftExists: draftExistsIn(storage),
     collaborators: { blocks, templates },
   });
+  const themes = Object.freeze({ ...themeCatalogue, mountThemePicker, PICKER_STYLE_ID, PICKER_CSS });
   const { renderOnboarding } = makeOnboarding({
     doc: win.document, win, config, clientId,
     github: (settings) => makeGithub(settings),
     deviceAuth: () => makeDeviceAuth({ clientId, relayBase }),
     refresh: engine.refresh,
-    // themes (the blog theme catalogue) and tour (the first-post tour model) join here once they are built.
+    themes,
+    // tour (the first-post tour model) joins here once it is built.
   });
 
   publishHandles(win, [
@@ -45,6 +49,7 @@ function start(win) {
     ['__studioConnection', { blogUrl, isNetworkError, isDeadToken }],
     ['__studioStorage', storage],
     ['__studioThread', { parseTitleOptions, summarizeReactions }],
+    ['__studioThemes', themes],
   ]);
   engine.refresh();
 }

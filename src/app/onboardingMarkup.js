@@ -67,6 +67,8 @@ export const OVERLAY_CSS = `
 .byok-adv summary::before{content:"";width:7px;height:7px;border-right:2px solid currentColor;border-bottom:2px solid currentColor;transform:rotate(-45deg);transition:transform .15s ease;margin:0 4px 0 2px}
 .byok-adv[open] summary::before{transform:rotate(45deg)}
 .byok-adv summary:hover{color:var(--ink,#f4f7fd)}
+#byok-overlay .vytp{--vytp-surface:var(--surface);--vytp-line:var(--line);--vytp-acc:var(--acc);
+  --vytp-ink:var(--ink);--vytp-mut:var(--mut);--vytp-faint:var(--faint);--vytp-font:var(--font-display)}
 .byok-ai{margin-top:18px;padding-top:4px;border-top:1.5px solid var(--line,rgba(140,160,200,.24))}
 .vy-done h3{font-size:20px;margin-top:6px}
 .vy-done .addr{word-break:break-all}

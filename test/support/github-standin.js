@@ -107,6 +107,7 @@ export async function startGithubStandin(options = {}) {
   function repoFor(o, n, user) {
     const rec = repos.get(o + '/' + n);
     if (!rec) throw notFound();
+    if (user.anonymous && rec.private) throw notFound();
     if (user.repos && !user.repos.has(o + '/' + n)) throw notFound();
     return rec;
   }
@@ -393,8 +394,10 @@ export async function startGithubStandin(options = {}) {
       }
       const auth = String(req.headers.authorization || '');
       const m = /^(?:Bearer|token) (.+)$/i.exec(auth);
-      const user = m ? tokens.get(m[1].trim()) : null;
-      if (!user) throw new HttpError(401, 'Bad credentials');
+      // Without credentials the host serves public repositories to anyone, read only.
+      const anonymous = !auth && method === 'GET' && /^\/repos\//.test(url.pathname);
+      const user = m ? tokens.get(m[1].trim()) : anonymous ? { anonymous: true, login: null, repos: null } : null;
+      if (!user) throw new HttpError(401, auth ? 'Bad credentials' : 'Requires authentication');
       let parts;
       try {
         parts = url.pathname.split('/').filter(Boolean).map(decodeURIComponent);

@@ -9,6 +9,7 @@ import { makeGithub } from '../../src/seams/github.js';
 import { makeDeviceAuth } from '../../src/seams/deviceAuth.js';
 import { makeOnboarding, TEXT } from '../../src/app/onboarding.js';
 import { aiFieldsToSave, initialAi, keyAfterProviderChange } from '../../src/app/aiChoice.js';
+import { PICKER_CSS } from '../../src/app/themePicker.js';
 import { repoNameFor, isNameTaken } from '../../src/app/blogSetup.js';
 
 const TEMPLATE = { owner: 'Tavrel-projects', repo: 'vellumry-template' };
@@ -363,8 +364,12 @@ test('the theme picker: mounted with the built-in catalogue, again with a differ
   assert.equal(mounts.length, 2);
   assert.equal(mounts[1].catalogue, LIVE);
   assert.equal(mounts[1].selected, 'ledger', 'the current pick survives the remount');
-  // The overlay leaves the picker's colour variables to the picker's own fallbacks.
-  assert.doesNotMatch(o.doc.getElementById('byok-style').textContent, /--vytp-/);
+  // The overlay maps the picker's seven variables onto the app's tokens, so the picker follows light and dark.
+  const css = o.doc.getElementById('byok-style').textContent;
+  for (const [v, token] of [['surface', 'surface'], ['line', 'line'], ['acc', 'acc'], ['ink', 'ink'], ['mut', 'mut'], ['faint', 'faint'], ['font', 'font-display']]) {
+    assert.match(css, new RegExp('--vytp-' + v + ':var\\(--' + token + '\\)'), v);
+  }
+  assert.doesNotMatch(css + PICKER_CSS, /--vytp-line2/, 'the picker reads only its own seven variables');
 
   await signIn(o);
   o.type('vy-name', 'Ledger Days');
