@@ -41,19 +41,4 @@ export function makeLayers(win = window) {
 }
 
 // Tab and Shift+Tab stay inside a modal surface.
-export function trapFocus(container, e) {
-  if (e.key !== 'Tab') return;
-  const items = [...container.querySelectorAll('button, [href], input, select, textarea, [tabindex]:not([tabindex="-1"])')]
-    .filter((n) => !n.disabled && !n.hidden && n.offsetParent !== null);
-  if (!items.length) return;
-  const first = items[0];
-  const last = items[items.length - 1];
-  const active = container.ownerDocument.activeElement;
-  if (e.shiftKey && (active === first || !container.contains(active))) {
-    e.preventDefault();
-    last.focus();
-  } else if (!e.shiftKey && active === last) {
-    e.preventDefault();
-    first.focus();
-  }
-}
+export { keepFocusInside as trapFocus } from '../../src/app/html.js';
