@@ -1,12 +1,13 @@
 // UI start-up: theme, engine events, every screen wired, then the boot dispatch.
 import {
-  api, classifyError, closeError, esc, layers, setBusy, showError, store, theme, tico, toast,
+  api, classifyError, closeError, esc, layers, msg, setBusy, showError, store, theme, tico, toast, zundConfirm,
 } from './helpers.js';
 import { makeShell } from './shell.js';
 import { makeLegal } from './legal.js';
 import { makeBoot } from './boot.js';
 import { listenForEngineEvents } from './events.js';
 import { wireViews } from './views.js';
+import { wireLocalData } from './localData.js';
 
 theme.restoreTheme();
 listenForEngineEvents(window, toast);
@@ -21,6 +22,7 @@ const boot = makeBoot({ doc: document, win: window, api, goSection: shell.goSect
 
 wireViews({ doc: document, win: window, shell, theme, legal, openSetup: () => window.__studioOnboard?.() });
 boot.wire();
+wireLocalData({ doc: document, win: window, msg, zundConfirm, store });
 
 Object.assign(window, {
   showError, closeError, classifyError, setBusy, tico, esc,

@@ -16,6 +16,9 @@ import { makeOnboarding } from './onboarding.js';
 import * as themeCatalogue from '../core/themeCatalogue.js';
 import { PICKER_CSS, PICKER_STYLE_ID, mountThemePicker } from './themePicker.js';
 import { resolveRelayBase } from './relay.js';
+import * as draftsIo from '../lib/draftsIo.js';
+import * as backupNudge from '../lib/backupNudge.js';
+import * as appReset from '../lib/appReset.js';
 
 function start(win) {
   // The fetch bridge and the other native pieces, before any client captures fetch.
@@ -48,6 +51,9 @@ function start(win) {
     ['__studioSanitise', stripUnsafeHtml],
     ['__studioConnection', { blogUrl, isNetworkError, isDeadToken }],
     ['__studioStorage', storage],
+    ['__studioDrafts', draftsIo],
+    ['__studioBackupNudge', backupNudge],
+    ['__studioReset', appReset],
     ['__studioThread', { parseTitleOptions, summarizeReactions }],
     ['__studioThemes', themes],
   ]);

@@ -1,0 +1,114 @@
+// The card "Your data & this device": export and import of local drafts, and forgetting this device.
+
+export const MSG_ID = 'draftsMsg';
+export const NOT_READY = 'Draft tools aren’t ready yet — reload and try again.';
+export const URL_RELEASE_MS = 30_000;
+const LAST_EXPORT_KEY = 'vellumry.backup.lastExportAt';
+const SNOOZED_KEY = 'vellumry.backup.snoozedAt';
+
+export function makeLocalData({ doc = document, win = window, msg, zundConfirm, store }) {
+  const $ = (id) => doc.getElementById(id);
+  const tools = () => {
+    const io = win.__studioDrafts;
+    const storage = win.__studioStorage;
+    return io && storage && typeof io.parseDraftsFile === 'function' ? { io, storage } : null;
+  };
+
+  // A download link; on the native origin the save bridge turns its click into a save dialog.
+  function download(name, text) {
+    const url = win.URL.createObjectURL(new win.Blob([text], { type: 'application/json' }));
+    const a = doc.createElement('a');
+    a.href = url;
+    a.download = name;
+    a.hidden = true;
+    doc.body.appendChild(a);
+    try { a.click(); } finally { a.remove(); }
+    setTimeout(() => win.URL.revokeObjectURL(url), URL_RELEASE_MS);
+  }
+
+  async function exportDrafts() {
+    const t = tools();
+    if (!t) { msg(MSG_ID, NOT_READY, 'err'); return; }
+    const { io, storage } = t;
+    try {
+      const envelope = io.serialiseDrafts(await io.collectDrafts(storage));
+      download(io.draftsFileName(envelope.exportedAt), io.envelopeText(envelope));
+      if (envelope.count > 0) {
+        store.set(LAST_EXPORT_KEY, envelope.exportedAt);
+        store.remove(SNOOZED_KEY);
+        msg(MSG_ID, io.exportedMessage(envelope.count), 'ok');
+      } else {
+        msg(MSG_ID, io.MESSAGES.nothingToExport, 'ok');
+      }
+    } catch (err) {
+      msg(MSG_ID, io.failedMessage('Export', err), 'err');
+    }
+  }
+
+  async function importDraftsFile(file) {
+    const t = tools();
+    if (!t) { msg(MSG_ID, NOT_READY, 'err'); return; }
+    if (!file) return;
+    const { io, storage } = t;
+    if (typeof file.size === 'number' && file.size > io.MAX_IMPORT_BYTES) { msg(MSG_ID, io.MESSAGES.tooBig, 'err'); return; }
+    let text;
+    try {
+      text = await file.text();
+    } catch {
+      msg(MSG_ID, io.MESSAGES.unreadable, 'err');
+      return;
+    }
+    const parsed = io.parseDraftsFile(text);
+    if (!parsed.ok) { msg(MSG_ID, parsed.error, 'err'); return; }
+    if (!parsed.count) { msg(MSG_ID, io.MESSAGES.noDrafts, 'err'); return; }
+    const ok = await zundConfirm({ title: io.importTitle(parsed.count), text: io.MESSAGES.importConfirmText, okText: 'Import' });
+    if (!ok) return;
+    try {
+      const n = await io.restoreDrafts(storage, parsed.stores);
+      msg(MSG_ID, io.importedMessage(n), 'ok');
+    } catch (err) {
+      msg(MSG_ID, io.failedMessage('Import', err), 'err');
+    }
+  }
+
+  async function forgetThisDevice() {
+    const reset = win.__studioReset;
+    if (!reset || typeof reset.forgetDevice !== 'function') { msg(MSG_ID, NOT_READY, 'err'); return; }
+    const ok = await zundConfirm({ title: reset.FORGET_TITLE, text: reset.FORGET_TEXT, okText: 'Sign out', danger: true });
+    if (!ok) return;
+    let ls = null;
+    try { ls = win.localStorage; } catch {}
+    const { outcome } = await reset.forgetDevice({
+      idb: (() => { try { return win.indexedDB; } catch { return null; } })(),
+      ls: ls || { length: 0, key: () => null, removeItem() {} },
+      reload: () => win.location.reload(),
+      warn: (text) => win.console?.warn(text),
+    });
+    if (outcome === 'blocked') msg(MSG_ID, reset.BLOCKED_MESSAGE, 'err');
+  }
+
+  function wire() {
+    const input = $('draftsImportFile');
+    $('draftsExportBtn')?.addEventListener('click', () => exportDrafts());
+    $('draftsImportBtn')?.addEventListener('click', () => input?.click());
+    input?.addEventListener('change', () => {
+      const file = input.files && input.files[0];
+      input.value = ''; // the same file can be picked again
+      importDraftsFile(file);
+    });
+    $('forgetDeviceBtn')?.addEventListener('click', () => forgetThisDevice());
+  }
+
+  return { exportDrafts, importDraftsFile, forgetThisDevice, wire };
+}
+
+// Wires the card and sets the three actions on window for the banner and markup.
+export function wireLocalData(deps) {
+  const local = makeLocalData(deps);
+  local.wire();
+  const win = deps.win || window;
+  Object.assign(win, {
+    exportDrafts: local.exportDrafts, importDraftsFile: local.importDraftsFile, forgetThisDevice: local.forgetThisDevice,
+  });
+  return local;
+}

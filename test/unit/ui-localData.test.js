@@ -1,0 +1,69 @@
+// The import and export actions' failure paths, over the real engine helpers and an in-memory store.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import * as draftsIo from '../../src/lib/draftsIo.js';
+import { makeMemoryStorage } from '../../src/seams/storage.js';
+import { NOT_READY, makeLocalData } from '../../app/ui/localData.js';
+
+function setup({ storage = makeMemoryStorage(), confirm = true, handles = true } = {}) {
+  const lines = [];
+  const asked = [];
+  const win = handles ? { __studioDrafts: draftsIo, __studioStorage: storage } : {};
+  const ui = makeLocalData({
+    doc: {}, win, store: { set() {}, remove() {} },
+    msg: (id, text, kind) => lines.push([id, text, kind]),
+    zundConfirm: async (opts) => { asked.push(opts); return confirm; },
+  });
+  return { ui, lines, asked, storage };
+}
+
+const fileOf = (text, size = text.length) => ({ size, text: async () => text });
+const exportText = (stores) => draftsIo.envelopeText(draftsIo.serialiseDrafts(stores));
+
+test('import refuses what it cannot use before writing anything', async () => {
+  // [label, file, message]
+  const cases = [
+    ['a file over 25 MiB, never read', { size: draftsIo.MAX_IMPORT_BYTES + 1, text: () => assert.fail('read') }, draftsIo.MESSAGES.tooBig],
+    ['a file that cannot be read', { size: 10, text: async () => { throw new Error('NotReadableError'); } }, 'Could not read that file.'],
+    ['not JSON', fileOf('nope'), 'That file is not valid JSON.'],
+    ['an export with no usable records', fileOf(exportText({ ideas: [{ text: 'no id' }] })), 'That export has no drafts in it.'],
+  ];
+  for (const [label, file, message] of cases) {
+    const { ui, lines, asked, storage } = setup();
+    await ui.importDraftsFile(file);
+    assert.deepEqual(lines, [['draftsMsg', message, 'err']], label);
+    assert.equal(asked.length, 0, label + ': no confirm');
+    assert.deepEqual(await storage.all('ideas'), [], label);
+  }
+  const none = setup();
+  await none.ui.importDraftsFile(undefined);
+  assert.deepEqual(none.lines, [], 'no file: nothing');
+  const early = setup({ handles: false });
+  await early.ui.importDraftsFile(fileOf('{}'));
+  await early.ui.exportDrafts();
+  assert.deepEqual(early.lines.map((l) => l[1]), [NOT_READY, NOT_READY]);
+});
+
+test('import: cancel writes nothing, a write failure keeps what was written and says so', async () => {
+  const text = exportText({ drafts: [{ id: 'd-1' }], ideas: [{ id: 'i-1' }] });
+  const cancelled = setup({ confirm: false });
+  await cancelled.ui.importDraftsFile(fileOf(text));
+  assert.equal(cancelled.asked[0].title, 'Import 2 items?');
+  assert.equal(cancelled.asked[0].okText, 'Import');
+  assert.deepEqual(cancelled.lines, []);
+  assert.deepEqual(await cancelled.storage.all('drafts'), []);
+
+  const mem = makeMemoryStorage();
+  const full = { ...mem, put: async (store, r) => { if (store === 'ideas') throw new Error('QuotaExceededError'); return mem.put(store, r); } };
+  const failing = setup({ storage: full });
+  await failing.ui.importDraftsFile(fileOf(text));
+  assert.deepEqual(failing.lines, [['draftsMsg', 'Import failed: QuotaExceededError', 'err']]);
+  assert.deepEqual(await mem.all('drafts'), [{ id: 'd-1' }]);
+});
+
+test('export: a store that cannot be read reports the failure', async () => {
+  const broken = { ...makeMemoryStorage(), all: async () => { throw new Error('database closed'); } };
+  const { ui, lines } = setup({ storage: broken });
+  await ui.exportDrafts();
+  assert.deepEqual(lines, [['draftsMsg', 'Export failed: database closed', 'err']]);
+});
