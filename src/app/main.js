@@ -19,6 +19,9 @@ import { resolveRelayBase } from './relay.js';
 import * as draftsIo from '../lib/draftsIo.js';
 import * as backupNudge from '../lib/backupNudge.js';
 import * as appReset from '../lib/appReset.js';
+import * as prepublish from '../lib/prepublish.js';
+import { site } from '../core/siteConfig.js';
+import { studioDomain } from '../core/domain.js';
 
 function start(win) {
   // The fetch bridge and the other native pieces, before any client captures fetch.
@@ -32,7 +35,7 @@ function start(win) {
   const engine = makeEngine({
     win, config, storage, makeGithub, makePosts,
     draftExists: draftExistsIn(storage),
-    collaborators: { blocks, templates },
+    collaborators: { blocks, templates, prepublish, site },
   });
   const themes = Object.freeze({ ...themeCatalogue, mountThemePicker, PICKER_STYLE_ID, PICKER_CSS });
   const { renderOnboarding } = makeOnboarding({
@@ -54,6 +57,7 @@ function start(win) {
     ['__studioDrafts', draftsIo],
     ['__studioBackupNudge', backupNudge],
     ['__studioReset', appReset],
+    ['__studioDomain', studioDomain],
     ['__studioThread', { parseTitleOptions, summarizeReactions }],
     ['__studioThemes', themes],
   ]);
