@@ -4,6 +4,8 @@ import { makeStorage } from '../seams/storage.js';
 import { makeGithub } from '../seams/github.js';
 import { makeDeviceAuth } from '../seams/deviceAuth.js';
 import { makePosts } from '../core/posts.js';
+import { makeAi } from '../seams/ai.js';
+import * as profile from '../lib/profile.js';
 import { draftExistsIn } from '../core/slug.js';
 import { parseTitleOptions, summarizeReactions } from '../core/thread.js';
 import { blogUrl, isDeadToken, isNetworkError } from '../core/connection.js';
@@ -33,9 +35,9 @@ function start(win) {
   const relayBase = resolveRelayBase(win.__STUDIO_RELAY_BASE, win.location);
 
   const engine = makeEngine({
-    win, config, storage, makeGithub, makePosts,
+    win, config, storage, makeGithub, makePosts, makeAi,
     draftExists: draftExistsIn(storage),
-    collaborators: { blocks, templates, prepublish, site },
+    collaborators: { blocks, templates, prepublish, site, studio: profile },
   });
   const themes = Object.freeze({ ...themeCatalogue, mountThemePicker, PICKER_STYLE_ID, PICKER_CSS });
   const { renderOnboarding } = makeOnboarding({
