@@ -1,5 +1,5 @@
 // Engine entry: native installs, the window handles, then the first refresh.
-import { makeConfig } from '../seams/config.js';
+import { makeConfig, defaultLocalStore } from '../seams/config.js';
 import { makeStorage } from '../seams/storage.js';
 import { makeGithub } from '../seams/github.js';
 import { makeDeviceAuth } from '../seams/deviceAuth.js';
@@ -24,6 +24,9 @@ import * as appReset from '../lib/appReset.js';
 import * as prepublish from '../lib/prepublish.js';
 import { site } from '../core/siteConfig.js';
 import { studioDomain } from '../core/domain.js';
+import * as postList from '../core/postList.js';
+import * as postCalendar from '../core/postCalendar.js';
+import { makeShare } from '../core/shareIntents.js';
 
 function start(win) {
   // The fetch bridge and the other native pieces, before any client captures fetch.
@@ -60,6 +63,9 @@ function start(win) {
     ['__studioBackupNudge', backupNudge],
     ['__studioReset', appReset],
     ['__studioDomain', studioDomain],
+    ['__studioPostList', Object.freeze({ ...postList, cache: postList.makePostsCache({ config, store: defaultLocalStore() }) })],
+    ['__studioCalendar', Object.freeze({ ...postCalendar })],
+    ['__studioShare', makeShare()],
     ['__studioThread', { parseTitleOptions, summarizeReactions }],
     ['__studioThemes', themes],
   ]);
