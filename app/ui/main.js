@@ -8,6 +8,8 @@ import { makeBoot } from './boot.js';
 import { listenForEngineEvents } from './events.js';
 import { wireViews } from './views.js';
 import { wireLocalData } from './localData.js';
+import { makeFirstPostTour } from './tour.js';
+import { makeConnect, wireGettingStarted } from './gettingStarted.js';
 
 theme.restoreTheme();
 listenForEngineEvents(window, toast);
@@ -22,10 +24,16 @@ const boot = makeBoot({ doc: document, win: window, api, goSection: shell.goSect
 
 wireViews({ doc: document, win: window, shell, theme, legal, openSetup: () => window.__studioOnboard?.() });
 boot.wire();
+const firstPostTour = makeFirstPostTour({ doc: document, win: window, goSection: shell.goSection });
+const connect = makeConnect({ doc: document, win: window, api });
+wireGettingStarted({ doc: document, win: window, go: shell.go, goSection: shell.goSection, openTour: firstPostTour.openFirstPostTour });
 wireLocalData({ doc: document, win: window, msg, zundConfirm, store });
 
 Object.assign(window, {
   showError, closeError, classifyError, setBusy, tico, esc,
+  openFirstPostTour: firstPostTour.openFirstPostTour, tourNext: firstPostTour.tourNext,
+  tourGoToStep: firstPostTour.tourGoToStep, closeFirstPostTour: firstPostTour.closeFirstPostTour,
+  loadConnect: connect.loadConnect,
   setTheme: theme.setTheme, toggleTheme: theme.toggleTheme,
   goSection: shell.goSection, go: shell.go, openDarkroom: shell.openDarkroom, goSetup: shell.goSetup,
   setEditorSection: shell.setEditorSection,

@@ -27,6 +27,7 @@ import { studioDomain } from '../core/domain.js';
 import * as postList from '../core/postList.js';
 import * as postCalendar from '../core/postCalendar.js';
 import { makeShare } from '../core/shareIntents.js';
+import * as tour from '../core/tour.js';
 
 function start(win) {
   // The fetch bridge and the other native pieces, before any client captures fetch.
@@ -49,7 +50,7 @@ function start(win) {
     deviceAuth: () => makeDeviceAuth({ clientId, relayBase }),
     refresh: engine.refresh,
     themes,
-    // tour (the first-post tour model) joins here once it is built.
+    tour,
   });
 
   publishHandles(win, [
@@ -66,6 +67,7 @@ function start(win) {
     ['__studioPostList', Object.freeze({ ...postList, cache: postList.makePostsCache({ config, store: defaultLocalStore() }) })],
     ['__studioCalendar', Object.freeze({ ...postCalendar })],
     ['__studioShare', makeShare()],
+    ['__studioTour', tour],
     ['__studioThread', { parseTitleOptions, summarizeReactions }],
     ['__studioThemes', themes],
   ]);

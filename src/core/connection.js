@@ -36,3 +36,21 @@ export function blogUrl({ owner, repo } = {}, domain = PAGES_DOMAIN) {
   if (!o || !r) return '';
   return 'https://' + o + '.' + domain + '/' + encodeURIComponent(r) + '/';
 }
+
+// The Connect view's reachability line: the post list loading proves the repository answers.
+export const BACKEND_STATUS = Object.freeze({
+  checking: Object.freeze({ state: 'checking', text: 'Checking…', cls: '' }),
+  ok: Object.freeze({ state: 'ok', text: '✓ Backend reachable', cls: 'ok' }),
+  err: Object.freeze({ state: 'err', text: '✗ Not reachable', cls: 'err' }),
+});
+
+// api(path) is the router; never throws, and any failure (rejected token, no network, no router) reads as unreachable.
+export async function checkBackend(api) {
+  try {
+    if (typeof api !== 'function') throw new Error('no router');
+    await api('/posts');
+    return BACKEND_STATUS.ok;
+  } catch (error) {
+    return { ...BACKEND_STATUS.err, error };
+  }
+}
