@@ -4,6 +4,8 @@ import { copyFile, cp, mkdir, readdir, readFile, rm, writeFile } from 'node:fs/p
 import { existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { writeAppIcons } from './appIcons.mjs';
+import { stampServiceWorker } from './swStamp.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const dist = join(root, 'dist');
@@ -100,5 +102,14 @@ page = page
   .replace('__BUILD_STAMP__', () => JSON.stringify(stamp).slice(1, -1).replace(/'/g, "\\'").replace(/</g, '\\u003c'))
   .replace('<!-- UI -->', () => `<script type="module">${uiCode}</script>`);
 await writeFile(join(dist, 'app/index.html'), page);
+
+// Offline shell: the app icons, then the service worker's cache names from the files it caches.
+async function offlineShell() {
+  await writeAppIcons(dist);
+  if (!existsSync(join(dist, 'sw.js'))) return;
+  const sw = await stampServiceWorker(dist);
+  if (sw.missing.length) console.warn('sw.js: shell files missing from dist/ (installation will fail): ' + sw.missing.join(', '));
+}
+await offlineShell();
 
 console.log('built dist/ (' + icons.count + ' icons)');

@@ -8,6 +8,7 @@ import { makeBoot } from './boot.js';
 import { listenForEngineEvents } from './events.js';
 import { wireViews } from './views.js';
 import { wireLocalData } from './localData.js';
+import { makeInstall } from './install.js';
 import { makeFirstPostTour } from './tour.js';
 import { makeConnect, wireGettingStarted } from './gettingStarted.js';
 
@@ -28,12 +29,14 @@ const firstPostTour = makeFirstPostTour({ doc: document, win: window, goSection:
 const connect = makeConnect({ doc: document, win: window, api });
 wireGettingStarted({ doc: document, win: window, go: shell.go, goSection: shell.goSection, openTour: firstPostTour.openFirstPostTour });
 wireLocalData({ doc: document, win: window, msg, zundConfirm, store });
+const install = makeInstall({ doc: document, win: window, store });
 
 Object.assign(window, {
   showError, closeError, classifyError, setBusy, tico, esc,
   openFirstPostTour: firstPostTour.openFirstPostTour, tourNext: firstPostTour.tourNext,
   tourGoToStep: firstPostTour.tourGoToStep, closeFirstPostTour: firstPostTour.closeFirstPostTour,
   loadConnect: connect.loadConnect,
+  _pingMetric: install.pingMetric,
   setTheme: theme.setTheme, toggleTheme: theme.toggleTheme,
   goSection: shell.goSection, go: shell.go, openDarkroom: shell.openDarkroom, goSetup: shell.goSetup,
   setEditorSection: shell.setEditorSection,
@@ -41,5 +44,6 @@ Object.assign(window, {
   maybeNudgeBackup: boot.maybeNudgeBackup, applyBrandName: boot.applyBrandName,
 });
 
+install.start();
 boot.applyBrandName();
 boot.dispatch();
