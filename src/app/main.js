@@ -5,7 +5,8 @@ import { makeGithub } from '../seams/github.js';
 import { makeDeviceAuth } from '../seams/deviceAuth.js';
 import { makePosts } from '../core/posts.js';
 import { makeAi } from '../seams/ai.js';
-import * as profile from '../lib/profile.js';
+import * as studio from '../lib/studio.js';
+import * as stencils from '../lib/figures/stencils.js';
 import { draftExistsIn } from '../core/slug.js';
 import { parseTitleOptions, summarizeReactions } from '../core/thread.js';
 import { blogUrl, isDeadToken, isNetworkError } from '../core/connection.js';
@@ -41,7 +42,7 @@ function start(win) {
   const engine = makeEngine({
     win, config, storage, makeGithub, makePosts, makeAi,
     draftExists: draftExistsIn(storage),
-    collaborators: { blocks, templates, prepublish, site, studio: profile },
+    collaborators: { blocks, templates, prepublish, site, studio, stencils },
   });
   const themes = Object.freeze({ ...themeCatalogue, mountThemePicker, PICKER_STYLE_ID, PICKER_CSS });
   const { renderOnboarding } = makeOnboarding({

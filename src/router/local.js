@@ -1,6 +1,7 @@
 // Answers the router builds itself, mostly from the local record store.
 import { buildAskPrompt, parseThread, serializeThread } from '../core/thread.js';
 import { httpError } from './request.js';
+import { normaliseShapeBody } from '../lib/figures/stencils/place.js';
 
 export const SNAPSHOT_LIMIT = 20;
 
@@ -237,9 +238,7 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
       return { shapes: all.sort((a, b) => textDesc(a.id, b.id)) };
     },
 
-    createShape: (body) => storage.put('shapes', {
-      id: idWith('s-', ms), name: body.name || 'Shape', viewBox: body.viewBox, strokes: body.strokes,
-    }),
+    createShape: (body) => storage.put('shapes', { id: idWith('s-', ms), ...normaliseShapeBody(body) }),
 
     check: runCheck,
 

@@ -134,9 +134,12 @@ test('local: a conversation ask calls the AI once with the built prompt', async 
 
 test('local: saved shapes', async () => {
   const env = dbEnv();
-  const s = await env.api('/figures/shapes', 'POST', { name: 'Star', viewBox: '0 0 1 1', strokes: [{ points: [] }], extra: 'dropped' });
-  assert.deepEqual(s, { id: 's-uuid-1', name: 'Star', viewBox: '0 0 1 1', strokes: [{ points: [] }] });
-  await env.api('/figures/shapes', 'POST', {});
+  const s = await env.api('/figures/shapes', 'POST', { name: 'Star', viewBox: [10, 10], strokes: [[[0, 0], [1.234, 5]], [[3, 3]]], extra: 'dropped' });
+  assert.deepEqual(s, { id: 's-uuid-1', name: 'Star', viewBox: [10, 10], strokes: [[[0, 0], [1.23, 5]]] });
+  await env.api('/figures/shapes', 'POST', { viewBox: [1, 1], strokes: [[[0, 0], [1, 1]]] });
+  for (const bad of [{}, { viewBox: [0, 1], strokes: [[[0, 0], [1, 1]]] }, { viewBox: [1, 1], strokes: [[['x', 0], [1, 1]]] }, { viewBox: [1, 1], strokes: [[[0, 0]]] }]) {
+    await assert.rejects(env.api('/figures/shapes', 'POST', bad), (e) => e.status === 400 && e.code === 'SHAPE_INVALID');
+  }
   assert.deepEqual((await env.api('/figures/shapes')).shapes.map((x) => x.id), ['s-uuid-2', 's-uuid-1']);
   await env.api('/figures/shapes/' + s.id, 'DELETE');
   assert.equal(await env.storage.get('shapes', s.id), null);

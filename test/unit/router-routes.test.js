@@ -83,7 +83,7 @@ const SAMPLES = [
   [68, 'PUT', '/thread/hello', { v: 1, mode: 'chat', turns: [], scratch: [] }, null, (r) => assert.deepEqual(r, { ok: true })],
   [69, 'DELETE', '/thread/hello', null, null, (r) => assert.deepEqual(r, { ok: true })],
   [70, 'GET', '/figures/shapes', null, null, (r) => assert.deepEqual(r, { shapes: [] })],
-  [71, 'POST', '/figures/shapes', { viewBox: '0 0 10 10', strokes: [] }, null, (r) => assert.equal(r.name, 'Shape')],
+  [71, 'POST', '/figures/shapes', { viewBox: [10, 10], strokes: [[[0, 0], [5, 5]]] }, null, (r) => assert.equal(r.name, 'Shape')],
   [72, 'DELETE', '/figures/shapes/s-1', null, null, (r) => assert.deepEqual(r, { deleted: 's-1' })],
   [73, 'GET', '/settings/ai/models?provider=openai', null, ['ai.listModels', ['openai']], (r) => assert.deepEqual(r, { models: ['m1', 'm2'] })],
   [74, 'GET', '/settings/ai/latest-model?provider=openai', null, ['ai.resolveLatestModel', ['openai']], (r) => assert.deepEqual(r, { model: 'm2' })],
