@@ -93,6 +93,8 @@ const [icons, , ui] = await Promise.all([
   buildIcons(await pageIconNames(page)),
   build({ ...common, entryPoints: [join(root, 'src/app/main.js')], outfile: join(dist, 'studio.js') }),
   build({ ...common, entryPoints: [join(root, 'app/ui/main.js')], write: false, external: ['/resize.js', '/darkroom-upload.js', '/stt.js'] }),
+  // the page-side dictation module the UI imports as /stt.js
+  build({ ...common, entryPoints: [join(root, 'src/lib/dictation.js')], outfile: join(dist, 'stt.js') }),
   copyFonts(),
 ]);
 const uiCode = ui.outputFiles[0].text.replace(/<\/script/gi, '<\\/script');
