@@ -2,7 +2,7 @@
 import { aiError, AI_CAP, AI_HTTP, AI_REFUSAL } from './errors.js';
 import { readsAsJson, structured, withSchemaHint } from './_json.js';
 import { callProvider, joinUrl, jsonHeaders, sortedUnique } from './call.js';
-import { latestModelOffline, pickLatestFromList } from './pickLatest.js';
+import { resolveLatestFrom } from './pickLatest.js';
 
 export const id = 'anthropic';
 export const DEFAULT_MODEL = 'claude-opus-4-8';
@@ -99,10 +99,4 @@ export async function listModels(ctx) {
   return sortedUnique((await listModelsRaw(ctx)).map((m) => m.id));
 }
 
-export async function resolveLatestModel(ctx) {
-  try {
-    return pickLatestFromList(id, await listModelsRaw(ctx)) || latestModelOffline(id);
-  } catch {
-    return latestModelOffline(id);
-  }
-}
+export const resolveLatestModel = (ctx) => resolveLatestFrom(id, () => listModelsRaw(ctx));

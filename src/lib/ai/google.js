@@ -2,7 +2,7 @@
 import { aiError, AI_PARSE, AI_REFUSAL } from './errors.js';
 import { structured } from './_json.js';
 import { callProvider, joinUrl, jsonHeaders, sortedUnique } from './call.js';
-import { latestModelOffline, pickLatestFromList } from './pickLatest.js';
+import { resolveLatestFrom } from './pickLatest.js';
 
 export const id = 'google';
 export const DEFAULT_MODEL = 'gemini-flash-latest';
@@ -105,10 +105,4 @@ export async function listModels(ctx) {
   return sortedUnique((await listModelsRaw(ctx)).map((m) => m.name.replace(/^models\//, '')));
 }
 
-export async function resolveLatestModel(ctx) {
-  try {
-    return pickLatestFromList(id, await listModelsRaw(ctx)) || latestModelOffline(id);
-  } catch {
-    return latestModelOffline(id);
-  }
-}
+export const resolveLatestModel = (ctx) => resolveLatestFrom(id, () => listModelsRaw(ctx));

@@ -92,3 +92,12 @@ export function latestModelOffline(provider) {
   const key = String(provider ?? '').trim();
   return own(LATEST_ALIAS, key) || own(SAFE_DEFAULT, key) || '';
 }
+
+// The newest model from a live listing; the offline choice when the listing fails or names none.
+export async function resolveLatestFrom(provider, listRaw) {
+  try {
+    return pickLatestFromList(provider, await listRaw()) || latestModelOffline(provider);
+  } catch {
+    return latestModelOffline(provider);
+  }
+}
