@@ -8,6 +8,7 @@ import { makeAi } from '../seams/ai.js';
 import * as studio from '../lib/studio.js';
 import * as stencils from '../lib/figures/stencils.js';
 import * as figures from '../lib/figures/registry.js';
+import * as playgrounds from '../lib/playgrounds/index.js';
 import { draftExistsIn } from '../core/slug.js';
 import { parseTitleOptions, summarizeReactions } from '../core/thread.js';
 import { blogUrl, isDeadToken, isNetworkError } from '../core/connection.js';
@@ -43,7 +44,7 @@ function start(win) {
   const engine = makeEngine({
     win, config, storage, makeGithub, makePosts, makeAi,
     draftExists: draftExistsIn(storage),
-    collaborators: { blocks, templates, prepublish, site, studio, stencils, figures },
+    collaborators: { blocks, templates, prepublish, site, studio, stencils, figures, playgrounds },
   });
   const themes = Object.freeze({ ...themeCatalogue, mountThemePicker, PICKER_STYLE_ID, PICKER_CSS });
   const { renderOnboarding } = makeOnboarding({
