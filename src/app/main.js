@@ -5,6 +5,7 @@ import { makeGithub } from '../seams/github.js';
 import { makeDeviceAuth } from '../seams/deviceAuth.js';
 import { makePosts } from '../core/posts.js';
 import { makeAi } from '../seams/ai.js';
+import { makeR2 } from '../seams/r2.js';
 import * as studio from '../lib/studio.js';
 import * as stencils from '../lib/figures/stencils.js';
 import * as figures from '../lib/figures/registry.js';
@@ -42,7 +43,7 @@ function start(win) {
   const relayBase = resolveRelayBase(win.__STUDIO_RELAY_BASE, win.location);
 
   const engine = makeEngine({
-    win, config, storage, makeGithub, makePosts, makeAi,
+    win, config, storage, makeGithub, makePosts, makeAi, makeR2,
     draftExists: draftExistsIn(storage),
     collaborators: { blocks, templates, prepublish, site, studio, stencils, figures, playgrounds },
   });
