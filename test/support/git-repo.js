@@ -75,12 +75,12 @@ function makeBatch(gitDir) {
   }
 
   return {
-    read(spec) {
-      if (/[\n\r]/.test(spec)) return Promise.resolve(null);
+    read(objectName) {
+      if (/[\n\r]/.test(objectName)) return Promise.resolve(null);
       if (!child) start();
       return new Promise((resolve, reject) => {
         queue.push({ resolve, reject });
-        child.stdin.write(spec + '\n');
+        child.stdin.write(objectName + '\n');
       });
     },
     close() {
@@ -146,7 +146,7 @@ export function openRepo(gitDir) {
     return resolveRef(refOrSha);
   }
 
-  const readObject = (spec) => batch.read(spec);
+  const readObject = (objectName) => batch.read(objectName);
 
   async function lsTree(treeish, path, { recursive = false } = {}) {
     const args = ['ls-tree', '-z', '-l', '--full-tree'];
@@ -251,8 +251,8 @@ export function openRepo(gitDir) {
     throw new Error('could not move ' + branch);
   }
 
-  async function show(spec) {
-    const o = await batch.read(spec);
+  async function show(objectName) {
+    const o = await batch.read(objectName);
     return o ? o.data : null;
   }
 

@@ -72,14 +72,14 @@ void onActivate(GtkApplication* app, gpointer data) {
   addPageScripts(content, s.token);
   attachMessageChannel(content, endpoint);
 
-  WindowSpec spec{&c.window,
-                  &c.windowIcon,
-                  c.windowIconSize,
-                  web,
-                  content,
-                  s.options->consoleToStdout,
-                  s.options->mockCaptureDevices};
-  WindowParts parts = createMainWindow(app, spec);
+  WindowSpec setup{&c.window,
+                   &c.windowIcon,
+                   c.windowIconSize,
+                   web,
+                   content,
+                   s.options->consoleToStdout,
+                   s.options->mockCaptureDevices};
+  WindowParts parts = createMainWindow(app, setup);
   g_object_unref(content);
   g_object_unref(web);
   endpoint->view = parts.view;

@@ -41,8 +41,8 @@ bool viewShowsAppOrigin(WebKitWebView* view) {
   return uri && std::strncmp(uri, prefix.c_str(), prefix.size()) == 0;
 }
 
-WindowParts createMainWindow(GtkApplication* app, const WindowSpec& spec) {
-  const WindowRecord& r = *spec.record;
+WindowParts createMainWindow(GtkApplication* app, const WindowSpec& setup) {
+  const WindowRecord& r = *setup.record;
   WindowParts parts;
   parts.window = GTK_APPLICATION_WINDOW(gtk_application_window_new(app));
   GtkWindow* w = GTK_WINDOW(parts.window);
@@ -54,7 +54,7 @@ WindowParts createMainWindow(GtkApplication* app, const WindowSpec& spec) {
   gtk_window_set_geometry_hints(w, nullptr, &limits, GDK_HINT_MIN_SIZE);
   gtk_window_set_resizable(w, TRUE);
   gtk_application_window_set_show_menubar(parts.window, TRUE);
-  if (GdkPixbuf* icon = iconPixbuf(*spec.icon, spec.iconSize)) {
+  if (GdkPixbuf* icon = iconPixbuf(*setup.icon, setup.iconSize)) {
     gtk_window_set_icon(w, icon);
     g_object_unref(icon);
   }
@@ -63,10 +63,10 @@ WindowParts createMainWindow(GtkApplication* app, const WindowSpec& spec) {
       "enable-javascript", TRUE, "enable-media-stream", TRUE, "enable-mediasource", TRUE,
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
       "enable-back-forward-navigation-gestures", FALSE, "enable-write-console-messages-to-stdout",
-      spec.consoleToStdout ? TRUE : FALSE, "enable-mock-capture-devices",
-      spec.mockCaptureDevices ? TRUE : FALSE, nullptr);
-  parts.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", spec.webContext,
-                                            "user-content-manager", spec.content, "settings",
+      setup.consoleToStdout ? TRUE : FALSE, "enable-mock-capture-devices",
+      setup.mockCaptureDevices ? TRUE : FALSE, nullptr);
+  parts.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.webContext,
+                                            "user-content-manager", setup.content, "settings",
                                             settings, nullptr));
   g_object_unref(settings);
   g_signal_connect(parts.view, "permission-request", G_CALLBACK(onPermission), nullptr);

@@ -27,7 +27,7 @@ struct WindowSpec {
 };
 
 // Creates the window (not yet shown) with its webview.
-WindowParts createMainWindow(GtkApplication* app, const WindowSpec& spec);
+WindowParts createMainWindow(GtkApplication* app, const WindowSpec& setup);
 
 // True while the view shows a page of the app's own origin.
 bool viewShowsAppOrigin(WebKitWebView* view);
