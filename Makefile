@@ -28,6 +28,7 @@ serve: deps web
 
 lint:
 	npx eslint .
+	find native -name '*.cpp' -o -name '*.hpp' | xargs clang-format --dry-run -Werror
 
 test-unit:
 	node --test --test-concurrency=2 test/unit/
