@@ -3,6 +3,13 @@
 // contract (`contractFaults`) for the family tests.
 import { sanitise, cleanStyle } from './svg.js';
 import { PALETTE, FONT, drawCss } from './emit.js';
+import labelledDiagram from './labelled-diagram.js';
+import stepFlow from './step-flow.js';
+import crossSection from './cross-section.js';
+import annotationArrows from './annotation-arrows.js';
+import timeline from './timeline.js';
+import cycle from './cycle.js';
+import flowDecision from './flow-decision.js';
 
 // The catalogue order; a family outside it is refused.
 export const FAMILY_ORDER = Object.freeze([
@@ -184,7 +191,9 @@ export function makeRegistry(families = [], { order = FAMILY_ORDER } = {}) {
 }
 
 // The built-in family modules (any order: the registry sorts them into the catalogue order).
-export const FAMILIES = Object.freeze([]);
+export const FAMILIES = Object.freeze([
+  labelledDiagram, stepFlow, crossSection, annotationArrows, timeline, cycle, flowDecision,
+]);
 
 const registry = makeRegistry(FAMILIES);
 export const listFamilies = registry.listFamilies;
