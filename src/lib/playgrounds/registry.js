@@ -1,5 +1,9 @@
 // The family registry: the catalogue order, the family list and the memoised id map.
 import { familyFaults } from './contract.js';
+import forecastStrip from './forecast-strip.js';
+import tempConverter from './temp-converter.js';
+import weatherScene from './weather-scene.js';
+import doneness from './doneness.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -16,7 +20,7 @@ export const FAMILY_ORDER = Object.freeze([
 ]);
 
 // The family modules, in catalogue order. Each family module's default export is added here.
-export const FAMILIES = Object.freeze([]);
+export const FAMILIES = Object.freeze([forecastStrip, tempConverter, weatherScene, doneness]);
 
 export function familyError(id) {
   return Object.assign(new Error('Unknown playground family: ' + id), { code: 'PG_FAMILY', status: 400 });
