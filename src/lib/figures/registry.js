@@ -10,6 +10,14 @@ import annotationArrows from './annotation-arrows.js';
 import timeline from './timeline.js';
 import cycle from './cycle.js';
 import flowDecision from './flow-decision.js';
+import beforeAfter from './before-after.js';
+import comparisonMatrix from './comparison-matrix.js';
+import vennOverlap from './venn-overlap.js';
+import hierarchy from './hierarchy.js';
+import barCompare from './bar-compare.js';
+import partToWhole from './part-to-whole.js';
+import rangeScale from './range-scale.js';
+import smallMultiples from './small-multiples.js';
 
 // The catalogue order; a family outside it is refused.
 export const FAMILY_ORDER = Object.freeze([
@@ -193,6 +201,7 @@ export function makeRegistry(families = [], { order = FAMILY_ORDER } = {}) {
 // The built-in family modules (any order: the registry sorts them into the catalogue order).
 export const FAMILIES = Object.freeze([
   labelledDiagram, stepFlow, crossSection, annotationArrows, timeline, cycle, flowDecision,
+  beforeAfter, comparisonMatrix, vennOverlap, hierarchy, barCompare, partToWhole, rangeScale, smallMultiples,
 ]);
 
 const registry = makeRegistry(FAMILIES);
