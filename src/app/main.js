@@ -9,6 +9,7 @@ import { makeR2 } from '../seams/r2.js';
 import * as studio from '../lib/studio.js';
 import * as stencils from '../lib/figures/stencils.js';
 import * as figures from '../lib/figures/registry.js';
+import * as stickers from '../lib/figures/stickers.js';
 import * as playgrounds from '../lib/playgrounds/index.js';
 import { draftExistsIn } from '../core/slug.js';
 import { parseTitleOptions, summarizeReactions } from '../core/thread.js';
@@ -45,7 +46,7 @@ function start(win) {
   const engine = makeEngine({
     win, config, storage, makeGithub, makePosts, makeAi, makeR2,
     draftExists: draftExistsIn(storage),
-    collaborators: { blocks, templates, prepublish, site, studio, stencils, figures, playgrounds },
+    collaborators: { blocks, templates, prepublish, site, studio, stencils, figures, playgrounds, stickers },
   });
   const themes = Object.freeze({ ...themeCatalogue, mountThemePicker, PICKER_STYLE_ID, PICKER_CSS });
   const { renderOnboarding } = makeOnboarding({

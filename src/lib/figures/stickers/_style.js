@@ -103,6 +103,17 @@ export function star(cx, cy, outer, inner, n) {
   return 'M' + pts.join(' L') + ' Z';
 }
 
+// Path data of a cog wheel with square teeth.
+export function cog(cx, cy, outer, inner, teeth) {
+  const pts = [];
+  for (let i = 0; i < teeth * 4; i += 1) {
+    const a = (i / (teeth * 4)) * 2 * Math.PI;
+    const rr = i % 4 < 2 ? outer : inner;
+    pts.push(r1(cx + rr * Math.cos(a)) + ' ' + r1(cy + rr * Math.sin(a)));
+  }
+  return 'M' + pts.join(' L') + ' Z';
+}
+
 export function frame(inner, opts = {}) {
   const viewBox = opts.viewBox ?? [120, 120];
   const [w, h] = vbSize(viewBox);

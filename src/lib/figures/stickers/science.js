@@ -1,18 +1,8 @@
 // Science stickers.
-import { RETRO as C, OUT, LINE, mkSticker, path, circle, ellipse, rect, line } from './_style.js';
+import { RETRO as C, OUT, LINE, mkSticker, path, circle, ellipse, rect, line, cog } from './_style.js';
 
 const bold = (fill, extra) => ({ fill, width: OUT, 'stroke-linejoin': 'round', ...extra });
 const round = { 'stroke-linecap': 'round' };
-
-function gearPath(cx, cy, outer, inner, teeth) {
-  const pts = [];
-  for (let i = 0; i < teeth * 4; i += 1) {
-    const a = (i / (teeth * 4)) * 2 * Math.PI;
-    const r = i % 4 < 2 ? outer : inner;
-    pts.push(Math.round((cx + r * Math.cos(a)) * 10) / 10 + ' ' + Math.round((cy + r * Math.sin(a)) * 10) / 10);
-  }
-  return 'M' + pts.join(' L') + ' Z';
-}
 
 const stickers = [
   mkSticker('atom', 'Atom',
@@ -48,7 +38,7 @@ const stickers = [
     + path('M44 92 L76 92 M52 110 L68 110', { width: LINE, ...round })
     + path('M50 60 L56 44 L64 44 L70 60', { width: 2, ...round })),
   mkSticker('gear', 'Cog wheel',
-    path(gearPath(60, 60, 52, 40, 10), bold(C.gold))
+    path(cog(60, 60, 52, 40, 10), bold(C.gold))
     + circle({ cx: 60, cy: 60, r: 16, fill: C.paper })),
   mkSticker('telescope', 'Telescope',
     rect({ x: 14, y: 30, w: 86, h: 24, rx: 4, transform: 'rotate(-22 57 42)', ...bold(C.navy) })
