@@ -1,32 +1,12 @@
 // Drafting operations through the real seam, against the provider stand-ins.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startAiStandins } from '../support/ai-standins.js';
-import { makeConfig } from '../../src/seams/config.js';
-import { makeAi } from '../../src/seams/ai.js';
+import { useStudioEnv } from '../support/studio-env.js';
 import * as studio from '../../src/lib/studio.js';
 import * as profile from '../../src/lib/profile.js';
 
-let hosts;
-let ai;
-before(async () => {
-  hosts = await startAiStandins();
-  const m = new Map();
-  const config = makeConfig({ getItem: (k) => (m.has(k) ? m.get(k) : null), setItem: (k, v) => m.set(k, String(v)), removeItem: (k) => m.delete(k) });
-  config.save({ aiProvider: 'anthropic', aiKey: hosts.anthropic.key });
-  ai = makeAi(config, (...a) => fetch(...a), { bases: hosts.bases, eventTarget: null });
-});
-after(() => hosts.close());
-beforeEach(() => hosts.reset());
-
-const answer = (text) => hosts.anthropic.script('text', { text: typeof text === 'string' ? text : JSON.stringify(text) });
-// What the provider received for the one call the operation made.
-function sent() {
-  const calls = hosts.anthropic.requests.filter((r) => r.kind === 'text');
-  assert.equal(calls.length, 1, 'exactly one provider request');
-  const b = calls[0].body;
-  return { system: b.system, prompt: b.messages[0].content, maxTokens: b.max_tokens, effort: b.output_config?.effort, schema: b.output_config?.format?.schema };
-}
+const env = useStudioEnv();
+const { answer, sent } = env;
 const PROFILE = { name: 'Ana', role: 'a potter', writesAbout: 'glazes and kilns' };
 
 test('the router collaborator surface is this module', () => {
@@ -41,7 +21,7 @@ test('draftPost: prompt lines, tone and length fallbacks, voice examples, plain 
   const out = await studio.draftPost({
     idea: 'kiln', platform: 'x', extra: ' more ', tone: 'bogus', length: 'long', profile: PROFILE,
     voicePosts: [{ title: 'Old', body: 'B'.repeat(2000) }],
-  }, ai);
+  }, env.ai);
   assert.deepEqual(out, { post: 'The post body.', hooks: ['First hook', 'Second hook', 'Third'] });
   const s = sent();
   assert.equal(s.system, profile.buildStyle(PROFILE));
@@ -57,7 +37,7 @@ test('draftPost: prompt lines, tone and length fallbacks, voice examples, plain 
 
 test('draftPost: defaults, no separator, no extra and no voice block', async () => {
   answer('  Just a post.  ');
-  const out = await studio.draftPost({ idea: 'clay' }, ai);
+  const out = await studio.draftPost({ idea: 'clay' }, env.ai);
   assert.deepEqual(out, { post: 'Just a post.', hooks: [] });
   const { prompt, system } = sent();
   assert.ok(prompt.startsWith('Platform: linkedin.\n' + studio.TONES.professional + '\nLength: 80–150 words.\n'));
@@ -69,15 +49,15 @@ test('draftPost: defaults, no separator, no extra and no voice block', async () 
 test('capped operations send only the first 12000 characters of their input', async (t) => {
   const big = 'a'.repeat(12000) + '§'.repeat(8000);
   const cases = [
-    ['draftPost', () => studio.draftPost({ idea: big }, ai), 'post'],
-    ['socialPack', () => studio.socialPack({ source: big, platforms: ['x'] }, ai), { x: 'hi' }],
-    ['repurposeThread', () => studio.repurposeThread({ source: big }, ai), { parts: ['1/ a'] }],
-    ['rewriteText', () => studio.rewriteText({ text: big }, ai), 'short'],
-    ['structureNotes', () => studio.structureNotes({ notes: big }, ai), { blocks: [] }],
+    ['draftPost', () => studio.draftPost({ idea: big }, env.ai), 'post'],
+    ['socialPack', () => studio.socialPack({ source: big, platforms: ['x'] }, env.ai), { x: 'hi' }],
+    ['repurposeThread', () => studio.repurposeThread({ source: big }, env.ai), { parts: ['1/ a'] }],
+    ['rewriteText', () => studio.rewriteText({ text: big }, env.ai), 'short'],
+    ['structureNotes', () => studio.structureNotes({ notes: big }, env.ai), { blocks: [] }],
   ];
   for (const [name, run, reply] of cases) {
     await t.test(name, async () => {
-      hosts.reset();
+      env.hosts.reset();
       answer(reply);
       await run();
       const { prompt } = sent();
@@ -90,7 +70,7 @@ test('capped operations send only the first 12000 characters of their input', as
 test('expandToBlog: structured call with effort, the seed and short post, the answer unchanged', async () => {
   const article = { title: 'T', description: 'D', tags: ['kilns'], body: '## One\n\nText' };
   answer(article);
-  const out = await studio.expandToBlog({ idea: 'firing', post: 'short one', profile: PROFILE, voicePosts: [{ title: 'V', body: 'vb' }] }, ai);
+  const out = await studio.expandToBlog({ idea: 'firing', post: 'short one', profile: PROFILE, voicePosts: [{ title: 'V', body: 'vb' }] }, env.ai);
   assert.deepEqual(out, article);
   const s = sent();
   assert.equal(s.maxTokens, 2500);
@@ -103,12 +83,12 @@ test('expandToBlog: structured call with effort, the seed and short post, the an
 
 test('expandToBlog: an answer without a body is refused rather than becoming an empty draft', async () => {
   answer({ title: 'T', description: 'D', tags: [], body: '  ' });
-  await assert.rejects(studio.expandToBlog({ idea: 'x' }, ai), { code: 'AI_REFUSAL', status: 422 });
+  await assert.rejects(studio.expandToBlog({ idea: 'x' }, env.ai), { code: 'AI_REFUSAL', status: 422 });
 });
 
 test('socialPack: only known platforms are asked for, in the caller order', async () => {
   answer({ x: ' tweet ', facebook: 'fb' });
-  const out = await studio.socialPack({ source: 'src', platforms: ['x', 'mastodon', 'facebook', 'x'] }, ai);
+  const out = await studio.socialPack({ source: 'src', platforms: ['x', 'mastodon', 'facebook', 'x'] }, env.ai);
   assert.deepEqual(out, { x: ' tweet ', facebook: 'fb' }, 'unchanged without a link');
   const s = sent();
   assert.deepEqual(s.schema, {
@@ -123,7 +103,7 @@ test('socialPack: only known platforms are asked for, in the caller order', asyn
 test('socialPack: a link is appended per platform, Facebook gets none', async () => {
   answer({ linkedin: ' li ', instagram: 'ig ', x: ' tw', facebook: ' fb ' });
   const url = 'https://blog.example/p';
-  const out = await studio.socialPack({ source: 's', platforms: ['linkedin', 'instagram', 'x', 'facebook'], tone: 'wry', url }, ai);
+  const out = await studio.socialPack({ source: 's', platforms: ['linkedin', 'instagram', 'x', 'facebook'], tone: 'wry', url }, env.ai);
   assert.deepEqual(out, {
     linkedin: 'li\n\nFull article → ' + url,
     instagram: 'ig\n\nFull article — link in bio 🔗',
@@ -138,11 +118,11 @@ test('socialPack: a link is appended per platform, Facebook gets none', async ()
 
 test('socialPack: the default set, and no known platform is refused before any call', async () => {
   answer({ linkedin: 'a', instagram: 'b', x: 'c' });
-  await studio.socialPack({ source: 's' }, ai);
+  await studio.socialPack({ source: 's' }, env.ai);
   assert.deepEqual(sent().schema.required, ['linkedin', 'instagram', 'x']);
-  hosts.reset();
-  await assert.rejects(studio.socialPack({ source: 's', platforms: ['myspace'] }, ai), { status: 400 });
-  assert.equal(hosts.anthropic.requests.length, 0);
+  env.hosts.reset();
+  await assert.rejects(studio.socialPack({ source: 's', platforms: ['myspace'] }, env.ai), { status: 400 });
+  assert.equal(env.hosts.anthropic.requests.length, 0);
 });
 
 test('repurposeThread: formats, guidance, tidy parts and failures', async (t) => {
@@ -153,9 +133,9 @@ test('repurposeThread: formats, guidance, tidy parts and failures', async (t) =>
   ];
   for (const [format, shape, guide] of cases) {
     await t.test(String(format), async () => {
-      hosts.reset();
+      env.hosts.reset();
       answer({ parts: [' one ', '', '  ', 'two'] });
-      const out = await studio.repurposeThread({ source: '  the source  ', format, profile: { factGuard: 'glaze recipes' } }, ai);
+      const out = await studio.repurposeThread({ source: '  the source  ', format, profile: { factGuard: 'glaze recipes' } }, env.ai);
       assert.deepEqual(out, { format: shape, parts: ['one', 'two'] });
       const s = sent();
       assert.ok(s.prompt.startsWith('Repurpose the source below into their voice.\n'));
@@ -166,21 +146,21 @@ test('repurposeThread: formats, guidance, tidy parts and failures', async (t) =>
     });
   }
   await t.test('too short', async () => {
-    hosts.reset();
-    await assert.rejects(studio.repurposeThread({ source: '  ab ' }, ai), { status: 400, message: 'Give me some source text to repurpose.' });
-    assert.equal(hosts.anthropic.requests.length, 0);
+    env.hosts.reset();
+    await assert.rejects(studio.repurposeThread({ source: '  ab ' }, env.ai), { status: 400, message: 'Give me some source text to repurpose.' });
+    assert.equal(env.hosts.anthropic.requests.length, 0);
   });
   await t.test('nothing back', async () => {
-    hosts.reset();
+    env.hosts.reset();
     answer({ parts: ['', ' '] });
-    await assert.rejects(studio.repurposeThread({ source: 'abc' }, ai), { code: 'AI_REFUSAL', status: 422, message: 'No parts came back — try again.' });
+    await assert.rejects(studio.repurposeThread({ source: 'abc' }, env.ai), { code: 'AI_REFUSAL', status: 422, message: 'No parts came back — try again.' });
   });
 });
 
 test('goblinMode: goblin system, topic or feral, seed, at most six ideas', async () => {
   const idea = (n) => ({ hook: ' h' + n + ' ', angle: 'a' + n });
   answer({ ideas: [idea(1), { hook: ' ', angle: '' }, idea(2), idea(3), idea(4), idea(5), idea(6), idea(7)] });
-  const out = await studio.goblinMode({ topic: ' raku ', seed: 'x'.repeat(50), profile: PROFILE }, ai);
+  const out = await studio.goblinMode({ topic: ' raku ', seed: 'x'.repeat(50), profile: PROFILE }, env.ai);
   assert.deepEqual(out.ideas, [1, 2, 3, 4, 5, 6].map((n) => ({ hook: 'h' + n, angle: 'a' + n })));
   const s = sent();
   assert.equal(s.system, profile.buildGoblinSystem(PROFILE));
@@ -191,9 +171,9 @@ test('goblinMode: goblin system, topic or feral, seed, at most six ideas', async
   assert.equal(s.schema.properties.ideas.items.additionalProperties, false);
   assert.deepEqual(s.schema.properties.ideas.items.required, ['hook', 'angle']);
 
-  hosts.reset();
+  env.hosts.reset();
   answer({ ideas: [idea(1)] });
-  await studio.goblinMode({ topic: '  ' }, ai);
+  await studio.goblinMode({ topic: '  ' }, env.ai);
   const feral = sent().prompt;
   assert.ok(feral.includes('FULLY FERAL') && feral.includes('across their own interests'));
   assert.match(feral, /\(chaos seed: [0-9a-z]{6} — let it send you somewhere new\.\)$/);
@@ -201,16 +181,16 @@ test('goblinMode: goblin system, topic or feral, seed, at most six ideas', async
 
 test('goblinMode: only empty ideas fail with 422', async () => {
   answer({ ideas: [{ hook: '', angle: ' ' }, { hook: '  ', angle: '' }] });
-  await assert.rejects(studio.goblinMode({}, ai), { code: 'AI_REFUSAL', status: 422, message: 'The goblin came up empty — give it a poke (try again).' });
+  await assert.rejects(studio.goblinMode({}, env.ai), { code: 'AI_REFUSAL', status: 422, message: 'The goblin came up empty — give it a poke (try again).' });
 });
 
 test('structured answers that are not JSON arrive as AI_PARSE', async () => {
   answer('no json here at all');
   answer('still not json');
-  await assert.rejects(studio.goblinMode({}, ai), { code: 'AI_PARSE' });
+  await assert.rejects(studio.goblinMode({}, env.ai), { code: 'AI_PARSE' });
 });
 
 test('provider failures pass through unchanged', async () => {
-  hosts.anthropic.script('text', { error: { status: 429, message: 'slow down', type: 'rate_limit_error' } });
-  await assert.rejects(studio.draftPost({ idea: 'x' }, ai), { code: 'AI_HTTP', status: 429, provider: 'anthropic' });
+  env.hosts.anthropic.script('text', { error: { status: 429, message: 'slow down', type: 'rate_limit_error' } });
+  await assert.rejects(studio.draftPost({ idea: 'x' }, env.ai), { code: 'AI_HTTP', status: 429, provider: 'anthropic' });
 });

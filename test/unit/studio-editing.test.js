@@ -1,32 +1,13 @@
 // Editing operations through the real seam, against the provider stand-ins.
-import { test, before, after, beforeEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startAiStandins } from '../support/ai-standins.js';
-import { makeConfig } from '../../src/seams/config.js';
-import { makeAi } from '../../src/seams/ai.js';
+import { useStudioEnv } from '../support/studio-env.js';
 import * as studio from '../../src/lib/studio.js';
 import { buildStyle } from '../../src/lib/profile.js';
 
-let hosts;
-let ai;
-before(async () => {
-  hosts = await startAiStandins();
-  const m = new Map();
-  const config = makeConfig({ getItem: (k) => (m.has(k) ? m.get(k) : null), setItem: (k, v) => m.set(k, String(v)), removeItem: (k) => m.delete(k) });
-  config.save({ aiProvider: 'anthropic', aiKey: hosts.anthropic.key });
-  ai = makeAi(config, (...a) => fetch(...a), { bases: hosts.bases, eventTarget: null });
-});
-after(() => hosts.close());
-beforeEach(() => hosts.reset());
-
-const answer = (text) => hosts.anthropic.script('text', { text: typeof text === 'string' ? text : JSON.stringify(text) });
-function sent() {
-  const calls = hosts.anthropic.requests.filter((r) => r.kind === 'text');
-  assert.equal(calls.length, 1, 'exactly one provider request');
-  const b = calls[0].body;
-  return { system: b.system, prompt: b.messages[0].content, maxTokens: b.max_tokens, effort: b.output_config?.effort, schema: b.output_config?.format?.schema };
-}
-const noCall = () => assert.equal(hosts.anthropic.requests.length, 0, 'the model is not called');
+const env = useStudioEnv();
+const { answer, sent } = env;
+const noCall = () => assert.equal(env.hosts.anthropic.requests.length, 0, 'the model is not called');
 const PROFILE = { name: 'Ana', voiceNotes: 'dry' };
 const PROSE = 'A paragraph that is comfortably longer than forty characters of prose.';
 
@@ -38,9 +19,9 @@ test('rewriteText: the action instruction, the fixed prompt and tidy answer', as
   ];
   for (const [action, reply, expected] of cases) {
     await t.test(String(action), async () => {
-      hosts.reset();
+      env.hosts.reset();
       answer(reply);
-      const out = await studio.rewriteText({ text: '  some words  ', action, profile: PROFILE }, ai);
+      const out = await studio.rewriteText({ text: '  some words  ', action, profile: PROFILE }, env.ai);
       assert.deepEqual(out, { text: expected });
       const s = sent();
       const instruction = studio.REWRITE_ACTIONS[action === 'tighten' ? 'tighten' : 'rewrite'];
@@ -54,15 +35,15 @@ test('rewriteText: the action instruction, the fixed prompt and tidy answer', as
 });
 
 test('rewriteText: too short is 400 without a call; an empty answer is refused', async () => {
-  await assert.rejects(studio.rewriteText({ text: ' a ' }, ai), { status: 400, message: 'Select some text to rewrite.' });
+  await assert.rejects(studio.rewriteText({ text: ' a ' }, env.ai), { status: 400, message: 'Select some text to rewrite.' });
   noCall();
   answer('""');
-  await assert.rejects(studio.rewriteText({ text: 'ab' }, ai), { code: 'AI_REFUSAL', status: 422 });
+  await assert.rejects(studio.rewriteText({ text: 'ab' }, env.ai), { code: 'AI_REFUSAL', status: 422 });
 });
 
 test('seoSuggest: title, first 4000 of the body, tags tidied to six', async () => {
   answer({ description: ' A line. ', tags: ['Kilns', ' GLAZE ', '', 'a', 'b', 'c', 'd', 'e', 'f'] });
-  const out = await studio.seoSuggest({ title: 'Firing', body: 'x'.repeat(4000) + '§', profile: PROFILE }, ai);
+  const out = await studio.seoSuggest({ title: 'Firing', body: 'x'.repeat(4000) + '§', profile: PROFILE }, env.ai);
   assert.deepEqual(out, { description: 'A line.', tags: ['kilns', 'glaze', 'a', 'b', 'c', 'd'] });
   const s = sent();
   assert.ok(s.prompt.includes('Title: Firing'));
@@ -73,7 +54,7 @@ test('seoSuggest: title, first 4000 of the body, tags tidied to six', async () =
 
 test('seoSuggest: missing fields read as empty', async () => {
   answer({});
-  assert.deepEqual(await studio.seoSuggest({}, ai), { description: '', tags: [] });
+  assert.deepEqual(await studio.seoSuggest({}, env.ai), { description: '', tags: [] });
 });
 
 test('formatCitation: style guides, librarian system, tidy text', async (t) => {
@@ -85,9 +66,9 @@ test('formatCitation: style guides, librarian system, tidy text', async (t) => {
   ];
   for (const [style, named, guide] of cases) {
     await t.test(String(style), async () => {
-      hosts.reset();
+      env.hosts.reset();
       answer({ text: ' "Smith  AB.\n Title.  2020;1(2):3." ' });
-      const out = await studio.formatCitation({ raw: '  smith ab title 2020 ', style }, ai);
+      const out = await studio.formatCitation({ raw: '  smith ab title 2020 ', style }, env.ai);
       assert.deepEqual(out, { text: 'Smith AB. Title. 2020;1(2):3.' });
       const s = sent();
       assert.equal(s.system, studio.CITATION_SYSTEM);
@@ -98,14 +79,14 @@ test('formatCitation: style guides, librarian system, tidy text', async (t) => {
     });
   }
   await t.test('too short', async () => {
-    hosts.reset();
-    await assert.rejects(studio.formatCitation({ raw: ' abc ' }, ai), { status: 400, message: 'Give me a reference to tidy.' });
+    env.hosts.reset();
+    await assert.rejects(studio.formatCitation({ raw: ' abc ' }, env.ai), { status: 400, message: 'Give me a reference to tidy.' });
     noCall();
   });
   await t.test('empty result', async () => {
-    hosts.reset();
+    env.hosts.reset();
     answer({ text: " '' " });
-    await assert.rejects(studio.formatCitation({ raw: 'abcd' }, ai), { code: 'AI_REFUSAL', status: 422, message: 'Could not format that reference.' });
+    await assert.rejects(studio.formatCitation({ raw: 'abcd' }, env.ai), { code: 'AI_REFUSAL', status: 422, message: 'Could not format that reference.' });
   });
 });
 
@@ -143,7 +124,7 @@ test('editorPass: too little prose fails 400 before calling the model', async ()
     { type: 'heading', text: 'Closing thoughts' },
     { type: 'playground', name: 'A playground with a long descriptive name here' },
   ] };
-  await assert.rejects(studio.editorPass({ doc }, ai), {
+  await assert.rejects(studio.editorPass({ doc }, env.ai), {
     status: 400, message: 'There isn’t enough written yet to critique — write a paragraph or two, then run the editor pass.',
   });
   noCall();
@@ -157,7 +138,7 @@ test('editorPass: prompt, rubric, schema and tidy findings', async () => {
     { category: ' Spelling ', severity: 'MUST-FIX', issue: 'colour', suggestion: 'x' },
   );
   answer({ summary: ' Good. ', score: 140, findings });
-  const out = await studio.editorPass({ doc: { blocks: [{ type: 'heading', text: 'H' }, { type: 'text', html: PROSE }] }, profile: PROFILE }, ai);
+  const out = await studio.editorPass({ doc: { blocks: [{ type: 'heading', text: 'H' }, { type: 'text', html: PROSE }] }, profile: PROFILE }, env.ai);
   assert.equal(out.summary, 'Good.');
   assert.equal(out.score, 100);
   assert.equal(out.findings.length, 25);
@@ -177,7 +158,7 @@ test('editorPass: prompt, rubric, schema and tidy findings', async () => {
 
 test('editorPass: the draft text is capped at 12000', async () => {
   answer({ summary: 's', score: 1, findings: [] });
-  await studio.editorPass({ doc: { blocks: [{ type: 'text', html: 'a'.repeat(12000) + '§'.repeat(100) }] } }, ai);
+  await studio.editorPass({ doc: { blocks: [{ type: 'text', html: 'a'.repeat(12000) + '§'.repeat(100) }] } }, env.ai);
   const { prompt } = sent();
   assert.ok(prompt.endsWith('a'.repeat(12000)));
 });
@@ -189,7 +170,7 @@ test('editorScore: absent, text and out-of-range scores', () => {
 
 test('editorPass: nothing usable back is refused', async () => {
   answer({ summary: ' ', score: 'n/a', findings: [{ issue: '', suggestion: ' ' }] });
-  await assert.rejects(studio.editorPass({ doc: { blocks: [{ type: 'text', html: PROSE }] } }, ai), {
+  await assert.rejects(studio.editorPass({ doc: { blocks: [{ type: 'text', html: PROSE }] } }, env.ai), {
     code: 'AI_REFUSAL', status: 422, message: 'No editor notes came back — try again.',
   });
 });
@@ -201,7 +182,7 @@ test('structureNotes: blocks with generated ids, levels and types', async () => 
     { type: 'quote', text: 'Q' },
     { type: 'list', text: '**bold** para' },
   ] });
-  const doc = await studio.structureNotes({ notes: 'rough notes', profile: PROFILE }, ai);
+  const doc = await studio.structureNotes({ notes: 'rough notes', profile: PROFILE }, env.ai);
   assert.equal(doc.version, 1);
   doc.blocks.forEach((b, i) => assert.match(b.id, new RegExp('^gen-\\d+-' + i + '$')));
   assert.deepEqual(doc.blocks.map(({ id, ...rest }) => rest), [
@@ -220,5 +201,5 @@ test('structureNotes: blocks with generated ids, levels and types', async () => 
 test('structured answers that are not JSON arrive as AI_PARSE', async () => {
   answer('nope');
   answer('still nope');
-  await assert.rejects(studio.seoSuggest({ title: 't' }, ai), { code: 'AI_PARSE' });
+  await assert.rejects(studio.seoSuggest({ title: 't' }, env.ai), { code: 'AI_PARSE' });
 });
