@@ -2,7 +2,7 @@
 import { build } from 'esbuild';
 import { copyFile, cp, mkdir, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, relative, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { writeAppIcons } from './appIcons.mjs';
 import { stampServiceWorker } from './swStamp.mjs';
@@ -17,21 +17,19 @@ const define = {
   __SERVICES__: JSON.stringify(services),
 };
 
-// The app's fonts: one latin file per weight, with their faces in /fonts/fonts.css.
+// The app's fonts: one variable latin file per family, with their faces in /fonts/fonts.css.
 export const FONTS = [
-  { family: 'Inter', pkg: '@fontsource/inter', file: 'inter', weights: [400, 500, 600, 700] },
-  { family: 'Space Grotesk', pkg: '@fontsource/space-grotesk', file: 'space-grotesk', weights: [500, 600, 700] },
+  { family: 'Inter', pkg: '@fontsource-variable/inter', file: 'inter', weights: '100 900' },
+  { family: 'Space Grotesk', pkg: '@fontsource-variable/space-grotesk', file: 'space-grotesk', weights: '300 700' },
 ];
 
 async function copyFonts() {
   await mkdir(join(dist, 'fonts'), { recursive: true });
   const faces = [];
   for (const f of FONTS) {
-    for (const w of f.weights) {
-      const name = f.file + '-' + w + '.woff2';
-      await copyFile(join(modules, f.pkg, 'files', f.file + '-latin-' + w + '-normal.woff2'), join(dist, 'fonts', name));
-      faces.push(`@font-face{font-family:'${f.family}';font-style:normal;font-weight:${w};font-display:swap;src:url(/fonts/${name}) format('woff2')}`);
-    }
+    const name = f.file + '.woff2';
+    await copyFile(join(modules, f.pkg, 'files', f.file + '-latin-wght-normal.woff2'), join(dist, 'fonts', name));
+    faces.push(`@font-face{font-family:'${f.family}';font-style:normal;font-weight:${f.weights};font-display:swap;src:url(/fonts/${name}) format('woff2')}`);
   }
   await writeFile(join(dist, 'fonts/fonts.css'), faces.join('\n') + '\n');
 }
@@ -87,16 +85,62 @@ await mkdir(join(dist, 'app'), { recursive: true });
 if (existsSync(join(root, 'site'))) await cp(join(root, 'site'), dist, { recursive: true });
 
 const common = { bundle: true, format: 'esm', target: 'es2022', minify: true, legalComments: 'none', define };
+const split = { ...common, splitting: true, metafile: true };
+
+// Output paths of a build as site paths ("/chunks/x.js").
+const sitePaths = (result) => Object.keys(result.metafile.outputs).map((f) => '/' + relative(dist, join(root, f)).split(sep).join('/'));
+
+// The engine: studio.js holds start-up; every module it imports dynamically is a hashed chunk.
+const engineBuild = () => build({
+  ...split,
+  entryPoints: { studio: join(root, 'src/app/main.js') },
+  outdir: dist,
+  entryNames: '[name]',
+  chunkNames: 'chunks/[name]-[hash]',
+});
+
+// Screen chunks: every app/ui/<screen>/index.js. Screens take the shell's helpers from their mount
+// context, so the only UI modules they may import are their own and the stateless ones in app/ui/lib.
+async function screensBuild() {
+  const uiDir = join(root, 'app/ui');
+  const names = [];
+  for (const e of await readdir(uiDir, { withFileTypes: true })) {
+    if (e.isDirectory() && e.name !== 'lib' && existsSync(join(uiDir, e.name, 'index.js'))) names.push(e.name);
+  }
+  const result = await build({
+    ...split,
+    entryPoints: Object.fromEntries(names.map((n) => [n, join(uiDir, n, 'index.js')])),
+    outdir: join(dist, 'app/ui'),
+    entryNames: '[name]-[hash]',
+    chunkNames: 'shared-[hash]',
+  });
+  const stray = Object.keys(result.metafile.inputs)
+    .filter((f) => f.startsWith('app/ui/') && !names.some((n) => f.startsWith('app/ui/' + n + '/')) && !f.startsWith('app/ui/lib/'));
+  if (stray.length) throw new Error('screens import shell modules (pass them through the mount context): ' + stray.join(', '));
+  const chunks = {};
+  for (const [file, out] of Object.entries(result.metafile.outputs)) {
+    const name = out.entryPoint && names.find((n) => out.entryPoint === 'app/ui/' + n + '/index.js');
+    if (name) chunks[name] = '/' + relative(dist, join(root, file)).split(sep).join('/');
+  }
+  return { result, chunks };
+}
 
 let page = await readFile(join(root, 'app/index.html'), 'utf8');
-const [icons, , ui] = await Promise.all([
+const [icons, engine, screens] = await Promise.all([
   buildIcons(await pageIconNames(page)),
-  build({ ...common, entryPoints: [join(root, 'src/app/main.js')], outfile: join(dist, 'studio.js') }),
-  build({ ...common, entryPoints: [join(root, 'app/ui/main.js')], write: false, external: ['/resize.js', '/darkroom-upload.js', '/stt.js'] }),
+  engineBuild(),
+  screensBuild(),
   // the page-side dictation module the UI imports as /stt.js
   build({ ...common, entryPoints: [join(root, 'src/lib/dictation.js')], outfile: join(dist, 'stt.js') }),
   copyFonts(),
 ]);
+const ui = await build({
+  ...common,
+  define: { ...define, __SCREEN_CHUNKS__: JSON.stringify(screens.chunks) },
+  entryPoints: [join(root, 'app/ui/main.js')],
+  write: false,
+  external: ['/resize.js', '/darkroom-upload.js', '/stt.js'],
+});
 const uiCode = ui.outputFiles[0].text.replace(/<\/script/gi, '<\\/script');
 
 page = page
@@ -105,13 +149,16 @@ page = page
   .replace('<!-- UI -->', () => `<script type="module">${uiCode}</script>`);
 await writeFile(join(dist, 'app/index.html'), page);
 
+// Every code chunk, for the offline shell (studio.js is listed there already).
+export const CHUNKS = [...sitePaths(engine), ...sitePaths(screens.result)].filter((p) => p !== '/studio.js').sort();
+
 // Offline shell: the app icons, then the service worker's cache names from the files it caches.
 async function offlineShell() {
   await writeAppIcons(dist);
   if (!existsSync(join(dist, 'sw.js'))) return;
-  const sw = await stampServiceWorker(dist);
-  if (sw.missing.length) console.warn('sw.js: shell files missing from dist/ (installation will fail): ' + sw.missing.join(', '));
+  const sw = await stampServiceWorker(dist, { chunks: CHUNKS });
+  if (sw.missing.length) console.warn('sw.js: shell files not in this build, left out of the offline shell: ' + sw.missing.join(', '));
 }
 await offlineShell();
 
-console.log('built dist/ (' + icons.count + ' icons)');
+console.log('built dist/ (' + icons.count + ' icons, ' + CHUNKS.length + ' chunks)');

@@ -65,16 +65,23 @@ export function speechDigits(pins) {
   return hex8(createHash('sha256').update(pins.join('\n')));
 }
 
-export async function stampServiceWorker(dist) {
+// The shell list as built: the listed files this build has, then the code chunks (paths under
+// dist), so the offline app can open every screen. One missing file would fail the whole
+// installation, so missing ones are left out of the installed list and reported.
+export async function stampServiceWorker(dist, { chunks = [] } = {}) {
   const swPath = join(dist, 'sw.js');
   const text = await readFile(swPath, 'utf8');
-  const { digits, missing } = await shellDigits(dist, readShell(text));
+  const listed = readShell(text);
+  const { missing } = await shellDigits(dist, listed);
+  const shell = [...listed.filter((p) => !missing.includes(p)), ...chunks.filter((p) => !listed.includes(p))];
+  const { digits } = await shellDigits(dist, shell);
   const cache = 'vellumry-' + digits;
   const sttCache = 'vellumry-stt-' + speechDigits(await speechPins(dist));
   const stamped = text
+    .replace(/(\/\/ SHELL:BEGIN\s*const SHELL = )\[[\s\S]*?\](;\s*\/\/ SHELL:END)/, (_, a, b) => a + JSON.stringify(shell, null, 2) + b)
     .replace("const CACHE = 'vellumry-dev';", () => `const CACHE = '${cache}';`)
     .replace("const STT_CACHE = 'vellumry-stt-dev';", () => `const STT_CACHE = '${sttCache}';`);
   if (!stamped.includes(cache) || !stamped.includes(sttCache)) throw new Error('sw.js cache names not found');
   await writeFile(swPath, stamped);
-  return { cache, sttCache, missing };
+  return { cache, sttCache, missing, shell };
 }

@@ -2,7 +2,7 @@
 // everything else network first and never stored.
 'use strict';
 
-// The build replaces both names with content-derived ones.
+// The build replaces both names with content-derived ones, and adds the code chunks to SHELL.
 const CACHE = 'vellumry-dev';
 const STT_CACHE = 'vellumry-stt-dev';
 
@@ -25,13 +25,8 @@ const SHELL = [
   "/vendor/exifr.esm.js",
   "/preview.css",
   "/icons-sprite.svg",
-  "/fonts/inter-400.woff2",
-  "/fonts/inter-500.woff2",
-  "/fonts/inter-600.woff2",
-  "/fonts/inter-700.woff2",
-  "/fonts/space-grotesk-500.woff2",
-  "/fonts/space-grotesk-600.woff2",
-  "/fonts/space-grotesk-700.woff2",
+  "/fonts/inter.woff2",
+  "/fonts/space-grotesk.woff2",
   "/fonts/fonts.css"
 ];
 // SHELL:END

@@ -27,7 +27,7 @@ function guarded(fn) {
   } catch {}
 }
 
-export function makeBoot({ doc = document, win = window, api, goSection, go, toast, store, layers }) {
+export function makeBoot({ doc = document, win = window, api, goSection, go, openView = go, toast, store, layers }) {
   const $ = (id) => doc.getElementById(id);
   let reminderShowing = false;
   let running = false;
@@ -101,8 +101,11 @@ export function makeBoot({ doc = document, win = window, api, goSection, go, toa
       const box = $('storageWarn');
       if (box) box.hidden = true;
       reminderShowing = false;
-      go('settings');
-      if (typeof win.exportDrafts === 'function') guarded(() => win.exportDrafts());
+      // The Keys screen is a chunk: export once it is mounted.
+      guarded(() => Promise.resolve(openView('settings')).then(() => {
+        if (typeof win.exportDrafts === 'function') return win.exportDrafts();
+        return undefined;
+      }));
     });
   }
 

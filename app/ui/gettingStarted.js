@@ -1,5 +1,5 @@
-// Getting started (the first-run checklist under Home) and the Connect view's reachability check.
-import { BACKEND_STATUS, checkBackend } from '../../src/core/connection.js';
+// Getting started: the first-run checklist under Home.
+import { drawView, injectStyle } from './lib/draw.js';
 
 export const GS_STYLE_ID = 'gettingStartedStyle';
 export const GS_CSS = `
@@ -7,12 +7,6 @@ export const GS_CSS = `
 .gs .lead{margin:0}
 .gs .label{margin:8px 0 -4px}
 .gs .set-row .btn{flex:none}
-.conn{display:grid;gap:14px}
-.conn-origin{font:500 14px/1.4 ui-monospace,SFMono-Regular,Menlo,Consolas,monospace;color:var(--ink);word-break:break-all;margin-top:2px}
-.conn-status{font:600 15px/1.3 var(--font-display);color:var(--mut);white-space:nowrap}
-.conn-status.ok{color:var(--acc)}
-.conn-status.err{color:var(--pink)}
-.conn-note{line-height:1.55}
 `;
 
 const SETUP_MARKUP = `
@@ -39,83 +33,10 @@ const SETUP_MARKUP = `
   <button type="button" class="btn ghost" id="setupDone">Done — don't show again</button>
 </div>`;
 
-const CONNECT_MARKUP = `
-<div class="conn" id="connBody">
-  <div class="card">
-    <div class="set-row">
-      <div><b>This page</b><p class="conn-origin" id="connOrigin"></p></div>
-    </div>
-    <div class="set-row">
-      <div><b>Your repository</b></div>
-      <span class="conn-status" id="connStatus" role="status" aria-live="polite"></span>
-    </div>
-  </div>
-  <p class="sub conn-note">Vellumry talks to GitHub with the token and repo you set in <b>Settings</b>. If the status above is not reachable, open Settings and reconnect.</p>
-</div>`;
-
-function injectStyle(doc) {
-  if (doc.getElementById(GS_STYLE_ID)) return;
-  const style = doc.createElement('style');
-  style.id = GS_STYLE_ID;
-  style.textContent = GS_CSS;
-  doc.head.appendChild(style);
-}
-
-// Puts the markup in place of the view's placeholder (or at its end), once; false when the view is missing.
-function draw(doc, viewId, bodyId, markup) {
-  if (doc.getElementById(bodyId)) return true;
-  const view = doc.getElementById(viewId);
-  if (!view) return false;
-  injectStyle(doc);
-  const holder = doc.createElement('div');
-  holder.innerHTML = markup.trim();
-  const body = holder.firstElementChild;
-  const placeholder = view.querySelector(':scope > .empty-state');
-  if (placeholder) placeholder.replaceWith(body);
-  else view.appendChild(body);
-  return true;
-}
-
-const pageOrigin = (win) => {
-  try {
-    const { origin, protocol, host } = win.location;
-    return origin && origin !== 'null' ? origin : protocol + '//' + host;
-  } catch {
-    return '';
-  }
-};
-
-// api: the UI's router call; check(api) -> {text, cls} (the connection rule, replaceable in tests).
-export function makeConnect({ doc = document, win = window, api, check = checkBackend }) {
-  const $ = (id) => doc.getElementById(id);
-  let seq = 0;
-
-  function setStatus({ text, cls }) {
-    const el = $('connStatus');
-    if (!el) return;
-    el.textContent = text;
-    el.classList.remove('ok', 'err');
-    if (cls) el.classList.add(cls);
-  }
-
-  async function loadConnect() {
-    if (!draw(doc, 'v-connect', 'connBody', CONNECT_MARKUP)) return undefined;
-    const mine = ++seq;
-    $('connOrigin').textContent = pageOrigin(win);
-    setStatus(BACKEND_STATUS.checking);
-    let result;
-    try { result = await check(api); } catch { result = BACKEND_STATUS.err; }
-    // A later check owns the line; an older answer arriving late never overwrites it.
-    if (mine === seq) setStatus(result || BACKEND_STATUS.err);
-    return result;
-  }
-
-  return { loadConnect };
-}
-
-// go(view) and goSection(id): the shell's navigation; openTour: the first-post tour; loaders(name) -> a view loader.
-export function wireGettingStarted({ doc = document, win = window, go, goSection, openTour, loaders = (name) => win[name] }) {
-  if (!draw(doc, 'v-setup', 'setupBody', SETUP_MARKUP)) return false;
+// openView(view): the shell's navigation to a view with its screen and loader; goSection(id); openTour: the first-post tour.
+export function wireGettingStarted({ doc = document, openView, goSection, openTour }) {
+  if (!drawView(doc, 'v-setup', 'setupBody', SETUP_MARKUP)) return false;
+  injectStyle(doc, GS_STYLE_ID, GS_CSS);
   const $ = (id) => doc.getElementById(id);
   const quietly = (fn) => {
     try {
@@ -123,17 +44,12 @@ export function wireGettingStarted({ doc = document, win = window, go, goSection
       if (r && typeof r.catch === 'function') r.catch(() => {});
     } catch {}
   };
-  const showAndLoad = (view, loader) => {
-    go(view);
-    const fn = loaders(loader);
-    if (typeof fn === 'function') quietly(fn);
-  };
   const on = (id, fn) => $(id)?.addEventListener('click', (e) => { e.preventDefault(); quietly(fn); });
 
   on('setupWrite', () => goSection('write'));
   on('setupTour', () => openTour());
-  on('setupSite', () => showAndLoad('site-settings', 'loadSiteSettings'));
-  on('setupConnect', () => showAndLoad('connect', 'loadConnect'));
+  on('setupSite', () => openView('site-settings'));
+  on('setupConnect', () => openView('connect'));
   on('setupDone', () => goSection('home'));
   return true;
 }

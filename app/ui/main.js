@@ -1,44 +1,48 @@
 // UI start-up: theme, engine events, every screen wired, then the boot dispatch.
 import {
-  api, classifyError, closeError, esc, layers, msg, setBusy, showError, store, theme, tico, toast, zundConfirm,
+  api, classifyError, closeError, esc, layers, msg, setBusy, showError, store, theme, tico, toast, zundConfirm, zundPrompt,
 } from './helpers.js';
 import { makeShell } from './shell.js';
 import { makeLegal } from './legal.js';
 import { makeBoot } from './boot.js';
 import { listenForEngineEvents } from './events.js';
 import { wireViews } from './views.js';
-import { wireLocalData } from './localData.js';
+import { makeScreens } from './screens.js';
 import { makeInstall } from './install.js';
 import { makeFirstPostTour } from './tour.js';
-import { makeConnect, wireGettingStarted } from './gettingStarted.js';
+import { wireGettingStarted } from './gettingStarted.js';
 
 theme.restoreTheme();
 listenForEngineEvents(window, toast);
 
 const legal = makeLegal({ doc: document, win: window, layers });
+// What every screen chunk is handed when it mounts.
+const screenContext = () => ({
+  doc: document, win: window, api, toast, msg, esc, tico, showError, setBusy, classifyError, zundConfirm, zundPrompt,
+  store, layers, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView,
+});
+const screens = makeScreens({ doc: document, win: window, context: screenContext });
 const shell = makeShell({
   doc: document,
   win: window,
+  screens,
   startDarkroom: () => window.initDarkroom?.({ api, toast, esc, gh: window.__studioGh }),
 });
-const boot = makeBoot({ doc: document, win: window, api, goSection: shell.goSection, go: shell.go, toast, store, layers });
+const boot = makeBoot({ doc: document, win: window, api, goSection: shell.goSection, go: shell.go, openView: shell.openView, toast, store, layers });
 
 wireViews({ doc: document, win: window, shell, theme, legal, openSetup: () => window.__studioOnboard?.() });
 boot.wire();
 const firstPostTour = makeFirstPostTour({ doc: document, win: window, goSection: shell.goSection });
-const connect = makeConnect({ doc: document, win: window, api });
-wireGettingStarted({ doc: document, win: window, go: shell.go, goSection: shell.goSection, openTour: firstPostTour.openFirstPostTour });
-wireLocalData({ doc: document, win: window, msg, zundConfirm, store });
+wireGettingStarted({ doc: document, openView: shell.openView, goSection: shell.goSection, openTour: firstPostTour.openFirstPostTour });
 const install = makeInstall({ doc: document, win: window, store });
 
 Object.assign(window, {
   showError, closeError, classifyError, setBusy, tico, esc,
   openFirstPostTour: firstPostTour.openFirstPostTour, tourNext: firstPostTour.tourNext,
   tourGoToStep: firstPostTour.tourGoToStep, closeFirstPostTour: firstPostTour.closeFirstPostTour,
-  loadConnect: connect.loadConnect,
   _pingMetric: install.pingMetric,
   setTheme: theme.setTheme, toggleTheme: theme.toggleTheme,
-  goSection: shell.goSection, go: shell.go, openDarkroom: shell.openDarkroom, goSetup: shell.goSetup,
+  goSection: shell.goSection, go: shell.go, openView: shell.openView, openDarkroom: shell.openDarkroom, goSetup: shell.goSetup,
   setEditorSection: shell.setEditorSection,
   openLegal: legal.openLegal, closeLegal: legal.closeLegal,
   maybeNudgeBackup: boot.maybeNudgeBackup, applyBrandName: boot.applyBrandName,

@@ -21,8 +21,9 @@ export function sectionOf(view, editorSection = 'posts') {
   return EXTRA_VIEWS[view] || null;
 }
 
-// loaders: name -> function or undefined, looked up at call time (later screens add theirs).
-export function makeShell({ doc = document, win = window, loaders = (name) => win[name], hooks = {}, startDarkroom }) {
+// loaders: name -> function or undefined, looked up at call time (later screens add theirs);
+// screens: the chunk loader (makeScreens), whose screens are mounted before their view's loader runs.
+export function makeShell({ doc = document, win = window, loaders = (name) => win[name], hooks = {}, startDarkroom, screens }) {
   const $ = (id) => doc.getElementById(id);
   let editorSection = 'posts';
   let postToken = 1;
@@ -68,7 +69,7 @@ export function makeShell({ doc = document, win = window, loaders = (name) => wi
     }
   }
 
-  function go(view) {
+  function showView(view) {
     const toEditor = view === 'editor';
     if (editorOpen() && !toEditor) {
       postToken += 1;
@@ -94,6 +95,12 @@ export function makeShell({ doc = document, win = window, loaders = (name) => wi
     try { win.scrollTo(0, 0); } catch {}
   }
 
+  // Shows a view; a screen that is a chunk starts loading (its loader is not run).
+  function go(view) {
+    showView(view);
+    if (screens?.has(view)) screens.ensure(view, { retry: () => openView(view) }).catch(() => {});
+  }
+
   function openDarkroom() {
     go('darkroom');
     if (typeof startDarkroom !== 'function') return;
@@ -105,8 +112,19 @@ export function makeShell({ doc = document, win = window, loaders = (name) => wi
 
   function enterView(entry) {
     if (entry.loader === 'openDarkroom') return openDarkroom();
-    go(entry.view);
+    showView(entry.view);
+    if (screens?.has(entry.view)) {
+      return screens.ensure(entry.view, { retry: () => enterView(entry) }).then((ok) => (ok ? runLoader(entry.loader) : undefined));
+    }
     return runLoader(entry.loader);
+  }
+
+  // A view by name, as its tab would open it: shown, its screen mounted, its loader run.
+  function openView(view) {
+    const known = VIEW_INDEX.get(view);
+    if (known) return enterView(known.entry);
+    showView(view);
+    return screens?.has(view) ? screens.ensure(view, { retry: () => openView(view) }) : undefined;
   }
 
   function goSection(id) {
@@ -118,6 +136,7 @@ export function makeShell({ doc = document, win = window, loaders = (name) => wi
   return {
     go,
     goSection,
+    openView,
     openDarkroom,
     goSetup: () => go('setup'),
     editorSection: () => editorSection,

@@ -11,7 +11,7 @@ export function wireViews({ doc = document, win = window, shell, theme, legal, o
 
   for (const b of doc.querySelectorAll('#nav [data-section]')) on(b, () => shell.goSection(b.dataset.section));
   for (const el of doc.querySelectorAll('[data-go-section]')) on(el, (e) => { e.preventDefault(); shell.goSection(el.dataset.goSection); });
-  for (const el of doc.querySelectorAll('[data-go]')) on(el, (e) => { e.preventDefault(); shell.go(el.dataset.go); });
+  for (const el of doc.querySelectorAll('[data-go]')) on(el, (e) => { e.preventDefault(); shell.openView(el.dataset.go); });
   for (const el of doc.querySelectorAll('[data-action="darkroom"]')) on(el, (e) => { e.preventDefault(); shell.openDarkroom(); });
   for (const el of doc.querySelectorAll('[data-action="setup"]')) on(el, (e) => { e.preventDefault(); shell.goSetup(); });
   for (const el of doc.querySelectorAll('[data-legal]')) on(el, (e) => { e.preventDefault(); legal.openLegal(el.dataset.legal); });

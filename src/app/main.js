@@ -1,38 +1,45 @@
-// Engine entry: native installs, the window handles, then the first refresh.
+// Engine entry: native installs, the window handles, then the first refresh. Only what start-up
+// needs is imported here; every other module is a chunk loaded the first time it is asked for.
 import { makeConfig, defaultLocalStore } from '../seams/config.js';
 import { makeStorage } from '../seams/storage.js';
 import { makeGithub } from '../seams/github.js';
 import { makeDeviceAuth } from '../seams/deviceAuth.js';
-import { makePosts } from '../core/posts.js';
-import { makeAi } from '../seams/ai.js';
 import { makeR2 } from '../seams/r2.js';
-import * as studio from '../lib/studio.js';
-import * as stencils from '../lib/figures/stencils.js';
-import * as figures from '../lib/figures/registry.js';
-import * as stickers from '../lib/figures/stickers.js';
-import * as playgrounds from '../lib/playgrounds/index.js';
 import { draftExistsIn } from '../core/slug.js';
 import { parseTitleOptions, summarizeReactions } from '../core/thread.js';
 import { blogUrl, isDeadToken, isNetworkError } from '../core/connection.js';
-import * as blocks from '../lib/blocks.js';
 import { stripUnsafeHtml } from '../lib/sanitise.js';
-import * as templates from '../lib/templates/index.js';
 import { installNativeShims } from './nativeShims.js';
 import { makeEngine, publishHandles } from './engine.js';
 import { makeOnboarding } from './onboarding.js';
 import * as themeCatalogue from '../core/themeCatalogue.js';
 import { PICKER_CSS, PICKER_STYLE_ID, mountThemePicker } from './themePicker.js';
 import { resolveRelayBase } from './relay.js';
-import * as draftsIo from '../lib/draftsIo.js';
 import * as backupNudge from '../lib/backupNudge.js';
-import * as appReset from '../lib/appReset.js';
-import * as prepublish from '../lib/prepublish.js';
-import { site } from '../core/siteConfig.js';
 import { studioDomain } from '../core/domain.js';
 import * as postList from '../core/postList.js';
 import * as postCalendar from '../core/postCalendar.js';
 import { makeShare } from '../core/shareIntents.js';
 import * as tour from '../core/tour.js';
+import { lazy } from '../router/lazy.js';
+import { lazyHandle } from './lazyHandle.js';
+
+// Router collaborators that do not depend on the configuration, each loaded on first use.
+const collaborators = {
+  blocks: lazy(() => import('../lib/blocks.js')),
+  templates: lazy(() => import('../lib/templates/index.js')),
+  prepublish: lazy(() => import('../lib/prepublish.js')),
+  site: lazy(async () => (await import('../core/siteConfig.js')).site),
+  studio: lazy(() => import('../lib/studio.js')),
+  stencils: lazy(() => import('../lib/figures/stencils.js')),
+  figures: lazy(() => import('../lib/figures/registry.js')),
+  playgrounds: lazy(() => import('../lib/playgrounds/index.js')),
+  stickers: lazy(() => import('../lib/figures/stickers.js')),
+};
+
+// The post store and the AI seam are rebuilt by every refresh; their modules load on first use.
+const makePosts = (gh, opts) => lazy(async () => (await import('../core/posts.js')).makePosts(gh, opts));
+const makeAi = (config) => lazy(async () => (await import('../seams/ai.js')).makeAi(config));
 
 function start(win) {
   // The fetch bridge and the other native pieces, before any client captures fetch.
@@ -46,7 +53,7 @@ function start(win) {
   const engine = makeEngine({
     win, config, storage, makeGithub, makePosts, makeAi, makeR2,
     draftExists: draftExistsIn(storage),
-    collaborators: { blocks, templates, prepublish, site, studio, stencils, figures, playgrounds, stickers },
+    collaborators,
   });
   const themes = Object.freeze({ ...themeCatalogue, mountThemePicker, PICKER_STYLE_ID, PICKER_CSS });
   const { renderOnboarding } = makeOnboarding({
@@ -65,9 +72,9 @@ function start(win) {
     ['__studioSanitise', stripUnsafeHtml],
     ['__studioConnection', { blogUrl, isNetworkError, isDeadToken }],
     ['__studioStorage', storage],
-    ['__studioDrafts', draftsIo],
+    ['__studioDrafts', lazyHandle(() => import('../lib/draftsIo.js'))],
     ['__studioBackupNudge', backupNudge],
-    ['__studioReset', appReset],
+    ['__studioReset', lazyHandle(() => import('../lib/appReset.js'))],
     ['__studioDomain', studioDomain],
     ['__studioPostList', Object.freeze({ ...postList, cache: postList.makePostsCache({ config, store: defaultLocalStore() }) })],
     ['__studioCalendar', Object.freeze({ ...postCalendar })],

@@ -1,5 +1,5 @@
 // The post store: posts, their block sidecars and images as files of the site repository.
-import { validateDoc, serialiseBlocks, rawDocFromMarkdown, prepareStoredBlocks } from '../lib/blocks.js';
+import { validateDoc, serialiseBlocks, prepareStoredBlocks } from '../lib/blocks/codec.js';
 import { parse, serialise, readGallery } from '../lib/frontmatter.js';
 import { makeSlugs, slugOf } from './slug.js';
 
@@ -199,7 +199,11 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     const post = await readPost(checkSlug(slug));
     if (!post) return null;
     const side = await gh.getFile(sidecarPath(slug));
-    if (!side) return { source: 'legacy', doc: rawDocFromMarkdown(post.body), data: post.data };
+    if (!side) {
+      // Markdown import is a chunk of its own; only posts without a sidecar need it.
+      const { rawDocFromMarkdown } = await import('../lib/blocks/markdown.js');
+      return { source: 'legacy', doc: rawDocFromMarkdown(post.body), data: post.data };
+    }
     let doc;
     try {
       doc = JSON.parse(side.content);

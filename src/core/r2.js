@@ -3,7 +3,6 @@ import { safeName, r2Key, contentTypeFor, titleFromKey } from './r2/keys.js';
 import { validateR2Config, validateWorkerConfig } from './r2/validate.js';
 import { classifyR2Error } from './r2/errors.js';
 import { buildCorsPolicy } from './r2/cors.js';
-import { uploadToR2 } from './r2/direct.js';
 import { uploadViaWorker, workerImage, listWorkerVideos } from './r2/worker.js';
 import { checkPublicReadable } from './r2/publicRead.js';
 
@@ -37,7 +36,7 @@ export function makeR2(config, { fetch = pageFetch, sleep = wait, random = Math.
       const onSend = () => progress(onProgress, 0.05, 'Uploading…');
       const result = viaWorker
         ? await uploadViaWorker({ worker: getWorker(), publicBase: r2.publicBase, file, key, fetch, onSend })
-        : await uploadToR2({ r2, file, key, fetch, sleep, random, onSend });
+        : await (await import('./r2/direct.js')).uploadToR2({ r2, file, key, fetch, sleep, random, onSend });
       progress(onProgress, 1, 'Done');
       return result;
     },

@@ -1,7 +1,7 @@
 // A post's references and the footnote markers that cite them: ids, marker HTML, numbering by first
 // use (as the blog's footnotes number), deleting and moving references, reading a DOI or PubMed ID
 // out of pasted text, and Vancouver references from Crossref work records.
-import { CITATION_ID, decodeEntities, escAttr, escText } from './blocks.js';
+import { CITATION_ID, decodeEntities, escAttr, escText } from './blocks/codec.js';
 import { stripUnsafeHtml } from './sanitise.js';
 
 export const EMPTY_REFERENCE = '(empty reference)';

@@ -1,6 +1,6 @@
 // Pre-publish checks: local rules over a block document and its metadata, giving a CheckReport of
 // errors (block publishing), warnings (may be overridden) and the advisory polish groups with a score.
-import { serialiseBlocks, decodeEntities } from './blocks.js';
+import { serialiseBlocks, decodeEntities } from './blocks/codec.js';
 import {
   figureUnsafe, rawUnsafe, markdownRisks, scriptBodies, scriptSyntaxError, islandsWithBlankLines,
   FIGURE_WRAPPER, FIGURE_CLOSER, HEX_COLOUR,

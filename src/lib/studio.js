@@ -1,7 +1,7 @@
 // The writing operations: each builds its prompt, calls the AI seam once and tidies the answer.
 import { aiError, AI_REFUSAL, AI_STRUCTURE } from './ai/errors.js';
 import { structured } from './ai/_json.js';
-import { validateDoc } from './blocks.js';
+import { validateDoc } from './blocks/codec.js';
 import { buildGoblinSystem, buildStyle, factGuardLine, normaliseProfile, voiceExamplesBlock } from './profile.js';
 import { docPlainText, proseOf } from './studio/docText.js';
 

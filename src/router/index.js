@@ -2,15 +2,26 @@
 import { httpError, normaliseRequest } from './request.js';
 import { makeLocalAnswers } from './local.js';
 import { ROUTES } from './routes.js';
+import { isLazy } from './lazy.js';
 
-// A collaborator that is not part of this build answers 501 rather than silently.
+function unavailable(name, fn) {
+  const err = httpError(name + '.' + fn + ' is not available in this build', 501, 'NOT_IMPLEMENTED');
+  err.unavailable = true;
+  return err;
+}
+
+// A collaborator that is not part of this build answers 501 rather than silently; a lazy one
+// loads its module on the first call.
 function need(collab, name, fn) {
-  const f = collab && collab[fn];
-  if (typeof f !== 'function') {
-    const err = httpError(name + '.' + fn + ' is not available in this build', 501, 'NOT_IMPLEMENTED');
-    err.unavailable = true;
-    throw err;
+  if (isLazy(collab)) {
+    return async (...args) => {
+      const m = await collab.load();
+      if (typeof m?.[fn] !== 'function') throw unavailable(name, fn);
+      return m[fn](...args);
+    };
   }
+  const f = collab && collab[fn];
+  if (typeof f !== 'function') throw unavailable(name, fn);
   return f.bind(collab);
 }
 

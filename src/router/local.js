@@ -1,6 +1,7 @@
 // Answers the router builds itself, mostly from the local record store.
 import { buildAskPrompt, parseThread, serializeThread } from '../core/thread.js';
 import { httpError } from './request.js';
+import { resolveLazy } from './lazy.js';
 import { normaliseShapeBody } from '../lib/figures/stencils/place.js';
 
 export const SNAPSHOT_LIMIT = 20;
@@ -43,10 +44,11 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
   async function voiceExamples() {
     if (voicePosts) return voicePosts;
     try {
-      const rows = await posts.listPosts();
+      const store = await resolveLazy(posts);
+      const rows = await store.listPosts();
       const out = [];
       for (const row of (rows || []).slice(0, 2)) {
-        const post = await posts.getPost(row.slug);
+        const post = await store.getPost(row.slug);
         if (post) out.push({ title: post.data?.title || row.title, body: post.body || '' });
       }
       voicePosts = out;
@@ -56,16 +58,17 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     return voicePosts;
   }
 
-  function styleText(profile) {
-    if (studio && typeof studio.buildStyle === 'function') return studio.buildStyle(profile);
-    if (studio && typeof studio.STUDIO_STYLE === 'string') return studio.STUDIO_STYLE;
+  async function styleText(profile) {
+    const ops = await resolveLazy(studio);
+    if (ops && typeof ops.buildStyle === 'function') return ops.buildStyle(profile);
+    if (ops && typeof ops.STUDIO_STYLE === 'string') return ops.STUDIO_STYLE;
     return '';
   }
 
   async function getPartnerContext() {
     if (!partnerContext) {
       const profile = storedProfile();
-      partnerContext = await need(partner, 'partner', 'gatherContext')(posts, styleText(profile), profile);
+      partnerContext = await need(partner, 'partner', 'gatherContext')(await resolveLazy(posts), await styleText(profile), profile);
     }
     return partnerContext;
   }
@@ -84,9 +87,10 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     return checkDoc({ doc: body.doc, meta: body.meta || {}, slug, knownSlugs: await knownSlugs() });
   }
 
-  function aiStatus() {
+  async function aiStatus() {
     const c = config.getAi();
-    const caps = ai && typeof ai.capabilities === 'function' ? ai.capabilities() : {};
+    const seam = await resolveLazy(ai);
+    const caps = seam && typeof seam.capabilities === 'function' ? seam.capabilities() : {};
     return { default: c.provider, providers: { [c.provider]: { configured: !!c.key, model: c.model, capabilities: caps || {} } } };
   }
 
@@ -105,7 +109,8 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
       if (draft) {
         let publishedAt = null;
         try {
-          const post = posts && typeof posts.getPost === 'function' ? await posts.getPost(slug) : null;
+          const store = await resolveLazy(posts);
+          const post = store && typeof store.getPost === 'function' ? await store.getPost(slug) : null;
           publishedAt = post?.data?.date ?? null;
         } catch {}
         return { source: 'draft', doc: draft.doc, data: draft.meta || {}, draftSavedAt: draft.savedAt || null, publishedAt };
@@ -151,7 +156,7 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
       const runTurn = need(partner, 'partner', 'runTurn');
       const session = body.sessionId ? await storage.get('partner', body.sessionId) : null;
       const context = await getPartnerContext();
-      const result = await runTurn({ session, message: body.message }, { ai, context });
+      const result = await runTurn({ session, message: body.message }, { ai: await resolveLazy(ai), context });
       await storePartnerSession(result.session);
       const { reply, doc, meta, html, version } = result;
       return { sessionId: result.session.sessionId, reply, doc, meta, html, version };
@@ -168,7 +173,7 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
       const publishSession = need(partner, 'partner', 'publishSession');
       const session = await storage.get('partner', id);
       if (!session) throw notFound(rawPath);
-      return publishSession(session, posts);
+      return publishSession(session, await resolveLazy(posts));
     },
 
     async partnerRead(id, rawPath) {
@@ -270,7 +275,7 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
 
     async aiModels(provider) {
       try {
-        return { models: await ai.listModels(provider) };
+        return { models: await (await resolveLazy(ai)).listModels(provider) };
       } catch {
         return { models: [] };
       }
@@ -278,7 +283,7 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
 
     async aiLatest(provider) {
       try {
-        return { model: await ai.resolveLatestModel(provider) };
+        return { model: await (await resolveLazy(ai)).resolveLatestModel(provider) };
       } catch {
         return { model: '' };
       }
@@ -290,18 +295,22 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
       return { ok: true, profile: config.getProfile() };
     },
 
-    readProfile() {
-      return { profile: config.getProfile(), questions: studio?.ONBOARDING_QUESTIONS ?? [] };
+    async readProfile() {
+      let questions = [];
+      try {
+        questions = (await resolveLazy(studio))?.ONBOARDING_QUESTIONS ?? [];
+      } catch {}
+      return { profile: config.getProfile(), questions };
     },
 
     async expand(body) {
       const expandToBlog = need(studio, 'studio', 'expandToBlog');
       const article = await expandToBlog({
         idea: body.idea, post: body.post, profile: storedProfile(), voicePosts: await voiceExamples(),
-      }, ai);
+      }, await resolveLazy(ai));
       const slug = await need(posts, 'posts', 'suggestSlug')(article.title || 'untitled');
-      const doc = need(blocks, 'blocks', 'rawDocFromMarkdown')(article.body || '');
-      const res = await posts.publishBlocks(slug, doc, {
+      const doc = await need(blocks, 'blocks', 'rawDocFromMarkdown')(article.body || '');
+      const res = await need(posts, 'posts', 'publishBlocks')(slug, doc, {
         title: article.title, description: article.description, tags: article.tags || [], draft: true,
       });
       return { slug, title: article.title, draft: true, url: res.url, commit: res.commit,

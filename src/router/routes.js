@@ -3,6 +3,7 @@
 // A pattern lists the segments: a word must equal it; '{x}' must be present and non-empty;
 // '[x]' is taken untested; a final '$' means the next segment must be missing or empty.
 import { httpError } from './request.js';
+import { resolveLazy } from './lazy.js';
 
 const AI_OPS = ['draft', 'social-pack', 'structure', 'alt-text', 'seo', 'rewrite', 'generate-image', 'read-document'];
 
@@ -42,7 +43,11 @@ const opt = (v, d) => (v === undefined || v === null || v === '' ? d : v);
 
 // Profile replaces any profile member of the body.
 const withProfile = (x, ctx) => ({ ...x, profile: ctx.L.storedProfile() });
-const op = (ctx, name) => ctx.need(ctx.c.studio, 'studio', name);
+// A writing operation, handed the AI seam (loaded first when it is lazy).
+function op(ctx, name) {
+  const run = ctx.need(ctx.c.studio, 'studio', name);
+  return async (args, ai) => run(args, await resolveLazy(ai));
+}
 
 function aiRoute(n, name, fn, argsOf) {
   return route(n, 'any', 'ai ' + name, async (ctx) => op(ctx, fn)(await argsOf(ctx), ctx.c.ai));

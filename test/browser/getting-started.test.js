@@ -166,7 +166,8 @@ test('Connect: reachable when the post list loads, not reachable when the token 
   const connect = async () => {
     await page.click('#nav [data-section="settings"]');
     await page.click('#subnav [data-subv="connect"]');
-    await page.waitForFunction(() => document.getElementById('connStatus')?.textContent !== 'Checking…');
+    // The screen is a chunk: its status line exists once it has loaded.
+    await page.waitForFunction(() => { const el = document.getElementById('connStatus'); return !!el && el.textContent !== 'Checking…'; });
   };
 
   github.clearLog();

@@ -168,7 +168,7 @@ test('speech files are cached on their first successful download only, and serve
 test('one shell file missing fails the first installation and leaves no cache', async (t) => {
   front.reset();
   await fillMissingShell();
-  front.answers.set('/fonts/inter-500.woff2', { status: 404, body: 'Not Found' });
+  front.answers.set('/fonts/inter.woff2', { status: 404, body: 'Not Found' });
   const profile = await launchProfile();
   t.after(() => profile.close());
   const page = await profile.context.newPage();
@@ -217,7 +217,8 @@ test('the next build\'s worker replaces the shell cache and keeps the speech cac
 
   const broken = 'vellumry-deadbeef';
   front.answers.set('/sw.js', { body: SW.replace(CACHE, broken), type: 'text/javascript' });
-  front.answers.set('/preview.css', { status: 404, body: 'Not Found' });
+  // a code chunk is a shell file like any other
+  front.answers.set(SHELL.find((p) => p.startsWith('/chunks/')), { status: 404, body: 'Not Found' });
   assert.equal(await update(broken), 'redundant ' + broken);
   const after = await cacheContents(page);
   assert.deepEqual(Object.keys(after).sort(), [STT, next].sort(), 'the previous caches stay in charge');

@@ -11,7 +11,7 @@ import { makeMemoryStorage } from '../../src/seams/storage.js';
 import { makeGithub } from '../../src/seams/github.js';
 import { makePosts } from '../../src/core/posts.js';
 import { BACKEND_STATUS, checkBackend } from '../../src/core/connection.js';
-import { makeConnect } from '../../app/ui/gettingStarted.js';
+import { makeConnect } from '../../app/ui/connect/connect.js';
 
 let host;
 let deadPort;

@@ -85,9 +85,26 @@ test('handlers and links', () => {
     ['<circle onload="a()" r="1"/>', '<circle  r="1"/>'],
     ['<circle ONMOUSEOVER=a() r="1"/>', '<circle  r="1"/>'],
     ["<circle/onclick='a()'/>", '<circle//>'],
-    ['<text>do it once=now please</text>', '<text>do it  please</text>'],
   ];
   for (const [input, want] of cases) assert.equal(sanitise(input), want, input);
+});
+
+test('text that reads like a handler or a link stays as written; the same words inside a tag go', () => {
+  const labels = ['turn on', 'turn once=b', 'x onclick=y', 'a src=b and href=c', 'fill=url(http://x)'];
+  for (const label of labels) {
+    const text = '<text x="4" y="9">' + label + '</text>';
+    const desc = '<desc>' + label + '</desc>';
+    const css = '<style>.a { opacity:1 }</style>';
+    // Every case beside a real handler, a real outside link and a fetching attribute, which still go.
+    const input = wrap(text + desc + css + '<circle r="1" onclick="go()" onmouseover=x />'
+      + '<a href="https://x.example/">' + label + '</a><rect fill="url(https://x.example/p#g)" title="t"/>');
+    const want = wrap(text + desc + css + '<circle r="1"   />' + '<a >' + label + '</a><rect  title="t"/>');
+    const out = sanitise(input);
+    assert.equal(out, want, label);
+    assert.equal(sanitise(out), out, 'idempotent: ' + label);
+  }
+  // A ">" inside a quoted value does not end the tag: the handler after it is still inside.
+  assert.equal(sanitise('<rect title="a>b" onclick=alert(1) />'), '<rect title="a>b"  />');
 });
 
 test('style elements', () => {

@@ -15,7 +15,7 @@ test('the shell list: the boot files in order, each once', () => {
   const shell = readShell(SW);
   assert.deepEqual(shell.slice(0, 8), ['/app', '/app/index.html', '/manifest.json', '/icon.svg', '/icon-192.png', '/icon-512.png', '/apple-touch-icon.png', '/studio.js']);
   assert.equal(new Set(shell).size, shell.length);
-  for (const p of ['/stt.js', '/stt-worker.js', '/preview.css', '/icons-sprite.svg', '/fonts/inter-400.woff2', '/fonts/space-grotesk-700.woff2', '/fonts/fonts.css']) assert.ok(shell.includes(p), p);
+  for (const p of ['/stt.js', '/stt-worker.js', '/preview.css', '/icons-sprite.svg', '/fonts/inter.woff2', '/fonts/space-grotesk.woff2', '/fonts/fonts.css']) assert.ok(shell.includes(p), p);
   assert.ok(!shell.some((p) => p.startsWith('/app/vendor/stt/') || p.startsWith('/app/models/')), 'speech files stay out of the shell');
   assert.match(SW, /const CACHE = 'vellumry-dev';/);
   assert.match(SW, /const STT_CACHE = 'vellumry-stt-dev';/);

@@ -140,6 +140,7 @@ test('the back-up reminder: counted records, its button, and a snooze stored onl
   $('storageWarnExport').click();
   assert.equal($('storageWarn').hidden, true);
   assert.deepEqual(went, ['view settings']);
+  await Promise.resolve(); // the export waits for the screen's chunk
   assert.equal(log.at(-1), 'export');
   assert.equal(store.map.has(SNOOZED_KEY), false, 'exporting is not a snooze');
 

@@ -3,7 +3,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as draftsIo from '../../src/lib/draftsIo.js';
 import { makeMemoryStorage } from '../../src/seams/storage.js';
-import { NOT_READY, makeLocalData } from '../../app/ui/localData.js';
+import { NOT_READY, makeLocalData } from '../../app/ui/settings/localData.js';
 
 function setup({ storage = makeMemoryStorage(), confirm = true, handles = true } = {}) {
   const lines = [];

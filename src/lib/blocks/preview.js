@@ -2,9 +2,9 @@
 // scripts that run, and HTML where the post body writes markdown.
 
 import {
-  escText, escAttr, resizeAttrs, placementClass, heightCapStyle, captionHtml, pgHtml, headingLevel,
-  imageClasses, figureIsland, embedHtml, tableGrid, guardScript, guardStyle, SAFE_ID,
-} from '../blocks.js';
+  escText, escAttr, resizeAttrs, placementClass, heightCapStyle, captionHtml, headingLevel,
+  imageClasses, figureIsland, embedHtml, tableGrid, playgroundParts,
+} from './codec.js';
 
 const text = (v) => (v == null ? '' : String(v));
 const present = (v) => v !== undefined && v !== null && v !== '';
@@ -66,11 +66,9 @@ function galleryBlock(b, slug, origin) {
 }
 
 function playgroundBlock(b) {
-  const html = pgHtml(b.html);
-  const css = guardStyle(pgHtml(b.css));
-  const js = guardScript(text(b.js).trim());
-  if (!html && !css && !js) return '';
-  const id = typeof b.domId === 'string' && SAFE_ID.test(b.domId) ? ` id="${b.domId}"` : '';
+  const parts = playgroundParts(b);
+  if (!parts) return '';
+  const { html, css, js, id } = parts;
   return `<div class="playground${placementClass(b.placement)}"${id}${resizeAttrs(b)}>`
     + (css ? '<style>' + css + '</style>' : '')
     + html

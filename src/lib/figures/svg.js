@@ -204,13 +204,30 @@ const DELIM = '([\\s/"\'`])';
 const VALUE = '("[^"]*(?:"|$)|\'[^\']*(?:\'|$)|[^\\s>]*)';
 const HANDLER = new RegExp(DELIM + 'on[A-Za-z0-9_]+\\s*=\\s*' + VALUE, 'gi');
 
-function removeHandlers(s) {
-  let t = s;
-  for (;;) {
-    const next = t.replace(HANDLER, '$1');
-    if (next === t) return t;
-    t = next;
+// Applies edit to the text of every tag, leaving text and style content between tags as written.
+function inTags(s, edit) {
+  let out = '';
+  let from = 0;
+  for (let i = s.indexOf('<'); i >= 0 && i < s.length; i = s.indexOf('<', i + 1)) {
+    if (!ALPHA.test((s[i + 1] === '/' ? s[i + 2] : s[i + 1]) || '')) continue;
+    const found = tagEnd(s, i);
+    const end = found < 0 ? s.length : found;
+    out += s.slice(from, i) + edit(s.slice(i, end));
+    from = end;
+    i = end - 1;
   }
+  return from === 0 ? s : out + s.slice(from);
+}
+
+function removeHandlers(s) {
+  return inTags(s, (tag) => {
+    let t = tag;
+    for (;;) {
+      const next = t.replace(HANDLER, '$1');
+      if (next === t) return t;
+      t = next;
+    }
+  });
 }
 
 const LINK_QUOTED = new RegExp(DELIM + '(?:[A-Za-z_][\\w.-]*:)?(?:href|src)\\s*=\\s*("[^"]*(?:"|$)|\'[^\']*(?:\'|$))', 'gi');
@@ -228,9 +245,9 @@ function linkKept(value) {
 }
 
 function filterLinks(s) {
-  return s
+  return inTags(s, (tag) => tag
     .replace(LINK_QUOTED, (m, d, v) => (linkKept(v) ? m : d))
-    .replace(LINK_BARE, (m, d, v) => (linkKept(v) ? m : d));
+    .replace(LINK_BARE, (m, d, v) => (linkKept(v) ? m : d)));
 }
 
 const NAMED_REFS = Object.assign(Object.create(null), {
@@ -259,18 +276,18 @@ const CSS_FETCH = /\\|image-set\s*\(|(?:^|[^a-z-])image\s*\(|src\s*\(|expression
 const CSS_ATTRS = 'style|fill|stroke|filter|mask|clip-path|marker|marker-start|marker-mid|marker-end|cursor';
 const ANY_ATTR = new RegExp(DELIM + '([^\\s/>"\'=]+)\\s*=\\s*' + VALUE, 'gi');
 const CSS_ATTR = new RegExp(DELIM + '(?:' + CSS_ATTRS + ')\\s*=\\s*' + VALUE, 'gi');
-const FETCH_ATTR = new RegExp(DELIM + '(?:srcset|ping)\\s*=\\s*' + VALUE, 'gi');
+const FETCH_ATTR = new RegExp(DELIM + '(?:srcset|srcdoc|ping)\\s*=\\s*' + VALUE, 'gi');
 
-// Attributes that would reach outside the figure: source sets, pings, url() references to anything
+// Attributes that would reach outside the figure: source sets, frame documents, pings, url() references to anything
 // but an element of the figure, and style or paint values that could hide one.
 function filterFetching(s) {
-  return s
+  return inTags(s, (tag) => tag
     .replace(FETCH_ATTR, '$1')
     .replace(ANY_ATTR, (m, d, _name, v) => (OUTSIDE_URL.test(decodeCharRefs(unquote(v))) ? d : m))
     .replace(CSS_ATTR, (m, d, v) => {
       const value = decodeCharRefs(unquote(v));
       return CSS_FETCH.test(value) || OUTSIDE_URL.test(value) ? d : m;
-    });
+    }));
 }
 
 function rewriteElements(s, name, rewrite) {

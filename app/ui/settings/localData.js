@@ -1,6 +1,25 @@
 // The card "Your data & this device": export and import of local drafts, and forgetting this device.
 
 export const MSG_ID = 'draftsMsg';
+
+export const DATA_CARD = `
+<div class="card" id="dataCard">
+  <h2 class="card-h">Your data &amp; this device</h2>
+  <div class="set-row">
+    <div><b>Export drafts</b><p class="sub">Every local draft, session, snapshot and idea in one JSON file.</p></div>
+    <button type="button" class="btn ghost sm" id="draftsExportBtn">Export</button>
+  </div>
+  <div class="set-row">
+    <div><b>Import drafts</b><p class="sub">Merge an export file into this browser.</p></div>
+    <button type="button" class="btn ghost sm" id="draftsImportBtn">Import…</button>
+    <input type="file" id="draftsImportFile" accept="application/json,.json" hidden>
+  </div>
+  <div class="set-row">
+    <div><b>Sign out / forget this device</b><p class="sub">Wipe keys, drafts and settings from this browser.</p></div>
+    <button type="button" class="btn danger sm" id="forgetDeviceBtn">Sign out</button>
+  </div>
+  <p class="msg" id="draftsMsg" role="status" aria-live="polite"></p>
+</div>`;
 export const NOT_READY = 'Draft tools aren’t ready yet — reload and try again.';
 export const URL_RELEASE_MS = 30_000;
 const LAST_EXPORT_KEY = 'vellumry.backup.lastExportAt';
@@ -8,8 +27,16 @@ const SNOOZED_KEY = 'vellumry.backup.snoozedAt';
 
 export function makeLocalData({ doc = document, win = window, msg, zundConfirm, store }) {
   const $ = (id) => doc.getElementById(id);
-  const tools = () => {
-    const io = win.__studioDrafts;
+  // The engine loads these handles on first use; a failed load reads as not ready.
+  const loaded = async (handle) => {
+    try {
+      return (await handle) || null;
+    } catch {
+      return null;
+    }
+  };
+  const tools = async () => {
+    const io = await loaded(win.__studioDrafts);
     const storage = win.__studioStorage;
     return io && storage && typeof io.parseDraftsFile === 'function' ? { io, storage } : null;
   };
@@ -27,7 +54,7 @@ export function makeLocalData({ doc = document, win = window, msg, zundConfirm, 
   }
 
   async function exportDrafts() {
-    const t = tools();
+    const t = await tools();
     if (!t) { msg(MSG_ID, NOT_READY, 'err'); return; }
     const { io, storage } = t;
     try {
@@ -46,9 +73,9 @@ export function makeLocalData({ doc = document, win = window, msg, zundConfirm, 
   }
 
   async function importDraftsFile(file) {
-    const t = tools();
-    if (!t) { msg(MSG_ID, NOT_READY, 'err'); return; }
     if (!file) return;
+    const t = await tools();
+    if (!t) { msg(MSG_ID, NOT_READY, 'err'); return; }
     const { io, storage } = t;
     if (typeof file.size === 'number' && file.size > io.MAX_IMPORT_BYTES) { msg(MSG_ID, io.MESSAGES.tooBig, 'err'); return; }
     let text;
@@ -72,7 +99,7 @@ export function makeLocalData({ doc = document, win = window, msg, zundConfirm, 
   }
 
   async function forgetThisDevice() {
-    const reset = win.__studioReset;
+    const reset = await loaded(win.__studioReset);
     if (!reset || typeof reset.forgetDevice !== 'function') { msg(MSG_ID, NOT_READY, 'err'); return; }
     const ok = await zundConfirm({ title: reset.FORGET_TITLE, text: reset.FORGET_TEXT, okText: 'Sign out', danger: true });
     if (!ok) return;
@@ -106,9 +133,5 @@ export function makeLocalData({ doc = document, win = window, msg, zundConfirm, 
 export function wireLocalData(deps) {
   const local = makeLocalData(deps);
   local.wire();
-  const win = deps.win || window;
-  Object.assign(win, {
-    exportDrafts: local.exportDrafts, importDraftsFile: local.importDraftsFile, forgetThisDevice: local.forgetThisDevice,
-  });
   return local;
 }

@@ -1,0 +1,110 @@
+// Screens are chunks loaded on first visit. Each chunk's mount(context) wires its view once and
+// answers the functions it exposes on window (the view loaders the shell calls by name among them).
+/* global __SCREEN_CHUNKS__ */
+
+// view -> screen folder under app/ui/
+export const SCREEN_OF_VIEW = Object.freeze({
+  connect: 'connect',
+  settings: 'settings',
+});
+
+// folder -> chunk address, filled in by the build
+const CHUNKS = typeof __SCREEN_CHUNKS__ !== 'undefined' ? __SCREEN_CHUNKS__ : {};
+
+export const LOADING_TEXT = 'Loading…';
+export const FAILED_TITLE = 'This screen could not be loaded';
+export const FAILED_TEXT = 'Check your connection, then try again.';
+const STATUS_CLASS = 'screen-status';
+
+// A retried chunk is asked for under a new address, so a failure the browser remembers cannot stick.
+export const chunkLoader = (chunks = CHUNKS) => (name, attempt) => {
+  const url = chunks[name];
+  if (!url) return Promise.reject(new Error('No chunk for the screen "' + name + '" in this build'));
+  return import(/* @vite-ignore */ attempt ? url + '?retry=' + attempt : url);
+};
+
+// context(): the helpers handed to every mount; load(name, attempt) -> the chunk's module.
+export function makeScreens({ doc = document, win = window, context, load = chunkLoader(), screens = SCREEN_OF_VIEW }) {
+  const mounted = new Map();
+  let attempts = 0;
+
+  const viewEl = (view) => doc.getElementById('v-' + view);
+  const clearStatus = (section) => {
+    if (!section) return;
+    section.removeAttribute('aria-busy');
+    section.querySelector(':scope > .' + STATUS_CLASS)?.remove();
+  };
+  function showStatus(section, node) {
+    if (!section) return;
+    clearStatus(section);
+    node.classList.add(STATUS_CLASS);
+    const bar = section.querySelector(':scope > .bar');
+    if (bar) bar.after(node);
+    else section.prepend(node);
+  }
+  function showLoading(section) {
+    const p = doc.createElement('p');
+    p.className = 'sub';
+    p.setAttribute('role', 'status');
+    p.textContent = LOADING_TEXT;
+    showStatus(section, p);
+    section?.setAttribute('aria-busy', 'true');
+  }
+  function showFailure(section, err, retry) {
+    const box = doc.createElement('div');
+    box.className = 'card screen-failed';
+    box.setAttribute('role', 'alert');
+    const b = doc.createElement('b');
+    b.textContent = FAILED_TITLE;
+    const p = doc.createElement('p');
+    p.className = 'sub';
+    p.textContent = FAILED_TEXT;
+    const detail = doc.createElement('p');
+    detail.className = 'sub screen-failed-detail';
+    detail.textContent = String(err?.message || err || '').slice(0, 400);
+    const btn = doc.createElement('button');
+    btn.type = 'button';
+    btn.className = 'btn sm';
+    btn.textContent = 'Retry';
+    btn.addEventListener('click', () => retry());
+    box.append(b, p, detail, btn);
+    showStatus(section, box);
+  }
+
+  function mount(view, attempt) {
+    const name = screens[view];
+    const pending = (async () => {
+      const mod = await load(name, attempt);
+      if (typeof mod?.mount !== 'function') throw new Error('The screen "' + name + '" has no mount');
+      const exposed = (await mod.mount(context())) || {};
+      Object.assign(win, exposed);
+      return exposed;
+    })();
+    mounted.set(view, pending);
+    pending.catch(() => { if (mounted.get(view) === pending) mounted.delete(view); });
+    return pending;
+  }
+
+  // True once the view's screen is mounted (at once for views that are not chunks); on failure
+  // the view shows the error with Retry, which calls retry().
+  async function ensure(view, { retry } = {}) {
+    if (!screens[view]) return true;
+    const section = viewEl(view);
+    let pending = mounted.get(view);
+    if (!pending) {
+      showLoading(section);
+      pending = mount(view, attempts);
+    }
+    try {
+      await pending;
+      clearStatus(section);
+      return true;
+    } catch (err) {
+      attempts += 1;
+      showFailure(section, err, () => (retry ? retry() : ensure(view)));
+      return false;
+    }
+  }
+
+  return { ensure, has: (view) => !!screens[view], isMounted: (view) => mounted.has(view) };
+}
