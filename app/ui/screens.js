@@ -98,6 +98,7 @@ export function makeScreens({ doc = document, win = window, context, load = chun
     try {
       await pending;
       clearStatus(section);
+      section?.setAttribute('data-screen', 'mounted');
       return true;
     } catch (err) {
       attempts += 1;

@@ -2,10 +2,10 @@
 // what is never handled and what is never stored, and the next build's worker taking over.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { DIST, launchProfile, serveDist } from '../support/browser.js';
+import { startSwitchHost } from '../support/switch-host.js';
 
 let dist;
 let front;
@@ -13,41 +13,12 @@ let SW;
 let SHELL;
 let CACHE;
 
-// A host in front of dist/: per-path answers for the test, a log of what reached it, and a switch that
-// drops every connection, so the browser sees real network failures.
-async function startHost() {
-  const host = { offline: false, answers: new Map(), hits: [] };
-  const server = createServer(async (req, res) => {
-    if (host.offline) {
-      req.socket.destroy();
-      return;
-    }
-    const path = new URL(req.url, 'http://x').pathname;
-    host.hits.push(path);
-    const own = host.answers.get(path);
-    if (own) {
-      res.writeHead(own.status || 200, { 'content-type': own.type || 'text/plain', 'cache-control': 'no-store' });
-      res.end(own.body);
-      return;
-    }
-    const upstream = await fetch(dist.url + req.url, { method: req.method });
-    const body = Buffer.from(await upstream.arrayBuffer());
-    res.writeHead(upstream.status, { 'content-type': upstream.headers.get('content-type') || 'application/octet-stream', 'cache-control': 'no-store' });
-    res.end(body);
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  host.url = 'http://127.0.0.1:' + server.address().port;
-  host.close = () => { server.closeAllConnections(); return new Promise((r) => server.close(r)); };
-  host.reset = () => { host.offline = false; host.answers.clear(); host.hits.length = 0; };
-  return host;
-}
-
 before(async () => {
   SW = await readFile(join(DIST, 'sw.js'), 'utf8');
   SHELL = JSON.parse(/const SHELL = (\[[\s\S]*?\]);/.exec(SW)[1]);
   CACHE = /const CACHE = '([^']+)'/.exec(SW)[1];
   dist = await serveDist();
-  front = await startHost();
+  front = await startSwitchHost(dist.url);
 });
 after(async () => {
   await front?.close();

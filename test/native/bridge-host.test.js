@@ -136,6 +136,8 @@ test('the bridge inside the real host', { skip, timeout: 240000 }, async () => {
 
     assert.match(value('viewport'), /, maximum-scale=1, user-scalable=no$/);
     assert.equal(value('own-origin-fetch'), 200);
+    assert.equal(value('engine-chunk'), true, 'an engine chunk answered a route');
+    assert.deepEqual(value('screen-chunk'), { path: '/app/ui/settings-*.js', status: 200, type: 'text/javascript' });
     assert.deepEqual(value('http-get'), { status: 200, text: 'hello from loopback', header: 'loopback', url: `${base}/hello`, cloneUrl: `${base}/hello` });
     const streamed = value('http-streamed');
     assert.equal(streamed.text, [0, 1, 2, 3, 4].map((i) => `chunk-${i}\n`).join(''));

@@ -48,6 +48,15 @@ async function main() {
   await until(() => typeof window.__studioApi === 'function', 20000, 'the engine');
 
   await record('viewport', () => document.querySelector('meta[name=viewport]').getAttribute('content'));
+  // Code split into chunks: an engine module loaded on first use, and a screen mounted on first visit.
+  await record('engine-chunk', async () => (await window.__studioApi('/templates')).map((t) => t.id).includes('blank'));
+  await record('screen-chunk', async () => {
+    window.openView('settings');
+    await until(() => document.querySelector('#v-settings[data-screen="mounted"] #forgetDeviceBtn'), 20000, 'the Keys screen');
+    const url = performance.getEntriesByType('resource').map((e) => e.name).find((n) => n.includes('/app/ui/settings-'));
+    const r = await fetch(url);
+    return { path: new URL(url).pathname.replace(/-[A-Z0-9]+\.js$/, '-*.js'), status: r.status, type: r.headers.get('content-type') };
+  });
   await record('own-origin-fetch', async () => (await fetch('/app/index.html')).status);
   await record('http-get', async () => {
     const r = await fetch(`${base}/hello`);

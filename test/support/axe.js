@@ -1,0 +1,16 @@
+// Accessibility check of what a page shows, with axe-core: the serious and critical findings.
+import { readFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+
+const source = readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// Each finding as "rule: the first offending node" lines; [] when the page is clean.
+export async function axeFindings(page, { include } = {}) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ content: await source });
+  return page.evaluate(async (scope) => {
+    const result = await window.axe.run(scope ? { include: [scope] } : document, { resultTypes: ['violations'] });
+    return result.violations
+      .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => v.id + ': ' + (v.nodes[0]?.target || []).join(' ') + ' — ' + v.help);
+  }, include || null);
+}
