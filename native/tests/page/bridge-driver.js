@@ -53,9 +53,11 @@ async function main() {
   await record('screen-chunk', async () => {
     window.openView('settings');
     await until(() => document.querySelector('#v-settings[data-screen="mounted"] #forgetDeviceBtn'), 20000, 'the Keys screen');
-    const url = performance.getEntriesByType('resource').map((e) => e.name).find((n) => n.includes('/app/ui/settings-'));
-    const r = await fetch(url);
-    return { path: new URL(url).pathname.replace(/-[A-Z0-9]+\.js$/, '-*.js'), status: r.status, type: r.headers.get('content-type') };
+    // The chunk's address, as the offline shell lists it.
+    const shell = JSON.parse(/const SHELL = (\[[\s\S]*?\]);/.exec(await (await fetch('/sw.js')).text())[1]);
+    const path = shell.find((p) => p.startsWith('/app/ui/settings-'));
+    const r = await fetch(path);
+    return { path: path.replace(/-[A-Z0-9]+\.js$/, '-*.js'), status: r.status, type: r.headers.get('content-type') };
   });
   await record('own-origin-fetch', async () => (await fetch('/app/index.html')).status);
   await record('http-get', async () => {
