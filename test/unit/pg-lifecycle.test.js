@@ -1,9 +1,9 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { JSDOM } from 'jsdom';
 import * as espree from 'espree';
 import { wrapScript } from '../../src/lib/playgrounds/build.js';
 import { LIFECYCLE_SCRIPT } from '../../src/lib/playgrounds/lifecycle.js';
+import { mountBuilt } from '../support/widget-jsdom.js';
 
 // A widget that ticks through each kind of timer and counts the calls on its root.
 const BODY = LIFECYCLE_SCRIPT + '\n' + [
@@ -15,38 +15,11 @@ const BODY = LIFECYCLE_SCRIPT + '\n' + [
   'root.life=life;',
 ].join('\n');
 
-// jsdom with a hand-driven clock: timers and frames run only when advance() says so.
-function mount({ observer = true, raf = true } = {}) {
-  const dom = new JSDOM('<!doctype html><body><div class="playground" id="w1"><div class="pg-stage"></div></div></body>', { runScripts: 'outside-only' });
-  const win = dom.window;
-  const pending = new Map();
-  let now = 0;
-  let seq = 0;
-  const add = (kind, fn, ms) => { seq += 1; pending.set(seq, { kind, fn, at: now + (ms || 0), every: kind === 'i' ? ms : 0 }); return seq; };
-  const del = (h) => { pending.delete(h); };
-  Object.assign(win, {
-    setInterval: (fn, ms) => add('i', fn, ms), clearInterval: del,
-    setTimeout: (fn, ms) => add('t', fn, ms), clearTimeout: del,
-    requestAnimationFrame: raf ? (fn) => add('f', fn, 16) : undefined, cancelAnimationFrame: raf ? del : undefined,
-  });
-  if (!observer) win.MutationObserver = undefined;
-  const advance = (ms) => {
-    const end = now + ms;
-    for (;;) {
-      const due = [...pending].filter(([, t]) => t.at <= end).sort((a, b) => a[1].at - b[1].at)[0];
-      if (!due) break;
-      const [h, t] = due;
-      now = t.at;
-      if (t.every) t.at += t.every; else pending.delete(h);
-      t.fn(now);
-    }
-    now = end;
-  };
-  const run = () => new win.Function(wrapScript('w1', {}, '', BODY))();
-  run();
-  const root = win.document.getElementById('w1');
-  const kinds = () => [...pending.values()].map((t) => t.kind).sort().join('');
-  return { win, root, run, advance, kinds, settle: () => new Promise((r) => setImmediate(r)) };
+// The widget on the hand-driven clock; kinds() lists what is pending, one letter a kind.
+function mount(opts = {}) {
+  const w = mountBuilt({ domId: 'w1', html: '<div class="pg-stage"></div>', js: wrapScript('w1', {}, '', BODY) }, opts);
+  const kinds = () => w.pending().map((k) => k[0]).join('');
+  return { ...w, kinds, settle: () => new Promise((r) => setImmediate(r)) };
 }
 
 test('the snippet is ES5 and its timers tick while the wrapper is in the document', () => {
@@ -83,7 +56,7 @@ test('removing the wrapper stops intervals, timeouts and frames', async () => {
 
 test('running the script again on the same root keeps one set of timers; stop and cancel end them', () => {
   const w = mount();
-  w.run();
+  w.rerun();
   assert.equal(w.kinds(), 'fit');
   w.advance(2000);
   assert.equal(w.root.calls.every, 2);

@@ -1,0 +1,63 @@
+// Shared pieces of the data, explorer and tool families: value coercion, the own title, scoped rule
+// writers and small ES5 helpers their scripts include.
+import { esc } from './esc.js';
+
+export const str = (v) => (typeof v === 'string' ? v : '');
+export const textOr = (v, d) => (typeof v === 'string' && v.trim() !== '' ? v : d);
+export const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+export const list = (v) => (Array.isArray(v) ? v : []);
+// Any cell as text: null and undefined as empty text.
+export const cellText = (v) => (v === null || v === undefined ? '' : String(v));
+
+// A finite number, also from numeric text ("12"); NaN for anything else ("warm", "", null, true).
+export function toNum(v) {
+  if (typeof v === 'number') return Number.isFinite(v) ? v : NaN;
+  if (typeof v === 'string' && v.trim() !== '') return Number.isFinite(Number(v)) ? Number(v) : NaN;
+  return NaN;
+}
+
+export const numOr = (v, d) => (Number.isNaN(toNum(v)) ? d : toNum(v));
+export const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
+
+// Rounded and clamped; not a number (or 0 when `zeroIsMissing`) gives the default.
+export function clampRound(v, lo, hi, d, zeroIsMissing = false) {
+  const n = toNum(v);
+  if (Number.isNaN(n) || (zeroIsMissing && n === 0)) return d;
+  return clamp(Math.round(n), lo, hi);
+}
+
+// Clamped without rounding; not a number gives the default.
+export const clampNum = (v, lo, hi, d) => clamp(numOr(v, d), lo, hi);
+
+export const HEX_COLOUR = /^#[0-9a-fA-F]{3,8}$/;
+export const hexOr = (v, d) => (typeof v === 'string' && HEX_COLOUR.test(v.trim()) ? v.trim() : d);
+
+// The colour's six-digit form with a two-digit alpha, for glows and borders.
+export function withAlpha(hex, aa) {
+  const h = hex.slice(1);
+  const six = h.length <= 4 ? h.slice(0, 3).replace(/./g, (c) => c + c) : h.slice(0, 6).padEnd(6, '0');
+  return '#' + six + aa;
+}
+
+// Rules scoped to the widget: inside it, and on the wrapper itself (a class the script sets on root).
+export const rules = (id) => (sel, body) => '#' + id + ' ' + sel + '{' + body + '}';
+export const rootRule = (id, cls, sel, body) => '#' + id + '.' + cls + (sel ? ' ' + sel : '') + '{' + body + '}';
+
+// The family's own title, drawn first in its stage when not empty.
+export const titleHtml = (code, title) => (str(title) ? '<div class="pg-' + code + '-title">' + esc(title) + '</div>' : '');
+export const titleRule = (r, code, extra = '') => r('.pg-' + code + '-title', 'font-size:.9rem;color:var(--ink-dim,#9fb3c8);margin:0 0 .7rem' + extra);
+export const captionHtml = (code, caption, cls = '') => (str(caption)
+  ? '<div class="pg-readout pg-' + code + '-caption' + (cls ? ' ' + cls : '') + '">' + esc(caption) + '</div>' : '');
+
+// ES5: adds the reduced-motion class to root.
+export const reduceJs = (code) => "if(reduced)root.classList.add('pg-" + code + "-reduce');";
+
+// ES5: whole numbers grouped as en-GB writes them ("1,234,568"), negative zero as 0.
+export const GROUP_JS = [
+  'function group(v){var r=Math.round(Number(v));if(!isFinite(r))return \'–\';if(r===0)r=0;',
+  "try{return r.toLocaleString('en-GB',{maximumFractionDigits:0});}catch(e){}",
+  "return String(r).replace(/\\B(?=(\\d{3})+(?!\\d))/g,',');}",
+].join('\n');
+
+// ES5: two-digit padding.
+export const PAD_JS = "function pad2(n){return (n<10?'0':'')+n;}";

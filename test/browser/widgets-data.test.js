@@ -1,0 +1,44 @@
+// The data widget families in Chromium under the blog's policy: real pointer and keyboard input,
+// reduced motion, timers that end with the widget, no requests. Screenshots go to /tmp/pg-a-shots/.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { buildInstance, getFamily } from '../../src/lib/playgrounds/index.js';
+import { launchWidgets } from '../support/widget-page.js';
+
+const SHOTS = '/tmp/pg-a-shots/';
+let widgets;
+before(async () => { widgets = await launchWidgets(); });
+after(async () => { await widgets?.close(); });
+
+// The family's first preset, mounted once with motion and once with reduced motion.
+async function mountFirst(t, id, opts = {}) {
+  const inst = buildInstance(id, getFamily(id).presets[0].params, 'w-' + id);
+  const w = await widgets.mount([inst], { screenshot: SHOTS + id + (opts.reducedMotion ? '-reduced' : '') + '.png', ...opts });
+  t.after(() => w.close());
+  return { ...w, sel: (s) => '#w-' + id + ' ' + s, root: '#w-' + id };
+}
+
+async function clean(w) {
+  assert.deepEqual(await w.errors(), []);
+  assert.deepEqual(w.requests, []);
+}
+
+test('risk-grid: slider by keyboard and pointer repaints the dots', async (t) => {
+  const w = await mountFirst(t, 'risk-grid');
+  const on = () => w.page.locator(w.sel('.pg-rg-cell.on')).count();
+  assert.equal(await on(), 10);
+  await w.page.focus(w.sel('[data-role="slider"]'));
+  for (let i = 0; i < 3; i++) await w.page.keyboard.press('ArrowRight');
+  assert.equal(await on(), 13);
+  assert.equal(await w.page.textContent(w.sel('[data-role="out"]')), '13 in 100 people · 13%');
+  const box = await w.page.locator(w.sel('[data-role="slider"]')).boundingBox();
+  await w.page.mouse.click(box.x + box.width - 2, box.y + box.height / 2);
+  assert.equal(await on(), 100);
+  await w.shot();
+  await clean(w);
+  const r = await mountFirst(t, 'risk-grid', { reducedMotion: true });
+  assert.equal(await r.page.evaluate((s) => document.querySelector(s).classList.contains('pg-rg-reduce'), r.root), true);
+  assert.equal(await r.page.evaluate((s) => getComputedStyle(document.querySelector(s)).transitionDuration, r.sel('.pg-rg-cell')), '0s');
+  await r.shot();
+  await clean(r);
+});
