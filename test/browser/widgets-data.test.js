@@ -42,3 +42,26 @@ test('risk-grid: slider by keyboard and pointer repaints the dots', async (t) =>
   await r.shot();
   await clean(r);
 });
+
+const digits = (w) => w.page.$$eval(w.sel('.pg-cd-num'), (els) => els.map((e) => e.textContent).join(' '));
+
+test('countdown: ticks each second, a date-only target ends at the reader’s midnight, timers end with the widget', async (t) => {
+  const w = await mountFirst(t, 'countdown');
+  assert.match(await digits(w), /^\d+ \d\d \d\d \d\d$/);
+  assert.deepEqual((await w.timers()).intervals, 1);
+  await w.rerun();
+  assert.deepEqual((await w.timers()).intervals, 1);
+  await w.shot();
+  await w.remove('w-countdown');
+  await w.page.waitForFunction(() => window.__pgTimers().intervals === 0);
+  await clean(w);
+  // One second before midnight in Tokyo, which is 15:00 the day before in UTC.
+  const tokyo = await mountFirst(t, 'countdown', { reducedMotion: true, timezoneId: 'Asia/Tokyo', time: Date.parse('2029-12-31T14:59:58Z') });
+  assert.equal(await digits(tokyo), '0 00 00 02');
+  await tokyo.page.clock.runFor(2000);
+  assert.equal(await tokyo.page.isVisible(tokyo.sel('[data-role="grid"]')), false);
+  assert.equal(await tokyo.page.textContent(tokyo.sel('[data-role="done"]')), 'Welcome to the 2030s.');
+  assert.deepEqual((await tokyo.timers()).intervals, 0);
+  await tokyo.shot();
+  await clean(tokyo);
+});

@@ -3,6 +3,8 @@
 //   const widgets = await launchWidgets();            // one browser per test file
 //   const w = await widgets.mount([inst], { reducedMotion: true, screenshot: '/tmp/x/a.png' });
 //   await w.page.fill(...); await w.shot();            // w.requests, w.errors(), w.timers(), w.violations()
+// `time` starts the page on Playwright's fake clock, paused at that instant (move it with w.page.clock.runFor);
+// `timezoneId` sets the reader's time zone.
 //   await widgets.close();
 //
 // Each instance (a built PlaygroundInstance) is written as the post body writes it (wrapper div, style,
@@ -79,9 +81,16 @@ export function widgetPageHtml(instances, { noEval = false } = {}) {
 export async function launchWidgets() {
   const browser = await launchBrowser();
 
-  async function mount(instances, { noEval = false, reducedMotion = false, screenshot, viewport = { width: 760, height: 900 }, init } = {}) {
+  async function mount(instances, { noEval = false, reducedMotion = false, screenshot, viewport = { width: 760, height: 900 }, init, time, timezoneId } = {}) {
     const list = Array.isArray(instances) ? instances : [instances];
-    const context = await browser.newContext({ viewport, reducedMotion: reducedMotion ? 'reduce' : 'no-preference', locale: 'en-GB' });
+    const context = await browser.newContext({
+      viewport, reducedMotion: reducedMotion ? 'reduce' : 'no-preference', locale: 'en-GB', ...(timezoneId ? { timezoneId } : {}),
+    });
+    if (time !== undefined) {
+      const at = new Date(time).getTime();
+      await context.clock.install({ time: at - 1000 });
+      await context.clock.pauseAt(at);
+    }
     const requests = [];
     const errors = [];
     const html = widgetPageHtml(list, { noEval });
@@ -109,7 +118,7 @@ export async function launchWidgets() {
       remove: (domId) => page.evaluate((id) => document.getElementById(id).remove(), domId),
       async shot(path = screenshot) {
         await mkdir(dirname(path), { recursive: true });
-        await page.screenshot({ path, fullPage: true });
+        await page.locator('#post').screenshot({ path });
         return path;
       },
       close: () => context.close(),

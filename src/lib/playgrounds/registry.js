@@ -10,6 +10,7 @@ import mixer from './mixer.js';
 import leverGeometry from './lever-geometry.js';
 import chartData from './chart-data.js';
 import riskGrid from './risk-grid.js';
+import countdown from './countdown.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -26,7 +27,11 @@ export const FAMILY_ORDER = Object.freeze([
 ]);
 
 // The family modules, in catalogue order. Each family module's default export is added here.
-export const FAMILIES = Object.freeze([functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, forecastStrip, tempConverter, weatherScene, doneness]);
+export const FAMILIES = Object.freeze([
+  functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid,
+  countdown,
+  forecastStrip, tempConverter, weatherScene, doneness,
+]);
 
 export function familyError(id) {
   return Object.assign(new Error('Unknown playground family: ' + id), { code: 'PG_FAMILY', status: 400 });
