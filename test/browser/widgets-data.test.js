@@ -53,7 +53,7 @@ test('countdown: ticks each second, a date-only target ends at the reader’s mi
   assert.deepEqual((await w.timers()).intervals, 1);
   await w.shot();
   await w.remove('w-countdown');
-  await w.page.waitForFunction(() => window.__pgTimers().intervals === 0);
+  await w.page.waitForFunction(() => window.__pgTimers().intervals === 0, null, { polling: 50 });
   await clean(w);
   // One second before midnight in Tokyo, which is 15:00 the day before in UTC.
   const tokyo = await mountFirst(t, 'countdown', { reducedMotion: true, timezoneId: 'Asia/Tokyo', time: Date.parse('2029-12-31T14:59:58Z') });
@@ -64,4 +64,30 @@ test('countdown: ticks each second, a date-only target ends at the reader’s mi
   assert.deepEqual((await tokyo.timers()).intervals, 0);
   await tokyo.shot();
   await clean(tokyo);
+});
+
+test('odometer: counts up per frame, restarts on click and Enter, stops when removed; reduced motion lands at once', async (t) => {
+  const w = await mountFirst(t, 'odometer');
+  const val = () => w.page.textContent(w.sel('.pg-od-val'));
+  // The rounded value reaches the target a frame or two before the loop ends.
+  const landed = () => w.page.waitForFunction((s) => document.querySelector(s).textContent === '86,400' && window.__pgTimers().frames === 0,
+    w.sel('.pg-od-val'), { polling: 50 });
+  await landed();
+  await w.page.click(w.sel('[data-role="again"]'));
+  await w.page.waitForFunction((s) => document.querySelector(s).textContent !== '86,400', w.sel('.pg-od-val'), { polling: 10 });
+  assert.ok(Number((await val()).replace(/,/g, '')) < 86400);
+  await landed();
+  await w.shot();
+  await w.page.focus(w.sel('[data-role="again"]'));
+  await w.page.keyboard.press('Enter');
+  assert.equal((await w.timers()).frames, 1);
+  await w.remove('w-odometer');
+  await w.page.waitForTimeout(50);
+  assert.equal((await w.timers()).frames, 0);
+  await clean(w);
+  const r = await mountFirst(t, 'odometer', { reducedMotion: true });
+  assert.equal(await r.page.textContent(r.sel('[data-role="num"]')), '86,400 s');
+  assert.equal((await r.timers()).frames, 0);
+  await r.shot();
+  await clean(r);
 });

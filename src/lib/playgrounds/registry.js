@@ -11,6 +11,7 @@ import leverGeometry from './lever-geometry.js';
 import chartData from './chart-data.js';
 import riskGrid from './risk-grid.js';
 import countdown from './countdown.js';
+import odometer from './odometer.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -29,7 +30,7 @@ export const FAMILY_ORDER = Object.freeze([
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid,
-  countdown,
+  countdown, odometer,
   forecastStrip, tempConverter, weatherScene, doneness,
 ]);
 
