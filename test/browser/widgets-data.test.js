@@ -91,3 +91,20 @@ test('odometer: counts up per frame, restarts on click and Enter, stops when rem
   await r.shot();
   await clean(r);
 });
+
+test('world-clocks: each zone’s real offset through the browser’s Intl, ticking, ended with the widget', async (t) => {
+  const w = await mountFirst(t, 'world-clocks', { time: Date.parse('2030-07-01T12:00:05Z') });
+  const times = () => w.page.$$eval(w.sel('.pg-wc-card'), (cs) => cs.map((c) => c.querySelector('[data-role="hm"]').textContent
+    + ':' + c.querySelector('[data-role="sec"]').textContent + ' ' + (c.classList.contains('is-day') ? 'day' : 'night')));
+  assert.deepEqual(await times(), ['13:00:05 day', '08:00:05 day', '17:30:05 day', '21:00:05 night', '22:00:05 night']);
+  await w.page.clock.runFor(1000);
+  assert.equal((await times())[0], '13:00:06 day');
+  await w.shot();
+  await w.remove('w-world-clocks');
+  assert.equal((await w.timers()).intervals, 0);
+  await clean(w);
+  const r = await mountFirst(t, 'world-clocks', { reducedMotion: true, time: Date.parse('2030-01-15T23:30:00Z') });
+  assert.deepEqual((await r.page.$$eval(r.sel('[data-role="hm"]'), (els) => els.map((e) => e.textContent))), ['23:30', '18:30', '05:00', '08:30', '10:30']);
+  await r.shot();
+  await clean(r);
+});

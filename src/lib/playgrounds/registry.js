@@ -12,6 +12,7 @@ import chartData from './chart-data.js';
 import riskGrid from './risk-grid.js';
 import countdown from './countdown.js';
 import odometer from './odometer.js';
+import worldClocks from './world-clocks.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -30,7 +31,7 @@ export const FAMILY_ORDER = Object.freeze([
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid,
-  countdown, odometer,
+  countdown, odometer, worldClocks,
   forecastStrip, tempConverter, weatherScene, doneness,
 ]);
 
