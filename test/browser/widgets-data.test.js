@@ -108,3 +108,24 @@ test('world-clocks: each zone’s real offset through the browser’s Intl, tick
   await r.shot();
   await clean(r);
 });
+
+const column = (w, i) => w.page.$$eval(w.sel('tbody tr'), (trs, n) => trs.map((tr) => tr.children[n].textContent), i);
+
+test('sortable-table: headers sort by pointer and keyboard, the filter narrows as the reader types', async (t) => {
+  for (const reducedMotion of [false, true]) {
+    const w = await mountFirst(t, 'sortable-table', { reducedMotion });
+    await w.page.click(w.sel('[data-idx="2"] button'));
+    assert.deepEqual(await column(w, 2), ['0.5', '3', '4', '720']);
+    await w.page.focus(w.sel('[data-idx="2"] button'));
+    await w.page.keyboard.press('Enter');
+    assert.deepEqual(await column(w, 2), ['720', '4', '3', '0.5']);
+    assert.equal(await w.page.getAttribute(w.sel('[data-idx="2"]'), 'aria-sort'), 'descending');
+    await w.page.click(w.sel('[data-role="filter"]'));
+    await w.page.keyboard.type('coarse');
+    assert.deepEqual(await column(w, 0), ['Cold brew', 'French press']);
+    assert.equal(await w.page.textContent(w.sel('[data-role="count"]')), '2 of 4 rows');
+    await w.page.fill(w.sel('[data-role="filter"]'), '');
+    await w.shot();
+    await clean(w);
+  }
+});

@@ -4,6 +4,7 @@ import forecastStrip from './forecast-strip.js';
 import tempConverter from './temp-converter.js';
 import weatherScene from './weather-scene.js';
 import doneness from './doneness.js';
+import sortableTable from './sortable-table.js';
 import functionExplorer from './function-explorer.js';
 import scatterSim from './scatter-sim.js';
 import mixer from './mixer.js';
@@ -33,6 +34,7 @@ export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid,
   countdown, odometer, worldClocks,
   forecastStrip, tempConverter, weatherScene, doneness,
+  sortableTable,
 ]);
 
 export function familyError(id) {
