@@ -129,3 +129,27 @@ test('sortable-table: headers sort by pointer and keyboard, the filter narrows a
     await clean(w);
   }
 });
+
+test('dataset-explorer: search, category, sorting and the bar view', async (t) => {
+  for (const reducedMotion of [false, true]) {
+    const w = await mountFirst(t, 'dataset-explorer', { reducedMotion });
+    await w.page.selectOption(w.sel('[data-role="category"]'), 'Northern Europe');
+    assert.deepEqual(await column(w, 0), ['Copenhagen', 'Stockholm']);
+    await w.page.selectOption(w.sel('[data-role="category"]'), '');
+    await w.page.click(w.sel('[data-role="search"]'));
+    await w.page.keyboard.type('euro');
+    assert.equal(await w.page.textContent(w.sel('[data-role="count"]')), '6 of 6 rows');
+    await w.page.fill(w.sel('[data-role="search"]'), '');
+    await w.page.click(w.sel('[data-idx="2"] button'));
+    await w.page.click(w.sel('[data-view="bars"]'));
+    assert.equal(await w.page.isVisible(w.sel('[data-role="tableview"]')), false);
+    const widths = await w.page.$$eval(w.sel('.pg-de-fill'), (els) => els.map((e) => Math.round(e.getBoundingClientRect().width)));
+    assert.equal(widths.length, 6);
+    assert.ok(widths[0] < widths[5] && widths[5] > 100, String(widths));
+    await w.shot();
+    await w.page.keyboard.press('Shift+Tab');
+    await w.page.keyboard.press('Space');
+    assert.equal(await w.page.isVisible(w.sel('[data-role="tableview"]')), true);
+    await clean(w);
+  }
+});

@@ -5,6 +5,7 @@ import tempConverter from './temp-converter.js';
 import weatherScene from './weather-scene.js';
 import doneness from './doneness.js';
 import sortableTable from './sortable-table.js';
+import datasetExplorer from './dataset-explorer.js';
 import functionExplorer from './function-explorer.js';
 import scatterSim from './scatter-sim.js';
 import mixer from './mixer.js';
@@ -34,7 +35,7 @@ export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid,
   countdown, odometer, worldClocks,
   forecastStrip, tempConverter, weatherScene, doneness,
-  sortableTable,
+  sortableTable, datasetExplorer,
 ]);
 
 export function familyError(id) {
