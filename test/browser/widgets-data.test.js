@@ -2,26 +2,14 @@
 // reduced motion, timers that end with the widget, no requests. Screenshots go to /tmp/pg-a-shots/.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { buildInstance, getFamily } from '../../src/lib/playgrounds/index.js';
-import { launchWidgets } from '../support/widget-page.js';
+import { launchWidgets, mountFirstPreset, assertQuiet as clean } from '../support/widget-page.js';
 
 const SHOTS = '/tmp/pg-a-shots/';
 let widgets;
 before(async () => { widgets = await launchWidgets(); });
 after(async () => { await widgets?.close(); });
 
-// The family's first preset, mounted once with motion and once with reduced motion.
-async function mountFirst(t, id, opts = {}) {
-  const inst = buildInstance(id, getFamily(id).presets[0].params, 'w-' + id);
-  const w = await widgets.mount([inst], { screenshot: SHOTS + id + (opts.reducedMotion ? '-reduced' : '') + '.png', ...opts });
-  t.after(() => w.close());
-  return { ...w, sel: (s) => '#w-' + id + ' ' + s, root: '#w-' + id };
-}
-
-async function clean(w) {
-  assert.deepEqual(await w.errors(), []);
-  assert.deepEqual(w.requests, []);
-}
+const mountFirst = (t, id, opts) => mountFirstPreset(widgets, t, id, { dir: SHOTS, ...opts });
 
 test('risk-grid: slider by keyboard and pointer repaints the dots', async (t) => {
   const w = await mountFirst(t, 'risk-grid');

@@ -16,7 +16,9 @@
 import { mkdir } from 'node:fs/promises';
 import { dirname } from 'node:path';
 import { launchBrowser } from './browser.js';
+import assert from 'node:assert/strict';
 import { serialiseBlock } from '../../src/lib/blocks.js';
+import { buildInstance, getFamily } from '../../src/lib/playgrounds/index.js';
 
 export const ORIGIN = 'http://blog.test';
 const PAGE = ORIGIN + '/post/';
@@ -126,4 +128,19 @@ export async function launchWidgets() {
   }
 
   return { browser, mount, close: () => browser.close() };
+}
+
+// A family's first preset as "w-" + id, closed when the test ends; its screenshot is dir + id
+// (+ "-reduced" under reduced motion) + ".png". sel(s) scopes a selector to the widget.
+export async function mountFirstPreset(widgets, t, id, { dir, ...opts } = {}) {
+  const inst = buildInstance(id, getFamily(id).presets[0].params, 'w-' + id);
+  const w = await widgets.mount([inst], { screenshot: dir + id + (opts.reducedMotion ? '-reduced' : '') + '.png', ...opts });
+  t.after(() => w.close());
+  return { ...w, root: '#w-' + id, sel: (s) => '#w-' + id + ' ' + s };
+}
+
+// No script error and no request left the page.
+export async function assertQuiet(w) {
+  assert.deepEqual(await w.errors(), []);
+  assert.deepEqual(w.requests, []);
 }

@@ -12,6 +12,7 @@ import mixer from './mixer.js';
 import leverGeometry from './lever-geometry.js';
 import chartData from './chart-data.js';
 import riskGrid from './risk-grid.js';
+import gaugeDial from './gauge-dial.js';
 import countdown from './countdown.js';
 import odometer from './odometer.js';
 import worldClocks from './world-clocks.js';
@@ -32,7 +33,7 @@ export const FAMILY_ORDER = Object.freeze([
 
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
-  functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid,
+  functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, gaugeDial,
   countdown, odometer, worldClocks,
   forecastStrip, tempConverter, weatherScene, doneness,
   sortableTable, datasetExplorer,

@@ -1,0 +1,47 @@
+// The explorer widget families in Chromium under the blog's policy: real pointer and keyboard input,
+// reduced motion, no requests. Screenshots go to /tmp/pg-a-shots/.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchWidgets, mountFirstPreset, assertQuiet } from '../support/widget-page.js';
+
+const SHOTS = '/tmp/pg-a-shots/';
+let widgets;
+before(async () => { widgets = await launchWidgets(); });
+after(async () => { await widgets?.close(); });
+
+const mountFirst = (t, id, opts) => mountFirstPreset(widgets, t, id, { dir: SHOTS, ...opts });
+const transition = (w, sel) => w.page.evaluate((s) => getComputedStyle(document.querySelector(s)).transitionDuration, w.sel(sel));
+const hasClass = (w, cls) => w.page.evaluate(([s, c]) => document.querySelector(s).classList.contains(c), [w.root, cls]);
+
+// Presses a key n times on a focused control.
+async function press(w, sel, key, n) {
+  await w.page.focus(w.sel(sel));
+  for (let i = 0; i < n; i++) await w.page.keyboard.press(key);
+}
+
+// Clicks a slider at a fraction of its width.
+async function clickAt(w, sel, fraction) {
+  const box = await w.page.locator(w.sel(sel)).boundingBox();
+  await w.page.mouse.click(box.x + 8 + (box.width - 16) * fraction, box.y + box.height / 2);
+}
+
+test('gauge-dial: the needle and reading follow keyboard and pointer', async (t) => {
+  const w = await mountFirst(t, 'gauge-dial');
+  const out = () => w.page.textContent(w.sel('[data-role="out"]'));
+  assert.equal(await out(), '4% · gentle');
+  // With step "any" an arrow key moves a hundredth of the scale.
+  await press(w, '[data-role="slider"]', 'ArrowRight', 12);
+  assert.equal(await out(), '5.2% · a steady climb');
+  await clickAt(w, '[data-role="slider"]', 1);
+  assert.equal(await out(), '10% · steep');
+  assert.equal(await transition(w, '[data-role="needle"]'), '0.25s');
+  await clickAt(w, '[data-role="slider"]', 0.45);
+  await w.page.waitForTimeout(300);
+  await w.shot();
+  await assertQuiet(w);
+  const r = await mountFirst(t, 'gauge-dial', { reducedMotion: true });
+  assert.equal(await hasClass(r, 'pg-gd-reduce'), true);
+  assert.equal(await transition(r, '[data-role="needle"]'), '0s');
+  await r.shot();
+  await assertQuiet(r);
+});
