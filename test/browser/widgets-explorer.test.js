@@ -45,3 +45,23 @@ test('gauge-dial: the needle and reading follow keyboard and pointer', async (t)
   await r.shot();
   await assertQuiet(r);
 });
+
+test('compound-growth: sliders by keyboard and pointer; a zero saving draws a flat line', async (t) => {
+  for (const reducedMotion of [false, true]) {
+    const w = await mountFirst(t, 'compound-growth', { reducedMotion });
+    const text = (s) => w.page.textContent(w.sel(s));
+    assert.equal(await text('[data-role="final"]'), '£12,114');
+    await press(w, '[data-key="rate"]', 'ArrowLeft', 2);
+    assert.equal(await text('[data-val="rate"]'), '5.0%');
+    await press(w, '[data-key="years"]', 'End', 1);
+    assert.equal(await text('[data-val="years"]'), '40 yrs');
+    await w.shot();
+    await press(w, '[data-key="monthly"]', 'Home', 1);
+    assert.equal(await text('[data-role="final"]'), '£0');
+    const ys = await w.page.$$eval(w.sel('[data-role="line"]'), ([l]) => [...l.points].map((p) => p.y));
+    assert.deepEqual([...new Set(ys)], [78]);
+    await clickAt(w, '[data-key="monthly"]', 0.5);
+    assert.match(await text('[data-val="monthly"]'), /^£2\d\d$/);
+    await assertQuiet(w);
+  }
+});

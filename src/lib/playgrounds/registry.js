@@ -13,6 +13,7 @@ import leverGeometry from './lever-geometry.js';
 import chartData from './chart-data.js';
 import riskGrid from './risk-grid.js';
 import gaugeDial from './gauge-dial.js';
+import compoundGrowth from './compound-growth.js';
 import countdown from './countdown.js';
 import odometer from './odometer.js';
 import worldClocks from './world-clocks.js';
@@ -34,7 +35,7 @@ export const FAMILY_ORDER = Object.freeze([
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, gaugeDial,
-  countdown, odometer, worldClocks,
+  compoundGrowth, countdown, odometer, worldClocks,
   forecastStrip, tempConverter, weatherScene, doneness,
   sortableTable, datasetExplorer,
 ]);
