@@ -65,3 +65,22 @@ test('compound-growth: sliders by keyboard and pointer; a zero saving draws a fl
     await assertQuiet(w);
   }
 });
+
+test('emoji-slider: the nearest stop by keyboard and pointer, popping unless motion is reduced', async (t) => {
+  for (const reducedMotion of [false, true]) {
+    const w = await mountFirst(t, 'emoji-slider', { reducedMotion });
+    const label = () => w.page.textContent(w.sel('[data-role="label"]'));
+    assert.equal(await label(), 'A gentle kick');
+    await press(w, '[data-role="slider"]', 'ArrowRight', 18);
+    assert.equal(await label(), 'Properly hot');
+    assert.equal(await w.page.evaluate((s) => document.querySelector(s).classList.contains('is-pop'), w.sel('[data-role="emoji"]')), !reducedMotion);
+    await clickAt(w, '[data-role="slider"]', 0);
+    assert.equal(await label(), 'Mild as milk');
+    await clickAt(w, '[data-role="slider"]', 0.9);
+    await w.page.waitForTimeout(250);
+    assert.equal(await hasClass(w, 'pg-es-reduce'), reducedMotion);
+    assert.equal((await w.timers()).timeouts, 0);
+    await w.shot();
+    await assertQuiet(w);
+  }
+});

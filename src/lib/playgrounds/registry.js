@@ -15,6 +15,7 @@ import riskGrid from './risk-grid.js';
 import gaugeDial from './gauge-dial.js';
 import compoundGrowth from './compound-growth.js';
 import countdown from './countdown.js';
+import emojiSlider from './emoji-slider.js';
 import odometer from './odometer.js';
 import worldClocks from './world-clocks.js';
 
@@ -35,7 +36,7 @@ export const FAMILY_ORDER = Object.freeze([
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, gaugeDial,
-  compoundGrowth, countdown, odometer, worldClocks,
+  compoundGrowth, countdown, emojiSlider, odometer, worldClocks,
   forecastStrip, tempConverter, weatherScene, doneness,
   sortableTable, datasetExplorer,
 ]);
