@@ -84,3 +84,23 @@ test('emoji-slider: the nearest stop by keyboard and pointer, popping unless mot
     await assertQuiet(w);
   }
 });
+
+test('spectrum-scale: the marker and band follow keyboard and pointer', async (t) => {
+  for (const reducedMotion of [false, true]) {
+    const w = await mountFirst(t, 'spectrum-scale', { reducedMotion });
+    const read = () => w.page.evaluate((s) => [...document.querySelectorAll(s)].map((e) => e.textContent).join(' '),
+      w.sel('[data-role="value"], [data-role="band"]'));
+    assert.equal(await read(), '7.00 Neutral');
+    await press(w, '[data-role="slider"]', 'ArrowRight', 60);
+    assert.equal(await read(), '7.60 Alkaline');
+    await clickAt(w, '[data-role="slider"]', 0.1);
+    assert.match(await read(), /^1\.\d\d Acidic$/);
+    assert.equal(await transition(w, '[data-role="marker"]'), reducedMotion ? '0s' : '0.18s');
+    await w.page.waitForTimeout(250);
+    const marker = await w.page.locator(w.sel('[data-role="marker"]')).boundingBox();
+    const bar = await w.page.locator(w.sel('.pg-ss-bar')).boundingBox();
+    assert.ok(Math.abs(marker.x + marker.width / 2 - (bar.x + bar.width * 0.1)) < bar.width * 0.03, JSON.stringify([marker, bar]));
+    await w.shot();
+    await assertQuiet(w);
+  }
+});

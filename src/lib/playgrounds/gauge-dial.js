@@ -1,7 +1,7 @@
 // Gauge dial: a semicircular gauge with coloured zones and a needle, moved by a slider.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, isRecord, list, numOr, clamp, hexOr, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
+import { str, isRecord, list, numOr, clamp, hexOr, spanList, span, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
 
 const MAX_ZONES = 6;
 
@@ -19,8 +19,6 @@ export function gaugeOf(p = {}) {
   return { min, max, value, zones, unit: str(p.unit), step: max - min > 20 ? '1' : 'any' };
 }
 
-const zone = (from, to, colour, label) => ({ from, to, colour, label });
-
 const paramsSchema = {
   type: 'object',
   additionalProperties: false,
@@ -31,22 +29,7 @@ const paramsSchema = {
     max: { type: 'number', title: 'Scale maximum', default: 100 },
     value: { type: 'number', title: 'Starting value', default: 50 },
     unit: { type: 'string', title: 'Unit suffix (e.g. %, mmHg)', default: '' },
-    zones: {
-      type: 'array',
-      title: 'Coloured zones (low→high)',
-      maxItems: MAX_ZONES,
-      items: {
-        type: 'object',
-        additionalProperties: false,
-        required: ['from', 'to', 'colour'],
-        properties: {
-          from: { type: 'number', title: 'From' },
-          to: { type: 'number', title: 'To' },
-          colour: { type: 'string', title: 'Colour', 'x-control': 'color' },
-          label: { type: 'string', title: 'Label' },
-        },
-      },
-    },
+    zones: spanList('Coloured zones (low→high)', MAX_ZONES, ['from', 'to', 'colour']),
     caption: { type: 'string', title: 'One-line caption' },
   },
 };
@@ -56,7 +39,7 @@ const presets = [
     name: 'Trail grade',
     params: {
       title: 'How steep is the path?', min: 0, max: 10, value: 4, unit: '%',
-      zones: [zone(0, 5, '#2dd4bf', 'gentle'), zone(5, 8, '#fbbf24', 'a steady climb'), zone(8, 10, '#fb7185', 'steep')],
+      zones: [span(0, 5, '#2dd4bf', 'gentle'), span(5, 8, '#fbbf24', 'a steady climb'), span(8, 10, '#fb7185', 'steep')],
       caption: 'Gradient is rise over distance: a 5% path climbs 5 m for every 100 m walked.',
     },
   },
@@ -64,7 +47,7 @@ const presets = [
     name: 'Battery charge',
     params: {
       title: 'Phone battery', min: 0, max: 100, value: 80, unit: '%',
-      zones: [zone(0, 20, '#fb7185', 'charge soon'), zone(20, 80, '#22d3ee', 'comfortable'), zone(80, 100, '#818cf8', 'nearly full')],
+      zones: [span(0, 20, '#fb7185', 'charge soon'), span(20, 80, '#22d3ee', 'comfortable'), span(80, 100, '#818cf8', 'nearly full')],
       caption: 'Lithium-ion cells wear faster when kept full, which is why many phones can stop charging at 80%.',
     },
   },

@@ -29,6 +29,29 @@ export function clampRound(v, lo, hi, d, zeroIsMissing = false) {
 // Clamped without rounding; not a number gives the default.
 export const clampNum = (v, lo, hi, d) => clamp(numOr(v, d), lo, hi);
 
+export const span = (from, to, colour, label) => ({ from, to, colour, label });
+
+// A list of coloured stretches of a scale, {from, to, colour, label}, for gauges and bands.
+export function spanList(title, maxItems, required, minItems) {
+  return {
+    type: 'array',
+    title,
+    ...(minItems ? { minItems } : {}),
+    maxItems,
+    items: {
+      type: 'object',
+      additionalProperties: false,
+      required,
+      properties: {
+        from: { type: 'number', title: 'From' },
+        to: { type: 'number', title: 'To' },
+        colour: { type: 'string', title: 'Colour', 'x-control': 'color' },
+        label: { type: 'string', title: 'Label' },
+      },
+    },
+  };
+}
+
 export const HEX_COLOUR = /^#[0-9a-fA-F]{3,8}$/;
 export const hexOr = (v, d) => (typeof v === 'string' && HEX_COLOUR.test(v.trim()) ? v.trim() : d);
 

@@ -18,6 +18,7 @@ import countdown from './countdown.js';
 import emojiSlider from './emoji-slider.js';
 import odometer from './odometer.js';
 import worldClocks from './world-clocks.js';
+import spectrumScale from './spectrum-scale.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -36,7 +37,7 @@ export const FAMILY_ORDER = Object.freeze([
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, gaugeDial,
-  compoundGrowth, countdown, emojiSlider, odometer, worldClocks,
+  compoundGrowth, countdown, emojiSlider, odometer, worldClocks, spectrumScale,
   forecastStrip, tempConverter, weatherScene, doneness,
   sortableTable, datasetExplorer,
 ]);
