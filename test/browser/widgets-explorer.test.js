@@ -104,3 +104,26 @@ test('spectrum-scale: the marker and band follow keyboard and pointer', async (t
     await assertQuiet(w);
   }
 });
+
+test('moon-phase: the lit shape and phase name follow keyboard and pointer', async (t) => {
+  for (const reducedMotion of [false, true]) {
+    const w = await mountFirst(t, 'moon-phase', { reducedMotion });
+    const phase = () => w.page.textContent(w.sel('[data-role="phase"]'));
+    // The lit area's width, measured by the browser from the path it draws.
+    const litWidth = () => w.page.evaluate((s) => Math.round(document.querySelector(s).getBBox().width), w.sel('[data-role="lit"]'));
+    assert.equal(await phase(), 'Full moon');
+    assert.equal(await litWidth(), 180);
+    await clickAt(w, '[data-role="slider"]', 0.25);
+    assert.equal(await phase(), 'First quarter');
+    await w.page.waitForTimeout(300);
+    assert.ok(Math.abs(await litWidth() - 90) <= 6, String(await litWidth()));
+    await press(w, '[data-role="slider"]', 'Home', 1);
+    assert.equal(await phase(), 'New moon');
+    await press(w, '[data-role="slider"]', 'ArrowRight', 10);
+    assert.equal(await phase(), 'Waxing crescent');
+    assert.equal(await transition(w, '[data-role="lit"]'), reducedMotion ? '0s' : '0.2s');
+    await w.page.waitForTimeout(300);
+    await w.shot();
+    await assertQuiet(w);
+  }
+});

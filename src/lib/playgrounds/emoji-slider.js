@@ -2,7 +2,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { str, textOr, isRecord, list, clampNum, rules, rootRule, titleHtml, titleRule, reduceJs } from './helpers.js';
+import { str, textOr, isRecord, list, clampNum, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, reduceJs } from './helpers.js';
 
 const MAX_STOPS = 7;
 const DOT = '•';
@@ -67,8 +67,7 @@ function css(id) {
     r('.pg-es-emoji', 'display:inline-block;font-size:3.4rem;line-height:1.15;transition:transform .18s ease-out'),
     r('.pg-es-emoji.is-pop', 'transform:scale(1.28)'),
     r('.pg-es-label', 'font-size:1.15rem;font-weight:700;color:#22d3ee;min-height:1.5em'),
-    r('.pg-es-row label', 'display:flex;align-items:center;gap:.7rem;width:100%'),
-    r('.pg-es-slider', 'flex:1;accent-color:#22d3ee'),
+    ...rowSliderRules(r, 'es', '#22d3ee'),
     rootRule(id, 'pg-es-reduce', '.pg-es-emoji', 'transition:none'),
   ].join('\n');
 }
@@ -99,8 +98,7 @@ function build(params, id) {
     + titleHtml('es', p.title)
     + '<div class="pg-es-readout" aria-live="polite"><div class="pg-es-emoji" data-role="emoji">' + esc(stops[start].emoji) + '</div>'
     + '<div class="pg-readout pg-es-label" data-role="label">' + esc(stops[start].label) + '</div></div>'
-    + '<div class="pg-row pg-es-row"><label>Slide <input type="range" class="pg-es-slider" data-role="slider" min="0" max="100" step="1" value="'
-    + scriptJson(stops[start].at) + '" aria-label="Scale position 0 to 100"></label></div>'
+    + rowSlider('es', 'Slide', { min: 0, max: 100, step: 1, value: scriptJson(stops[start].at), 'aria-label': 'Scale position 0 to 100' })
     + '</div>';
   return { html, css: css(id), jsBody: script(stops, start) };
 }

@@ -1,7 +1,7 @@
 // Gauge dial: a semicircular gauge with coloured zones and a needle, moved by a slider.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, isRecord, list, numOr, clamp, hexOr, spanList, span, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
+import { str, isRecord, list, numOr, clamp, hexOr, spanList, span, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
 
 const MAX_ZONES = 6;
 
@@ -60,8 +60,7 @@ function css(id) {
     r('.pg-gd-svg', 'display:block;width:100%;max-width:360px;height:auto;margin:0 auto'),
     r('.pg-gd-needle', 'transform-box:view-box;transform-origin:100px 100px;transition:transform .25s ease-out'),
     r('.pg-gd-out', 'text-align:center;font-size:1.3rem;font-weight:700;margin-top:.2rem'),
-    r('.pg-gd-row label', 'display:flex;align-items:center;gap:.7rem;width:100%'),
-    r('.pg-gd-slider', 'flex:1;accent-color:#22d3ee'),
+    ...rowSliderRules(r, 'gd', '#22d3ee'),
     r('.pg-gd-caption', 'margin-top:.6rem;font-size:.8rem;color:var(--ink-faint,#717d99)'),
     rootRule(id, 'pg-gd-reduce', '.pg-gd-needle', 'transition:none'),
   ].join('\n');
@@ -105,8 +104,7 @@ function build(params, id) {
     + titleHtml('gd', p.title)
     + svg
     + '<div class="pg-readout pg-gd-out" data-role="out" aria-live="polite"></div>'
-    + '<div class="pg-row pg-gd-row"><label>Value <input type="range" class="pg-gd-slider" data-role="slider" min="' + scriptJson(g.min)
-    + '" max="' + scriptJson(g.max) + '" step="' + g.step + '" value="' + scriptJson(g.value) + '"></label></div>'
+    + rowSlider('gd', 'Value', { min: scriptJson(g.min), max: scriptJson(g.max), step: g.step, value: scriptJson(g.value) })
     + captionHtml('gd', str(p.caption))
     + '</div>';
   return { html, css: css(id), jsBody: script(g) };

@@ -72,6 +72,17 @@ export const titleRule = (r, code, extra = '') => r('.pg-' + code + '-title', 'f
 export const captionHtml = (code, caption, cls = '') => (str(caption)
   ? '<div class="pg-readout pg-' + code + '-caption' + (cls ? ' ' + cls : '') + '">' + esc(caption) + '</div>' : '');
 
+// A pg-row whose label holds the label's text, then a range input with the given attributes
+// (min, max, step, value, aria-label; values written as they come, text escaped).
+export function rowSlider(code, label, attrs) {
+  const a = Object.entries(attrs).map(([k, v]) => ' ' + k + '="' + esc(String(v)) + '"').join('');
+  return '<div class="pg-row pg-' + code + '-row"><label>' + esc(label) + ' <input type="range" class="pg-' + code + '-slider" data-role="slider"' + a + '></label></div>';
+}
+export const rowSliderRules = (r, code, accent) => [
+  r('.pg-' + code + '-row label', 'display:flex;align-items:center;gap:.7rem;width:100%'),
+  r('.pg-' + code + '-slider', 'flex:1;accent-color:' + accent),
+];
+
 // ES5: adds the reduced-motion class to root.
 export const reduceJs = (code) => "if(reduced)root.classList.add('pg-" + code + "-reduce');";
 

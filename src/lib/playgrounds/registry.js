@@ -19,6 +19,7 @@ import emojiSlider from './emoji-slider.js';
 import odometer from './odometer.js';
 import worldClocks from './world-clocks.js';
 import spectrumScale from './spectrum-scale.js';
+import moonPhase from './moon-phase.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -37,7 +38,7 @@ export const FAMILY_ORDER = Object.freeze([
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, gaugeDial,
-  compoundGrowth, countdown, emojiSlider, odometer, worldClocks, spectrumScale,
+  compoundGrowth, countdown, emojiSlider, odometer, worldClocks, spectrumScale, moonPhase,
   forecastStrip, tempConverter, weatherScene, doneness,
   sortableTable, datasetExplorer,
 ]);

@@ -1,7 +1,7 @@
 // Risk grid: "X in N" as an icon array of dots, with a slider to explore the rate.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, clampRound, hexOr, withAlpha, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
+import { str, clampRound, hexOr, withAlpha, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
 
 const DEFAULT_COLOUR = '#f472b6';
 
@@ -62,8 +62,7 @@ function css(id, g) {
     r('.pg-rg-grid', 'display:grid;grid-template-columns:repeat(' + g.columns + ',1fr);gap:4px;max-width:' + g.columns * 26 + 'px'),
     r('.pg-rg-cell', 'display:block;aspect-ratio:1;border-radius:50%;background:rgba(140,160,200,.16);transition:background .18s,box-shadow .18s'),
     r('.pg-rg-cell.on', 'background:' + g.colour + ';box-shadow:0 0 8px ' + withAlpha(g.colour, '66')),
-    r('.pg-rg-row label', 'display:flex;align-items:center;gap:.7rem;width:100%'),
-    r('.pg-rg-slider', 'flex:1;accent-color:' + g.colour),
+    ...rowSliderRules(r, 'rg', g.colour),
     r('.pg-rg-caption', 'margin-top:.7rem;font-size:.8rem;color:var(--ink-faint,#717d99)'),
     rootRule(id, 'pg-rg-reduce', '.pg-rg-cell', 'transition:none'),
   ].join('\n');
@@ -92,8 +91,7 @@ function build(params, id) {
   const g = gridOf(p);
   const label = g.affected + ' in ' + g.total + (g.unit ? ' ' + g.unit : '');
   const slider = g.interactive
-    ? '<div class="pg-row pg-rg-row"><label>Affected <input type="range" class="pg-rg-slider" data-role="slider" min="0" max="' + g.total
-      + '" step="1" value="' + g.affected + '" aria-label="Affected count"></label></div>'
+    ? rowSlider('rg', 'Affected', { min: 0, max: g.total, step: 1, value: g.affected, 'aria-label': 'Affected count' })
     : '';
   const html = '<div class="pg-stage">'
     + titleHtml('rg', p.title)
