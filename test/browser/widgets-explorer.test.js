@@ -2,7 +2,7 @@
 // reduced motion, no requests. Screenshots go to /tmp/pg-a-shots/.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchWidgets, mountFirstPreset, assertQuiet } from '../support/widget-page.js';
+import { launchWidgets, mountFirstPreset, assertQuiet, pressOn, clickSliderAt } from '../support/widget-page.js';
 
 const SHOTS = '/tmp/pg-a-shots/';
 let widgets;
@@ -13,29 +13,17 @@ const mountFirst = (t, id, opts) => mountFirstPreset(widgets, t, id, { dir: SHOT
 const transition = (w, sel) => w.page.evaluate((s) => getComputedStyle(document.querySelector(s)).transitionDuration, w.sel(sel));
 const hasClass = (w, cls) => w.page.evaluate(([s, c]) => document.querySelector(s).classList.contains(c), [w.root, cls]);
 
-// Presses a key n times on a focused control.
-async function press(w, sel, key, n) {
-  await w.page.focus(w.sel(sel));
-  for (let i = 0; i < n; i++) await w.page.keyboard.press(key);
-}
-
-// Clicks a slider at a fraction of its width.
-async function clickAt(w, sel, fraction) {
-  const box = await w.page.locator(w.sel(sel)).boundingBox();
-  await w.page.mouse.click(box.x + 8 + (box.width - 16) * fraction, box.y + box.height / 2);
-}
-
 test('gauge-dial: the needle and reading follow keyboard and pointer', async (t) => {
   const w = await mountFirst(t, 'gauge-dial');
   const out = () => w.page.textContent(w.sel('[data-role="out"]'));
   assert.equal(await out(), '4% · gentle');
   // With step "any" an arrow key moves a hundredth of the scale.
-  await press(w, '[data-role="slider"]', 'ArrowRight', 12);
+  await pressOn(w, '[data-role="slider"]', 'ArrowRight', 12);
   assert.equal(await out(), '5.2% · a steady climb');
-  await clickAt(w, '[data-role="slider"]', 1);
+  await clickSliderAt(w, '[data-role="slider"]', 1);
   assert.equal(await out(), '10% · steep');
   assert.equal(await transition(w, '[data-role="needle"]'), '0.25s');
-  await clickAt(w, '[data-role="slider"]', 0.45);
+  await clickSliderAt(w, '[data-role="slider"]', 0.45);
   await w.page.waitForTimeout(300);
   await w.shot();
   await assertQuiet(w);
@@ -51,16 +39,16 @@ test('compound-growth: sliders by keyboard and pointer; a zero saving draws a fl
     const w = await mountFirst(t, 'compound-growth', { reducedMotion });
     const text = (s) => w.page.textContent(w.sel(s));
     assert.equal(await text('[data-role="final"]'), '£12,114');
-    await press(w, '[data-key="rate"]', 'ArrowLeft', 2);
+    await pressOn(w, '[data-key="rate"]', 'ArrowLeft', 2);
     assert.equal(await text('[data-val="rate"]'), '5.0%');
-    await press(w, '[data-key="years"]', 'End', 1);
+    await pressOn(w, '[data-key="years"]', 'End', 1);
     assert.equal(await text('[data-val="years"]'), '40 yrs');
     await w.shot();
-    await press(w, '[data-key="monthly"]', 'Home', 1);
+    await pressOn(w, '[data-key="monthly"]', 'Home', 1);
     assert.equal(await text('[data-role="final"]'), '£0');
     const ys = await w.page.$$eval(w.sel('[data-role="line"]'), ([l]) => [...l.points].map((p) => p.y));
     assert.deepEqual([...new Set(ys)], [78]);
-    await clickAt(w, '[data-key="monthly"]', 0.5);
+    await clickSliderAt(w, '[data-key="monthly"]', 0.5);
     assert.match(await text('[data-val="monthly"]'), /^£2\d\d$/);
     await assertQuiet(w);
   }
@@ -71,12 +59,12 @@ test('emoji-slider: the nearest stop by keyboard and pointer, popping unless mot
     const w = await mountFirst(t, 'emoji-slider', { reducedMotion });
     const label = () => w.page.textContent(w.sel('[data-role="label"]'));
     assert.equal(await label(), 'A gentle kick');
-    await press(w, '[data-role="slider"]', 'ArrowRight', 18);
+    await pressOn(w, '[data-role="slider"]', 'ArrowRight', 18);
     assert.equal(await label(), 'Properly hot');
     assert.equal(await w.page.evaluate((s) => document.querySelector(s).classList.contains('is-pop'), w.sel('[data-role="emoji"]')), !reducedMotion);
-    await clickAt(w, '[data-role="slider"]', 0);
+    await clickSliderAt(w, '[data-role="slider"]', 0);
     assert.equal(await label(), 'Mild as milk');
-    await clickAt(w, '[data-role="slider"]', 0.9);
+    await clickSliderAt(w, '[data-role="slider"]', 0.9);
     await w.page.waitForTimeout(250);
     assert.equal(await hasClass(w, 'pg-es-reduce'), reducedMotion);
     assert.equal((await w.timers()).timeouts, 0);
@@ -91,9 +79,9 @@ test('spectrum-scale: the marker and band follow keyboard and pointer', async (t
     const read = () => w.page.evaluate((s) => [...document.querySelectorAll(s)].map((e) => e.textContent).join(' '),
       w.sel('[data-role="value"], [data-role="band"]'));
     assert.equal(await read(), '7.00 Neutral');
-    await press(w, '[data-role="slider"]', 'ArrowRight', 60);
+    await pressOn(w, '[data-role="slider"]', 'ArrowRight', 60);
     assert.equal(await read(), '7.60 Alkaline');
-    await clickAt(w, '[data-role="slider"]', 0.1);
+    await clickSliderAt(w, '[data-role="slider"]', 0.1);
     assert.match(await read(), /^1\.\d\d Acidic$/);
     assert.equal(await transition(w, '[data-role="marker"]'), reducedMotion ? '0s' : '0.18s');
     await w.page.waitForTimeout(250);
@@ -113,13 +101,13 @@ test('moon-phase: the lit shape and phase name follow keyboard and pointer', asy
     const litWidth = () => w.page.evaluate((s) => Math.round(document.querySelector(s).getBBox().width), w.sel('[data-role="lit"]'));
     assert.equal(await phase(), 'Full moon');
     assert.equal(await litWidth(), 180);
-    await clickAt(w, '[data-role="slider"]', 0.25);
+    await clickSliderAt(w, '[data-role="slider"]', 0.25);
     assert.equal(await phase(), 'First quarter');
     await w.page.waitForTimeout(300);
     assert.ok(Math.abs(await litWidth() - 90) <= 6, String(await litWidth()));
-    await press(w, '[data-role="slider"]', 'Home', 1);
+    await pressOn(w, '[data-role="slider"]', 'Home', 1);
     assert.equal(await phase(), 'New moon');
-    await press(w, '[data-role="slider"]', 'ArrowRight', 10);
+    await pressOn(w, '[data-role="slider"]', 'ArrowRight', 10);
     assert.equal(await phase(), 'Waxing crescent');
     assert.equal(await transition(w, '[data-role="lit"]'), reducedMotion ? '0s' : '0.2s');
     await w.page.waitForTimeout(300);

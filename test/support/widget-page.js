@@ -144,3 +144,15 @@ export async function assertQuiet(w) {
   assert.deepEqual(await w.errors(), []);
   assert.deepEqual(w.requests, []);
 }
+
+// Presses a key n times on a control of a mounted first preset (w.sel scopes the selector).
+export async function pressOn(w, sel, key, n = 1) {
+  await w.page.focus(w.sel(sel));
+  for (let i = 0; i < n; i++) await w.page.keyboard.press(key);
+}
+
+// Clicks a slider at a fraction of its track (the thumb's half width kept off each end).
+export async function clickSliderAt(w, sel, fraction) {
+  const box = await w.page.locator(w.sel(sel)).boundingBox();
+  await w.page.mouse.click(box.x + 8 + (box.width - 16) * fraction, box.y + box.height / 2);
+}

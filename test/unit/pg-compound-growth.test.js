@@ -49,4 +49,7 @@ test('a zero saving draws a flat line with no NaN; text values fall back to the 
   assert.equal(run({ monthly: 'lots', ratePct: 'high' }).labels(), '£20 | 5.0% | 30 yrs');
   assert.equal(run({ monthly: 12 }).$('[data-key="monthly"]').getAttribute('step'), '1');
   assert.equal(run({ monthly: 15 }).$('[data-key="monthly"]').getAttribute('step'), '5');
+  const odd = run({ monthly: 12.5, ratePct: 5.25 });
+  assert.deepEqual(['monthly', 'rate'].map((k) => odd.$('[data-key="' + k + '"]').getAttribute('step')), ['0.5', '0.01']);
+  assert.equal(odd.labels(), '£13 | 5.3% | 30 yrs');
 });

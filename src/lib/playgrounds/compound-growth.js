@@ -2,7 +2,7 @@
 // in, the interest, and a small line of the balance year by year.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, clampNum, clampRound, rules, titleHtml, titleRule, GROUP_JS } from './helpers.js';
+import { objectSchema, str, clampNum, clampRound, stepFor, fieldSlider, fieldSliderRules, rules, titleHtml, titleRule, GROUP_JS } from './helpers.js';
 
 // The starting values: text falls back to the defaults, others are clamped.
 export function savingsOf(p = {}) {
@@ -15,18 +15,13 @@ export function savingsOf(p = {}) {
   };
 }
 
-const paramsSchema = {
-  type: 'object',
-  additionalProperties: false,
-  required: [],
-  properties: {
-    title: { type: 'string', title: 'Optional label above the calculator', 'x-inline': true },
-    monthly: { type: 'number', title: 'Monthly saving', default: 20, minimum: 0, maximum: 500 },
-    ratePct: { type: 'number', title: 'Annual return (%)', default: 5, minimum: 0, maximum: 12 },
-    years: { type: 'integer', title: 'Years', default: 30, minimum: 1, maximum: 40 },
-    currency: { type: 'string', title: 'Currency symbol', default: '£' },
-  },
-};
+const paramsSchema = objectSchema({
+  title: { type: 'string', title: 'Optional label above the calculator', 'x-inline': true },
+  monthly: { type: 'number', title: 'Monthly saving', default: 20, minimum: 0, maximum: 500 },
+  ratePct: { type: 'number', title: 'Annual return (%)', default: 5, minimum: 0, maximum: 12 },
+  years: { type: 'integer', title: 'Years', default: 30, minimum: 1, maximum: 40 },
+  currency: { type: 'string', title: 'Currency symbol', default: '£' },
+});
 
 const presets = [
   { name: 'A coffee a week, invested', params: { title: 'A coffee a week, invested instead', monthly: 12, ratePct: 6, years: 30, currency: '£' } },
@@ -37,8 +32,7 @@ function css(id) {
   const r = rules(id);
   return [
     titleRule(r, 'cg'),
-    r('.pg-cg-field label', 'display:flex;justify-content:space-between;gap:.6rem'),
-    r('.pg-cg-slider', 'width:100%;accent-color:#2dd4bf'),
+    ...fieldSliderRules(r, 'cg'),
     r('.pg-cg-stats', 'display:grid;grid-template-columns:repeat(3,1fr);gap:.6rem;margin-top:1rem'),
     r('.pg-cg-stat', 'border:1px solid var(--line,#23304a);border-radius:12px;padding:.55rem .7rem;background:rgba(140,160,200,.05)'),
     r('.pg-cg-stat span', 'display:block;font-size:.72rem;letter-spacing:.05em;text-transform:uppercase;color:var(--ink-faint,#717d99)'),
@@ -77,26 +71,18 @@ function script(currency) {
   ].join('\n');
 }
 
-// A field with a bold name and a live value, above its slider.
-function field(id, key, name, min, max, step, value) {
-  return '<div class="pg-field pg-cg-field"><label for="' + id + '-' + key + '"><b>' + name + '</b> <span class="pg-readout" data-val="' + key + '"></span></label>'
-    + '<input type="range" class="pg-cg-slider" id="' + id + '-' + key + '" data-key="' + key + '" min="' + min + '" max="' + max + '" step="' + step
-    + '" value="' + scriptJson(value) + '"></div>';
-}
-
 const stat = (role, label, main) => '<div class="pg-cg-stat' + (main ? ' is-main' : '') + '"><span>' + label + '</span><b data-role="' + role + '">–</b></div>';
 
 function build(params, id) {
   const p = params || {};
   const s = savingsOf(p);
-  // A starting saving off the five-unit steps keeps a one-unit step, so the slider can hold it.
-  const monthlyStep = s.monthly % 5 === 0 ? 5 : 1;
+  // A starting value off the usual steps takes a finer step, so the slider can hold it.
   const html = '<div class="pg-stage">'
     + titleHtml('cg', p.title)
     + '<div class="pg-controls">'
-    + field(id, 'monthly', 'Monthly saving', 0, 500, monthlyStep, s.monthly)
-    + field(id, 'rate', 'Annual return', 0, 12, 0.5, s.ratePct)
-    + field(id, 'years', 'Years', 1, 40, 1, s.years)
+    + fieldSlider(id, 'cg', 'monthly', 'Monthly saving', { min: 0, max: 500, step: stepFor(s.monthly, 5), value: scriptJson(s.monthly) }, true)
+    + fieldSlider(id, 'cg', 'rate', 'Annual return', { min: 0, max: 12, step: stepFor(s.ratePct, 0.5), value: scriptJson(s.ratePct) }, true)
+    + fieldSlider(id, 'cg', 'years', 'Years', { min: 1, max: 40, step: 1, value: s.years }, true)
     + '</div>'
     + '<div class="pg-cg-stats">' + stat('final', 'Final pot', true) + stat('paid', 'Total paid in') + stat('interest', 'Interest earned') + '</div>'
     + '<svg class="pg-cg-chart" viewBox="0 0 300 80" preserveAspectRatio="none" role="img" aria-label="' + esc('Balance year by year') + '">'

@@ -1,20 +1,15 @@
 // Countdown: days, hours, minutes and seconds to a date, ticking every second in the reader's browser.
 import { esc } from './esc.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { str, textOr, rules, titleHtml, titleRule, PAD_JS } from './helpers.js';
+import { objectSchema, str, textOr, rules, titleHtml, titleRule, PAD_JS } from './helpers.js';
 
 const DONE = 'It’s here.';
 
-const paramsSchema = {
-  type: 'object',
-  additionalProperties: false,
-  required: ['target'],
-  properties: {
-    title: { type: 'string', title: 'Optional label above the countdown', 'x-inline': true },
-    target: { type: 'string', title: 'Target date or date-time (e.g. 2030-01-01 or 2030-01-01T09:00)' },
-    doneText: { type: 'string', title: 'Text shown once the date arrives', default: DONE },
-  },
-};
+const paramsSchema = objectSchema({
+  title: { type: 'string', title: 'Optional label above the countdown', 'x-inline': true },
+  target: { type: 'string', title: 'Target date or date-time (e.g. 2030-01-01 or 2030-01-01T09:00)' },
+  doneText: { type: 'string', title: 'Text shown once the date arrives', default: DONE },
+}, ['target']);
 
 const presets = [
   { name: 'Countdown to 2030', params: { title: 'Countdown to 2030', target: '2030-01-01', doneText: 'Welcome to the 2030s.' } },

@@ -2,7 +2,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { str, textOr, isRecord, list, clampNum, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, reduceJs } from './helpers.js';
+import { objectSchema, str, textOr, isRecord, list, clampNum, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, reduceJs } from './helpers.js';
 
 const MAX_STOPS = 7;
 const DOT = '•';
@@ -18,30 +18,20 @@ export function stopsOf(stops) {
   return out;
 }
 
-const paramsSchema = {
-  type: 'object',
-  additionalProperties: false,
-  required: ['stops'],
-  properties: {
-    title: { type: 'string', title: 'Optional label above the scale', 'x-inline': true },
-    stops: {
-      type: 'array',
-      title: 'Scale stops (low→high)',
-      minItems: 2,
-      maxItems: MAX_STOPS,
-      items: {
-        type: 'object',
-        additionalProperties: false,
-        required: ['at', 'emoji', 'label'],
-        properties: {
-          at: { type: 'number', title: 'Position 0–100', minimum: 0, maximum: 100 },
-          emoji: { type: 'string', title: 'Emoji' },
-          label: { type: 'string', title: 'Label' },
-        },
-      },
-    },
+const paramsSchema = objectSchema({
+  title: { type: 'string', title: 'Optional label above the scale', 'x-inline': true },
+  stops: {
+    type: 'array',
+    title: 'Scale stops (low→high)',
+    minItems: 2,
+    maxItems: MAX_STOPS,
+    items: objectSchema({
+      at: { type: 'number', title: 'Position 0–100', minimum: 0, maximum: 100 },
+      emoji: { type: 'string', title: 'Emoji' },
+      label: { type: 'string', title: 'Label' },
+    }, ['at', 'emoji', 'label']),
   },
-};
+}, ['stops']);
 
 const stop = (at, emoji, label) => ({ at, emoji, label });
 

@@ -1,7 +1,7 @@
 // Gauge dial: a semicircular gauge with coloured zones and a needle, moved by a slider.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, isRecord, list, numOr, clamp, hexOr, spanList, span, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
+import { objectSchema, str, isRecord, list, numOr, clamp, hexOr, spanList, span, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
 
 const MAX_ZONES = 6;
 
@@ -19,20 +19,15 @@ export function gaugeOf(p = {}) {
   return { min, max, value, zones, unit: str(p.unit), step: max - min > 20 ? '1' : 'any' };
 }
 
-const paramsSchema = {
-  type: 'object',
-  additionalProperties: false,
-  required: ['min', 'max', 'value'],
-  properties: {
-    title: { type: 'string', title: 'Optional label above the gauge', 'x-inline': true },
-    min: { type: 'number', title: 'Scale minimum', default: 0 },
-    max: { type: 'number', title: 'Scale maximum', default: 100 },
-    value: { type: 'number', title: 'Starting value', default: 50 },
-    unit: { type: 'string', title: 'Unit suffix (e.g. %, mmHg)', default: '' },
-    zones: spanList('Coloured zones (low→high)', MAX_ZONES, ['from', 'to', 'colour']),
-    caption: { type: 'string', title: 'One-line caption' },
-  },
-};
+const paramsSchema = objectSchema({
+  title: { type: 'string', title: 'Optional label above the gauge', 'x-inline': true },
+  min: { type: 'number', title: 'Scale minimum', default: 0 },
+  max: { type: 'number', title: 'Scale maximum', default: 100 },
+  value: { type: 'number', title: 'Starting value', default: 50 },
+  unit: { type: 'string', title: 'Unit suffix (e.g. %, mmHg)', default: '' },
+  zones: spanList('Coloured zones (low→high)', MAX_ZONES, ['from', 'to', 'colour']),
+  caption: { type: 'string', title: 'One-line caption' },
+}, ['min', 'max', 'value']);
 
 const presets = [
   {

@@ -29,6 +29,9 @@ export function clampRound(v, lo, hi, d, zeroIsMissing = false) {
 // Clamped without rounding; not a number gives the default.
 export const clampNum = (v, lo, hi, d) => clamp(numOr(v, d), lo, hi);
 
+// An object schema that takes no other keys.
+export const objectSchema = (properties, required = []) => ({ type: 'object', additionalProperties: false, required, properties });
+
 export const span = (from, to, colour, label) => ({ from, to, colour, label });
 
 // A list of coloured stretches of a scale, {from, to, colour, label}, for gauges and bands.
@@ -38,17 +41,12 @@ export function spanList(title, maxItems, required, minItems) {
     title,
     ...(minItems ? { minItems } : {}),
     maxItems,
-    items: {
-      type: 'object',
-      additionalProperties: false,
-      required,
-      properties: {
-        from: { type: 'number', title: 'From' },
-        to: { type: 'number', title: 'To' },
-        colour: { type: 'string', title: 'Colour', 'x-control': 'color' },
-        label: { type: 'string', title: 'Label' },
-      },
-    },
+    items: objectSchema({
+      from: { type: 'number', title: 'From' },
+      to: { type: 'number', title: 'To' },
+      colour: { type: 'string', title: 'Colour', 'x-control': 'color' },
+      label: { type: 'string', title: 'Label' },
+    }, required),
   };
 }
 
@@ -71,6 +69,28 @@ export const titleHtml = (code, title) => (str(title) ? '<div class="pg-' + code
 export const titleRule = (r, code, extra = '') => r('.pg-' + code + '-title', 'font-size:.9rem;color:var(--ink-dim,#9fb3c8);margin:0 0 .7rem' + extra);
 export const captionHtml = (code, caption, cls = '') => (str(caption)
   ? '<div class="pg-readout pg-' + code + '-caption' + (cls ? ' ' + cls : '') + '">' + esc(caption) + '</div>' : '');
+
+// A slider step that can hold the starting value: the usual step when the value lies on it, else
+// the first finer one that does (1, 0.5, 0.1, 0.01), else "any".
+export function stepFor(value, step) {
+  const on = (s) => Math.abs(value / s - Math.round(value / s)) < 1e-9;
+  for (const s of [step, 1, 0.5, 0.1, 0.01]) if (s <= step && on(s)) return s;
+  return 'any';
+}
+
+// A pg-field: a label with the name and a live value (data-val = key), above a range input
+// (data-key = key); with `boldName` the name is bold and the value a pg-readout.
+export function fieldSlider(id, code, key, name, attrs, boldName = false) {
+  const fid = id + '-' + key;
+  const a = Object.entries(attrs).map(([k, v]) => ' ' + k + '="' + esc(String(v)) + '"').join('');
+  const label = boldName ? '<b>' + esc(name) + '</b> <span class="pg-readout" data-val="' + key + '"></span>' : esc(name) + ' <b data-val="' + key + '"></b>';
+  return '<div class="pg-field pg-' + code + '-field"><label for="' + fid + '">' + label + '</label>'
+    + '<input type="range" class="pg-' + code + '-slider" id="' + fid + '" data-key="' + key + '"' + a + '></div>';
+}
+export const fieldSliderRules = (r, code) => [
+  r('.pg-' + code + '-field label', 'display:flex;justify-content:space-between;gap:.6rem'),
+  r('.pg-' + code + '-slider', 'width:100%;accent-color:#2dd4bf'),
+];
 
 // A pg-row whose label holds the label's text, then a range input with the given attributes
 // (min, max, step, value, aria-label; values written as they come, text escaped).

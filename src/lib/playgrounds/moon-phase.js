@@ -1,15 +1,10 @@
 // Moon phases: drag through a lunar month; the lit shape waxes and wanes and the phase is named.
-import { rowSlider, rowSliderRules, str, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
+import { objectSchema, rowSlider, rowSliderRules, str, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
 
-const paramsSchema = {
-  type: 'object',
-  additionalProperties: false,
-  required: [],
-  properties: {
-    title: { type: 'string', title: 'Optional label above the moon', 'x-inline': true },
-    caption: { type: 'string', title: 'One-line caption' },
-  },
-};
+const paramsSchema = objectSchema({
+  title: { type: 'string', title: 'Optional label above the moon', 'x-inline': true },
+  caption: { type: 'string', title: 'One-line caption' },
+});
 
 const presets = [
   {

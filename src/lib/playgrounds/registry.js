@@ -13,6 +13,7 @@ import leverGeometry from './lever-geometry.js';
 import chartData from './chart-data.js';
 import riskGrid from './risk-grid.js';
 import gaugeDial from './gauge-dial.js';
+import tipSplit from './tip-split.js';
 import compoundGrowth from './compound-growth.js';
 import countdown from './countdown.js';
 import emojiSlider from './emoji-slider.js';
@@ -38,7 +39,7 @@ export const FAMILY_ORDER = Object.freeze([
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, gaugeDial,
-  compoundGrowth, countdown, emojiSlider, odometer, worldClocks, spectrumScale, moonPhase,
+  tipSplit, compoundGrowth, countdown, emojiSlider, odometer, worldClocks, spectrumScale, moonPhase,
   forecastStrip, tempConverter, weatherScene, doneness,
   sortableTable, datasetExplorer,
 ]);

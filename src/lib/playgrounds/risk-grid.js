@@ -1,7 +1,7 @@
 // Risk grid: "X in N" as an icon array of dots, with a slider to explore the rate.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, clampRound, hexOr, withAlpha, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
+import { objectSchema, str, clampRound, hexOr, withAlpha, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
 
 const DEFAULT_COLOUR = '#f472b6';
 
@@ -18,21 +18,16 @@ export function gridOf(p = {}) {
   };
 }
 
-const paramsSchema = {
-  type: 'object',
-  additionalProperties: false,
-  required: ['total', 'affected'],
-  properties: {
-    title: { type: 'string', title: 'Optional label above the grid', 'x-inline': true },
-    total: { type: 'number', title: 'Total dots', default: 100, minimum: 10, maximum: 400 },
-    affected: { type: 'number', title: 'Starting affected count', default: 5, minimum: 0 },
-    columns: { type: 'number', title: 'Columns', default: 10, minimum: 4, maximum: 25 },
-    unit: { type: 'string', title: 'Unit (e.g. people, items)', default: 'people' },
-    affectedColour: { type: 'string', title: 'Affected colour (hex)', default: DEFAULT_COLOUR, 'x-control': 'color' },
-    interactive: { type: 'boolean', title: 'Show the slider', default: true },
-    caption: { type: 'string', title: 'One-line caption' },
-  },
-};
+const paramsSchema = objectSchema({
+  title: { type: 'string', title: 'Optional label above the grid', 'x-inline': true },
+  total: { type: 'number', title: 'Total dots', default: 100, minimum: 10, maximum: 400 },
+  affected: { type: 'number', title: 'Starting affected count', default: 5, minimum: 0 },
+  columns: { type: 'number', title: 'Columns', default: 10, minimum: 4, maximum: 25 },
+  unit: { type: 'string', title: 'Unit (e.g. people, items)', default: 'people' },
+  affectedColour: { type: 'string', title: 'Affected colour (hex)', default: DEFAULT_COLOUR, 'x-control': 'color' },
+  interactive: { type: 'boolean', title: 'Show the slider', default: true },
+  caption: { type: 'string', title: 'One-line caption' },
+}, ['total', 'affected']);
 
 const presets = [
   {

@@ -1,19 +1,14 @@
 // Sortable table: click a heading to sort (numbers numerically), type to filter the rows live.
 import { gridProps, gridOf, tableHtml, tableRules, searchRules, TABLE_JS } from './table.js';
-import { rules } from './helpers.js';
+import { objectSchema, rules } from './helpers.js';
 
 const MAX_COLS = 6;
 const MAX_ROWS = 30;
 
-const paramsSchema = {
-  type: 'object',
-  additionalProperties: false,
-  required: ['columns', 'rows'],
-  properties: {
-    ...gridProps('Column headings', MAX_COLS, 'Rows (one cell per column)', MAX_ROWS),
-    filterable: { type: 'boolean', title: 'Show a filter box above the table', default: true },
-  },
-};
+const paramsSchema = objectSchema({
+  ...gridProps('Column headings', MAX_COLS, 'Rows (one cell per column)', MAX_ROWS),
+  filterable: { type: 'boolean', title: 'Show a filter box above the table', default: true },
+}, ['columns', 'rows']);
 
 const presets = [
   {

@@ -1,7 +1,7 @@
 // Spectrum scale: a value dragged along a horizontal, colour-banded bar; the band it sits in is named.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, isRecord, list, numOr, clamp, hexOr, spanList, span, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
+import { objectSchema, str, isRecord, list, numOr, clamp, hexOr, spanList, span, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
 
 const MAX_BANDS = 7;
 
@@ -28,20 +28,15 @@ export function scaleOf(p = {}) {
   return { min, max, value, step, decimals, bands, unit: str(p.unit) };
 }
 
-const paramsSchema = {
-  type: 'object',
-  additionalProperties: false,
-  required: ['min', 'max', 'value', 'bands'],
-  properties: {
-    title: { type: 'string', title: 'Optional label above the scale', 'x-inline': true },
-    min: { type: 'number', title: 'Scale minimum', default: 0 },
-    max: { type: 'number', title: 'Scale maximum', default: 14 },
-    value: { type: 'number', title: 'Starting value', default: 7 },
-    unit: { type: 'string', title: 'Unit', default: '' },
-    bands: spanList('Colour bands (low→high)', MAX_BANDS, ['from', 'to', 'colour', 'label'], 2),
-    caption: { type: 'string', title: 'One-line caption' },
-  },
-};
+const paramsSchema = objectSchema({
+  title: { type: 'string', title: 'Optional label above the scale', 'x-inline': true },
+  min: { type: 'number', title: 'Scale minimum', default: 0 },
+  max: { type: 'number', title: 'Scale maximum', default: 14 },
+  value: { type: 'number', title: 'Starting value', default: 7 },
+  unit: { type: 'string', title: 'Unit', default: '' },
+  bands: spanList('Colour bands (low→high)', MAX_BANDS, ['from', 'to', 'colour', 'label'], 2),
+  caption: { type: 'string', title: 'One-line caption' },
+}, ['min', 'max', 'value', 'bands']);
 
 const presets = [
   {

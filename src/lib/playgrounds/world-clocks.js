@@ -4,7 +4,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { str, isRecord, list, clampNum, rules, titleHtml, titleRule, captionHtml, PAD_JS } from './helpers.js';
+import { objectSchema, str, isRecord, list, clampNum, rules, titleHtml, titleRule, captionHtml, PAD_JS } from './helpers.js';
 
 const MAX_CITIES = 8;
 const ZONE = /^[A-Za-z][A-Za-z0-9_+-]*(?:\/[A-Za-z0-9_+-]+){0,2}$/;
@@ -17,31 +17,21 @@ export function citiesOf(cities) {
     .map((c) => ({ name: c.name, offset: clampNum(c.offset, -12, 14, 0), zone: ZONE.test(str(c.zone).trim()) ? str(c.zone).trim() : '' }));
 }
 
-const paramsSchema = {
-  type: 'object',
-  additionalProperties: false,
-  required: ['cities'],
-  properties: {
-    title: { type: 'string', title: 'Optional label above the clocks', 'x-inline': true },
-    caption: { type: 'string', title: 'One-line caption' },
-    cities: {
-      type: 'array',
-      title: 'Cities',
-      minItems: 2,
-      maxItems: MAX_CITIES,
-      items: {
-        type: 'object',
-        additionalProperties: false,
-        required: ['name', 'offset'],
-        properties: {
-          name: { type: 'string', title: 'City name' },
-          offset: { type: 'number', title: 'Hours from UTC without daylight saving (used when the zone is unknown)', minimum: -12, maximum: 14 },
-          zone: { type: 'string', title: 'Time zone (e.g. Europe/London): follows daylight saving' },
-        },
-      },
-    },
+const paramsSchema = objectSchema({
+  title: { type: 'string', title: 'Optional label above the clocks', 'x-inline': true },
+  caption: { type: 'string', title: 'One-line caption' },
+  cities: {
+    type: 'array',
+    title: 'Cities',
+    minItems: 2,
+    maxItems: MAX_CITIES,
+    items: objectSchema({
+      name: { type: 'string', title: 'City name' },
+      offset: { type: 'number', title: 'Hours from UTC without daylight saving (used when the zone is unknown)', minimum: -12, maximum: 14 },
+      zone: { type: 'string', title: 'Time zone (e.g. Europe/London): follows daylight saving' },
+    }, ['name', 'offset']),
   },
-};
+}, ['cities']);
 
 const city = (name, zone, offset) => ({ name, offset, zone });
 
