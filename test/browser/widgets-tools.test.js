@@ -29,3 +29,25 @@ test('tip-split: sliders by keyboard and pointer', async (t) => {
     await assertQuiet(w);
   }
 });
+
+test('bpm-tap: pointer taps and Enter or Space half a second apart read 120 BPM', async (t) => {
+  for (const reducedMotion of [false, true]) {
+    const w = await mountFirst(t, 'bpm-tap', { reducedMotion, time: Date.parse('2030-01-01T12:00:00Z') });
+    const read = () => texts(w, '[data-role="bpm"], [data-role="meta"]');
+    await w.page.click(w.sel('[data-role="tap"]'));
+    await w.page.clock.runFor(500);
+    await w.page.click(w.sel('[data-role="tap"]'));
+    assert.deepEqual(await read(), ['120', 'Averaging 2 taps']);
+    assert.equal(await w.page.evaluate((s) => document.querySelector(s).classList.contains('is-pulse'), w.sel('.pg-bt-dot')), !reducedMotion);
+    await w.page.clock.runFor(500);
+    await w.page.keyboard.press('Enter');
+    await w.page.clock.runFor(500);
+    await w.page.keyboard.press('Space');
+    assert.deepEqual(await read(), ['120', 'Averaging 4 taps']);
+    await w.page.clock.runFor(400);
+    await w.shot();
+    await w.page.click(w.sel('[data-role="reset"]'));
+    assert.deepEqual(await read(), ['—', 'Keep tapping…']);
+    await assertQuiet(w);
+  }
+});

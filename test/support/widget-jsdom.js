@@ -1,6 +1,7 @@
 // A built widget in jsdom, mounted as the blog mounts it (wrapper div.playground with the instance's id
 // holding its html, the script run once as a function body), on a hand-driven clock: intervals, timeouts
-// and animation frames run only when advance(ms) says so, and with `now` the page's Date starts there.
+// and animation frames run only when advance(ms) says so (performance.now follows it), and with `now`
+// the page's Date starts there.
 //   const w = mountWidget('countdown', params, { now: '2029-12-31T23:00:00Z', reduce: true });
 //   w.role('days').textContent; w.input('[data-role="slider"]', 30); w.click('button'); w.advance(1000);
 import assert from 'node:assert/strict';
@@ -24,6 +25,7 @@ function installClock(win, { now, raf = true }) {
     setTimeout: (fn, ms) => add('timeout', fn, ms), clearTimeout: del,
     requestAnimationFrame: raf ? (fn) => add('frame', fn, 16) : undefined, cancelAnimationFrame: raf ? del : undefined,
   });
+  Object.defineProperty(win.performance, 'now', { configurable: true, value: () => at });
   let base = null;
   if (now !== undefined) {
     base = typeof now === 'number' ? now : Date.parse(now);
