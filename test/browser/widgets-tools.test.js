@@ -51,3 +51,18 @@ test('bpm-tap: pointer taps and Enter or Space half a second apart read 120 BPM'
     await assertQuiet(w);
   }
 });
+
+test('word-stats: counts as the reader types and pastes', async (t) => {
+  for (const reducedMotion of [false, true]) {
+    const w = await mountFirst(t, 'word-stats', { reducedMotion });
+    const read = () => texts(w, '.pg-ws-cell b');
+    await w.page.click(w.sel('[data-role="text"]'));
+    await w.page.keyboard.type('Hi! How are you?');
+    assert.deepEqual(await read(), ['4', '16', '2', '1 min', '1 min']);
+    await w.page.keyboard.press('Control+A');
+    await w.page.keyboard.insertText(Array(300).fill('Friends, Romans, countrymen.').join(' '));
+    assert.deepEqual(await read(), ['900', '8699', '300', '7 min', '7 min']);
+    await w.shot();
+    await assertQuiet(w);
+  }
+});

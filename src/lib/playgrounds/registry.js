@@ -17,6 +17,7 @@ import tipSplit from './tip-split.js';
 import compoundGrowth from './compound-growth.js';
 import countdown from './countdown.js';
 import bpmTap from './bpm-tap.js';
+import wordStats from './word-stats.js';
 import emojiSlider from './emoji-slider.js';
 import odometer from './odometer.js';
 import worldClocks from './world-clocks.js';
@@ -40,7 +41,7 @@ export const FAMILY_ORDER = Object.freeze([
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, gaugeDial,
-  tipSplit, compoundGrowth, countdown, bpmTap, emojiSlider, odometer, worldClocks, spectrumScale, moonPhase,
+  tipSplit, compoundGrowth, countdown, bpmTap, wordStats, emojiSlider, odometer, worldClocks, spectrumScale, moonPhase,
   forecastStrip, tempConverter, weatherScene, doneness,
   sortableTable, datasetExplorer,
 ]);
