@@ -66,3 +66,17 @@ test('word-stats: counts as the reader types and pastes', async (t) => {
     await assertQuiet(w);
   }
 });
+
+test('recipe-scaler: the servings slider by keyboard and pointer scales every quantity', async (t) => {
+  for (const reducedMotion of [false, true]) {
+    const w = await mountFirst(t, 'recipe-scaler', { reducedMotion });
+    await pressOn(w, '[data-key="servings"]', 'ArrowRight', 2);
+    assert.equal(await w.page.textContent(w.sel('[data-val="servings"]')), 'for 6 servings');
+    assert.deepEqual((await texts(w, '.pg-rs-qty')).slice(0, 5), ['300', '3', '1.5', '0.8', '3']);
+    await clickSliderAt(w, '[data-key="servings"]', 0);
+    assert.equal(await w.page.textContent(w.sel('[data-val="servings"]')), 'for 1 serving');
+    await pressOn(w, '[data-key="servings"]', 'ArrowRight', 7);
+    await w.shot();
+    await assertQuiet(w);
+  }
+});

@@ -21,6 +21,7 @@ import wordStats from './word-stats.js';
 import emojiSlider from './emoji-slider.js';
 import odometer from './odometer.js';
 import worldClocks from './world-clocks.js';
+import recipeScaler from './recipe-scaler.js';
 import spectrumScale from './spectrum-scale.js';
 import moonPhase from './moon-phase.js';
 
@@ -41,7 +42,7 @@ export const FAMILY_ORDER = Object.freeze([
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, gaugeDial,
-  tipSplit, compoundGrowth, countdown, bpmTap, wordStats, emojiSlider, odometer, worldClocks, spectrumScale, moonPhase,
+  tipSplit, compoundGrowth, countdown, bpmTap, wordStats, emojiSlider, odometer, worldClocks, recipeScaler, spectrumScale, moonPhase,
   forecastStrip, tempConverter, weatherScene, doneness,
   sortableTable, datasetExplorer,
 ]);
