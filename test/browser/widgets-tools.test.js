@@ -80,3 +80,21 @@ test('recipe-scaler: the servings slider by keyboard and pointer scales every qu
     await assertQuiet(w);
   }
 });
+
+test('budget-donut: sliders by keyboard and pointer redraw the donut and the note', async (t) => {
+  for (const reducedMotion of [false, true]) {
+    const w = await mountFirst(t, 'budget-donut', { reducedMotion });
+    const note = () => w.page.textContent(w.sel('[data-role="note"]'));
+    assert.equal(await note(), 'fully allocated');
+    await pressOn(w, '[data-key="c2"]', 'ArrowRight', 10);
+    assert.equal(await note(), 'over by 10%');
+    assert.equal(await w.page.evaluate((s) => getComputedStyle(document.querySelector(s)).color, w.sel('[data-role="note"]')), 'rgb(251, 191, 36)');
+    await clickSliderAt(w, '[data-key="c0"]', 0.25);
+    assert.match(await note(), /^\d+% unallocated$/);
+    assert.equal(await w.page.evaluate((s) => getComputedStyle(document.querySelector(s)).transitionDuration, w.sel('.pg-bd-seg')),
+      reducedMotion ? '0s' : '0.35s, 0.35s');
+    await w.page.waitForTimeout(400);
+    await w.shot();
+    await assertQuiet(w);
+  }
+});

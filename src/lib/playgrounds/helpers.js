@@ -79,12 +79,13 @@ export function stepFor(value, step) {
 }
 
 // A pg-field: a label with the name and a live value (data-val = key), above a range input
-// (data-key = key); with `boldName` the name is bold and the value a pg-readout.
-export function fieldSlider(id, code, key, name, attrs, boldName = false) {
+// (data-key = key); with `boldName` the name is bold and the value a pg-readout; `lead` is markup
+// placed before the name.
+export function fieldSlider(id, code, key, name, attrs, boldName = false, lead = '') {
   const fid = id + '-' + key;
   const a = Object.entries(attrs).map(([k, v]) => ' ' + k + '="' + esc(String(v)) + '"').join('');
   const label = boldName ? '<b>' + esc(name) + '</b> <span class="pg-readout" data-val="' + key + '"></span>' : esc(name) + ' <b data-val="' + key + '"></b>';
-  return '<div class="pg-field pg-' + code + '-field"><label for="' + fid + '">' + label + '</label>'
+  return '<div class="pg-field pg-' + code + '-field"><label for="' + fid + '">' + lead + label + '</label>'
     + '<input type="range" class="pg-' + code + '-slider" id="' + fid + '" data-key="' + key + '"' + a + '></div>';
 }
 export const fieldSliderRules = (r, code) => [

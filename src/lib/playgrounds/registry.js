@@ -23,6 +23,7 @@ import odometer from './odometer.js';
 import worldClocks from './world-clocks.js';
 import recipeScaler from './recipe-scaler.js';
 import spectrumScale from './spectrum-scale.js';
+import budgetDonut from './budget-donut.js';
 import moonPhase from './moon-phase.js';
 
 // The catalogue order every family takes its place in.
@@ -42,7 +43,7 @@ export const FAMILY_ORDER = Object.freeze([
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, gaugeDial,
-  tipSplit, compoundGrowth, countdown, bpmTap, wordStats, emojiSlider, odometer, worldClocks, recipeScaler, spectrumScale, moonPhase,
+  tipSplit, compoundGrowth, countdown, bpmTap, wordStats, emojiSlider, odometer, worldClocks, recipeScaler, spectrumScale, budgetDonut, moonPhase,
   forecastStrip, tempConverter, weatherScene, doneness,
   sortableTable, datasetExplorer,
 ]);
