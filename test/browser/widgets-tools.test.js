@@ -98,3 +98,26 @@ test('budget-donut: sliders by keyboard and pointer redraw the donut and the not
     await assertQuiet(w);
   }
 });
+
+test('quadrant-plot: dragging the marker, pressing in the plot and arrow keys name the quadrant', async (t) => {
+  for (const reducedMotion of [false, true]) {
+    const w = await mountFirst(t, 'quadrant-plot', { reducedMotion });
+    const out = () => w.page.textContent(w.sel('[data-role="quadrant"]'));
+    assert.equal(await out(), 'Drop it');
+    const plot = await w.page.locator(w.sel('[data-role="plot"]')).boundingBox();
+    await w.page.mouse.move(plot.x + plot.width / 2, plot.y + plot.height / 2);
+    await w.page.mouse.down();
+    await w.page.mouse.move(plot.x + plot.width * 0.2, plot.y + plot.height * 0.3, { steps: 5 });
+    assert.equal(await out(), 'Do it now');
+    await w.page.mouse.move(plot.x + plot.width * 0.8, plot.y - 40, { steps: 5 });
+    assert.equal(await out(), 'Schedule it');
+    await w.page.mouse.up();
+    await w.page.mouse.click(plot.x + plot.width * 0.25, plot.y + plot.height * 0.75);
+    assert.equal(await out(), 'Delegate it');
+    await w.page.focus(w.sel('[data-role="marker"]'));
+    for (let i = 0; i < 4; i++) await w.page.keyboard.press('Shift+ArrowRight');
+    assert.equal(await out(), 'Drop it');
+    await w.shot();
+    await assertQuiet(w);
+  }
+});

@@ -1,6 +1,7 @@
 // The family registry: the catalogue order, the family list and the memoised id map.
 import { familyFaults } from './contract.js';
 import forecastStrip from './forecast-strip.js';
+import quadrantPlot from './quadrant-plot.js';
 import tempConverter from './temp-converter.js';
 import weatherScene from './weather-scene.js';
 import doneness from './doneness.js';
@@ -44,7 +45,7 @@ export const FAMILY_ORDER = Object.freeze([
 export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, gaugeDial,
   tipSplit, compoundGrowth, countdown, bpmTap, wordStats, emojiSlider, odometer, worldClocks, recipeScaler, spectrumScale, budgetDonut, moonPhase,
-  forecastStrip, tempConverter, weatherScene, doneness,
+  forecastStrip, quadrantPlot, tempConverter, weatherScene, doneness,
   sortableTable, datasetExplorer,
 ]);
 
