@@ -121,3 +121,28 @@ test('quadrant-plot: dragging the marker, pressing in the plot and arrow keys na
     await assertQuiet(w);
   }
 });
+
+test('checklist: items ticked by pointer and Space fill the bar and show the done box', async (t) => {
+  for (const reducedMotion of [false, true]) {
+    const w = await mountFirst(t, 'checklist', { reducedMotion });
+    const items = w.page.locator(w.sel('[data-role="item"]'));
+    await items.nth(0).click();
+    await items.nth(1).focus();
+    await w.page.keyboard.press('Space');
+    await w.page.keyboard.press('Tab');
+    await w.page.keyboard.press('Enter');
+    assert.equal(await w.page.textContent(w.sel('[data-role="count"]')), '3 of 5 done');
+    assert.equal(await w.page.isVisible(w.sel('[data-role="done"]')), false);
+    await items.nth(3).click();
+    await items.nth(4).click();
+    assert.equal(await w.page.isVisible(w.sel('[data-role="done"]')), true);
+    assert.equal(await w.page.evaluate((s) => getComputedStyle(document.querySelector(s)).transitionDuration, w.sel('[data-role="fill"]')),
+      reducedMotion ? '0s' : '0.35s');
+    await items.nth(4).click();
+    assert.equal(await w.page.isVisible(w.sel('[data-role="done"]')), false);
+    await items.nth(4).click();
+    await w.page.waitForTimeout(400);
+    await w.shot();
+    await assertQuiet(w);
+  }
+});

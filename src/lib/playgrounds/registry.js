@@ -2,6 +2,7 @@
 import { familyFaults } from './contract.js';
 import forecastStrip from './forecast-strip.js';
 import quadrantPlot from './quadrant-plot.js';
+import checklist from './checklist.js';
 import tempConverter from './temp-converter.js';
 import weatherScene from './weather-scene.js';
 import doneness from './doneness.js';
@@ -45,7 +46,7 @@ export const FAMILY_ORDER = Object.freeze([
 export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, gaugeDial,
   tipSplit, compoundGrowth, countdown, bpmTap, wordStats, emojiSlider, odometer, worldClocks, recipeScaler, spectrumScale, budgetDonut, moonPhase,
-  forecastStrip, quadrantPlot, tempConverter, weatherScene, doneness,
+  forecastStrip, quadrantPlot, checklist, tempConverter, weatherScene, doneness,
   sortableTable, datasetExplorer,
 ]);
 
