@@ -146,3 +146,42 @@ test('checklist: items ticked by pointer and Space fill the bar and show the don
     await assertQuiet(w);
   }
 });
+
+test('formula-calculator: typing and dragging recompute under the blog’s policy', async (t) => {
+  for (const reducedMotion of [false, true]) {
+    const w = await mountFirst(t, 'formula-calculator', { reducedMotion });
+    const read = () => texts(w, '[data-out], [data-role="status"]');
+    assert.deepEqual(await read(), ['£3500', '£4025', '']);
+    await w.page.fill(w.sel('[data-num="days"]'), '');
+    await w.page.keyboard.type('500');
+    assert.deepEqual(await read(), ['£21000', '£24150', '']);
+    assert.equal(await w.page.inputValue(w.sel('[data-num="days"]')), '60');
+    await pressOn(w, '[data-key="rate"]', 'ArrowLeft', 2);
+    assert.equal(await w.page.inputValue(w.sel('[data-num="rate"]')), '300');
+    await clickSliderAt(w, '[data-key="buffer"]', 0);
+    assert.deepEqual(await read(), ['£18000', '£18000', '']);
+    await w.shot();
+    assert.deepEqual(await w.violations(), []);
+    await assertQuiet(w);
+  }
+});
+
+test('without unsafe-eval, as in the native window, the formula families show their uncompiled behaviour', async (t) => {
+  const w = await mountFirst(t, 'formula-calculator', { noEval: true, screenshot: SHOTS + 'formula-calculator-no-eval.png' });
+  const read = () => texts(w, '[data-out], [data-role="status"]');
+  assert.deepEqual(await read(), ['–', '–', 'One formula could not be calculated with these values.']);
+  await pressOn(w, '[data-key="days"]', 'ArrowRight', 3);
+  assert.equal(await w.page.inputValue(w.sel('[data-num="days"]')), '13');
+  assert.deepEqual(await read(), ['–', '–', 'One formula could not be calculated with these values.']);
+  assert.ok((await w.violations()).some((v) => v.startsWith('script-src')), JSON.stringify(await w.violations()));
+  await w.shot();
+  await assertQuiet(w);
+  // The older formula families draw flat instead: the mixer's number is 0 and the explorer's curve lies on its axis.
+  const mixer = await mountFirst(t, 'mixer', { noEval: true });
+  assert.equal(await mixer.page.textContent(mixer.sel('[data-role="out"]')), '#000000');
+  const fx = await mountFirst(t, 'function-explorer', { noEval: true });
+  assert.equal(await fx.page.textContent(fx.sel('[data-role="out"]')), '0.0×');
+  assert.match(await fx.page.getAttribute(fx.sel('[data-role="curve"]'), 'd'), /^M40.0,190.0( L[\d.]+,190.0)+$/);
+  await assertQuiet(mixer);
+  await assertQuiet(fx);
+});

@@ -1,7 +1,7 @@
 // Budget split: an income shared across categories by sliders, drawn as a donut with cash amounts.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { objectSchema, str, isRecord, list, clampNum, clampRound, hexOr, fieldSlider, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs, GROUP_JS } from './helpers.js';
+import { objectSchema, arrayOf, str, isRecord, list, clampNum, clampRound, hexOr, fieldSlider, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs, GROUP_JS } from './helpers.js';
 
 const MAX_CATEGORIES = 6;
 const PALETTE = ['#2dd4bf', '#22d3ee', '#818cf8', '#f472b6', '#fbbf24', '#34d399'];
@@ -24,17 +24,11 @@ const paramsSchema = objectSchema({
   title: { type: 'string', title: 'Optional label above the budget', 'x-inline': true },
   income: { type: 'number', title: 'Income', default: 2000, minimum: 0 },
   currency: { type: 'string', title: 'Currency symbol', default: '£' },
-  categories: {
-    type: 'array',
-    title: 'Categories',
-    minItems: 2,
-    maxItems: MAX_CATEGORIES,
-    items: objectSchema({
-      name: { type: 'string', title: 'Name' },
-      pct: { type: 'number', title: 'Share (%)', minimum: 0, maximum: 100 },
-      colour: { type: 'string', title: 'Colour', 'x-control': 'color' },
-    }, ['name', 'pct']),
-  },
+  categories: arrayOf('Categories', 2, MAX_CATEGORIES, objectSchema({
+    name: { type: 'string', title: 'Name' },
+    pct: { type: 'number', title: 'Share (%)', minimum: 0, maximum: 100 },
+    colour: { type: 'string', title: 'Colour', 'x-control': 'color' },
+  }, ['name', 'pct'])),
   caption: { type: 'string', title: 'One-line caption' },
 }, ['categories']);
 

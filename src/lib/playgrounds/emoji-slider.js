@@ -2,7 +2,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { objectSchema, str, textOr, isRecord, list, clampNum, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, reduceJs } from './helpers.js';
+import { objectSchema, arrayOf, str, textOr, isRecord, list, clampNum, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, reduceJs } from './helpers.js';
 
 const MAX_STOPS = 7;
 const DOT = '•';
@@ -20,17 +20,11 @@ export function stopsOf(stops) {
 
 const paramsSchema = objectSchema({
   title: { type: 'string', title: 'Optional label above the scale', 'x-inline': true },
-  stops: {
-    type: 'array',
-    title: 'Scale stops (low→high)',
-    minItems: 2,
-    maxItems: MAX_STOPS,
-    items: objectSchema({
-      at: { type: 'number', title: 'Position 0–100', minimum: 0, maximum: 100 },
-      emoji: { type: 'string', title: 'Emoji' },
-      label: { type: 'string', title: 'Label' },
-    }, ['at', 'emoji', 'label']),
-  },
+  stops: arrayOf('Scale stops (low→high)', 2, MAX_STOPS, objectSchema({
+    at: { type: 'number', title: 'Position 0–100', minimum: 0, maximum: 100 },
+    emoji: { type: 'string', title: 'Emoji' },
+    label: { type: 'string', title: 'Label' },
+  }, ['at', 'emoji', 'label'])),
 }, ['stops']);
 
 const stop = (at, emoji, label) => ({ at, emoji, label });

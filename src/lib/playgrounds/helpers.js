@@ -32,22 +32,19 @@ export const clampNum = (v, lo, hi, d) => clamp(numOr(v, d), lo, hi);
 // An object schema that takes no other keys.
 export const objectSchema = (properties, required = []) => ({ type: 'object', additionalProperties: false, required, properties });
 
+// A list schema of `items`, between minItems (when given) and maxItems entries.
+export const arrayOf = (title, minItems, maxItems, items) => ({ type: 'array', title, ...(minItems ? { minItems } : {}), maxItems, items });
+
 export const span = (from, to, colour, label) => ({ from, to, colour, label });
 
 // A list of coloured stretches of a scale, {from, to, colour, label}, for gauges and bands.
 export function spanList(title, maxItems, required, minItems) {
-  return {
-    type: 'array',
-    title,
-    ...(minItems ? { minItems } : {}),
-    maxItems,
-    items: objectSchema({
-      from: { type: 'number', title: 'From' },
-      to: { type: 'number', title: 'To' },
-      colour: { type: 'string', title: 'Colour', 'x-control': 'color' },
-      label: { type: 'string', title: 'Label' },
-    }, required),
-  };
+  return arrayOf(title, minItems, maxItems, objectSchema({
+    from: { type: 'number', title: 'From' },
+    to: { type: 'number', title: 'To' },
+    colour: { type: 'string', title: 'Colour', 'x-control': 'color' },
+    label: { type: 'string', title: 'Label' },
+  }, required));
 }
 
 export const HEX_COLOUR = /^#[0-9a-fA-F]{3,8}$/;

@@ -1,7 +1,7 @@
 // Recipe scaler: drag the servings and every quantity scales with them.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { objectSchema, str, isRecord, list, toNum, clampRound, fieldSlider, fieldSliderRules, rules, titleHtml, titleRule, captionHtml } from './helpers.js';
+import { objectSchema, arrayOf, str, isRecord, list, toNum, clampRound, fieldSlider, fieldSliderRules, rules, titleHtml, titleRule, captionHtml } from './helpers.js';
 
 const MAX_INGREDIENTS = 14;
 
@@ -18,17 +18,11 @@ const paramsSchema = objectSchema({
   title: { type: 'string', title: 'Optional label above the recipe', 'x-inline': true },
   baseServings: { type: 'integer', title: 'Servings the quantities are for', default: 4, minimum: 1 },
   caption: { type: 'string', title: 'One-line caption' },
-  ingredients: {
-    type: 'array',
-    title: 'Ingredients',
-    minItems: 1,
-    maxItems: MAX_INGREDIENTS,
-    items: objectSchema({
-      name: { type: 'string', title: 'Ingredient' },
-      qty: { type: 'number', title: 'Quantity' },
-      unit: { type: 'string', title: 'Unit (e.g. g, ml, tsp)' },
-    }, ['name', 'qty', 'unit']),
-  },
+  ingredients: arrayOf('Ingredients', 1, MAX_INGREDIENTS, objectSchema({
+    name: { type: 'string', title: 'Ingredient' },
+    qty: { type: 'number', title: 'Quantity' },
+    unit: { type: 'string', title: 'Unit (e.g. g, ml, tsp)' },
+  }, ['name', 'qty', 'unit'])),
 }, ['ingredients']);
 
 const ing = (name, qty, unit) => ({ name, qty, unit });

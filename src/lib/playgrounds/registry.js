@@ -7,6 +7,7 @@ import tempConverter from './temp-converter.js';
 import weatherScene from './weather-scene.js';
 import doneness from './doneness.js';
 import sortableTable from './sortable-table.js';
+import formulaCalculator from './formula-calculator.js';
 import datasetExplorer from './dataset-explorer.js';
 import functionExplorer from './function-explorer.js';
 import scatterSim from './scatter-sim.js';
@@ -47,7 +48,7 @@ export const FAMILIES = Object.freeze([
   functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, gaugeDial,
   tipSplit, compoundGrowth, countdown, bpmTap, wordStats, emojiSlider, odometer, worldClocks, recipeScaler, spectrumScale, budgetDonut, moonPhase,
   forecastStrip, quadrantPlot, checklist, tempConverter, weatherScene, doneness,
-  sortableTable, datasetExplorer,
+  sortableTable, formulaCalculator, datasetExplorer,
 ]);
 
 export function familyError(id) {
