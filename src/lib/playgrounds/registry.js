@@ -1,14 +1,33 @@
 // The family registry: the catalogue order, the family list and the memoised id map.
 import { familyFaults } from './contract.js';
 import forecastStrip from './forecast-strip.js';
+import quadrantPlot from './quadrant-plot.js';
+import checklist from './checklist.js';
 import tempConverter from './temp-converter.js';
 import weatherScene from './weather-scene.js';
 import doneness from './doneness.js';
+import sortableTable from './sortable-table.js';
+import formulaCalculator from './formula-calculator.js';
+import datasetExplorer from './dataset-explorer.js';
 import functionExplorer from './function-explorer.js';
 import scatterSim from './scatter-sim.js';
 import mixer from './mixer.js';
 import leverGeometry from './lever-geometry.js';
 import chartData from './chart-data.js';
+import riskGrid from './risk-grid.js';
+import gaugeDial from './gauge-dial.js';
+import tipSplit from './tip-split.js';
+import compoundGrowth from './compound-growth.js';
+import countdown from './countdown.js';
+import bpmTap from './bpm-tap.js';
+import wordStats from './word-stats.js';
+import emojiSlider from './emoji-slider.js';
+import odometer from './odometer.js';
+import worldClocks from './world-clocks.js';
+import recipeScaler from './recipe-scaler.js';
+import spectrumScale from './spectrum-scale.js';
+import budgetDonut from './budget-donut.js';
+import moonPhase from './moon-phase.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -25,7 +44,12 @@ export const FAMILY_ORDER = Object.freeze([
 ]);
 
 // The family modules, in catalogue order. Each family module's default export is added here.
-export const FAMILIES = Object.freeze([functionExplorer, scatterSim, mixer, leverGeometry, chartData, forecastStrip, tempConverter, weatherScene, doneness]);
+export const FAMILIES = Object.freeze([
+  functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, gaugeDial,
+  tipSplit, compoundGrowth, countdown, bpmTap, wordStats, emojiSlider, odometer, worldClocks, recipeScaler, spectrumScale, budgetDonut, moonPhase,
+  forecastStrip, quadrantPlot, checklist, tempConverter, weatherScene, doneness,
+  sortableTable, formulaCalculator, datasetExplorer,
+]);
 
 export function familyError(id) {
   return Object.assign(new Error('Unknown playground family: ' + id), { code: 'PG_FAMILY', status: 400 });
