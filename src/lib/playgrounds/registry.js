@@ -10,6 +10,7 @@ import mixer from './mixer.js';
 import leverGeometry from './lever-geometry.js';
 import chartData from './chart-data.js';
 import diceRoller from './dice-roller.js';
+import reactionTimer from './reaction-timer.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -27,7 +28,7 @@ export const FAMILY_ORDER = Object.freeze([
 
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
-  functionExplorer, scatterSim, mixer, leverGeometry, chartData, diceRoller, forecastStrip, tempConverter, weatherScene, doneness,
+  functionExplorer, scatterSim, mixer, leverGeometry, chartData, diceRoller, reactionTimer, forecastStrip, tempConverter, weatherScene, doneness,
 ]);
 
 export function familyError(id) {
