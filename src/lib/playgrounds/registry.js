@@ -11,6 +11,7 @@ import leverGeometry from './lever-geometry.js';
 import chartData from './chart-data.js';
 import diceRoller from './dice-roller.js';
 import reactionTimer from './reaction-timer.js';
+import wheelSpinner from './wheel-spinner.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -28,7 +29,7 @@ export const FAMILY_ORDER = Object.freeze([
 
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
-  functionExplorer, scatterSim, mixer, leverGeometry, chartData, diceRoller, reactionTimer, forecastStrip, tempConverter, weatherScene, doneness,
+  functionExplorer, scatterSim, mixer, leverGeometry, chartData, diceRoller, reactionTimer, wheelSpinner, forecastStrip, tempConverter, weatherScene, doneness,
 ]);
 
 export function familyError(id) {
