@@ -12,6 +12,7 @@ import chartData from './chart-data.js';
 import diceRoller from './dice-roller.js';
 import reactionTimer from './reaction-timer.js';
 import wheelSpinner from './wheel-spinner.js';
+import memoryMatch from './memory-match.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -29,7 +30,7 @@ export const FAMILY_ORDER = Object.freeze([
 
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
-  functionExplorer, scatterSim, mixer, leverGeometry, chartData, diceRoller, reactionTimer, wheelSpinner, forecastStrip, tempConverter, weatherScene, doneness,
+  functionExplorer, scatterSim, mixer, leverGeometry, chartData, diceRoller, reactionTimer, wheelSpinner, memoryMatch, forecastStrip, tempConverter, weatherScene, doneness,
 ]);
 
 export function familyError(id) {
