@@ -1,7 +1,6 @@
 // Dice roller: roll once or a thousand times and watch the distribution of totals take shape.
-import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, roundIn, hexOr, withAlpha, rules, rootRule, buttonRules } from './kit.js';
+import { str, roundIn, hexOr, withAlpha, rules, rootRule, buttonRules, textDiv } from './kit.js';
 
 const CYAN = '#22d3ee';
 
@@ -86,7 +85,7 @@ function build(params, id) {
   const { dice, sides, colour } = diceSetup(p);
   const title = str(p.title);
   const html = '<div class="pg-stage">'
-    + (title ? '<div class="pg-dr-title">' + esc(title) + '</div>' : '')
+    + textDiv('pg-dr-title', title)
     + '<div class="pg-controls pg-row pg-dr-buttons">'
     + '<button type="button" class="pg-dr-roll" data-role="once">Roll once</button>'
     + '<button type="button" class="pg-dr-roll pg-dr-batch" data-role="batch">Roll ×1000</button>'

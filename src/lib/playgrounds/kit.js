@@ -1,5 +1,6 @@
 // Shared pieces of the game, story and comparison families: parameter coercion, CSS rule writers and
 // small ES5 helpers that their scripts include.
+import { esc } from './esc.js';
 
 export const str = (v) => (typeof v === 'string' ? v : '');
 export const textOr = (v, d) => (typeof v === 'string' && v !== '' ? v : d);
@@ -45,6 +46,9 @@ export function withAlpha(hex, aa) {
 
 // Entries converted to text and trimmed, empty ones dropped, at most `max`.
 export const cleanStrings = (v, max) => list(v).map((s) => asText(s).trim()).filter(Boolean).slice(0, max);
+
+// An author text in its own div, or nothing when it is empty.
+export const textDiv = (cls, value) => (value ? '<div class="' + cls + '">' + esc(value) + '</div>' : '');
 
 // Rule writers scoped to the widget: inside it, and on the wrapper itself (a class the script sets on root).
 export const rules = (id) => (sel, body) => '#' + id + ' ' + sel + '{' + body + '}';

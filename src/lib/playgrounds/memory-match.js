@@ -1,7 +1,6 @@
 // Memory match: a shuffled grid of face-down pairs; turn two at a time and find them all.
-import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, cleanStrings, rules, rootRule, buttonRules, SHUFFLE_JS } from './kit.js';
+import { str, cleanStrings, rules, rootRule, buttonRules, SHUFFLE_JS, textDiv } from './kit.js';
 
 // Symbols as text, trimmed, blanks dropped, at most eight, padded to three with numerals.
 export function cardSymbols(list) {
@@ -100,7 +99,7 @@ function build(params, id) {
   const symbols = cardSymbols(p.symbols);
   const title = str(p.title);
   const html = '<div class="pg-stage">'
-    + (title ? '<div class="pg-mm-title">' + esc(title) + '</div>' : '')
+    + textDiv('pg-mm-title', title)
     + '<div class="pg-readout">Moves: <b data-role="moves">0</b><span class="pg-mm-win" data-role="win" aria-live="polite" hidden></span></div>'
     + '<div class="pg-mm-grid ' + (symbols.length === 3 ? 'pg-mm-c3' : 'pg-mm-c4') + '" data-role="grid" role="grid" aria-label="Memory cards"></div>'
     + '<div class="pg-controls pg-row pg-mm-controls"><button type="button" data-role="restart">Restart</button></div>'

@@ -1,6 +1,5 @@
 // Reaction timer: wait for green, then tap; the best time is kept while the page is open.
-import { esc } from './esc.js';
-import { str, rules, rootRule } from './kit.js';
+import { str, rules, rootRule, textDiv } from './kit.js';
 
 const paramsSchema = {
   type: 'object',
@@ -61,7 +60,7 @@ function build(params, id) {
   const p = params || {};
   const title = str(p.title);
   const html = '<div class="pg-stage">'
-    + (title ? '<div class="pg-rt-title">' + esc(title) + '</div>' : '')
+    + textDiv('pg-rt-title', title)
     + '<div class="pg-rt-pad" data-role="pad" role="button" tabindex="0" aria-live="polite">Tap to start</div>'
     + '<div class="pg-readout" data-role="out">Tap the pad and wait for green.</div>'
     + '</div>';

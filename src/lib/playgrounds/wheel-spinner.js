@@ -1,7 +1,7 @@
 // Decision wheel: a wheel of up to eight options that spins forwards and stops with the winner under the pointer.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, cleanStrings, rules, rootRule, buttonRules } from './kit.js';
+import { str, cleanStrings, rules, rootRule, buttonRules, textDiv } from './kit.js';
 
 const PALETTE = ['#2dd4bf', '#22d3ee', '#818cf8', '#f472b6', '#fbbf24', '#34d399', '#60a5fa', '#c084fc'];
 const R = 90;
@@ -104,7 +104,7 @@ function build(params, id) {
   const options = wheelOptions(p.options);
   const title = str(p.title);
   const html = '<div class="pg-stage">'
-    + (title ? '<div class="pg-ws-title">' + esc(title) + '</div>' : '')
+    + textDiv('pg-ws-title', title)
     + '<svg class="pg-ws-svg" viewBox="0 0 200 200" role="img" aria-label="Decision wheel">'
     + '<g class="pg-ws-wheel" data-role="wheel">' + wheelSvg(options) + '</g>'
     + '<polygon points="100,6 92,24 108,24" fill="#fbbf24" stroke="#0b1220" stroke-width="1.5"/>'

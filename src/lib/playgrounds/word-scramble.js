@@ -1,7 +1,6 @@
 // Word scramble: unscramble each shuffled word from its hint; guess, reveal or move on.
-import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, list, isRecord, rules, buttonRules, SHUFFLE_JS } from './kit.js';
+import { str, list, isRecord, rules, buttonRules, SHUFFLE_JS, textDiv } from './kit.js';
 
 // Words that are non-blank text, trimmed, with their hints; at most twelve.
 export function cleanWords(words) {
@@ -126,7 +125,7 @@ function build(params, id) {
   const words = cleanWords(p.words);
   const title = str(p.title);
   const html = '<div class="pg-stage">'
-    + (title ? '<div class="pg-ws-title">' + esc(title) + '</div>' : '')
+    + textDiv('pg-ws-title', title)
     + '<div class="pg-ws-scramble" data-role="scramble" aria-live="polite"></div>'
     + '<div class="pg-ws-hintline"><span class="pg-ws-tag">Hint</span><span data-role="hint"></span></div>'
     + '<div class="pg-row"><input type="text" class="pg-ws-input" data-role="input" placeholder="Your answer" aria-label="Your answer"'
