@@ -62,6 +62,7 @@ export function buttonRules(r, sel, primary) {
     r(sel + ':hover:not(:disabled)', 'border-color:#22d3ee'),
     r(sel + ':focus-visible', 'outline:2px solid #22d3ee;outline-offset:2px'),
     r(sel + ':disabled', 'opacity:.45;cursor:default'),
+    r('[hidden]', 'display:none!important'),
   ];
   if (primary) out.push(r(primary, 'border-color:#22d3ee;color:#22d3ee;background:rgba(34,211,238,.1)'));
   return out;

@@ -14,6 +14,7 @@ import reactionTimer from './reaction-timer.js';
 import wheelSpinner from './wheel-spinner.js';
 import memoryMatch from './memory-match.js';
 import wordScramble from './word-scramble.js';
+import guessSlider from './guess-slider.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -31,7 +32,7 @@ export const FAMILY_ORDER = Object.freeze([
 
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
-  functionExplorer, scatterSim, mixer, leverGeometry, chartData, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, forecastStrip, tempConverter, weatherScene, doneness,
+  functionExplorer, scatterSim, mixer, leverGeometry, chartData, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, guessSlider, forecastStrip, tempConverter, weatherScene, doneness,
 ]);
 
 export function familyError(id) {
