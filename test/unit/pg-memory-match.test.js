@@ -89,4 +89,12 @@ test('reduced motion turns a mismatch back after 260 ms; Restart mid-mismatch ca
   assert.equal(w.clock.pending(), 0);
   w.click(cards(w)[0]);
   assert.equal(isUp(cards(w)[0]), true);
+  // A mismatch pending when the widget leaves the page is dropped.
+  const c = cards(w);
+  const other = c.findIndex((x) => x.pgSym !== c[0].pgSym);
+  w.click(c[other]);
+  w.root.remove();
+  w.clock.tick(260);
+  assert.ok(isUp(c[0]) && isUp(c[other]));
+  assert.equal(w.clock.pending(), 0);
 });

@@ -69,7 +69,14 @@ test('a tap during amber records nothing, cancels the switch to green and keeps 
   assert.equal(state(fresh)[0], 'is-wait');
 });
 
-test('running the script again clears the pending switch; reduced motion drops the fade', () => {
+test('the pending switch ends when the widget leaves the page or its script runs again; reduced motion drops the fade', () => {
+  const gone = mount('reaction-timer', {}, { random: [0] });
+  gone.click(gone.q('pad'));
+  gone.root.remove();
+  gone.clock.tick(1000);
+  assert.equal(gone.text('pad'), 'Wait for green…');
+  assert.equal(gone.clock.pending(), 0);
+
   const w = mount('reaction-timer', {}, { random: [0, 0] , reduced: true });
   assert.ok(w.root.classList.contains('pg-rt-reduce'));
   assert.match(w.inst.css, /#w1\.pg-rt-reduce \.pg-rt-pad\{transition:none\}/);

@@ -73,9 +73,13 @@ test('a second click while spinning is ignored; the transition end finishes once
   assert.equal(w.clock.pending(), 0);
   w.clock.tick(5000);
   assert.equal(w.q('out').innerHTML, '→ <b>&lt;x&gt;</b>');
-  // The next spin starts from where the wheel stopped.
+  // The next spin starts from where the wheel stopped; removing the widget mid-spin ends the fallback.
   w.click(w.q('spin'));
   assert.ok(angleOf(w) > first);
+  w.root.remove();
+  w.clock.tick(4300);
+  assert.equal(w.text('out'), 'Spinning…');
+  assert.equal(w.clock.pending(), 0);
 });
 
 test('with reduced motion the winner is shown at once, under the pointer, with no transition', () => {

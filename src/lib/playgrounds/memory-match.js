@@ -1,6 +1,7 @@
 // Memory match: a shuffled grid of face-down pairs; turn two at a time and find them all.
 import { scriptJson } from './build.js';
 import { str, cleanStrings, rules, rootRule, buttonRules, SHUFFLE_JS, textDiv } from './kit.js';
+import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 
 // Symbols as text, trimmed, blanks dropped, at most eight, padded to three with numerals.
 export function cardSymbols(list) {
@@ -57,9 +58,9 @@ function script(symbols) {
     'if(!grid||!movesEl||!winEl||!restart)return;',
     "if(reduced)root.classList.add('pg-mm-reduce');",
     SHUFFLE_JS,
-    'var up=[],moves=0,locked=false,cards=[];',
-    'function stop(){if(root.__pgMmTimer){clearTimeout(root.__pgMmTimer);root.__pgMmTimer=null;}}',
-    'stop();',
+    LIFECYCLE_SCRIPT,
+    'var up=[],moves=0,locked=false,cards=[],pending=null;',
+    'function stop(){life.cancel(pending);pending=null;}',
     "function face(card,show){card.classList[show?'add':'remove']('up');card.setAttribute('aria-label',show?card.pgSym:'face-down card');}",
     'function deal(){',
     'stop();up=[];moves=0;locked=false;movesEl.textContent=\'0\';winEl.hidden=true;winEl.textContent=\'\';',
@@ -86,7 +87,7 @@ function script(symbols) {
     "if(!left){winEl.textContent='You found them all in '+moves+' moves 🎉';winEl.hidden=false;}",
     '}else{',
     'locked=true;',
-    'root.__pgMmTimer=setTimeout(function(){root.__pgMmTimer=null;face(a,false);face(b,false);up=[];locked=false;},reduced?260:700);',
+    'pending=life.later(function(){pending=null;face(a,false);face(b,false);up=[];locked=false;},reduced?260:700);',
     '}',
     '}',
     "restart.addEventListener('click',deal);",

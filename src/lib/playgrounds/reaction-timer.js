@@ -1,5 +1,6 @@
 // Reaction timer: wait for green, then tap; the best time is kept while the page is open.
 import { str, rules, rootRule, textDiv } from './kit.js';
+import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 
 const paramsSchema = {
   type: 'object',
@@ -34,18 +35,18 @@ const SCRIPT = [
   'var pad=$(\'[data-role="pad"]\'),out=$(\'[data-role="out"]\');',
   'if(!pad||!out)return;',
   "if(reduced)root.classList.add('pg-rt-reduce');",
-  'if(root.__pgRtTimer)clearTimeout(root.__pgRtTimer);',
-  "var state='idle',best=null,shownAt=0;",
+  LIFECYCLE_SCRIPT,
+  "var state='idle',best=null,shownAt=0,pending=null;",
   "function bestLine(){return best===null?'':' Best: <b>'+best+' ms</b>.';}",
   "function mark(cls){pad.classList.remove('is-wait','is-go','is-early');if(cls)pad.classList.add(cls);}",
   'function act(){',
   "if(state==='idle'){",
   "state='waiting';mark('is-wait');pad.textContent='Wait for green…';out.innerHTML='Hold on… don’t jump the gun.'+bestLine();",
-  'root.__pgRtTimer=setTimeout(function(){root.__pgRtTimer=null;',
-  "if(!root.isConnected)return;state='go';mark('is-go');pad.textContent='TAP!';shownAt=Date.now();",
+  'pending=life.later(function(){',
+  "pending=null;state='go';mark('is-go');pad.textContent='TAP!';shownAt=Date.now();",
   '},1000+Math.floor(Math.random()*2000));',
   "}else if(state==='waiting'){",
-  "clearTimeout(root.__pgRtTimer);root.__pgRtTimer=null;state='idle';mark('is-early');pad.textContent='Too soon — tap to retry';",
+  "life.cancel(pending);pending=null;state='idle';mark('is-early');pad.textContent='Too soon — tap to retry';",
   "out.innerHTML='You tapped before green.'+bestLine();",
   '}else{',
   'var ms=Math.max(0,Math.round(Date.now()-shownAt));if(best===null||ms<best)best=ms;',

@@ -2,6 +2,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { str, cleanStrings, rules, rootRule, buttonRules, textDiv } from './kit.js';
+import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 
 const PALETTE = ['#2dd4bf', '#22d3ee', '#818cf8', '#f472b6', '#fbbf24', '#34d399', '#60a5fa', '#c084fc'];
 const R = 90;
@@ -74,8 +75,8 @@ function script(options) {
     'var wheel=$(\'[data-role="wheel"]\'),spin=$(\'[data-role="spin"]\'),out=$(\'[data-role="out"]\');',
     'if(!wheel||!spin||!out)return;',
     "if(reduced)root.classList.add('pg-ws-reduce');",
-    'if(root.__pgWsTimer)clearTimeout(root.__pgWsTimer);',
-    'var N=OPTS.length,angle=0,spinning=false;',
+    LIFECYCLE_SCRIPT,
+    'var N=OPTS.length,angle=0,spinning=false,fallback=null;',
     "function turn(a){wheel.style.transform='rotate('+a+'deg)';}",
     "function announce(i){out.textContent='→ ';var b=document.createElement('b');b.textContent=OPTS[i];out.appendChild(b);}",
     'function restFor(i){var m=(i+0.5)*360/N;return ((360-m)%360+360)%360;}',
@@ -89,11 +90,11 @@ function script(options) {
     'angle=angle+turns*360+((rest-angle%360)%360+360)%360;',
     'turn(angle);',
     'var done=false;',
-    'function finish(){if(done)return;done=true;spinning=false;clearTimeout(root.__pgWsTimer);root.__pgWsTimer=null;',
+    'function finish(){if(done)return;done=true;spinning=false;life.cancel(fallback);fallback=null;',
     "wheel.removeEventListener('transitionend',onEnd);spin.disabled=false;announce(win);}",
     'function onEnd(e){if(e.target===wheel)finish();}',
     "wheel.addEventListener('transitionend',onEnd);",
-    'root.__pgWsTimer=setTimeout(finish,4300);',
+    'fallback=life.later(finish,4300);',
     '}',
     "spin.addEventListener('click',go);",
   ].join('\n');
