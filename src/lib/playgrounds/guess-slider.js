@@ -63,7 +63,7 @@ function css(id) {
     r('.pg-gs-readout', 'text-align:center;margin:.4rem 0 .6rem'),
     r('.pg-gs-readout span', 'display:block;font-size:.75rem;text-transform:uppercase;letter-spacing:.06em;color:var(--ink-faint,#717d99)'),
     r('.pg-gs-guess', 'font:700 2rem var(--font-display,system-ui);color:#22d3ee;font-variant-numeric:tabular-nums'),
-    r('.pg-gs-field', 'display:block;font-size:.8rem;color:var(--ink-faint,#717d99)'),
+    r('.pg-gs-field', 'display:block;flex:1 1 100%;font-size:.8rem;color:var(--ink-faint,#717d99)'),
     r('.pg-gs-slider', 'display:block;width:100%;margin-top:.3rem;accent-color:#22d3ee'),
     r('.pg-gs-controls', 'display:flex;gap:.5rem;flex-wrap:wrap;margin-top:.8rem'),
     ...buttonRules(r, '.pg-gs-controls button'),

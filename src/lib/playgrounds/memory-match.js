@@ -45,7 +45,7 @@ function css(id) {
       + 'font-size:clamp(.62rem,3.4vw,1.5rem);font-weight:600;text-align:center;word-break:break-word'),
     r('.pg-mm-card.matched .pg-mm-front', 'border-color:#2dd4bf;background:rgba(45,212,191,.16);color:#2dd4bf'),
     r('.pg-mm-card:disabled', 'cursor:default'),
-    r('.pg-mm-controls', 'margin-top:.8rem'),
+    r('.pg-mm-controls', 'display:flex;margin-top:.8rem'),
     ...buttonRules(r, '.pg-mm-controls button'),
     rootRule(id, 'pg-mm-reduce', '.pg-mm-inner', 'transition:none'),
   ].join('\n');
@@ -101,7 +101,7 @@ function build(params, id) {
   const title = str(p.title);
   const html = '<div class="pg-stage">'
     + textDiv('pg-mm-title', title)
-    + '<div class="pg-readout">Moves: <b data-role="moves">0</b><span class="pg-mm-win" data-role="win" aria-live="polite" hidden></span></div>'
+    + '<div class="pg-readout"><span>Moves: <b data-role="moves">0</b></span><span class="pg-mm-win" data-role="win" aria-live="polite" hidden></span></div>'
     + '<div class="pg-mm-grid ' + (symbols.length === 3 ? 'pg-mm-c3' : 'pg-mm-c4') + '" data-role="grid" role="grid" aria-label="Memory cards"></div>'
     + '<div class="pg-controls pg-row pg-mm-controls"><button type="button" data-role="restart">Restart</button></div>'
     + '</div>';
