@@ -77,3 +77,13 @@ export const GROUP_JS = [
   "if(/^-0(\\.0*)?$/.test(s))s=s.slice(1);var neg=s.charAt(0)==='-';if(neg)s=s.slice(1);",
   "var parts=s.split('.');parts[0]=parts[0].replace(/\\B(?=(\\d{3})+(?!\\d))/g,',');return (neg?'-':'')+parts.join('.');}",
 ].join('\n');
+
+// ES5: the coercions a script applies to lists it reads from CONFIG. txt: text as given, numbers and
+// booleans as text, anything else empty; num: a finite number (also from numeric text) or NaN;
+// arr: the array, cut to `max`, or an empty one; rec: the object or an empty one.
+export const COERCE_JS = [
+  "function txt(v){return typeof v==='string'?v:typeof v==='number'||typeof v==='boolean'?String(v):'';}",
+  "function num(v){if(typeof v==='string'&&/\\S/.test(v))v=Number(v);return typeof v==='number'&&isFinite(v)?v:NaN;}",
+  'function arr(v,max){return Object.prototype.toString.call(v)===\'[object Array]\'?v.slice(0,max):[];}',
+  "function rec(v){return v!==null&&typeof v==='object'&&Object.prototype.toString.call(v)!=='[object Array]'?v:{};}",
+].join('\n');

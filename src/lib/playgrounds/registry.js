@@ -15,6 +15,7 @@ import wheelSpinner from './wheel-spinner.js';
 import memoryMatch from './memory-match.js';
 import wordScramble from './word-scramble.js';
 import guessSlider from './guess-slider.js';
+import stepperTimeline from './stepper-timeline.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -32,7 +33,7 @@ export const FAMILY_ORDER = Object.freeze([
 
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
-  functionExplorer, scatterSim, mixer, leverGeometry, chartData, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, guessSlider, forecastStrip, tempConverter, weatherScene, doneness,
+  functionExplorer, stepperTimeline, scatterSim, mixer, leverGeometry, chartData, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, guessSlider, forecastStrip, tempConverter, weatherScene, doneness,
 ]);
 
 export function familyError(id) {
