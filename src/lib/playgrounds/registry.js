@@ -16,6 +16,7 @@ import memoryMatch from './memory-match.js';
 import wordScramble from './word-scramble.js';
 import guessSlider from './guess-slider.js';
 import stepperTimeline from './stepper-timeline.js';
+import stopwatch from './stopwatch.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -33,7 +34,7 @@ export const FAMILY_ORDER = Object.freeze([
 
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
-  functionExplorer, stepperTimeline, scatterSim, mixer, leverGeometry, chartData, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, guessSlider, forecastStrip, tempConverter, weatherScene, doneness,
+  functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, chartData, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, guessSlider, forecastStrip, tempConverter, weatherScene, doneness,
 ]);
 
 export function familyError(id) {
