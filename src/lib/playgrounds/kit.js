@@ -4,8 +4,9 @@ import { esc } from './esc.js';
 
 export const str = (v) => (typeof v === 'string' ? v : '');
 export const textOr = (v, d) => (typeof v === 'string' && v !== '' ? v : d);
-// Any value as text (null and undefined as empty), for list entries "converted to text".
-export const asText = (v) => (v === null || v === undefined ? '' : String(v));
+// A value as text: text as given, numbers and booleans written out, anything else empty (as the
+// scripts' txt does).
+export const asText = (v) => (typeof v === 'string' ? v : typeof v === 'number' || typeof v === 'boolean' ? String(v) : '');
 export const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 export const list = (v) => (Array.isArray(v) ? v : []);
 

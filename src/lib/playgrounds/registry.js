@@ -18,6 +18,7 @@ import guessSlider from './guess-slider.js';
 import stepperTimeline from './stepper-timeline.js';
 import stopwatch from './stopwatch.js';
 import quizReveal from './quiz-reveal.js';
+import stepExplainer from './step-explainer.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -35,7 +36,7 @@ export const FAMILY_ORDER = Object.freeze([
 
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
-  functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, guessSlider, forecastStrip, tempConverter, weatherScene, doneness,
+  functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, guessSlider, forecastStrip, tempConverter, weatherScene, doneness, stepExplainer,
 ]);
 
 export function familyError(id) {
