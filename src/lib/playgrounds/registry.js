@@ -19,6 +19,7 @@ import stepperTimeline from './stepper-timeline.js';
 import stopwatch from './stopwatch.js';
 import quizReveal from './quiz-reveal.js';
 import stepExplainer from './step-explainer.js';
+import branchingScenario from './branching-scenario.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -36,7 +37,7 @@ export const FAMILY_ORDER = Object.freeze([
 
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
-  functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, guessSlider, forecastStrip, tempConverter, weatherScene, doneness, stepExplainer,
+  functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, guessSlider, forecastStrip, tempConverter, weatherScene, doneness, stepExplainer, branchingScenario,
 ]);
 
 export function familyError(id) {
