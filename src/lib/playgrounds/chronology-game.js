@@ -1,6 +1,6 @@
 // Put it in order: arrange shuffled events chronologically, then check the answer.
 import { scriptJson } from './build.js';
-import { str, list, isRecord, toNum, rules, buttonRules, textDiv, SHUFFLE_JS } from './kit.js';
+import { str, list, isRecord, toNum, objectOf, listOf, TEXT, rules, buttonRules, textDiv, SHUFFLE_JS } from './kit.js';
 
 // Events with a non-blank label and a year that reads as a finite number; at most eight.
 export function chronologyEvents(events) {
@@ -10,26 +10,11 @@ export function chronologyEvents(events) {
     .map((e) => ({ label: e.label, year: toNum(e.year) }));
 }
 
-const paramsSchema = {
-  type: 'object',
-  additionalProperties: false,
-  required: ['events'],
-  properties: {
-    title: { type: 'string' },
-    caption: { type: 'string' },
-    events: {
-      type: 'array',
-      minItems: 3,
-      maxItems: 8,
-      items: {
-        type: 'object',
-        additionalProperties: false,
-        required: ['label', 'year'],
-        properties: { label: { type: 'string' }, year: { type: 'number' } },
-      },
-    },
-  },
-};
+const paramsSchema = objectOf(['events'], {
+  title: TEXT,
+  caption: TEXT,
+  events: listOf(objectOf(['label', 'year'], { label: TEXT, year: { type: 'number' } }), 3, 8),
+});
 
 const presets = [
   {

@@ -48,6 +48,13 @@ export function withAlpha(hex, aa) {
 // Entries converted to text and trimmed, empty ones dropped, at most `max`.
 export const cleanStrings = (v, max) => list(v).map((s) => asText(s).trim()).filter(Boolean).slice(0, max);
 
+// Schema nodes: a closed object with its required keys, and a list of items with its bounds.
+export const objectOf = (required, properties, extra) => ({ type: 'object', additionalProperties: false, required, properties, ...extra });
+export const listOf = (items, minItems, maxItems, extra) => ({
+  type: 'array', ...extra, ...(minItems ? { minItems } : {}), ...(maxItems ? { maxItems } : {}), items,
+});
+export const TEXT = Object.freeze({ type: 'string' });
+
 // An author text in its own div, or nothing when it is empty.
 export const textDiv = (cls, value) => (value ? '<div class="' + cls + '">' + esc(value) + '</div>' : '');
 

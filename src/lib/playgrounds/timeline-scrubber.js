@@ -1,7 +1,7 @@
 // Timeline: drag along the years; the nearest event is shown and its dot marked.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, list, isRecord, asText, toNum, rules, rootRule, textDiv } from './kit.js';
+import { str, list, isRecord, asText, toNum, objectOf, listOf, TEXT, rules, rootRule, textDiv } from './kit.js';
 
 // Events with a finite year (rounded), sorted by year (stable), the first twelve of that order.
 export function timelineEvents(events) {
@@ -14,26 +14,11 @@ export function timelineEvents(events) {
     .slice(0, 12);
 }
 
-const paramsSchema = {
-  type: 'object',
-  additionalProperties: false,
-  required: ['events'],
-  properties: {
-    title: { type: 'string' },
-    caption: { type: 'string' },
-    events: {
-      type: 'array',
-      minItems: 2,
-      maxItems: 12,
-      items: {
-        type: 'object',
-        additionalProperties: false,
-        required: ['year', 'label'],
-        properties: { year: { type: 'number' }, label: { type: 'string' }, note: { type: 'string' } },
-      },
-    },
-  },
-};
+const paramsSchema = objectOf(['events'], {
+  title: TEXT,
+  caption: TEXT,
+  events: listOf(objectOf(['year', 'label'], { year: { type: 'number' }, label: TEXT, note: TEXT }), 2, 12),
+});
 
 const ev = (year, label, note) => ({ year, label, note });
 
