@@ -17,6 +17,7 @@ import wordScramble from './word-scramble.js';
 import guessSlider from './guess-slider.js';
 import timelineScrubber from './timeline-scrubber.js';
 import chronologyGame from './chronology-game.js';
+import timeSince from './time-since.js';
 import stepperTimeline from './stepper-timeline.js';
 import stopwatch from './stopwatch.js';
 import quizReveal from './quiz-reveal.js';
@@ -39,7 +40,7 @@ export const FAMILY_ORDER = Object.freeze([
 
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
-  functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, guessSlider, timelineScrubber, forecastStrip, chronologyGame, tempConverter, weatherScene, doneness, stepExplainer, branchingScenario,
+  functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, guessSlider, timelineScrubber, forecastStrip, chronologyGame, timeSince, tempConverter, weatherScene, doneness, stepExplainer, branchingScenario,
 ]);
 
 export function familyError(id) {
