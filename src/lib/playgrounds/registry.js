@@ -21,6 +21,7 @@ import timeSince from './time-since.js';
 import stepperTimeline from './stepper-timeline.js';
 import stopwatch from './stopwatch.js';
 import quizReveal from './quiz-reveal.js';
+import flipCards from './flip-cards.js';
 import stepExplainer from './step-explainer.js';
 import branchingScenario from './branching-scenario.js';
 
@@ -40,7 +41,9 @@ export const FAMILY_ORDER = Object.freeze([
 
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
-  functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, guessSlider, timelineScrubber, forecastStrip, chronologyGame, timeSince, tempConverter, weatherScene, doneness, stepExplainer, branchingScenario,
+  functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, flipCards, diceRoller,
+  reactionTimer, wheelSpinner, memoryMatch, wordScramble, guessSlider, timelineScrubber, forecastStrip, chronologyGame,
+  timeSince, tempConverter, weatherScene, doneness, stepExplainer, branchingScenario,
 ]);
 
 export function familyError(id) {
