@@ -14,6 +14,7 @@ import reactionTimer from './reaction-timer.js';
 import wheelSpinner from './wheel-spinner.js';
 import memoryMatch from './memory-match.js';
 import wordScramble from './word-scramble.js';
+import bookShelf from './book-shelf.js';
 import guessSlider from './guess-slider.js';
 import timelineScrubber from './timeline-scrubber.js';
 import chronologyGame from './chronology-game.js';
@@ -42,8 +43,8 @@ export const FAMILY_ORDER = Object.freeze([
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
   functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, flipCards, diceRoller,
-  reactionTimer, wheelSpinner, memoryMatch, wordScramble, guessSlider, timelineScrubber, forecastStrip, chronologyGame,
-  timeSince, tempConverter, weatherScene, doneness, stepExplainer, branchingScenario,
+  reactionTimer, wheelSpinner, memoryMatch, wordScramble, bookShelf, guessSlider, timelineScrubber, forecastStrip,
+  chronologyGame, timeSince, tempConverter, weatherScene, doneness, stepExplainer, branchingScenario,
 ]);
 
 export function familyError(id) {
