@@ -19,6 +19,7 @@ import guessSlider from './guess-slider.js';
 import timelineScrubber from './timeline-scrubber.js';
 import chronologyGame from './chronology-game.js';
 import timeSince from './time-since.js';
+import accordion from './accordion.js';
 import stepperTimeline from './stepper-timeline.js';
 import stopwatch from './stopwatch.js';
 import quizReveal from './quiz-reveal.js';
@@ -44,7 +45,7 @@ export const FAMILY_ORDER = Object.freeze([
 export const FAMILIES = Object.freeze([
   functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, flipCards, diceRoller,
   reactionTimer, wheelSpinner, memoryMatch, wordScramble, bookShelf, guessSlider, timelineScrubber, forecastStrip,
-  chronologyGame, timeSince, tempConverter, weatherScene, doneness, stepExplainer, branchingScenario,
+  chronologyGame, timeSince, tempConverter, weatherScene, accordion, doneness, stepExplainer, branchingScenario,
 ]);
 
 export function familyError(id) {
