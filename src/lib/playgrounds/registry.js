@@ -1,5 +1,6 @@
 // The family registry: the catalogue order, the family list and the memoised id map.
 import { familyFaults } from './contract.js';
+import toggleAb from './toggle-ab.js';
 import forecastStrip from './forecast-strip.js';
 import tempConverter from './temp-converter.js';
 import weatherScene from './weather-scene.js';
@@ -43,8 +44,8 @@ export const FAMILY_ORDER = Object.freeze([
 
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
-  functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, flipCards, diceRoller,
-  reactionTimer, wheelSpinner, memoryMatch, wordScramble, bookShelf, guessSlider, timelineScrubber, forecastStrip,
+  toggleAb, functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, flipCards,
+  diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, bookShelf, guessSlider, timelineScrubber, forecastStrip,
   chronologyGame, timeSince, tempConverter, weatherScene, accordion, doneness, stepExplainer, branchingScenario,
 ]);
 
