@@ -10,6 +10,7 @@ import scatterSim from './scatter-sim.js';
 import mixer from './mixer.js';
 import leverGeometry from './lever-geometry.js';
 import chartData from './chart-data.js';
+import beforeAfter from './before-after.js';
 import diceRoller from './dice-roller.js';
 import reactionTimer from './reaction-timer.js';
 import wheelSpinner from './wheel-spinner.js';
@@ -44,9 +45,9 @@ export const FAMILY_ORDER = Object.freeze([
 
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
-  toggleAb, functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, flipCards,
-  diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, bookShelf, guessSlider, timelineScrubber, forecastStrip,
-  chronologyGame, timeSince, tempConverter, weatherScene, accordion, doneness, stepExplainer, branchingScenario,
+  toggleAb, functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, beforeAfter,
+  flipCards, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, bookShelf, guessSlider, timelineScrubber,
+  forecastStrip, chronologyGame, timeSince, tempConverter, weatherScene, accordion, doneness, stepExplainer, branchingScenario,
 ]);
 
 export function familyError(id) {
