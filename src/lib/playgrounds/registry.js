@@ -21,6 +21,7 @@ import guessSlider from './guess-slider.js';
 import timelineScrubber from './timeline-scrubber.js';
 import chronologyGame from './chronology-game.js';
 import timeSince from './time-since.js';
+import prosCons from './pros-cons.js';
 import accordion from './accordion.js';
 import stepperTimeline from './stepper-timeline.js';
 import stopwatch from './stopwatch.js';
@@ -47,7 +48,8 @@ export const FAMILY_ORDER = Object.freeze([
 export const FAMILIES = Object.freeze([
   toggleAb, functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, beforeAfter,
   flipCards, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, bookShelf, guessSlider, timelineScrubber,
-  forecastStrip, chronologyGame, timeSince, tempConverter, weatherScene, accordion, doneness, stepExplainer, branchingScenario,
+  forecastStrip, chronologyGame, timeSince, tempConverter, weatherScene, prosCons, accordion, doneness, stepExplainer,
+  branchingScenario,
 ]);
 
 export function familyError(id) {
