@@ -18,6 +18,7 @@ import memoryMatch from './memory-match.js';
 import wordScramble from './word-scramble.js';
 import bookShelf from './book-shelf.js';
 import guessSlider from './guess-slider.js';
+import bracket from './bracket.js';
 import timelineScrubber from './timeline-scrubber.js';
 import chronologyGame from './chronology-game.js';
 import timeSince from './time-since.js';
@@ -47,9 +48,9 @@ export const FAMILY_ORDER = Object.freeze([
 // The family modules, in catalogue order. Each family module's default export is added here.
 export const FAMILIES = Object.freeze([
   toggleAb, functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, beforeAfter,
-  flipCards, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, bookShelf, guessSlider, timelineScrubber,
-  forecastStrip, chronologyGame, timeSince, tempConverter, weatherScene, prosCons, accordion, doneness, stepExplainer,
-  branchingScenario,
+  flipCards, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, bookShelf, guessSlider, bracket,
+  timelineScrubber, forecastStrip, chronologyGame, timeSince, tempConverter, weatherScene, prosCons, accordion, doneness,
+  stepExplainer, branchingScenario,
 ]);
 
 export function familyError(id) {
