@@ -20,6 +20,7 @@ import bookShelf from './book-shelf.js';
 import guessSlider from './guess-slider.js';
 import bracket from './bracket.js';
 import timelineScrubber from './timeline-scrubber.js';
+import higherLower from './higher-lower.js';
 import chronologyGame from './chronology-game.js';
 import timeSince from './time-since.js';
 import prosCons from './pros-cons.js';
@@ -49,8 +50,8 @@ export const FAMILY_ORDER = Object.freeze([
 export const FAMILIES = Object.freeze([
   toggleAb, functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, beforeAfter,
   flipCards, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, bookShelf, guessSlider, bracket,
-  timelineScrubber, forecastStrip, chronologyGame, timeSince, tempConverter, weatherScene, prosCons, accordion, doneness,
-  stepExplainer, branchingScenario,
+  timelineScrubber, higherLower, forecastStrip, chronologyGame, timeSince, tempConverter, weatherScene, prosCons, accordion,
+  doneness, stepExplainer, branchingScenario,
 ]);
 
 export function familyError(id) {
