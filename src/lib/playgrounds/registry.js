@@ -31,6 +31,7 @@ import quizReveal from './quiz-reveal.js';
 import flipCards from './flip-cards.js';
 import stepExplainer from './step-explainer.js';
 import scoredQuiz from './scored-quiz.js';
+import selfAssessment from './self-assessment.js';
 import branchingScenario from './branching-scenario.js';
 
 // The catalogue order every family takes its place in.
@@ -52,7 +53,7 @@ export const FAMILIES = Object.freeze([
   toggleAb, functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, beforeAfter,
   flipCards, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, bookShelf, guessSlider, bracket,
   timelineScrubber, higherLower, forecastStrip, chronologyGame, timeSince, tempConverter, weatherScene, prosCons, accordion,
-  doneness, stepExplainer, scoredQuiz, branchingScenario,
+  doneness, stepExplainer, scoredQuiz, selfAssessment, branchingScenario,
 ]);
 
 export function familyError(id) {
