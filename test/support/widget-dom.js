@@ -85,7 +85,24 @@ export function mount(familyId, params, { reduced = false, random, now = Date.UT
     el.dispatchEvent(new win.Event(type, { bubbles: true }));
   };
   const hidden = (el) => el.hidden || el.style.display === 'none';
-  return { inst, dom, win, doc, root, q, qa, text, click, key, input, hidden, clock, run, randoms: queue };
+  // An HTML drag from one element onto another, with a data transfer that carries what dragstart set;
+  // returns whether the drop target accepted the drag over it.
+  const drag = (from, to) => {
+    const data = {};
+    const transfer = { setData: (k, v) => { data[k] = String(v); }, getData: (k) => data[k] || '', effectAllowed: '', dropEffect: '' };
+    const fire = (el, type) => {
+      const ev = new win.Event(type, { bubbles: true, cancelable: true });
+      Object.defineProperty(ev, 'dataTransfer', { value: transfer });
+      el.dispatchEvent(ev);
+      return ev;
+    };
+    fire(from, 'dragstart');
+    const accepted = fire(to, 'dragover').defaultPrevented;
+    fire(to, 'drop');
+    fire(from, 'dragend');
+    return accepted;
+  };
+  return { inst, dom, win, doc, root, q, qa, text, click, key, input, hidden, drag, clock, run, randoms: queue };
 }
 
 // The parameters the form's "Blank" starts from: each property's default, else the empty value of its type.

@@ -65,20 +65,7 @@ test('picking through to a champion; a changed quarter-final clears only the pic
 
 test('dragging a name onto the place its match feeds picks it; other drops do nothing', () => {
   const w = mount('bracket', { competitors: ['a', 'b', 'c', 'd'] });
-  const drag = (from, to) => {
-    const data = {};
-    const transfer = { setData: (k, v) => { data[k] = v; }, getData: (k) => data[k] || '', effectAllowed: '' };
-    const fire = (el, type) => {
-      const ev = new w.win.Event(type, { bubbles: true, cancelable: true });
-      Object.defineProperty(ev, 'dataTransfer', { value: transfer });
-      el.dispatchEvent(ev);
-      return ev;
-    };
-    fire(slot(w, ...from), 'dragstart');
-    const place = slot(w, ...to).parentNode;
-    assert.equal(fire(place, 'dragover').defaultPrevented, true);
-    fire(place, 'drop');
-  };
+  const drag = (from, to) => assert.equal(w.drag(slot(w, ...from), slot(w, ...to).parentNode), true);
   drag([0, 1], [1, 0]);
   assert.deepEqual(column(w, 1), ['b', '—!']);
   drag([0, 2], [1, 0]);

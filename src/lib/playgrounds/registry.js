@@ -33,6 +33,7 @@ import stepExplainer from './step-explainer.js';
 import scoredQuiz from './scored-quiz.js';
 import selfAssessment from './self-assessment.js';
 import branchingScenario from './branching-scenario.js';
+import dragToLabel from './drag-to-label.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -53,7 +54,7 @@ export const FAMILIES = Object.freeze([
   toggleAb, functionExplorer, stepperTimeline, scatterSim, mixer, stopwatch, leverGeometry, quizReveal, chartData, beforeAfter,
   flipCards, diceRoller, reactionTimer, wheelSpinner, memoryMatch, wordScramble, bookShelf, guessSlider, bracket,
   timelineScrubber, higherLower, forecastStrip, chronologyGame, timeSince, tempConverter, weatherScene, prosCons, accordion,
-  doneness, stepExplainer, scoredQuiz, selfAssessment, branchingScenario,
+  doneness, stepExplainer, scoredQuiz, selfAssessment, branchingScenario, dragToLabel,
 ]);
 
 export function familyError(id) {
