@@ -3,6 +3,8 @@
 //   const widgets = await launchWidgets();            // one browser per test file
 //   const w = await widgets.mount([inst], { reducedMotion: true, screenshot: '/tmp/x/a.png' });
 //   await w.page.fill(...); await w.shot();            // w.requests, w.errors(), w.timers(), w.violations()
+// `time` starts the page on Playwright's fake clock, paused at that instant (move it with w.page.clock.runFor);
+// `timezoneId` sets the reader's time zone.
 //   await widgets.close();
 //
 // Each instance (a built PlaygroundInstance) is written as the post body writes it (wrapper div, style,
@@ -14,7 +16,9 @@
 import { mkdir } from 'node:fs/promises';
 import { dirname } from 'node:path';
 import { launchBrowser } from './browser.js';
+import assert from 'node:assert/strict';
 import { serialiseBlock } from '../../src/lib/blocks.js';
+import { buildInstance, getFamily } from '../../src/lib/playgrounds/index.js';
 
 export const ORIGIN = 'http://blog.test';
 const PAGE = ORIGIN + '/post/';
@@ -79,9 +83,16 @@ export function widgetPageHtml(instances, { noEval = false } = {}) {
 export async function launchWidgets() {
   const browser = await launchBrowser();
 
-  async function mount(instances, { noEval = false, reducedMotion = false, screenshot, viewport = { width: 760, height: 900 }, init } = {}) {
+  async function mount(instances, { noEval = false, reducedMotion = false, screenshot, viewport = { width: 760, height: 900 }, init, time, timezoneId } = {}) {
     const list = Array.isArray(instances) ? instances : [instances];
-    const context = await browser.newContext({ viewport, reducedMotion: reducedMotion ? 'reduce' : 'no-preference', locale: 'en-GB' });
+    const context = await browser.newContext({
+      viewport, reducedMotion: reducedMotion ? 'reduce' : 'no-preference', locale: 'en-GB', ...(timezoneId ? { timezoneId } : {}),
+    });
+    if (time !== undefined) {
+      const at = new Date(time).getTime();
+      await context.clock.install({ time: at - 1000 });
+      await context.clock.pauseAt(at);
+    }
     const requests = [];
     const errors = [];
     const html = widgetPageHtml(list, { noEval });
@@ -109,7 +120,7 @@ export async function launchWidgets() {
       remove: (domId) => page.evaluate((id) => document.getElementById(id).remove(), domId),
       async shot(path = screenshot) {
         await mkdir(dirname(path), { recursive: true });
-        await page.screenshot({ path, fullPage: true });
+        await page.locator('#post').screenshot({ path });
         return path;
       },
       close: () => context.close(),
@@ -117,4 +128,31 @@ export async function launchWidgets() {
   }
 
   return { browser, mount, close: () => browser.close() };
+}
+
+// A family's first preset as "w-" + id, closed when the test ends; its screenshot is dir + id
+// (+ "-reduced" under reduced motion) + ".png". sel(s) scopes a selector to the widget.
+export async function mountFirstPreset(widgets, t, id, { dir, ...opts } = {}) {
+  const inst = buildInstance(id, getFamily(id).presets[0].params, 'w-' + id);
+  const w = await widgets.mount([inst], { screenshot: dir + id + (opts.reducedMotion ? '-reduced' : '') + '.png', ...opts });
+  t.after(() => w.close());
+  return { ...w, root: '#w-' + id, sel: (s) => '#w-' + id + ' ' + s };
+}
+
+// No script error and no request left the page.
+export async function assertQuiet(w) {
+  assert.deepEqual(await w.errors(), []);
+  assert.deepEqual(w.requests, []);
+}
+
+// Presses a key n times on a control of a mounted first preset (w.sel scopes the selector).
+export async function pressOn(w, sel, key, n = 1) {
+  await w.page.focus(w.sel(sel));
+  for (let i = 0; i < n; i++) await w.page.keyboard.press(key);
+}
+
+// Clicks a slider at a fraction of its track (the thumb's half width kept off each end).
+export async function clickSliderAt(w, sel, fraction) {
+  const box = await w.page.locator(w.sel(sel)).boundingBox();
+  await w.page.mouse.click(box.x + 8 + (box.width - 16) * fraction, box.y + box.height / 2);
 }
