@@ -2,32 +2,13 @@
 // pointer and keyboard input, once more with reduced motion. Screenshots go to /tmp/pg-b-shots/.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { buildInstance, getFamily } from '../../src/lib/playgrounds/index.js';
 import { launchWidgets } from '../support/widget-page.js';
+import { SHOTS, first as mountFirst, done, transition, hasClass as reducedClass } from '../support/widget-play.js';
 
-const SHOTS = '/tmp/pg-b-shots/';
 let widgets;
 before(async () => { widgets = await launchWidgets(); });
 after(async () => { await widgets?.close(); });
-
-async function first(t, id, opts = {}) {
-  const inst = buildInstance(id, getFamily(id).presets[0].params, 'w-' + id);
-  const w = await widgets.mount([inst], { screenshot: SHOTS + id + (opts.reducedMotion ? '-reduced' : '') + '.png', ...opts });
-  t.after(() => w.close());
-  const sel = (s) => '#w-' + id + ' ' + s;
-  const role = (r) => sel('[data-role="' + r + '"]');
-  return { ...w, sel, role, text: (r) => w.page.textContent(role(r)), id: 'w-' + id };
-}
-
-async function done(w) {
-  await w.shot();
-  assert.deepEqual(await w.errors(), []);
-  assert.deepEqual(w.requests, []);
-  assert.deepEqual(await w.violations(), []);
-}
-
-const transition = (w, s) => w.page.evaluate((q) => getComputedStyle(document.querySelector(q)).transitionDuration, w.sel(s));
-const reducedClass = (w, cls) => w.page.evaluate(([id, c]) => document.getElementById(id).classList.contains(c), [w.id, cls]);
+const first = (t, id, opts) => mountFirst(widgets, t, id, opts);
 
 test('dice-roller: pointer and keyboard rolls fill the two-dice distribution', async (t) => {
   const w = await first(t, 'dice-roller');
@@ -167,5 +148,128 @@ test('guess-slider: keyboard and pointer move the guess; locking in reveals the 
   assert.equal(await w.page.textContent(w.sel('.pg-gs-verdict')), 'Way off');
   await done(w);
   const r = await first(t, 'guess-slider', { reducedMotion: true });
+  await done(r);
+});
+
+test('bracket: picks by pointer, keyboard and drag crown a champion', async (t) => {
+  const w = await first(t, 'bracket');
+  const slot = (r, i) => w.sel('[data-r="' + r + '"][data-i="' + i + '"]');
+  // An empty place's slot is disabled and lets the pointer through to its box, which takes the drop.
+  const place = (r, i) => w.sel('.pg-bk-place:has([data-r="' + r + '"][data-i="' + i + '"])');
+  await w.page.click(slot(0, 0));
+  await w.page.focus(slot(0, 3));
+  await w.page.keyboard.press('Enter');
+  await w.page.dragAndDrop(slot(0, 5), place(1, 2));
+  await w.page.dragAndDrop(slot(0, 6), place(1, 3));
+  assert.deepEqual(await w.page.$$eval(w.sel('[data-r="1"]'), (els) => els.map((e) => e.textContent)), ['Mushroom', 'Olives', 'Peppers', 'Anchovies']);
+  await w.page.click(slot(1, 0));
+  await w.page.dragAndDrop(slot(1, 3), place(2, 1));
+  // A drop on a place the name does not feed is refused.
+  await w.page.dragAndDrop(slot(0, 1), place(2, 0));
+  assert.equal(await w.page.textContent(slot(2, 0)), 'Mushroom');
+  await w.page.click(slot(2, 1));
+  assert.equal(await w.text('champ'), '🏆 Anchovies');
+  assert.equal(await w.page.getAttribute(slot(1, 2), 'class'), 'pg-bk-slot lost');
+  await done(w);
+  const r = await first(t, 'bracket', { reducedMotion: true, viewport: { width: 400, height: 800 } });
+  await r.page.click(r.sel('[data-r="0"][data-i="1"]'));
+  await done(r);
+});
+
+test('higher-lower: guesses by pointer and keyboard until the game ends, then play again', async (t) => {
+  const w = await first(t, 'higher-lower');
+  let streak = 0;
+  for (let turn = 0; turn < 30; turn++) {
+    if (turn % 2) await w.page.click(w.role(turn % 4 === 1 ? 'higher' : 'lower'));
+    else {
+      await w.page.focus(w.role('higher'));
+      await w.page.keyboard.press('Enter');
+    }
+    const msg = await w.text('msg');
+    if (msg.startsWith('Game over')) break;
+    streak++;
+    assert.equal(msg, 'Correct — keep going.');
+    await w.page.waitForFunction((s) => !document.querySelector(s).disabled, w.role('higher'));
+    assert.equal(await w.text('right-value'), '?');
+  }
+  assert.equal(await w.text('msg'), 'Game over — streak: ' + streak);
+  assert.equal(await w.text('best'), String(streak));
+  assert.equal(await w.page.isVisible(w.role('again')), true);
+  assert.equal(await w.page.isVisible(w.role('higher')), false);
+  await done(w);
+  await w.page.click(w.role('again'));
+  assert.deepEqual([await w.text('streak'), await w.text('msg')], ['0', '']);
+  const r = await first(t, 'higher-lower', { reducedMotion: true });
+  const left = await r.text('left-label');
+  await r.page.click(r.role('higher'));
+  if ((await r.text('msg')).startsWith('Correct')) assert.notEqual(await r.text('left-label'), left);
+  assert.equal(await transition(r, '.pg-hl-panel'), '0s');
+  await done(r);
+});
+
+test('scored-quiz: answered right and wrong by pointer and keyboard, ending on its verdict', async (t) => {
+  const w = await first(t, 'scored-quiz');
+  const opt = (i) => w.page.locator(w.sel('.pg-sq-opt')).nth(i);
+  const answers = [1, 0, 0, 1, 1];
+  for (let q = 0; q < answers.length; q++) {
+    if (q === 2) {
+      await opt(answers[q]).focus();
+      await w.page.keyboard.press('Enter');
+    } else await opt(answers[q]).click();
+    assert.match(await w.text('explain'), q === 1 ? /^Not quite\. / : /^Right\. /);
+    // The next button takes the focus, so the keyboard carries on.
+    await w.page.keyboard.press('Enter');
+  }
+  assert.equal(await w.text('q'), 'You scored 4 out of 5.');
+  assert.equal(await w.text('explain'), 'Solid: you know your everyday science.');
+  await done(w);
+  await w.page.click(w.role('next'));
+  assert.equal(await w.text('progress'), 'Question 1 of 5');
+  const r = await first(t, 'scored-quiz', { reducedMotion: true });
+  await r.page.locator(r.sel('.pg-sq-opt')).nth(0).click();
+  await done(r);
+});
+
+test('self-assessment: answers, Back, the result and Try again', async (t) => {
+  const w = await first(t, 'self-assessment');
+  const pick = (label) => w.page.click(w.sel('.pg-sa-option') + ':text-is("' + label + '")');
+  await pick('After dark');
+  await pick('A slow coffee, then work');
+  await w.page.click(w.role('back'));
+  assert.equal(await w.text('progress'), 'Question 2 of 4');
+  await pick('As late as I can get away with');
+  await w.page.locator(w.sel('.pg-sa-option')).nth(2).focus();
+  await w.page.keyboard.press('Enter');
+  await pick('A quiet late evening');
+  assert.equal(await w.text('progress'), 'Your result');
+  assert.equal(await w.page.textContent(w.role('result') + ' h4'), 'Night owl');
+  await done(w);
+  await w.page.keyboard.press('Enter');
+  assert.equal(await w.text('progress'), 'Question 1 of 4');
+  const r = await first(t, 'self-assessment', { reducedMotion: true });
+  await done(r);
+});
+
+test('drag-to-label: labels dragged, tapped and keyed onto targets, then checked', async (t) => {
+  const w = await first(t, 'drag-to-label');
+  const label = (name) => w.sel('[data-role="label"]:text-is("' + name + '")');
+  const target = (n) => w.page.locator(w.role('target')).nth(n - 1);
+  await w.page.dragAndDrop(label('Roots'), w.sel('[data-role="target"]:nth-of-type(4)'));
+  await w.page.dragAndDrop(label('Flower'), w.sel('[data-role="target"]:nth-of-type(2)'));
+  await w.page.click(label('Stem'));
+  await target(1).click();
+  await w.page.focus(label('Leaf'));
+  await w.page.keyboard.press('Enter');
+  await target(3).focus();
+  await w.page.keyboard.press('Space');
+  assert.deepEqual(await w.page.$$eval(w.role('target'), (els) => els.map((e) => e.getAttribute('aria-label'))),
+    ['Target 1, Stem', 'Target 2, Flower', 'Target 3, Leaf', 'Target 4, Roots']);
+  await w.page.click(w.role('check'));
+  assert.equal(await w.text('status'), '1 of 4 correct. Hint: The flower sits at the top, where insects can find it.');
+  await w.shot(SHOTS + 'drag-to-label-checked.png');
+  await w.page.click(w.role('hint'));
+  assert.equal(await w.text('status'), 'Solution shown.');
+  await done(w);
+  const r = await first(t, 'drag-to-label', { reducedMotion: true, viewport: { width: 400, height: 900 } });
   await done(r);
 });
