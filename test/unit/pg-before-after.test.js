@@ -52,7 +52,7 @@ test('author markup passes the sanitiser: script, handlers, script links and doc
   // What is harmless stays: the presets' SVG panels and plain HTML.
   const w = mount('before-after', family.presets[0].params);
   assert.deepEqual([...w.q('frame').querySelectorAll('circle')].map((c) => c.getAttribute('r')), ['62', '50', '62']);
-  assert.equal(w.q('frame').querySelector('svg text').textContent, 'Tube: a third of the material, over half the stiffness');
+  assert.equal(w.q('frame').querySelector('svg text').textContent, 'Tube: 35% material, 58% stiffness');
   const html = mount('before-after', { beforeHtml: '<p class="x"><b>Bold</b> text</p>' });
   assert.equal(html.q('beforeinner').querySelector('.pg-bw-content').innerHTML, '<p class="x"><b>Bold</b> text</p>');
   // Markup that cleans to nothing leaves the plain panel.
@@ -84,7 +84,10 @@ test('dragging sets the wipe from the pointer, pinned at the edges; the range an
   const w = mount('before-after', {});
   const frame = w.q('frame');
   let width = 400;
-  frame.getBoundingClientRect = () => ({ left: 100, width, top: 0, height: 250, right: 100 + width, bottom: 250 });
+  // A frame at x 100 with a 1 px border: its inner box starts at 101.
+  frame.getBoundingClientRect = () => ({ left: 100, width: width + 2, top: 0, height: 250, right: 102 + width, bottom: 250 });
+  Object.defineProperty(frame, 'clientWidth', { get: () => width });
+  Object.defineProperty(frame, 'clientLeft', { get: () => 1 });
   const state = () => [w.q('before').style.width, w.q('handle').style.left, w.text('pctval'), w.q('wipe').value, frame.style.getPropertyValue('--pg-bw-w')];
   const fire = (target, type, x) => {
     const ev = new w.win.MouseEvent(type, { clientX: x, bubbles: true, cancelable: true });
@@ -92,9 +95,9 @@ test('dragging sets the wipe from the pointer, pinned at the edges; the range an
     return ev;
   };
   assert.deepEqual(state().slice(0, 4), ['50%', '50%', '50%', '50']);
-  assert.equal(fire(frame, 'pointerdown', 200).defaultPrevented, true);
+  assert.equal(fire(frame, 'pointerdown', 201).defaultPrevented, true);
   assert.deepEqual(state(), ['25%', '25%', '25%', '25', '400px']);
-  fire(w.win, 'pointermove', 341);
+  fire(w.win, 'pointermove', 342);
   assert.deepEqual(state().slice(0, 4), ['60.25%', '60.25%', '60%', '60.25']);
   fire(w.win, 'pointermove', 900);
   assert.deepEqual(state().slice(0, 3), ['100%', '100%', '100%']);
@@ -105,7 +108,7 @@ test('dragging sets the wipe from the pointer, pinned at the edges; the range an
   assert.equal(w.text('pctval'), '0%');
   // Touch: the press is not passive and its default is prevented.
   const touch = new w.win.Event('touchstart', { bubbles: true, cancelable: true });
-  Object.defineProperty(touch, 'touches', { value: [{ clientX: 400 }] });
+  Object.defineProperty(touch, 'touches', { value: [{ clientX: 401 }] });
   frame.dispatchEvent(touch);
   assert.deepEqual([touch.defaultPrevented, w.text('pctval')], [true, '75%']);
   fire(w.win, 'touchend', 0);

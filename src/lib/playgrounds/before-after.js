@@ -13,15 +13,16 @@ const paramsSchema = objectOf([], {
   afterImg: { type: 'string', title: 'Image URL for the after side (overrides afterHtml)' },
 });
 
-// A solid bar and a hollow tube of the same width: the hollow one uses far less material.
-const SOLID = '<svg viewBox="0 0 320 200" role="img" aria-label="A solid bar in cross-section">'
+// A solid bar and a tube of the same width: the tube keeps most of the bending stiffness (which goes
+// with the fourth power of the radius) for about a third of the material.
+const SOLID = '<svg viewBox="0 0 320 200" preserveAspectRatio="xMidYMid slice" role="img" aria-label="A solid bar in cross-section">'
   + '<rect width="320" height="200" fill="#101a2e"/>'
-  + '<circle cx="160" cy="96" r="62" fill="#818cf8"/>'
-  + '<text x="160" y="186" text-anchor="middle" fill="#cdd6e6" font-size="13">Solid bar: all of it is material</text></svg>';
-const HOLLOW = '<svg viewBox="0 0 320 200" role="img" aria-label="A hollow tube in cross-section">'
+  + '<circle cx="160" cy="112" r="62" fill="#818cf8"/>'
+  + '<text x="160" y="24" text-anchor="middle" fill="#cdd6e6" font-size="13">Solid: 100% material, 100% stiffness</text></svg>';
+const HOLLOW = '<svg viewBox="0 0 320 200" preserveAspectRatio="xMidYMid slice" role="img" aria-label="A hollow tube in cross-section">'
   + '<rect width="320" height="200" fill="#0f2d2a"/>'
-  + '<circle cx="160" cy="96" r="62" fill="#2dd4bf"/><circle cx="160" cy="96" r="50" fill="#0f2d2a"/>'
-  + '<text x="160" y="186" text-anchor="middle" fill="#cdd6e6" font-size="13">Tube: a third of the material, over half the stiffness</text></svg>';
+  + '<circle cx="160" cy="112" r="62" fill="#2dd4bf"/><circle cx="160" cy="112" r="50" fill="#0f2d2a"/>'
+  + '<text x="160" y="24" text-anchor="middle" fill="#cdd6e6" font-size="13">Tube: 35% material, 58% stiffness</text></svg>';
 const DRAFT = '<div style="height:100%;display:flex;flex-direction:column;justify-content:center;gap:10px;padding:8%;box-sizing:border-box;background:#1e293b">'
   + '<div style="height:14px;width:80%;background:#475569;border-radius:4px"></div><div style="height:14px;width:95%;background:#475569;border-radius:4px"></div>'
   + '<div style="height:14px;width:60%;background:#475569;border-radius:4px"></div><div style="height:14px;width:90%;background:#475569;border-radius:4px"></div></div>';
@@ -93,10 +94,11 @@ const SCRIPT = [
   'function set(p){',
   'p=Math.min(100,Math.max(0,Number(p)));if(isNaN(p))p=50;',
   "before.style.width=p+'%';handle.style.left=p+'%';",
-  "frame.style.setProperty('--pg-bw-w',frame.getBoundingClientRect().width+'px');",
+  "frame.style.setProperty('--pg-bw-w',frame.clientWidth+'px');",
   "pct.textContent=Math.round(p)+'%';wipe.value=String(p);",
   '}',
-  'function fromX(x){var b=frame.getBoundingClientRect();set(b.width?(x-b.left)/b.width*100:50);}',
+  // Positions within the frame's inner box, the box both pictures fill.
+  'function fromX(x){var b=frame.getBoundingClientRect(),w=frame.clientWidth;set(w?(x-b.left-frame.clientLeft)/w*100:50);}',
   'function pointX(e){var t=e.touches&&e.touches[0]||e.changedTouches&&e.changedTouches[0];return t?t.clientX:e.clientX;}',
   'function move(e){if(!dragging)return;if(!root.isConnected){end();return;}if(e.cancelable&&e.touches)e.preventDefault();fromX(pointX(e));}',
   'function end(){dragging=false;',
