@@ -9,6 +9,15 @@ export const HTML_POLICY = Object.freeze({
   ALLOW_UNKNOWN_PROTOCOLS: false,
 });
 
+// The same policy with the SVG profile added, for author markup that may draw (a widget's own panels):
+// the SVG profile keeps out script, foreign objects, animation and use elements, and style elements
+// stay forbidden, since one inside an SVG would style the whole page.
+export const MARKUP_POLICY = Object.freeze({
+  ...HTML_POLICY,
+  USE_PROFILES: Object.freeze({ html: true, svg: true, svgFilters: true }),
+  FORBID_TAGS: Object.freeze(HTML_POLICY.FORBID_TAGS.filter((t) => t !== 'svg')),
+});
+
 // Removed with their content, then any stray tag of these names; base, meta, link and form tags
 // would re-point, refresh or submit the page, and plaintext would swallow the rest of it, so they go
 // too (their content stays).
@@ -114,14 +123,13 @@ function toText(html) {
   }
 }
 
-const DOM_POLICY = Object.freeze({ ...HTML_POLICY, RETURN_DOM: true });
 const MAX_PURIFY_ROUNDS = 4;
 
 // One DOMPurify run, serialised so that parsing the text gives back the same tree: the newline
 // the parser drops after <pre>, <textarea> and <listing> is written out again.
-function purifyOnce(purify, text) {
-  const body = purify.sanitize(text, DOM_POLICY);
-  if (!body || typeof body.querySelectorAll !== 'function') return String(purify.sanitize(text, HTML_POLICY));
+function purifyOnce(purify, text, policy) {
+  const body = purify.sanitize(text, { ...policy, RETURN_DOM: true });
+  if (!body || typeof body.querySelectorAll !== 'function') return String(purify.sanitize(text, policy));
   for (const el of body.querySelectorAll('pre, textarea, listing')) {
     const first = el.firstChild;
     if (first && first.nodeType === 3 && first.data.startsWith('\n')) first.data = '\n' + first.data;
@@ -131,23 +139,24 @@ function purifyOnce(purify, text) {
 
 // Misnested markup can parse into a tree that its own text does not reproduce; sanitising again
 // until the text settles makes the result its own fixed point.
-function purifyStable(purify, text) {
-  let out = purifyOnce(purify, text);
+function purifyStable(purify, text, policy) {
+  let out = purifyOnce(purify, text, policy);
   for (let i = 0; i < MAX_PURIFY_ROUNDS; i += 1) {
-    const next = purifyOnce(purify, out);
+    const next = purifyOnce(purify, out, policy);
     if (next === out) break;
     out = next;
   }
   return out;
 }
 
-// A sanitiser over one DOMPurify instance (or none): the policy when it can run, else the fallback.
-export function makeHtmlSanitiser(purify) {
+// A sanitiser over one DOMPurify instance (or none): the policy when it can run, else the fallback
+// (which keeps no SVG).
+export function makeHtmlSanitiser(purify, policy = HTML_POLICY) {
   return function sanitiseHtml(html) {
     const text = toText(html);
     if (purify && purify.isSupported !== false && typeof purify.sanitize === 'function') {
       try {
-        return purifyStable(purify, text);
+        return purifyStable(purify, text, policy);
       } catch {}
     }
     try {
@@ -159,11 +168,18 @@ export function makeHtmlSanitiser(purify) {
 }
 
 let current = makeHtmlSanitiser(DOMPurify);
+let currentMarkup = makeHtmlSanitiser(DOMPurify, MARKUP_POLICY);
 
 // The page's DOMPurify is the default; engine code without a window (tests) can hand in one bound to
 // its own DOM, or null for the fallback alone.
 export function usePurify(purify) {
   current = makeHtmlSanitiser(purify);
+  currentMarkup = makeHtmlSanitiser(purify, MARKUP_POLICY);
+}
+
+// Author markup that may hold SVG, under MARKUP_POLICY.
+export function sanitiseMarkup(html) {
+  return currentMarkup(html);
 }
 
 export function sanitiseHtml(html) {

@@ -1,5 +1,6 @@
 // The family registry: the catalogue order, the family list and the memoised id map.
 import { familyFaults } from './contract.js';
+import toggleAb from './toggle-ab.js';
 import forecastStrip from './forecast-strip.js';
 import quadrantPlot from './quadrant-plot.js';
 import checklist from './checklist.js';
@@ -28,6 +29,30 @@ import recipeScaler from './recipe-scaler.js';
 import spectrumScale from './spectrum-scale.js';
 import budgetDonut from './budget-donut.js';
 import moonPhase from './moon-phase.js';
+import beforeAfter from './before-after.js';
+import diceRoller from './dice-roller.js';
+import reactionTimer from './reaction-timer.js';
+import wheelSpinner from './wheel-spinner.js';
+import memoryMatch from './memory-match.js';
+import wordScramble from './word-scramble.js';
+import bookShelf from './book-shelf.js';
+import guessSlider from './guess-slider.js';
+import bracket from './bracket.js';
+import timelineScrubber from './timeline-scrubber.js';
+import higherLower from './higher-lower.js';
+import chronologyGame from './chronology-game.js';
+import timeSince from './time-since.js';
+import prosCons from './pros-cons.js';
+import accordion from './accordion.js';
+import stepperTimeline from './stepper-timeline.js';
+import stopwatch from './stopwatch.js';
+import quizReveal from './quiz-reveal.js';
+import flipCards from './flip-cards.js';
+import stepExplainer from './step-explainer.js';
+import scoredQuiz from './scored-quiz.js';
+import selfAssessment from './self-assessment.js';
+import branchingScenario from './branching-scenario.js';
+import dragToLabel from './drag-to-label.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -43,13 +68,19 @@ export const FAMILY_ORDER = Object.freeze([
   'branching-scenario', 'dataset-explorer', 'drag-to-label', 'algorithm-builder', 'relationship-network',
 ]);
 
-// The family modules, in catalogue order. Each family module's default export is added here.
-export const FAMILIES = Object.freeze([
-  functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid, gaugeDial,
-  tipSplit, compoundGrowth, countdown, bpmTap, wordStats, emojiSlider, odometer, worldClocks, recipeScaler, spectrumScale, budgetDonut, moonPhase,
-  forecastStrip, quadrantPlot, checklist, tempConverter, weatherScene, doneness,
-  sortableTable, formulaCalculator, datasetExplorer,
-]);
+// Every family module; FAMILIES puts them in catalogue order.
+const MODULES = [
+  toggleAb, forecastStrip, quadrantPlot, checklist, tempConverter, weatherScene, doneness, sortableTable,
+  formulaCalculator, datasetExplorer, functionExplorer, scatterSim, mixer, leverGeometry, chartData, riskGrid,
+  gaugeDial, tipSplit, compoundGrowth, countdown, bpmTap, wordStats, emojiSlider, odometer,
+  worldClocks, recipeScaler, spectrumScale, budgetDonut, moonPhase, beforeAfter, diceRoller, reactionTimer,
+  wheelSpinner, memoryMatch, wordScramble, bookShelf, guessSlider, bracket, timelineScrubber, higherLower,
+  chronologyGame, timeSince, prosCons, accordion, stepperTimeline, stopwatch, quizReveal, flipCards,
+  stepExplainer, scoredQuiz, selfAssessment, branchingScenario, dragToLabel,
+];
+
+// The family modules, in catalogue order.
+export const FAMILIES = Object.freeze([...MODULES].sort((a, b) => FAMILY_ORDER.indexOf(a.id) - FAMILY_ORDER.indexOf(b.id)));
 
 export function familyError(id) {
   return Object.assign(new Error('Unknown playground family: ' + id), { code: 'PG_FAMILY', status: 400 });
