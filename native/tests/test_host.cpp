@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -280,6 +281,65 @@ TEST(Host, BridgeFromTheWindow) {
   EXPECT_EQ(runTool({VELLUMRY_XCLIP, "-o", "-selection", "clipboard"}, &clip), 0);
   EXPECT_EQ(clip, "Copied in the window ✓");
   EXPECT_TRUE(host.running());
+}
+
+size_t countOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The attack page runs its attacks, then reports; the host must outlive all of them.
+struct AttackRun {
+  Desktop d = Desktop::make();
+  std::optional<testing::LoopbackServer> server;
+  Child host;
+  std::map<std::string, json> r;
+
+  void start(const json& plan) {
+    server.emplace(testing::LoopbackServer::start(plan));
+    host = Child::spawn({VELLUMRY_TESTHOST},
+                        d.env({"VELLUMRY_TESTHOST_PORT=" + std::to_string(server->port),
+                               "VELLUMRY_TESTHOST_CA=" + server->ca,
+                               "VELLUMRY_TESTHOST_PAGE=app/attack.html", "VELLUMRY_TEST_TRACE=1"}));
+    json reports;
+    ASSERT_TRUE(waitUntil(60000,
+                          [&] {
+                            reports = server->getJson("/reports");
+                            return !reports.empty() || !host.running();
+                          }))
+        << host.out() << host.err();
+    ASSERT_FALSE(reports.empty()) << "no report; the host ended or the page was replaced\n"
+                                  << host.out() << host.err();
+    r = byName(reports[0]);
+  }
+  json value(const char* name) { return r[name].value("value", json()); }
+};
+
+TEST(Host, AttacksFromItsOwnPagesFail) {
+  AttackRun a;
+  a.start(json::object());
+
+  // malformed messages, from the page and from a sandboxed frame: refused, answered, logged once
+  json top = a.value("malformed-top");
+  ASSERT_TRUE(top.is_array()) << a.r["malformed-top"];
+  for (const auto& answer : top)
+    EXPECT_EQ(answer.get<std::string>().rfind("IPC call refused: malformed message: ", 0), 0u)
+        << answer;
+  json frame = a.value("malformed-frame");
+  ASSERT_EQ(frame.size(), 4u) << a.r["malformed-frame"];
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(frame[i].get<std::string>().rfind("IPC call refused: malformed message: ", 0), 0u)
+        << frame[i];
+  EXPECT_EQ(frame[3], "IPC call refused: the caller is not the window's page");
+  EXPECT_EQ(countOf(a.host.err(), "vellumry: IPC call refused: malformed message: "),
+            top.size() + 3)
+      << a.host.err();
+  EXPECT_EQ(a.value("still-answering"), "Vellumry");
+
+  EXPECT_EQ(a.value("location"),
+            "vellumry://localhost/app/attack.html?port=" + std::to_string(a.server->port));
+  EXPECT_TRUE(a.host.running()) << a.host.err();
 }
 
 }  // namespace

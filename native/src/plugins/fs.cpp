@@ -79,6 +79,8 @@ void onWorker(ResponderPtr reply, std::function<void()> work) {
       work();
     } catch (const std::exception& e) {
       reply->reject(e.what());
+    } catch (...) {
+      reply->reject("the file operation failed");
     }
   }).detach();
 }

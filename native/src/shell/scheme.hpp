@@ -24,6 +24,9 @@ struct SchemeServer {
 // Registers the scheme on the context as a secure, CORS-enabled origin.
 void registerAppScheme(WebKitWebContext* context, std::shared_ptr<SchemeServer> server);
 
+// Ends a scheme request as a failed load.
+void failSchemeRequest(WebKitURISchemeRequest* request, const std::string& message);
+
 // Finishes a scheme request with a complete answer.
 void finishSchemeRequest(WebKitURISchemeRequest* request, int status, const std::string& type,
                          const void* data, size_t size, const std::string& policy = "");

@@ -53,8 +53,7 @@ void addPageScripts(WebKitUserContentManager* content, const std::string& token)
   }
 }
 
-void onActivate(GtkApplication* app, gpointer data) {
-  auto& s = *static_cast<ShellState*>(data);
+void openWindow(GtkApplication* app, ShellState& s) {
   if (s.window->window) return gtk_window_present(s.window->window);
   const Context& c = *s.context;
 
@@ -110,6 +109,19 @@ void onActivate(GtkApplication* app, gpointer data) {
   gtk_widget_show_all(GTK_WIDGET(parts.window));
   std::string url = std::string(kAppOrigin) + "/" + c.window.url;
   webkit_web_view_load_uri(parts.view, url.c_str());
+}
+
+void onActivate(GtkApplication* app, gpointer data) {
+  auto& s = *static_cast<ShellState*>(data);
+  try {
+    openWindow(app, s);
+  } catch (const std::exception& e) {
+    s.failure = std::string("cannot open the window: ") + e.what();
+    g_application_quit(G_APPLICATION(app));
+  } catch (...) {
+    s.failure = "cannot open the window";
+    g_application_quit(G_APPLICATION(app));
+  }
 }
 
 }  // namespace
