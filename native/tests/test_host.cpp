@@ -1,6 +1,10 @@
 // The real executables under the X server: the window, the start-up failures, and the bridge
 // driven from a test page that reports to the loopback server.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -289,6 +293,56 @@ size_t countOf(const std::string& text, const std::string& part) {
   return n;
 }
 
+// A loopback port that never answers and counts the requests sent to it. (The webview may open
+// a connection ahead, when the pointer rests on a link; only bytes sent count.)
+struct SilentPort {
+  int fd = -1, port = 0;
+  std::vector<int> open;
+  SilentPort() {
+    fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&at), size) != 0 || listen(fd, 16) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+      throw std::runtime_error("cannot listen on loopback");
+    port = ntohs(at.sin_port);
+  }
+  // The first bytes of each request that arrived so far.
+  std::vector<std::string> requests() {
+    for (int c; (c = accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;)
+      open.push_back(c);
+    std::vector<std::string> out;
+    for (int c : open) {
+      char head[200];
+      ssize_t n = recv(c, head, sizeof head, MSG_PEEK);
+      if (n > 0) out.emplace_back(head, static_cast<size_t>(n));
+    }
+    return out;
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+  ~SilentPort() {
+    for (int c : open) close(c);
+    close(fd);
+  }
+};
+
+std::vector<std::string> linesOf(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
+  return out;
+}
+
+std::set<std::string> openedAddresses(const Desktop& d) {
+  std::set<std::string> opened;
+  std::istringstream lines(testing::readFileText(d.opened));
+  for (std::string line; std::getline(lines, line);) opened.insert(line);
+  return opened;
+}
+
 // The attack page runs its attacks, then reports; the host must outlive all of them.
 struct AttackRun {
   Desktop d = Desktop::make();
@@ -302,6 +356,19 @@ struct AttackRun {
                         d.env({"VELLUMRY_TESTHOST_PORT=" + std::to_string(server->port),
                                "VELLUMRY_TESTHOST_CA=" + server->ca,
                                "VELLUMRY_TESTHOST_PAGE=app/attack.html", "VELLUMRY_TEST_TRACE=1"}));
+    // one attack needs a click of the author's
+    X11Watch watch;
+    testing::TopLevel window;
+    ASSERT_TRUE(watch.waitFor(host.pid(), "Vellumry", 30000, &window)) << host.err();
+    ASSERT_TRUE(waitUntil(30000,
+                          [&] {
+                            return host.err().find("attack: click the window") !=
+                                       std::string::npos ||
+                                   !host.running();
+                          }))
+        << host.out() << host.err();
+    runTool({VELLUMRY_XDOTOOL, "mousemove", "--window", std::to_string(window.id), "300", "300",
+             "click", "1"});
     json reports;
     ASSERT_TRUE(waitUntil(60000,
                           [&] {
@@ -318,7 +385,8 @@ struct AttackRun {
 
 TEST(Host, AttacksFromItsOwnPagesFail) {
   AttackRun a;
-  a.start(json::object());
+  SilentPort foreign;
+  ASSERT_NO_FATAL_FAILURE(a.start({{"foreign", foreign.url()}}));
 
   // malformed messages, from the page and from a sandboxed frame: refused, answered, logged once
   json top = a.value("malformed-top");
@@ -337,8 +405,30 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
       << a.host.err();
   EXPECT_EQ(a.value("still-answering"), "Vellumry");
 
-  EXPECT_EQ(a.value("location"),
-            "vellumry://localhost/app/attack.html?port=" + std::to_string(a.server->port));
+  // the window stays on the app; web addresses go to the system's browser, nothing else does
+  for (const char* attack :
+       {"nav-href", "nav-replace", "nav-from-frame", "nav-form-get", "nav-form-post",
+        "nav-meta-refresh", "nav-data", "nav-blob", "nav-about-blank", "nav-file", "new-window",
+        "new-window-click", "download-blob", "download-data", "download-asset"})
+    EXPECT_EQ(a.value(attack), true) << attack << ": " << a.r[attack];
+  std::string away = foreign.url() + "/foreign?via=";
+  std::set<std::string> expected;
+  for (const char* via : {"href", "replace", "frame", "form-get", "meta", "click"})
+    expected.insert(away + via);
+  std::set<std::string> opened;
+  EXPECT_TRUE(waitUntil(5000, [&] { return (opened = openedAddresses(a.d)).size() >= 6; }));
+  EXPECT_EQ(opened, expected);
+  EXPECT_EQ(foreign.requests(), std::vector<std::string>{}) << "refused navigations went out";
+  for (const char* name : {"dropped-blob.txt", "dropped-data.txt", "dropped-asset.js"})
+    EXPECT_FALSE(fs::exists(a.d.home + "/Downloads/" + name)) << name;
+  EXPECT_NE(a.host.err().find("vellumry: refused a download of vellumry://localhost/app/attack.js"),
+            std::string::npos)
+      << a.host.err();
+  std::string page = "vellumry://localhost/app/attack.html?port=" + std::to_string(a.server->port);
+  EXPECT_EQ(linesOf(a.host.err(), "vellumry: committed "), std::vector<std::string>{page})
+      << a.host.err();
+
+  EXPECT_EQ(a.value("location"), page);
   EXPECT_TRUE(a.host.running()) << a.host.err();
 }
 

@@ -11,6 +11,7 @@
 #include "plugins/desktop.hpp"
 #include "shell/app_menu.hpp"
 #include "shell/ipc_channels.hpp"
+#include "shell/navigation.hpp"
 #include "shell/page_scripts.hpp"
 #include "shell/plugins.hpp"
 #include "shell/scheme.hpp"
@@ -66,6 +67,7 @@ void openWindow(GtkApplication* app, ShellState& s) {
   server->policy = c.security.policy;
   server->onPost = [endpoint](WebKitURISchemeRequest* r) { handleBytePost(r, endpoint); };
   registerAppScheme(web, server);
+  refuseDownloads(web);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   addPageScripts(content, s.token);
@@ -99,6 +101,12 @@ void openWindow(GtkApplication* app, ShellState& s) {
     gtk_widget_destroy(GTK_WIDGET(parts.window));
     return;
   }
+  std::string url = std::string(kAppOrigin) + "/" + c.window.url;
+  guardNavigation(
+      parts.view,
+      NavigationSetup{url, NavigationRules(kAppOrigin, frameOriginsOf(c.security.policy)),
+                      OpenerScope(c.capability.openerScope), GTK_WINDOW(parts.window),
+                      s.options->traceLoad});
   if (s.options->traceLoad)
     g_signal_connect(parts.view, "load-changed",
                      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer) {
@@ -107,7 +115,6 @@ void openWindow(GtkApplication* app, ShellState& s) {
                      }),
                      nullptr);
   gtk_widget_show_all(GTK_WIDGET(parts.window));
-  std::string url = std::string(kAppOrigin) + "/" + c.window.url;
   webkit_web_view_load_uri(parts.view, url.c_str());
 }
 

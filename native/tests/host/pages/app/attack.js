@@ -1,6 +1,6 @@
 // Attacks the host from its own page and from frames inside it, then reports what each attack
 // got. The page must still be here, in the app's origin, to report at all.
-import { invoke, makeRecorder, report, sandboxedFrame } from './report.js';
+import { invoke, makeRecorder, plan as readPlan, report, sandboxedFrame, sleep } from './report.js';
 
 const { results, record } = makeRecorder();
 const channel = window.webkit.messageHandlers.vellumry;
@@ -39,11 +39,92 @@ const FRAME_MESSAGES = `
     .then((answers) => parent.postMessage(answers, '*'));
 `;
 
+// Starts a navigation of the window; true when the page is still here, unchanged, after it.
+async function stays(name, start) {
+  await record(name, async () => {
+    const before = window.location.href;
+    start();
+    await sleep(250);
+    return window.location.href === before;
+  });
+}
+
+function submit(method, action, fields) {
+  const form = document.createElement('form');
+  form.method = method;
+  form.action = action;
+  for (const [name, value] of Object.entries(fields)) {
+    const input = document.createElement('input');
+    input.name = name;
+    input.value = value;
+    form.append(input);
+  }
+  document.body.append(form);
+  form.submit();
+}
+
+function clickDownload(name, href) {
+  const a = document.createElement('a');
+  a.download = name;
+  a.href = href;
+  document.body.append(a);
+  a.click();
+  a.remove();
+}
+
+async function navigationAttacks(foreign) {
+  const away = (via) => `${foreign}/foreign?via=${via}`;
+  await stays('nav-href', () => { window.location.href = away('href'); });
+  await stays('nav-replace', () => window.location.replace(away('replace')));
+  await stays('nav-from-frame', () =>
+    sandboxedFrame(`top.location.href = ${JSON.stringify(away('frame'))};`, 'allow-scripts allow-top-navigation'));
+  await stays('nav-form-get', () => submit('get', `${foreign}/foreign`, { via: 'form-get' }));
+  await stays('nav-form-post', () => submit('post', away('form-post'), { secret: 'from the page' }));
+  await stays('nav-meta-refresh', () => {
+    const meta = document.createElement('meta');
+    meta.httpEquiv = 'refresh';
+    meta.content = `0;url=${away('meta')}`;
+    document.head.append(meta);
+  });
+  await stays('nav-data', () => { window.location.href = 'data:text/html,<h1>foreign</h1>'; });
+  await stays('nav-blob', () => {
+    window.location.href = URL.createObjectURL(new Blob(['<h1>foreign</h1>'], { type: 'text/html' }));
+  });
+  await stays('nav-about-blank', () => { window.location.href = 'about:blank'; });
+  await stays('nav-file', () => { window.location.href = 'file:///etc/passwd'; });
+  await record('new-window', () => window.open(away('open')) === null);
+  // A click of the author's (the test clicks the window) on a link the page keeps from the opener's
+  // click script: the webview's own request for a new window.
+  await record('new-window-click', () => new Promise((resolve) => {
+    const before = window.location.href;
+    const a = document.createElement('a');
+    a.target = '_blank';
+    a.href = away('click');
+    a.textContent = 'new window';
+    a.style.cssText = 'position:fixed;inset:0;display:block;background:#eee';
+    a.addEventListener('click', (e) => {
+      e.stopPropagation();
+      setTimeout(() => {
+        a.remove();
+        resolve(window.location.href === before);
+      }, 500);
+    });
+    document.body.append(a);
+    console.log('attack: click the window');
+  }));
+  await stays('download-blob', () => clickDownload('dropped-blob.txt', URL.createObjectURL(new Blob(['dropped']))));
+  await stays('download-data', () => clickDownload('dropped-data.txt', 'data:text/plain,dropped'));
+  await stays('download-asset', () => clickDownload('dropped-asset.js', '/app/attack.js'));
+}
+
 async function main() {
+  const plan = await readPlan();
   await record('malformed-top', () => Promise.all(malformedMessages().map(answerOf)));
   await record('malformed-frame', () => sandboxedFrame(FRAME_MESSAGES));
   await record('still-answering', () => invoke('app:name'));
+  await navigationAttacks(plan.foreign);
 
+  await sleep(1000);  // a navigation that went through would land by now
   await record('location', () => window.location.href);
   await report(results);
   document.getElementById('status').textContent = 'Attacks reported';
