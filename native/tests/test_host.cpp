@@ -424,6 +424,14 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
   EXPECT_NE(a.host.err().find("vellumry: refused a download of vellumry://localhost/app/attack.js"),
             std::string::npos)
       << a.host.err();
+  // documents of any name or of SVG carry the policy; the static host's rules are text
+  EXPECT_EQ(a.value("untyped-document"), "EvalError") << a.r["untyped-document"];
+  EXPECT_EQ(a.value("svg-document"), "EvalError") << a.r["svg-document"];
+  EXPECT_EQ(a.value("served"), json::parse(R"({"untyped": {"type": "text/html", "policy": true},
+                            "svg": {"type": "image/svg+xml", "policy": true},
+                            "redirects": {"type": "text/plain", "policy": false},
+                            "robots": {"type": "text/plain", "policy": false}})"));
+
   std::string page = "vellumry://localhost/app/attack.html?port=" + std::to_string(a.server->port);
   EXPECT_EQ(linesOf(a.host.err(), "vellumry: committed "), std::vector<std::string>{page})
       << a.host.err();

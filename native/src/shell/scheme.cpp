@@ -28,7 +28,7 @@ void serveGet(WebKitURISchemeRequest* request, std::shared_ptr<SchemeServer> ser
         guarded("serving an asset", [&] {
           if (!j->error.empty()) return failSchemeRequest(req, j->error);
           finishSchemeRequest(req, 200, j->asset.contentType, j->asset.bytes.data(),
-                              j->asset.bytes.size(), j->asset.html ? j->server->policy : "");
+                              j->asset.bytes.size(), j->asset.document ? j->server->policy : "");
         });
         g_object_unref(req);
       },

@@ -17,7 +17,7 @@ inline constexpr const char* kAppOrigin = "vellumry://localhost";
 
 struct SchemeServer {
   const AssetTable* assets = nullptr;
-  std::string policy;  // attached to ".html" answers
+  std::string policy;  // attached to every document: HTML and SVG
   std::function<void(WebKitURISchemeRequest*)> onPost;
 };
 

@@ -117,12 +117,41 @@ async function navigationAttacks(foreign) {
   await stays('download-asset', () => clickDownload('dropped-asset.js', '/app/attack.js'));
 }
 
+// A document of the table in a frame; resolves with what its script found.
+function framed(src) {
+  return new Promise((resolve) => {
+    const frame = document.createElement('iframe');
+    const onMessage = (e) => {
+      if (e.source !== frame.contentWindow) return;
+      window.removeEventListener('message', onMessage);
+      frame.remove();
+      resolve(e.data.result);
+    };
+    window.addEventListener('message', onMessage);
+    frame.src = src;
+    document.body.append(frame);
+  });
+}
+
+async function served(path) {
+  const r = await fetch(path);
+  return { type: r.headers.get('content-type'), policy: r.headers.get('content-security-policy') !== null };
+}
+
 async function main() {
   const plan = await readPlan();
   await record('malformed-top', () => Promise.all(malformedMessages().map(answerOf)));
   await record('malformed-frame', () => sandboxedFrame(FRAME_MESSAGES));
   await record('still-answering', () => invoke('app:name'));
   await navigationAttacks(plan.foreign);
+  await record('untyped-document', () => framed('/app/untyped'));
+  await record('svg-document', () => framed('/app/drawing.svg'));
+  await record('served', async () => ({
+    untyped: await served('/app/untyped'),
+    svg: await served('/app/drawing.svg'),
+    redirects: await served('/_redirects'),
+    robots: await served('/robots.txt'),
+  }));
 
   await sleep(1000);  // a navigation that went through would land by now
   await record('location', () => window.location.href);
