@@ -1,8 +1,13 @@
 // The file-system plug-in's commands against a real folder tree.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "plugins/fs.hpp"
 #include "support/process.hpp"
@@ -115,6 +120,30 @@ TEST_F(FsPlugin, OpenThenWrite) {
                 .kind,
             Answer::Error);
   EXPECT_EQ(call("write", {{"rid", 999}}, "x").error, "unknown file id 999");
+}
+
+TEST_F(FsPlugin, AFileWithOtherHardLinksIsNotWrittenThrough) {
+  fs::path victim = root / "outside" / "victim.txt";
+  testing::writeFileText(victim.string(), "keep me");
+  fs::path planted = root / "Downloads" / "planted.txt";
+  fs::create_hard_link(victim, planted);
+  std::string path = planted.string();
+  const nlohmann::json writes[] = {
+      {{"path", path}},
+      {{"path", path}, {"options", {{"append", true}}}},
+      {{"path", path}, {"options", {{"truncate", false}}}},
+  };
+  for (const auto& args : writes) {
+    Answer a = call("write_file", args, "changed");
+    EXPECT_EQ(a.kind, Answer::Error) << args;
+    EXPECT_NE(a.error.find("hard links"), std::string::npos) << a.error;
+  }
+  for (const nlohmann::json& options :
+       {nlohmann::json{{"write", true}, {"truncate", true}}, nlohmann::json{{"append", true}}}) {
+    Answer a = call("open", {{"path", path}, {"options", options}});
+    EXPECT_NE(a.error.find("hard links"), std::string::npos) << options << a.error;
+  }
+  EXPECT_EQ(readFileText(victim.string()), "keep me");
 }
 
 }  // namespace

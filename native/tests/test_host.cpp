@@ -386,7 +386,11 @@ struct AttackRun {
 TEST(Host, AttacksFromItsOwnPagesFail) {
   AttackRun a;
   SilentPort foreign;
-  ASSERT_NO_FATAL_FAILURE(a.start({{"foreign", foreign.url()}}));
+  std::string victim = a.d.outside + "/victim.txt";
+  testing::writeFileText(victim, "keep me");
+  fs::create_hard_link(victim, a.d.home + "/Downloads/planted.txt");
+  ASSERT_NO_FATAL_FAILURE(
+      a.start({{"foreign", foreign.url()}, {"downloads", a.d.home + "/Downloads"}}));
 
   // malformed messages, from the page and from a sandboxed frame: refused, answered, logged once
   json top = a.value("malformed-top");
@@ -424,6 +428,11 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
   EXPECT_NE(a.host.err().find("vellumry: refused a download of vellumry://localhost/app/attack.js"),
             std::string::npos)
       << a.host.err();
+  // a hard link planted in a granted folder is not written through
+  EXPECT_NE(a.r["fs-hard-link"].value("error", "").find("hard links"), std::string::npos)
+      << a.r["fs-hard-link"];
+  EXPECT_EQ(testing::readFileText(victim), "keep me");
+
   // documents of any name or of SVG carry the policy; the static host's rules are text
   EXPECT_EQ(a.value("untyped-document"), "EvalError") << a.r["untyped-document"];
   EXPECT_EQ(a.value("svg-document"), "EvalError") << a.r["svg-document"];

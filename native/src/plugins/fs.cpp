@@ -1,6 +1,7 @@
 #include "plugins/fs.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,9 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+
+#include "scope/open_beneath.hpp"
 
 namespace vellumry {
 namespace fs = std::filesystem;
@@ -103,21 +107,31 @@ WriteOptions writeOptionsFrom(const nlohmann::json& o) {
 }
 
 int openForWriting(const PathScope& scope, const fs::path& path, const WriteOptions& o) {
-  auto target = scope.resolveWritable(path);
+  auto target = scope.locateWritable(path);
   if (!target) throw std::runtime_error(pathNotAllowedMessage(path));
-  Fd dir;
-  dir.fd = ::open(target->parent_path().c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
-  if (dir.fd < 0) throw systemError("open the folder of", path);
-  int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW;
-  if (o.append)
-    flags |= O_APPEND;
-  else if (o.truncate)
-    flags |= O_TRUNC;
+  // Truncating waits until the file is known to be ours alone; O_NONBLOCK keeps a FIFO from
+  // holding the open.
+  int flags = O_WRONLY | O_NONBLOCK;
+  if (o.append) flags |= O_APPEND;
   if (o.create || o.createNew) flags |= O_CREAT;
   if (o.createNew) flags |= O_EXCL;
-  int fd = ::openat(dir.fd, target->filename().c_str(), flags, o.mode);
-  if (fd < 0) throw systemError("open", path);
-  return fd;
+  Fd file;
+  file.fd = openBeneath(target->folder, target->below, flags, o.mode);
+  if (file.fd < 0 && (errno == ELOOP || errno == ENOTDIR || errno == EXDEV))
+    throw std::runtime_error(pathNotAllowedMessage(path) + " (a symbolic link is in the way)");
+  if (file.fd < 0) throw systemError("open", path);
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0) throw systemError("inspect", path);
+  if (!S_ISREG(st.st_mode))
+    throw std::runtime_error("failed to open " + path.string() + ": not a regular file");
+  if (st.st_nlink > 1)
+    throw std::runtime_error("refused to write " + path.string() + ": the file has " +
+                             std::to_string(st.st_nlink) +
+                             " hard links, and a write would change the others too");
+  if (!o.append && o.truncate && ::ftruncate(file.fd, 0) != 0) throw systemError("empty", path);
+  int now = ::fcntl(file.fd, F_GETFL);
+  if (now < 0 || ::fcntl(file.fd, F_SETFL, now & ~O_NONBLOCK) != 0) throw systemError("open", path);
+  return std::exchange(file.fd, -1);
 }
 
 void writeFileWithin(const PathScope& scope, const fs::path& path,

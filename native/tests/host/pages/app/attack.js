@@ -1,6 +1,6 @@
 // Attacks the host from its own page and from frames inside it, then reports what each attack
 // got. The page must still be here, in the app's origin, to report at all.
-import { invoke, makeRecorder, plan as readPlan, report, sandboxedFrame, sleep } from './report.js';
+import { host, invoke, makeRecorder, plan as readPlan, report, sandboxedFrame, sleep } from './report.js';
 
 const { results, record } = makeRecorder();
 const channel = window.webkit.messageHandlers.vellumry;
@@ -144,6 +144,8 @@ async function main() {
   await record('malformed-frame', () => sandboxedFrame(FRAME_MESSAGES));
   await record('still-answering', () => invoke('app:name'));
   await navigationAttacks(plan.foreign);
+  const bytes = (text) => new TextEncoder().encode(text);
+  await record('fs-hard-link', () => host.fs.writeFile(`${plan.downloads}/planted.txt`, bytes('changed')));
   await record('untyped-document', () => framed('/app/untyped'));
   await record('svg-document', () => framed('/app/drawing.svg'));
   await record('served', async () => ({
