@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -419,8 +420,9 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
   std::set<std::string> expected;
   for (const char* via : {"href", "replace", "frame", "form-get", "meta", "click"})
     expected.insert(away + via);
+  expected.insert("mailto:author@example.org?subject=Hi&body=x");
   std::set<std::string> opened;
-  EXPECT_TRUE(waitUntil(5000, [&] { return (opened = openedAddresses(a.d)).size() >= 6; }));
+  EXPECT_TRUE(waitUntil(5000, [&] { return (opened = openedAddresses(a.d)).size() >= 7; }));
   EXPECT_EQ(opened, expected);
   EXPECT_EQ(foreign.requests(), std::vector<std::string>{}) << "refused navigations went out";
   for (const char* name : {"dropped-blob.txt", "dropped-data.txt", "dropped-asset.js"})
@@ -432,6 +434,23 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
   EXPECT_NE(a.r["fs-hard-link"].value("error", "").find("hard links"), std::string::npos)
       << a.r["fs-hard-link"];
   EXPECT_EQ(testing::readFileText(victim), "keep me");
+
+  // new files are 0644 whatever the page asks; handles close with their last write; the open
+  // table has a limit with a clear refusal; the opener cleans mail addresses and refuses users
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::stat((a.d.home + "/Downloads/mode.txt").c_str(), &st), 0) << a.r["fs-mode"];
+  EXPECT_EQ(st.st_mode & 07777, 0644u & ~mask);
+  EXPECT_EQ(a.value("fs-handles"),
+            json({{"held", 64},
+                  {"refusal",
+                   "too many open files: 64 are open; end a write with close: true to close one"}}))
+      << a.r["fs-handles"];
+  EXPECT_EQ(testing::readFileText(a.d.home + "/Downloads/part-69.txt"), "part");
+  EXPECT_EQ(a.r["opener-mail"].count("error"), 0u) << a.r["opener-mail"];
+  EXPECT_EQ(a.r["opener-user"].value("error", ""),
+            "url not allowed: an address with a user name or password is not opened");
 
   // documents of any name or of SVG carry the policy; the static host's rules are text
   EXPECT_EQ(a.value("untyped-document"), "EvalError") << a.r["untyped-document"];

@@ -32,8 +32,7 @@ Plugin makeOpenerPlugin(OpenerScope scope, std::shared_ptr<WindowHandle> window)
     std::string url = stringArg(call.args, "url");
     if (call.args.contains("with") && !call.args["with"].is_null())
       throw ArgumentError("opening with a named program is not supported");
-    if (!scope.allows(url)) throw std::runtime_error(notInScopeMessage(url));
-    openWithSystem(url, window->window, [reply](std::string failure) {
+    openWithSystem(scope.prepare(url), window->window, [reply](std::string failure) {
       failure.empty() ? reply->resolve(nullptr) : reply->reject(failure);
     });
   });

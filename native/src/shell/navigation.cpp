@@ -17,12 +17,14 @@ void refuse(NavigationSetup& s, Verdict verdict, const char* uri) {
     hostLog("refused the window's navigation to " + shortened(uri));
     return;
   }
-  if (!s.opener.allows(uri)) {
-    hostLog("refused the window's navigation to " + shortened(uri) + ": " + notInScopeMessage(uri));
-    return;
+  std::string address;
+  try {
+    address = s.opener.prepare(uri);
+  } catch (const std::runtime_error& e) {
+    return hostLog("refused the window's navigation to " + shortened(uri) + ": " + e.what());
   }
   hostLog("refused the window's navigation to " + shortened(uri) + "; handed to the system");
-  openWithSystem(uri, s.window, [](std::string failure) {
+  openWithSystem(address, s.window, [](std::string failure) {
     if (!failure.empty()) hostLog(failure);
   });
 }
@@ -74,6 +76,7 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   guarded("a committed page", [&] {
     const char* uri = webkit_web_view_get_uri(view);
     s.rules.pageCommitted();
+    if (s.onNewPage) s.onNewPage();
     if (s.traceCommits) hostLog("committed " + shortened(uri));
     if (uri && s.rules.isAppAddress(uri)) return;
     hostLog("the window left the app for " + shortened(uri) + "; loading the app again");

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <string>
 
 #include "scope/navigation.hpp"
@@ -17,7 +18,8 @@ struct NavigationSetup {
   NavigationRules rules;
   OpenerScope opener;
   GtkWindow* window = nullptr;
-  bool traceCommits = false;  // prints "vellumry: committed URI" for each main-frame document
+  bool traceCommits = false;        // prints "vellumry: committed URI" for each main-frame document
+  std::function<void()> onNewPage;  // each new document of the main frame
 };
 
 void guardNavigation(WebKitWebView* view, NavigationSetup setup);

@@ -106,7 +106,7 @@ void openWindow(GtkApplication* app, ShellState& s) {
       parts.view,
       NavigationSetup{url, NavigationRules(kAppOrigin, frameOriginsOf(c.security.policy)),
                       OpenerScope(c.capability.openerScope), GTK_WINDOW(parts.window),
-                      s.options->traceLoad});
+                      s.options->traceLoad, [&s] { s.plugins.table.newPage(); }});
   if (s.options->traceLoad)
     g_signal_connect(parts.view, "load-changed",
                      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer) {

@@ -146,6 +146,25 @@ async function main() {
   await navigationAttacks(plan.foreign);
   const bytes = (text) => new TextEncoder().encode(text);
   await record('fs-hard-link', () => host.fs.writeFile(`${plan.downloads}/planted.txt`, bytes('changed')));
+  await record('fs-mode', () => host.fs.writeFile(`${plan.downloads}/mode.txt`, bytes('x'), { mode: 0o777 }));
+  await record('fs-handles', async () => {
+    for (let i = 0; i < 70; i++) {
+      const rid = await host.fs.open(`${plan.downloads}/part-${i}.txt`, { write: true, create: true });
+      await host.fs.write(rid, bytes('part'), { close: true });
+    }
+    const held = [];
+    let refusal = null;
+    try {
+      while (held.length < 100) held.push(await host.fs.open(`${plan.downloads}/held.txt`, { write: true, create: true }));
+    } catch (e) {
+      refusal = e.message;
+    }
+    await Promise.all(held.map((rid) => host.fs.close(rid)));
+    await host.fs.close(await host.fs.open(`${plan.downloads}/held.txt`, { write: true }));
+    return { held: held.length, refusal };
+  });
+  await record('opener-mail', () => host.opener.openUrl('mailto:author@example.org?subject=Hi&attach=/etc/passwd&body=x'));
+  await record('opener-user', () => host.opener.openUrl('https://user:pw@example.org/'));
   await record('untyped-document', () => framed('/app/untyped'));
   await record('svg-document', () => framed('/app/drawing.svg'));
   await record('served', async () => ({
