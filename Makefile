@@ -19,8 +19,14 @@ native: web
 	  cmake --build $(NATIVE_BUILD) -j $(JOBS); \
 	fi
 
-run: build
-	@if [ -x $(NATIVE_BUILD)/vellumry ]; then exec $(NATIVE_BUILD)/vellumry; \
+# Without a display the window cannot open: serve the web application as `make serve` does.
+run: deps web
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no display (DISPLAY and WAYLAND_DISPLAY are unset), so the web application is served instead"; \
+	  exec node scripts/serve.mjs; \
+	fi; \
+	$(MAKE) --no-print-directory -o web native && \
+	if [ -x $(NATIVE_BUILD)/vellumry ]; then exec $(NATIVE_BUILD)/vellumry; \
 	else exec node scripts/serve.mjs; fi
 
 serve: deps web

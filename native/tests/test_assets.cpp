@@ -67,7 +67,7 @@ TEST(Resolve, EntriesDecompressToTheFile) {
   auto served = serveAsset(assetTable_site(), "/app/");
   EXPECT_EQ(std::string(served.bytes.begin(), served.bytes.end()),
             "<!doctype html><title>Studio</title><h1>App page</h1>\n");
-  EXPECT_TRUE(served.html);
+  EXPECT_TRUE(served.document);
   EXPECT_TRUE(serveAsset(assetTable_site(), "/empty.js").bytes.empty());
 }
 
@@ -80,11 +80,21 @@ TEST(Resolve, DamagedStreamFails) {
   EXPECT_THROW(decompressEntry(bad), std::runtime_error);
 }
 
-TEST(Resolve, PolicyGoesOnlyOnHtmlDocuments) {
-  for (const char* p : {"/", "/themes", "/no/such/page", "/app"})
-    EXPECT_TRUE(serveAsset(assetTable_site(), p).html) << p;
-  for (const char* p : {"/studio.js", "/icon.svg", "/manifest.json", "/sitemap.xml"})
-    EXPECT_FALSE(serveAsset(assetTable_site(), p).html) << p;
+TEST(Resolve, PolicyGoesOnEveryDocumentWhateverItsName) {
+  // HTML by name, by a missing or unknown extension, and SVG
+  for (const char* p : {"/", "/themes", "/no/such/page", "/app", "/icon.svg", "/sitemap.xml",
+                        "/app/models/encoder.onnx"})
+    EXPECT_TRUE(serveAsset(assetTable_site(), p).document) << p;
+  for (const char* p :
+       {"/studio.js", "/manifest.json", "/_redirects", "/robots.txt", "/mislabelled.txt"})
+    EXPECT_FALSE(serveAsset(assetTable_site(), p).document) << p;
+}
+
+TEST(ContentTypeRules, DocumentTypes) {
+  for (const char* t : {"text/html", "TEXT/HTML", "text/html; charset=utf-8", "image/svg+xml"})
+    EXPECT_TRUE(isDocumentType(t)) << t;
+  for (const char* t : {"text/plain", "application/xhtml", "text/htmlx", "image/svg", ""})
+    EXPECT_FALSE(isDocumentType(t)) << t;
 }
 
 struct Typing {
@@ -123,9 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
         Typing{"/mislabelled.txt", "image/png"},
         // no signature: the name's extension, even when it claims a media type
         Typing{"/fake.mp4", "video/mp4"},
+        // the static host's rules are text
+        Typing{"/_redirects", "text/plain"},
         // unknown or no extension: text/html
-        Typing{"/sitemap.xml", "text/html"}, Typing{"/_redirects", "text/html"},
-        Typing{"/app/models/encoder.onnx", "text/html"}));
+        Typing{"/sitemap.xml", "text/html"}, Typing{"/app/models/encoder.onnx", "text/html"}));
 
 TEST(ContentTypeRules, ExtensionTable) {
   const std::pair<const char*, const char*> table[] = {

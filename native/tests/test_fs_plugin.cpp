@@ -1,8 +1,13 @@
 // The file-system plug-in's commands against a real folder tree.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "plugins/fs.hpp"
 #include "support/process.hpp"
@@ -115,6 +120,82 @@ TEST_F(FsPlugin, OpenThenWrite) {
                 .kind,
             Answer::Error);
   EXPECT_EQ(call("write", {{"rid", 999}}, "x").error, "unknown file id 999");
+}
+
+TEST_F(FsPlugin, AFileWithOtherHardLinksIsNotWrittenThrough) {
+  fs::path victim = root / "outside" / "victim.txt";
+  testing::writeFileText(victim.string(), "keep me");
+  fs::path planted = root / "Downloads" / "planted.txt";
+  fs::create_hard_link(victim, planted);
+  std::string path = planted.string();
+  const nlohmann::json writes[] = {
+      {{"path", path}},
+      {{"path", path}, {"options", {{"append", true}}}},
+      {{"path", path}, {"options", {{"truncate", false}}}},
+  };
+  for (const auto& args : writes) {
+    Answer a = call("write_file", args, "changed");
+    EXPECT_EQ(a.kind, Answer::Error) << args;
+    EXPECT_NE(a.error.find("hard links"), std::string::npos) << a.error;
+  }
+  for (const nlohmann::json& options :
+       {nlohmann::json{{"write", true}, {"truncate", true}}, nlohmann::json{{"append", true}}}) {
+    Answer a = call("open", {{"path", path}, {"options", options}});
+    EXPECT_NE(a.error.find("hard links"), std::string::npos) << options << a.error;
+  }
+  EXPECT_EQ(readFileText(victim.string()), "keep me");
+}
+
+TEST_F(FsPlugin, NewFilesAreNeverExecutableNorWritableByOthers) {
+  const std::pair<nlohmann::json, unsigned> table[] = {
+      {nlohmann::json::object(), 0644}, {{{"mode", 0777}}, 0644}, {{{"mode", 0755}}, 0644},
+      {{{"mode", 0600}}, 0600},         {{{"mode", 0640}}, 0640}, {{{"mode", 0}}, 0600},
+  };
+  mode_t before = ::umask(0);
+  int n = 0;
+  for (const auto& [options, mode] : table) {
+    fs::path target = root / "Downloads" / ("mode-" + std::to_string(n++) + ".txt");
+    EXPECT_EQ(call("write_file", {{"path", target.string()}, {"options", options}}, "x").kind,
+              Answer::Value);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << options;
+  }
+  ::umask(before);
+}
+
+TEST_F(FsPlugin, HandlesCloseWhenTheirWriteSaysSoAndTheTableHasALimit) {
+  auto open = [&](const std::string& name) {
+    return call("open", {{"path", (root / "Downloads" / name).string()},
+                         {"options", {{"write", true}, {"create", true}}}});
+  };
+  // more files than the table holds, each closed by its last write
+  for (int i = 0; i < 100; ++i) {
+    Answer opened = open("part-" + std::to_string(i));
+    ASSERT_EQ(opened.kind, Answer::Value) << i << ": " << opened.error;
+    uint64_t rid = opened.value.get<uint64_t>();
+    ASSERT_EQ(call("write", {{"rid", rid}, {"close", true}}, "last").kind, Answer::Value);
+    EXPECT_EQ(call("write", {{"rid", rid}}, "more").error,
+              "unknown file id " + std::to_string(rid));
+  }
+  EXPECT_EQ(readFileText((root / "Downloads" / "part-99").string()), "last");
+
+  std::vector<uint64_t> open64;
+  for (int i = 0; i < 64; ++i) open64.push_back(open("held-" + std::to_string(i)).value);
+  Answer refused = open("one-too-many");
+  EXPECT_EQ(refused.error,
+            "too many open files: 64 are open; end a write with close: true to close one");
+  EXPECT_FALSE(fs::exists(root / "Downloads" / "one-too-many"));
+  EXPECT_EQ(call("write", {{"rid", open64[0]}, {"close", true}}).kind, Answer::Value);
+  EXPECT_EQ(open("one-too-many").kind, Answer::Value);
+  EXPECT_EQ(call("write", {{"rid", open64[1]}, {"close", "yes"}}).error,
+            "\"close\" must be true or false");
+
+  // a new page drops the handles of the old one
+  plugin.onNewPage();
+  EXPECT_EQ(call("write", {{"rid", open64[2]}}, "x").error,
+            "unknown file id " + std::to_string(open64[2]));
+  EXPECT_EQ(open("after-reload").kind, Answer::Value);
 }
 
 }  // namespace

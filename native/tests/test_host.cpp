@@ -1,10 +1,16 @@
 // The real executables under the X server: the window, the start-up failures, and the bridge
 // driven from a test page that reports to the loopback server.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -280,6 +286,186 @@ TEST(Host, BridgeFromTheWindow) {
   EXPECT_EQ(runTool({VELLUMRY_XCLIP, "-o", "-selection", "clipboard"}, &clip), 0);
   EXPECT_EQ(clip, "Copied in the window ✓");
   EXPECT_TRUE(host.running());
+}
+
+size_t countOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A loopback port that never answers and counts the requests sent to it. (The webview may open
+// a connection ahead, when the pointer rests on a link; only bytes sent count.)
+struct SilentPort {
+  int fd = -1, port = 0;
+  std::vector<int> open;
+  SilentPort() {
+    fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&at), size) != 0 || listen(fd, 16) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+      throw std::runtime_error("cannot listen on loopback");
+    port = ntohs(at.sin_port);
+  }
+  // The first bytes of each request that arrived so far.
+  std::vector<std::string> requests() {
+    for (int c; (c = accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;)
+      open.push_back(c);
+    std::vector<std::string> out;
+    for (int c : open) {
+      char head[200];
+      ssize_t n = recv(c, head, sizeof head, MSG_PEEK);
+      if (n > 0) out.emplace_back(head, static_cast<size_t>(n));
+    }
+    return out;
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+  ~SilentPort() {
+    for (int c : open) close(c);
+    close(fd);
+  }
+};
+
+std::vector<std::string> linesOf(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
+  return out;
+}
+
+std::set<std::string> openedAddresses(const Desktop& d) {
+  std::set<std::string> opened;
+  std::istringstream lines(testing::readFileText(d.opened));
+  for (std::string line; std::getline(lines, line);) opened.insert(line);
+  return opened;
+}
+
+// The attack page runs its attacks, then reports; the host must outlive all of them.
+struct AttackRun {
+  Desktop d = Desktop::make();
+  std::optional<testing::LoopbackServer> server;
+  Child host;
+  std::map<std::string, json> r;
+
+  void start(const json& plan) {
+    server.emplace(testing::LoopbackServer::start(plan));
+    host = Child::spawn({VELLUMRY_TESTHOST},
+                        d.env({"VELLUMRY_TESTHOST_PORT=" + std::to_string(server->port),
+                               "VELLUMRY_TESTHOST_CA=" + server->ca,
+                               "VELLUMRY_TESTHOST_PAGE=app/attack.html", "VELLUMRY_TEST_TRACE=1"}));
+    // one attack needs a click of the author's
+    X11Watch watch;
+    testing::TopLevel window;
+    ASSERT_TRUE(watch.waitFor(host.pid(), "Vellumry", 30000, &window)) << host.err();
+    ASSERT_TRUE(waitUntil(30000,
+                          [&] {
+                            return host.err().find("attack: click the window") !=
+                                       std::string::npos ||
+                                   !host.running();
+                          }))
+        << host.out() << host.err();
+    runTool({VELLUMRY_XDOTOOL, "mousemove", "--window", std::to_string(window.id), "300", "300",
+             "click", "1"});
+    json reports;
+    ASSERT_TRUE(waitUntil(60000,
+                          [&] {
+                            reports = server->getJson("/reports");
+                            return !reports.empty() || !host.running();
+                          }))
+        << host.out() << host.err();
+    ASSERT_FALSE(reports.empty()) << "no report; the host ended or the page was replaced\n"
+                                  << host.out() << host.err();
+    r = byName(reports[0]);
+  }
+  json value(const char* name) { return r[name].value("value", json()); }
+};
+
+TEST(Host, AttacksFromItsOwnPagesFail) {
+  AttackRun a;
+  SilentPort foreign;
+  std::string victim = a.d.outside + "/victim.txt";
+  testing::writeFileText(victim, "keep me");
+  fs::create_hard_link(victim, a.d.home + "/Downloads/planted.txt");
+  ASSERT_NO_FATAL_FAILURE(
+      a.start({{"foreign", foreign.url()}, {"downloads", a.d.home + "/Downloads"}}));
+
+  // malformed messages, from the page and from a sandboxed frame: refused, answered, logged once
+  json top = a.value("malformed-top");
+  ASSERT_TRUE(top.is_array()) << a.r["malformed-top"];
+  for (const auto& answer : top)
+    EXPECT_EQ(answer.get<std::string>().rfind("IPC call refused: malformed message: ", 0), 0u)
+        << answer;
+  json frame = a.value("malformed-frame");
+  ASSERT_EQ(frame.size(), 4u) << a.r["malformed-frame"];
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(frame[i].get<std::string>().rfind("IPC call refused: malformed message: ", 0), 0u)
+        << frame[i];
+  EXPECT_EQ(frame[3], "IPC call refused: the caller is not the window's page");
+  EXPECT_EQ(countOf(a.host.err(), "vellumry: IPC call refused: malformed message: "),
+            top.size() + 3)
+      << a.host.err();
+  EXPECT_EQ(a.value("still-answering"), "Vellumry");
+
+  // the window stays on the app; web addresses go to the system's browser, nothing else does
+  for (const char* attack :
+       {"nav-href", "nav-replace", "nav-from-frame", "nav-form-get", "nav-form-post",
+        "nav-meta-refresh", "nav-data", "nav-blob", "nav-about-blank", "nav-file", "new-window",
+        "new-window-click", "download-blob", "download-data", "download-asset"})
+    EXPECT_EQ(a.value(attack), true) << attack << ": " << a.r[attack];
+  std::string away = foreign.url() + "/foreign?via=";
+  std::set<std::string> expected;
+  for (const char* via : {"href", "replace", "frame", "form-get", "meta", "click"})
+    expected.insert(away + via);
+  expected.insert("mailto:author@example.org?subject=Hi&body=x");
+  std::set<std::string> opened;
+  EXPECT_TRUE(waitUntil(5000, [&] { return (opened = openedAddresses(a.d)).size() >= 7; }));
+  EXPECT_EQ(opened, expected);
+  EXPECT_EQ(foreign.requests(), std::vector<std::string>{}) << "refused navigations went out";
+  for (const char* name : {"dropped-blob.txt", "dropped-data.txt", "dropped-asset.js"})
+    EXPECT_FALSE(fs::exists(a.d.home + "/Downloads/" + name)) << name;
+  EXPECT_NE(a.host.err().find("vellumry: refused a download of vellumry://localhost/app/attack.js"),
+            std::string::npos)
+      << a.host.err();
+  // a hard link planted in a granted folder is not written through
+  EXPECT_NE(a.r["fs-hard-link"].value("error", "").find("hard links"), std::string::npos)
+      << a.r["fs-hard-link"];
+  EXPECT_EQ(testing::readFileText(victim), "keep me");
+
+  // new files are 0644 whatever the page asks; handles close with their last write; the open
+  // table has a limit with a clear refusal; the opener cleans mail addresses and refuses users
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::stat((a.d.home + "/Downloads/mode.txt").c_str(), &st), 0) << a.r["fs-mode"];
+  EXPECT_EQ(st.st_mode & 07777, 0644u & ~mask);
+  EXPECT_EQ(a.value("fs-handles"),
+            json({{"held", 64},
+                  {"refusal",
+                   "too many open files: 64 are open; end a write with close: true to close one"}}))
+      << a.r["fs-handles"];
+  EXPECT_EQ(testing::readFileText(a.d.home + "/Downloads/part-69.txt"), "part");
+  EXPECT_EQ(a.r["opener-mail"].count("error"), 0u) << a.r["opener-mail"];
+  EXPECT_EQ(a.r["opener-user"].value("error", ""),
+            "url not allowed: an address with a user name or password is not opened");
+
+  // documents of any name or of SVG carry the policy; the static host's rules are text
+  EXPECT_EQ(a.value("untyped-document"), "EvalError") << a.r["untyped-document"];
+  EXPECT_EQ(a.value("svg-document"), "EvalError") << a.r["svg-document"];
+  EXPECT_EQ(a.value("served"), json::parse(R"({"untyped": {"type": "text/html", "policy": true},
+                            "svg": {"type": "image/svg+xml", "policy": true},
+                            "redirects": {"type": "text/plain", "policy": false},
+                            "robots": {"type": "text/plain", "policy": false}})"));
+
+  std::string page = "vellumry://localhost/app/attack.html?port=" + std::to_string(a.server->port);
+  EXPECT_EQ(linesOf(a.host.err(), "vellumry: committed "), std::vector<std::string>{page})
+      << a.host.err();
+
+  EXPECT_EQ(a.value("location"), page);
+  EXPECT_TRUE(a.host.running()) << a.host.err();
 }
 
 }  // namespace

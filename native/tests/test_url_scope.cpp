@@ -110,5 +110,38 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"https://a.example/\nx", false}, UrlCase{"mailto", false},
                       UrlCase{"", false}));
 
+TEST(OpenerAddresses, MailAttachmentsAreDroppedAndTheRestKept) {
+  OpenerScope scope({"mailto:*", "tel:*", "http://*", "https://*"});
+  const std::pair<const char*, const char*> table[] = {
+      {"mailto:a@example.org?subject=Hi&attach=/etc/passwd&body=x",
+       "mailto:a@example.org?subject=Hi&body=x"},
+      {"mailto:a@example.org?ATTACHMENT=%2Fhome%2Fu%2F.ssh%2Fid_rsa", "mailto:a@example.org"},
+      {"mailto:a@example.org?%61ttach=x&cc=b@example.org", "mailto:a@example.org?cc=b@example.org"},
+      {"MAILTO:a@example.org?Attachments=x&Attach=y#top", "MAILTO:a@example.org#top"},
+      {"mailto:a@example.org?subject=attach%20this", "mailto:a@example.org?subject=attach%20this"},
+      {"mailto:a@example.org", "mailto:a@example.org"},
+      {"tel:+441234567", "tel:+441234567"},
+      {"https://example.org/a@b?q=c@d", "https://example.org/a@b?q=c@d"},
+  };
+  for (const auto& [in, out] : table) EXPECT_EQ(scope.prepare(in), out) << in;
+}
+
+TEST(OpenerAddresses, UserNamesAndPasswordsAndOtherSchemesAreRefused) {
+  OpenerScope scope({"mailto:*", "tel:*", "http://*", "https://*"});
+  for (const char* url :
+       {"https://user:pw@example.org/", "https://user@example.org/", "http://:pw@example.org/",
+        "HTTPS://who@Example.org/x", "https://example.org@evil.example/"}) {
+    try {
+      scope.prepare(url);
+      ADD_FAILURE() << url << " was allowed";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(),
+                   "url not allowed: an address with a user name or password is not opened")
+          << url;
+    }
+  }
+  EXPECT_THROW(scope.prepare("file:///etc/passwd"), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace vellumry

@@ -24,7 +24,8 @@ void runWith(const StartOptions& options);
 
 // Test hooks, read by run() only:
 //   VELLUMRY_TEST_STARTUP_FAULT = "thread" | "context" | "run" forces that start-up failure;
-//   VELLUMRY_TEST_TRACE = "1" prints "vellumry: load-finished" once the first page has loaded.
+//   VELLUMRY_TEST_TRACE = "1" prints "vellumry: load-finished" once a page has loaded and
+//   "vellumry: committed URI" for each document of the main frame.
 StartOptions withStartupFault(StartOptions options, const char* fault);
 StartOptions withTestHooks(StartOptions options);
 

@@ -75,6 +75,7 @@ std::string sniffContentType(const uint8_t* d, size_t n) {
 std::string typeForExtension(std::string_view name) {
   size_t slash = name.rfind('/');
   std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  if (base == "_redirects") return "text/plain";  // the static host's rules
   size_t dot = base.rfind('.');
   if (dot == std::string_view::npos) return "text/html";
   std::string ext(base.substr(dot + 1));
@@ -92,6 +93,15 @@ std::string typeForExtension(std::string_view name) {
   if (ext == "txt") return "text/plain";
   if (ext == "bin") return "application/octet-stream";
   return "text/html";
+}
+
+bool isDocumentType(std::string_view type) {
+  std::string_view media = type.substr(0, type.find(';'));
+  while (!media.empty() && media.back() == ' ') media.remove_suffix(1);
+  std::string lowered(media);
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lowered == "text/html" || lowered == "image/svg+xml";
 }
 
 std::string contentTypeFor(std::string_view name, const uint8_t* data, size_t size) {

@@ -50,10 +50,6 @@ size_t utf8Sequence(std::string_view s, size_t i, size_t& skip) {
   return need + 1;
 }
 
-bool endsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 }  // namespace
 
 std::string toValidUtf8(std::string_view s) {
@@ -124,7 +120,7 @@ ServedAsset serveAsset(const AssetTable& table, std::string_view requestPath) {
   out.name = std::string(entry.name);
   out.bytes = decompressEntry(entry);
   out.contentType = contentTypeFor(out.name, out.bytes.data(), out.bytes.size());
-  out.html = endsWith(out.name, ".html");
+  out.document = isDocumentType(out.contentType);
   return out;
 }
 

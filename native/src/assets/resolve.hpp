@@ -15,7 +15,7 @@ struct ServedAsset {
   std::string name;  // the entry found, "/app/index.html"
   std::vector<uint8_t> bytes;
   std::string contentType;
-  bool html = false;  // documents get the content-security policy
+  bool document = false;  // HTML and SVG get the content-security policy, whatever the name
 };
 
 struct AssetNotFound : std::runtime_error {

@@ -18,6 +18,11 @@ const Handler* CommandTable::find(const std::string& command) const {
   return nullptr;
 }
 
+void CommandTable::newPage() const {
+  for (const auto& p : plugins_)
+    if (p.onNewPage) p.onNewPage();
+}
+
 std::vector<std::string> CommandTable::pluginNames() const {
   std::vector<std::string> out;
   for (const auto& p : plugins_) out.push_back(p.name);

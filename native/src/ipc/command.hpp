@@ -49,11 +49,13 @@ using Handler = std::function<void(const Invocation&, ResponderPtr)>;
 struct Plugin {
   std::string name;                                       // "http"
   std::vector<std::pair<std::string, Handler>> commands;  // "fetch" -> handler
+  std::function<void()> onNewPage;  // the window shows a new document: drop the old page's state
 };
 
 class CommandTable {
  public:
   void add(Plugin plugin);
+  void newPage() const;
   const Handler* find(const std::string& command) const;
   std::vector<std::string> pluginNames() const;
 

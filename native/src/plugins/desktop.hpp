@@ -26,6 +26,9 @@ struct WindowHandle {
 };
 
 Plugin makeOpenerPlugin(OpenerScope scope, std::shared_ptr<WindowHandle> window);
+// Hands the address to the system's handler; `done` gets "" or the failure.
+void openWithSystem(const std::string& url, GtkWindow* window,
+                    std::function<void(std::string)> done);
 Plugin makeDialogPlugin(std::shared_ptr<PathScope> scope, std::shared_ptr<WindowHandle> window);
 Plugin makeClipboardPlugin();
 Plugin makeAppPlugin(Identity identity);

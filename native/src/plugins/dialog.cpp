@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "plugins/desktop.hpp"
+#include "shell/guard.hpp"
 #include "shell/user_dirs.hpp"
 
 namespace vellumry {
@@ -75,18 +76,17 @@ Plugin makeDialogPlugin(std::shared_ptr<PathScope> scope, std::shared_ptr<Window
     g_signal_connect_data(
         native, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
           auto* pend = static_cast<Pending*>(data);
-          if (response == GTK_RESPONSE_ACCEPT) {
-            gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
-            if (chosen) {
-              pend->scope->allowPicked(chosen);
-              pend->reply->resolve(std::string(chosen));
-              g_free(chosen);
-            } else {
-              pend->reply->reject("the chosen place is not a local file");
-            }
-          } else {
-            pend->reply->resolve(nullptr);
-          }
+          gchar* chosen = response == GTK_RESPONSE_ACCEPT
+                              ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))
+                              : nullptr;
+          bool ran = guarded("the save panel's answer", [&] {
+            if (response != GTK_RESPONSE_ACCEPT) return pend->reply->resolve(nullptr);
+            if (!chosen) return pend->reply->reject("the chosen place is not a local file");
+            pend->scope->allowPicked(chosen);
+            pend->reply->resolve(std::string(chosen));
+          });
+          if (!ran) pend->reply->reject("the chosen path could not be used");
+          g_free(chosen);
           g_object_unref(dialog);
         }),
         pending, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },

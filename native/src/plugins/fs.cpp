@@ -1,6 +1,7 @@
 #include "plugins/fs.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,9 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+
+#include "scope/open_beneath.hpp"
 
 namespace vellumry {
 namespace fs = std::filesystem;
@@ -39,32 +43,65 @@ void writeAll(int fd, const std::vector<uint8_t>& bytes, const fs::path& path) {
   }
 }
 
+// A file opened for writing; its descriptor closes with the last write that holds it.
+struct OpenFile {
+  std::mutex m;
+  int fd = -1;
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 class OpenFiles {
  public:
-  uint64_t add(int fd) {
+  // A place for one more file, taken before it is opened, so a full table opens nothing.
+  void reserve() {
     std::lock_guard<std::mutex> l(m_);
-    if (files_.size() >= kMaxOpenFiles) {
-      ::close(fd);
-      throw std::runtime_error("too many open files");
-    }
-    files_[next_] = fd;
+    if (files_.size() + reserved_ >= kMaxOpenFiles)
+      throw std::runtime_error("too many open files: " + std::to_string(kMaxOpenFiles) +
+                               " are open; end a write with close: true to close one");
+    ++reserved_;
+  }
+  void unreserve() {
+    std::lock_guard<std::mutex> l(m_);
+    --reserved_;
+  }
+  uint64_t add(int fd) {
+    auto file = std::make_shared<OpenFile>();
+    file->fd = fd;
+    std::lock_guard<std::mutex> l(m_);
+    --reserved_;
+    files_[next_] = std::move(file);
     return next_++;
   }
-  int get(uint64_t rid) {
+  std::shared_ptr<OpenFile> get(uint64_t rid) {
     std::lock_guard<std::mutex> l(m_);
     auto it = files_.find(rid);
     if (it == files_.end()) throw ArgumentError("unknown file id " + std::to_string(rid));
     return it->second;
   }
-  ~OpenFiles() {
-    for (auto& [rid, fd] : files_) ::close(fd);
+  void forget(uint64_t rid) {
+    std::lock_guard<std::mutex> l(m_);
+    files_.erase(rid);
+  }
+  void forgetAll() {
+    std::lock_guard<std::mutex> l(m_);
+    files_.clear();
   }
 
  private:
   std::mutex m_;
-  std::map<uint64_t, int> files_;
+  std::map<uint64_t, std::shared_ptr<OpenFile>> files_;
+  size_t reserved_ = 0;
   uint64_t next_ = 1;
 };
+
+bool flagArg(const nlohmann::json& object, const char* key) {
+  if (!object.contains(key) || object[key].is_null()) return false;
+  if (!object[key].is_boolean())
+    throw ArgumentError(std::string("\"") + key + "\" must be true or false");
+  return object[key].get<bool>();
+}
 
 fs::path pathArg(const nlohmann::json& args) {
   std::string p = stringArg(args, "path");
@@ -79,6 +116,8 @@ void onWorker(ResponderPtr reply, std::function<void()> work) {
       work();
     } catch (const std::exception& e) {
       reply->reject(e.what());
+    } catch (...) {
+      reply->reject("the file operation failed");
     }
   }).detach();
 }
@@ -95,27 +134,38 @@ WriteOptions writeOptionsFrom(const nlohmann::json& o) {
   flag("truncate", w.truncate);
   flag("create", w.create);
   flag("createNew", w.createNew);
-  if (o.contains("mode") && o["mode"].is_number_unsigned())
-    w.mode = o["mode"].get<unsigned>() & 0777;
+  // the owner reads and writes; others may read; nobody runs a saved file
+  if (o.contains("mode") && o["mode"].is_number_integer() && o["mode"].get<int64_t>() >= 0)
+    w.mode = 0600 | (static_cast<unsigned>(o["mode"].get<int64_t>()) & 0044);
   return w;
 }
 
 int openForWriting(const PathScope& scope, const fs::path& path, const WriteOptions& o) {
-  auto target = scope.resolveWritable(path);
+  auto target = scope.locateWritable(path);
   if (!target) throw std::runtime_error(pathNotAllowedMessage(path));
-  Fd dir;
-  dir.fd = ::open(target->parent_path().c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
-  if (dir.fd < 0) throw systemError("open the folder of", path);
-  int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW;
-  if (o.append)
-    flags |= O_APPEND;
-  else if (o.truncate)
-    flags |= O_TRUNC;
+  // Truncating waits until the file is known to be ours alone; O_NONBLOCK keeps a FIFO from
+  // holding the open.
+  int flags = O_WRONLY | O_NONBLOCK;
+  if (o.append) flags |= O_APPEND;
   if (o.create || o.createNew) flags |= O_CREAT;
   if (o.createNew) flags |= O_EXCL;
-  int fd = ::openat(dir.fd, target->filename().c_str(), flags, o.mode);
-  if (fd < 0) throw systemError("open", path);
-  return fd;
+  Fd file;
+  file.fd = openBeneath(target->folder, target->below, flags, o.mode);
+  if (file.fd < 0 && (errno == ELOOP || errno == ENOTDIR || errno == EXDEV))
+    throw std::runtime_error(pathNotAllowedMessage(path) + " (a symbolic link is in the way)");
+  if (file.fd < 0) throw systemError("open", path);
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0) throw systemError("inspect", path);
+  if (!S_ISREG(st.st_mode))
+    throw std::runtime_error("failed to open " + path.string() + ": not a regular file");
+  if (st.st_nlink > 1)
+    throw std::runtime_error("refused to write " + path.string() + ": the file has " +
+                             std::to_string(st.st_nlink) +
+                             " hard links, and a write would change the others too");
+  if (!o.append && o.truncate && ::ftruncate(file.fd, 0) != 0) throw systemError("empty", path);
+  int now = ::fcntl(file.fd, F_GETFL);
+  if (now < 0 || ::fcntl(file.fd, F_SETFL, now & ~O_NONBLOCK) != 0) throw systemError("open", path);
+  return std::exchange(file.fd, -1);
 }
 
 void writeFileWithin(const PathScope& scope, const fs::path& path,
@@ -145,24 +195,46 @@ Plugin makeFsPlugin(std::shared_ptr<PathScope> scope) {
     fs::path path = pathArg(call.args);
     auto o = call.args.value("options", nlohmann::json::object());
     if (!o.is_object()) throw ArgumentError("open needs its options");
-    if (o.value("read", false)) throw ArgumentError("files can be opened for writing only");
-    if (!o.value("write", false) && !o.value("append", false))
+    if (flagArg(o, "read")) throw ArgumentError("files can be opened for writing only");
+    if (!flagArg(o, "write") && !flagArg(o, "append"))
       throw ArgumentError("open needs the write or append option");
     WriteOptions options = writeOptionsFrom(o);
     if (!o.contains("create")) options.create = false;
     if (!o.contains("truncate")) options.truncate = false;
+    files->reserve();
     onWorker(reply, [scope, files, path, options, reply] {
-      reply->resolve(files->add(openForWriting(*scope, path, options)));
+      int fd = -1;
+      try {
+        fd = openForWriting(*scope, path, options);
+      } catch (...) {
+        files->unreserve();
+        throw;
+      }
+      reply->resolve(files->add(fd));
     });
   });
+  // {rid, close?}: writes the body; with close, the file is closed once it is written. A failed
+  // write closes the file as well.
   p.commands.emplace_back("write", [files](const Invocation& call, ResponderPtr reply) {
     uint64_t rid = idArg(call.args, "rid");
-    int fd = files->get(rid);
-    onWorker(reply, [files, fd, rid, body = call.body, reply] {
-      writeAll(fd, body, "file " + std::to_string(rid));
+    bool close = flagArg(call.args, "close");
+    auto file = files->get(rid);
+    if (close) files->forget(rid);
+    onWorker(reply, [files, file, rid, close, body = call.body, reply] {
+      std::string name = "file " + std::to_string(rid);
+      std::lock_guard<std::mutex> l(file->m);
+      if (file->fd < 0) throw std::runtime_error("failed to write " + name + ": it is closed");
+      try {
+        writeAll(file->fd, body, name);
+      } catch (...) {
+        files->forget(rid);
+        throw;
+      }
+      if (close && ::close(std::exchange(file->fd, -1)) != 0) throw systemError("write", name);
       reply->resolve(body.size());
     });
   });
+  p.onNewPage = [files] { files->forgetAll(); };
   return p;
 }
 

@@ -15,7 +15,7 @@ struct WriteOptions {
   bool truncate = true;
   bool create = true;
   bool createNew = false;
-  unsigned mode = 0644;
+  unsigned mode = 0644;  // for a new file; never more than 0644
 };
 
 WriteOptions writeOptionsFrom(const nlohmann::json& options);

@@ -251,16 +251,15 @@ void HttpClient::Shared::finish(const std::shared_ptr<Transfer>& t, std::string 
     chunk->final = chunk->bytes.empty();
   }
   lock.unlock();
+  // forgotten before the answer, so a call the answer prompts finds the ids gone
+  if (!headSent || (reader && (!chunk || chunk->final))) forget(t);
   if (!headSent && onHead) onHead(HttpFailure{failureText.empty() ? "no response" : failureText});
-  bool released = !headSent;
   if (reader) {
-    released = released || !chunk || chunk->final;
     if (chunk)
       reader(std::move(*chunk));
     else
       reader(HttpFailure{failureText});
   }
-  if (released) forget(t);
 }
 
 void HttpClient::Shared::forget(const std::shared_ptr<Transfer>& t) {

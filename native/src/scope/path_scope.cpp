@@ -52,14 +52,20 @@ void PathScope::allowPicked(const fs::path& path) {
   picked_.insert(*target);
 }
 
-std::optional<fs::path> PathScope::resolveWritable(const fs::path& path) const {
+std::optional<WriteTarget> PathScope::locateWritable(const fs::path& path) const {
   auto target = canonicalTarget(path);
   if (!target) return std::nullopt;
   for (const auto& f : folders_)
-    if (isStrictlyBelow(f, *target)) return target;
+    if (isStrictlyBelow(f, *target)) return WriteTarget{f, target->lexically_relative(f)};
   std::lock_guard<std::mutex> l(lock_);
-  if (picked_.count(*target)) return target;
+  if (picked_.count(*target)) return WriteTarget{target->parent_path(), target->filename()};
   return std::nullopt;
+}
+
+std::optional<fs::path> PathScope::resolveWritable(const fs::path& path) const {
+  auto target = locateWritable(path);
+  if (!target) return std::nullopt;
+  return target->folder / target->below;
 }
 
 std::vector<fs::path> expandFolderScope(

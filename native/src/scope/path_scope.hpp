@@ -11,6 +11,12 @@
 
 namespace vellumry {
 
+// Where a write goes: a folder of the scope, or a picked file's folder, and the way below it.
+struct WriteTarget {
+  std::filesystem::path folder;
+  std::filesystem::path below;
+};
+
 class PathScope {
  public:
   // Folders that do not exist, or that are the home folder or the root, grant nothing.
@@ -21,6 +27,8 @@ class PathScope {
 
   // The canonical file to write when the path is allowed, else nullopt.
   std::optional<std::filesystem::path> resolveWritable(const std::filesystem::path& path) const;
+  // The same, as the folder to open from and the way below it.
+  std::optional<WriteTarget> locateWritable(const std::filesystem::path& path) const;
 
   std::vector<std::filesystem::path> folders() const { return folders_; }
 

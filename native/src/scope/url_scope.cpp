@@ -147,6 +147,72 @@ bool OpenerScope::allows(std::string_view url) const {
   return false;
 }
 
+namespace {
+
+std::string percentDecoded(std::string_view s) {
+  auto hex = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
+      out += static_cast<char>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// A mail program may attach a local file named in the address.
+std::string withoutAttachments(std::string_view url) {
+  size_t hash = url.find('#');
+  std::string_view fragment = hash == std::string_view::npos ? "" : url.substr(hash);
+  std::string_view rest = url.substr(0, hash);
+  size_t question = rest.find('?');
+  if (question == std::string_view::npos) return std::string(url);
+  std::string kept;
+  std::string_view query = rest.substr(question + 1);
+  while (!query.empty()) {
+    size_t amp = query.find('&');
+    std::string_view param = query.substr(0, amp);
+    query = amp == std::string_view::npos ? "" : query.substr(amp + 1);
+    std::string name = lower(percentDecoded(param.substr(0, param.find('='))));
+    name.erase(0, name.find_first_not_of(" \t"));
+    if (param.empty() || name.rfind("attach", 0) == 0) continue;
+    kept += (kept.empty() ? "" : "&") + std::string(param);
+  }
+  return std::string(rest.substr(0, question)) + (kept.empty() ? "" : "?" + kept) +
+         std::string(fragment);
+}
+
+// Anything before the host ends in "@": a user name, or a parser's disagreement about one.
+bool namesAUser(std::string_view url) {
+  size_t start = url.find("://");
+  if (start == std::string_view::npos) return false;
+  std::string_view authority = url.substr(start + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#\\"));
+  return authority.find('@') != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string OpenerScope::prepare(std::string_view url) const {
+  if (!allows(url)) throw std::runtime_error(notInScopeMessage(url));
+  std::string scheme = lower(url.substr(0, url.find(':')));
+  if (scheme == "http" || scheme == "https") {
+    auto parsed = parseHttpUrl(url);
+    if (!parsed || parsed->hasUserInfo || namesAUser(url))
+      throw std::runtime_error(
+          "url not allowed: an address with a user name or password is not opened");
+  }
+  if (scheme == "mailto") return withoutAttachments(url);
+  return std::string(url);
+}
+
 std::string notInScopeMessage(std::string_view url) {
   return "url not allowed on the configured scope: " + std::string(url);
 }

@@ -104,7 +104,10 @@
       writeFile: (path, data, options) =>
         invoke('fs:write_file', { path: String(path), options: options || {} }, { body: bytesOf(data) }),
       open: (path, options) => invoke('fs:open', { path: String(path), options: options || {} }),
-      write: (rid, data) => invoke('fs:write', { rid }, { body: bytesOf(data) }),
+      // {close: true} closes the file once this write is done; close(rid) closes it alone.
+      write: (rid, data, options) =>
+        invoke('fs:write', { rid, close: Boolean(options && options.close) }, { body: bytesOf(data) }),
+      close: (rid) => invoke('fs:write', { rid, close: true }, { body: new Uint8Array(0) }),
     }),
     http: frozen({
       fetch: (request, body) => invoke('http:fetch', request, { body: body == null ? undefined : bytesOf(body) }),

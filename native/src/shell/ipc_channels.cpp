@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "ipc/message.hpp"
+#include "shell/guard.hpp"
 #include "shell/main_thread.hpp"
 #include "shell/page_scripts.hpp"
 #include "shell/scheme.hpp"
@@ -112,11 +114,33 @@ struct PostJob {
 
 void runPost(PostJob* job) {
   auto reply = std::make_shared<SchemeReply>(job->request);
-  job->endpoint->dispatcher->dispatch(job->call, job->token, reply);
+  if (!guarded("an IPC call",
+               [&] { job->endpoint->dispatcher->dispatch(job->call, job->token, reply); }))
+    reply->reject("IPC call refused: the call could not be read");
 }
 
 void rejectNow(WebKitURISchemeRequest* request, const std::string& message) {
   finishSchemeRequest(request, 403, "text/plain; charset=utf-8", message.data(), message.size());
+}
+
+// Any frame may post here: the shape is checked before anything else reads it.
+void receiveMessage(const IpcEndpoint& ep, JSCValue* message, const ResponderPtr& responder) {
+  if (!viewShowsAppOrigin(ep.view))
+    return responder->reject("IPC call refused: the window does not show the app");
+  char* text = jsc_value_to_json(message, 0);
+  json parsed = json::parse(text ? text : "null", nullptr, false);
+  g_free(text);
+  auto read = readCommandMessage(parsed);
+  if (auto* why = std::get_if<std::string>(&read)) {
+    hostLog(*why);
+    return responder->reject(*why);
+  }
+  auto& msg = std::get<CommandMessage>(read);
+  Invocation call;
+  call.window = ep.windowLabel;
+  call.command = std::move(msg.command);
+  call.args = std::move(msg.args);
+  ep.dispatcher->dispatch(call, msg.token, responder);
 }
 
 }  // namespace
@@ -132,24 +156,16 @@ void attachMessageChannel(WebKitUserContentManager* manager,
       G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                      gpointer data) -> gboolean {
         auto& ep = *static_cast<std::shared_ptr<IpcEndpoint>*>(data);
-        auto responder = std::make_shared<MessageReply>(reply, jsc_value_get_context(message));
-        if (!viewShowsAppOrigin(ep->view)) {
-          responder->reject("IPC call refused: the window does not show the app");
-          return TRUE;
-        }
-        char* text = jsc_value_to_json(message, 0);
-        json msg = json::parse(text ? text : "null", nullptr, false);
-        g_free(text);
-        if (!msg.is_object() || !msg.contains("cmd") || !msg["cmd"].is_string()) {
-          responder->reject("IPC call refused: not a command call");
-          return TRUE;
-        }
-        Invocation call;
-        call.window = ep->windowLabel;
-        call.command = msg["cmd"].get<std::string>();
-        if (msg.contains("args") && msg["args"].is_object()) call.args = msg["args"];
-        std::string token = msg.value("token", "");
-        ep->dispatcher->dispatch(call, token, responder);
+        std::shared_ptr<MessageReply> responder;
+        bool ran = guarded("an IPC message", [&] {
+          responder = std::make_shared<MessageReply>(reply, jsc_value_get_context(message));
+          receiveMessage(*ep, message, responder);
+        });
+        if (ran) return TRUE;
+        if (responder)
+          responder->reject("IPC call refused: the message could not be read");
+        else
+          webkit_script_message_reply_return_error_message(reply, "IPC call refused");
         return TRUE;
       }),
       holder,
@@ -181,8 +197,10 @@ void handleBytePost(WebKitURISchemeRequest* request, std::shared_ptr<IpcEndpoint
     char* decoded = g_uri_unescape_string(argsText, nullptr);
     json args = json::parse(decoded ? decoded : "", nullptr, false);
     g_free(decoded);
-    if (!args.is_object())
+    if (!args.is_object()) {
+      hostLog("IPC call refused: arguments are not an object");
       return rejectNow(request, "IPC call refused: arguments are not an object");
+    }
     call.args = args;
   }
 
@@ -211,8 +229,10 @@ void handleBytePost(WebKitURISchemeRequest* request, std::shared_ptr<IpcEndpoint
         } else {
           auto* bytes = static_cast<const uint8_t*>(g_memory_output_stream_get_data(j->sink));
           size_t size = g_memory_output_stream_get_data_size(j->sink);
-          j->call.body.assign(bytes, bytes + size);
-          runPost(j);
+          if (guarded("an IPC call body", [&] { j->call.body.assign(bytes, bytes + size); }))
+            runPost(j);
+          else
+            rejectNow(j->request, "IPC call refused: the body is too large");
         }
         g_object_unref(j->sink);
         g_object_unref(j->request);

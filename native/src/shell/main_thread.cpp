@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "shell/guard.hpp"
+
 namespace vellumry {
 
 void onMainThread(std::function<void()> work) {
@@ -9,7 +11,7 @@ void onMainThread(std::function<void()> work) {
   g_main_context_invoke_full(
       nullptr, G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
+        guarded("work on the main thread", *static_cast<std::function<void()>*>(data));
         return G_SOURCE_REMOVE;
       },
       job, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "assets/resolve.hpp"
+#include "shell/guard.hpp"
 
 namespace vellumry {
 namespace {
@@ -24,14 +25,11 @@ void serveGet(WebKitURISchemeRequest* request, std::shared_ptr<SchemeServer> ser
       [](GObject*, GAsyncResult* result, gpointer data) {
         auto* req = static_cast<WebKitURISchemeRequest*>(data);
         auto* j = static_cast<AssetJob*>(g_task_get_task_data(G_TASK(result)));
-        if (!j->error.empty()) {
-          GError* err = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, j->error.c_str());
-          webkit_uri_scheme_request_finish_error(req, err);
-          g_error_free(err);
-        } else {
+        guarded("serving an asset", [&] {
+          if (!j->error.empty()) return failSchemeRequest(req, j->error);
           finishSchemeRequest(req, 200, j->asset.contentType, j->asset.bytes.data(),
-                              j->asset.bytes.size(), j->asset.html ? j->server->policy : "");
-        }
+                              j->asset.bytes.size(), j->asset.document ? j->server->policy : "");
+        });
         g_object_unref(req);
       },
       g_object_ref(request));
@@ -42,13 +40,36 @@ void serveGet(WebKitURISchemeRequest* request, std::shared_ptr<SchemeServer> ser
       j->asset = serveAsset(*j->server->assets, j->path);
     } catch (const std::exception& e) {
       j->error = e.what();
+    } catch (...) {
+      j->error = "cannot serve " + j->path;
     }
     g_task_return_boolean(t, TRUE);
   });
   g_object_unref(task);
 }
 
+void answerSchemeRequest(WebKitURISchemeRequest* request,
+                         const std::shared_ptr<SchemeServer>& srv) {
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr);
+  bool ourHost = uri && g_strcmp0(g_uri_get_host(uri), kSchemeHost) == 0;
+  if (uri) g_uri_unref(uri);
+  if (!ourHost) return failSchemeRequest(request, "unknown host");
+  if (method && std::strcmp(method, "POST") == 0) {
+    if (srv->onPost) return srv->onPost(request);
+    const char msg[] = "not found";
+    return finishSchemeRequest(request, 404, "text/plain", msg, sizeof msg - 1);
+  }
+  serveGet(request, srv);
+}
+
 }  // namespace
+
+void failSchemeRequest(WebKitURISchemeRequest* request, const std::string& message) {
+  GError* err = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message.c_str());
+  webkit_uri_scheme_request_finish_error(request, err);
+  g_error_free(err);
+}
 
 void finishSchemeRequest(WebKitURISchemeRequest* request, int status, const std::string& type,
                          const void* data, size_t size, const std::string& policy) {
@@ -75,23 +96,9 @@ void registerAppScheme(WebKitWebContext* context, std::shared_ptr<SchemeServer> 
       context, kScheme,
       [](WebKitURISchemeRequest* request, gpointer data) {
         auto& srv = *static_cast<std::shared_ptr<SchemeServer>*>(data);
-        const char* method = webkit_uri_scheme_request_get_http_method(request);
-        GUri* uri =
-            g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr);
-        bool ourHost = uri && g_strcmp0(g_uri_get_host(uri), kSchemeHost) == 0;
-        if (uri) g_uri_unref(uri);
-        if (!ourHost) {
-          GError* err = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "unknown host");
-          webkit_uri_scheme_request_finish_error(request, err);
-          g_error_free(err);
-          return;
-        }
-        if (method && std::strcmp(method, "POST") == 0) {
-          if (srv->onPost) return srv->onPost(request);
-          const char msg[] = "not found";
-          return finishSchemeRequest(request, 404, "text/plain", msg, sizeof msg - 1);
-        }
-        serveGet(request, srv);
+        // each branch answers last, so a throw means the request is still open
+        if (!guarded("a request of the app's scheme", [&] { answerSchemeRequest(request, srv); }))
+          failSchemeRequest(request, "the request could not be served");
       },
       holder, [](gpointer data) { delete static_cast<std::shared_ptr<SchemeServer>*>(data); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);

@@ -17,12 +17,15 @@ inline constexpr const char* kAppOrigin = "vellumry://localhost";
 
 struct SchemeServer {
   const AssetTable* assets = nullptr;
-  std::string policy;  // attached to ".html" answers
+  std::string policy;  // attached to every document: HTML and SVG
   std::function<void(WebKitURISchemeRequest*)> onPost;
 };
 
 // Registers the scheme on the context as a secure, CORS-enabled origin.
 void registerAppScheme(WebKitWebContext* context, std::shared_ptr<SchemeServer> server);
+
+// Ends a scheme request as a failed load.
+void failSchemeRequest(WebKitURISchemeRequest* request, const std::string& message);
 
 // Finishes a scheme request with a complete answer.
 void finishSchemeRequest(WebKitURISchemeRequest* request, int status, const std::string& type,

@@ -11,6 +11,7 @@
 #include "plugins/desktop.hpp"
 #include "shell/app_menu.hpp"
 #include "shell/ipc_channels.hpp"
+#include "shell/navigation.hpp"
 #include "shell/page_scripts.hpp"
 #include "shell/plugins.hpp"
 #include "shell/scheme.hpp"
@@ -53,8 +54,7 @@ void addPageScripts(WebKitUserContentManager* content, const std::string& token)
   }
 }
 
-void onActivate(GtkApplication* app, gpointer data) {
-  auto& s = *static_cast<ShellState*>(data);
+void openWindow(GtkApplication* app, ShellState& s) {
   if (s.window->window) return gtk_window_present(s.window->window);
   const Context& c = *s.context;
 
@@ -67,6 +67,7 @@ void onActivate(GtkApplication* app, gpointer data) {
   server->policy = c.security.policy;
   server->onPost = [endpoint](WebKitURISchemeRequest* r) { handleBytePost(r, endpoint); };
   registerAppScheme(web, server);
+  refuseDownloads(web);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   addPageScripts(content, s.token);
@@ -100,6 +101,12 @@ void onActivate(GtkApplication* app, gpointer data) {
     gtk_widget_destroy(GTK_WIDGET(parts.window));
     return;
   }
+  std::string url = std::string(kAppOrigin) + "/" + c.window.url;
+  guardNavigation(
+      parts.view,
+      NavigationSetup{url, NavigationRules(kAppOrigin, frameOriginsOf(c.security.policy)),
+                      OpenerScope(c.capability.openerScope), GTK_WINDOW(parts.window),
+                      s.options->traceLoad, [&s] { s.plugins.table.newPage(); }});
   if (s.options->traceLoad)
     g_signal_connect(parts.view, "load-changed",
                      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer) {
@@ -108,8 +115,20 @@ void onActivate(GtkApplication* app, gpointer data) {
                      }),
                      nullptr);
   gtk_widget_show_all(GTK_WIDGET(parts.window));
-  std::string url = std::string(kAppOrigin) + "/" + c.window.url;
   webkit_web_view_load_uri(parts.view, url.c_str());
+}
+
+void onActivate(GtkApplication* app, gpointer data) {
+  auto& s = *static_cast<ShellState*>(data);
+  try {
+    openWindow(app, s);
+  } catch (const std::exception& e) {
+    s.failure = std::string("cannot open the window: ") + e.what();
+    g_application_quit(G_APPLICATION(app));
+  } catch (...) {
+    s.failure = "cannot open the window";
+    g_application_quit(G_APPLICATION(app));
+  }
 }
 
 }  // namespace

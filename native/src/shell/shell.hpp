@@ -16,7 +16,8 @@ struct ShellOptions {
   std::string caFile;  // replaces the system roots
   bool consoleToStdout = false;
   bool mockCaptureDevices = false;
-  // Prints "vellumry: load-finished" on standard error when the first page has loaded.
+  // Prints "vellumry: load-finished" on standard error when a page has loaded, and
+  // "vellumry: committed URI" when the main frame shows a new document.
   bool traceLoad = false;
 };
 

@@ -1,37 +1,8 @@
 // Drives the host's bridge from inside the window and reports what happened to the loopback
 // server through the HTTP plug-in. The test that starts the host checks the report.
-const host = window.__VELLUMRY__;
-const port = new URLSearchParams(window.location.search).get('port');
-const base = `https://localhost:${port}`;
-const results = [];
+import { base, host, invoke, makeRecorder, nativeRequest, plan as readPlan, port, report, sandboxedFrame } from './report.js';
 
-async function record(name, fn) {
-  try {
-    results.push({ name, value: await fn() });
-  } catch (e) {
-    results.push({ name, error: String((e && e.message) || e) });
-  }
-}
-
-const invoke = (...args) => host.core.invoke(...args);
-
-async function nativeRequest(url, { method = 'GET', headers = [], body } = {}) {
-  const rid = await invoke('http:fetch', { method, url, headers }, body ? { body } : undefined);
-  const head = await invoke('http:fetch_send', { rid });
-  const parts = [];
-  for (;;) {
-    const chunk = new Uint8Array(await invoke('http:fetch_read_body', { rid: head.rid }, { raw: true }));
-    if (chunk[chunk.length - 1] === 1) break;
-    parts.push(chunk.subarray(0, chunk.length - 1));
-  }
-  const all = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
-  let at = 0;
-  for (const p of parts) {
-    all.set(p, at);
-    at += p.length;
-  }
-  return { head, text: new TextDecoder().decode(all) };
-}
+const { results, record } = makeRecorder();
 
 function header(head, name) {
   const hit = head.headers.find(([n]) => n.toLowerCase() === name);
@@ -39,10 +10,7 @@ function header(head, name) {
 }
 
 function frameAttempt() {
-  return new Promise((resolve) => {
-    const frame = document.createElement('iframe');
-    frame.setAttribute('sandbox', 'allow-scripts');
-    frame.srcdoc = `<script>
+  return sandboxedFrame(`
       const out = {};
       const h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vellumry;
       out.bridge = typeof window.__VELLUMRY__;
@@ -51,10 +19,7 @@ function frameAttempt() {
         .then(() => fetch('vellumry://localhost/__ipc/clipboard%3Awrite_text', { method: 'POST', body: 'x' }))
         .then((r) => r.text().then((t) => { out.post = r.status + ' ' + t; }), (e) => { out.post = 'failed ' + e; })
         .then(() => parent.postMessage(out, '*'));
-    </script>`;
-    window.addEventListener('message', (e) => resolve(e.data), { once: true });
-    document.body.append(frame);
-  });
+    `);
 }
 
 async function capture(constraints) {
@@ -94,7 +59,7 @@ function clickLinks() {
 }
 
 async function main() {
-  const plan = JSON.parse((await nativeRequest(`${base}/plan`)).text);
+  const plan = await readPlan();
 
   await record('origin', () => window.location.origin);
   await record('secure', () => window.isSecureContext);
@@ -163,9 +128,8 @@ async function main() {
   await record('window-other-label', () => invoke('window:title', { label: 'other' }));
   await record('window-mobile-only', () => invoke('window:activity_name'));
 
-  const body = new TextEncoder().encode(JSON.stringify(results));
   console.log('bridge results ' + JSON.stringify(results));
-  await nativeRequest(`${base}/report`, { method: 'POST', headers: [['content-type', 'application/json']], body });
+  await report(results);
   document.getElementById('status').textContent = 'Bridge checks reported';
 }
 

@@ -1,0 +1,60 @@
+// What the host's test pages share: a results list and requests through the HTTP plug-in to the
+// loopback server the test started.
+export const host = window.__VELLUMRY__;
+export const port = new URLSearchParams(window.location.search).get('port');
+export const base = `https://localhost:${port}`;
+export const invoke = (...args) => host.core.invoke(...args);
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+export function makeRecorder() {
+  const results = [];
+  async function record(name, fn) {
+    try {
+      results.push({ name, value: await fn() });
+    } catch (e) {
+      results.push({ name, error: String((e && e.message) || e) });
+    }
+  }
+  return { results, record };
+}
+
+export async function nativeRequest(url, { method = 'GET', headers = [], body } = {}) {
+  const rid = await invoke('http:fetch', { method, url, headers }, body ? { body } : undefined);
+  const head = await invoke('http:fetch_send', { rid });
+  const parts = [];
+  for (;;) {
+    const chunk = new Uint8Array(await invoke('http:fetch_read_body', { rid: head.rid }, { raw: true }));
+    if (chunk[chunk.length - 1] === 1) break;
+    parts.push(chunk.subarray(0, chunk.length - 1));
+  }
+  const all = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
+  let at = 0;
+  for (const p of parts) {
+    all.set(p, at);
+    at += p.length;
+  }
+  return { head, text: new TextDecoder().decode(all) };
+}
+
+export const plan = async () => JSON.parse((await nativeRequest(`${base}/plan`)).text);
+
+export async function report(results) {
+  const body = new TextEncoder().encode(JSON.stringify(results));
+  await nativeRequest(`${base}/report`, { method: 'POST', headers: [['content-type', 'application/json']], body });
+}
+
+// A sandboxed srcdoc frame running `script`; resolves with the first message it posts up.
+export function sandboxedFrame(script, sandbox = 'allow-scripts') {
+  return new Promise((resolve) => {
+    const frame = document.createElement('iframe');
+    frame.setAttribute('sandbox', sandbox);
+    frame.srcdoc = `<script>${script}</script>`;
+    const onMessage = (e) => {
+      if (e.source !== frame.contentWindow) return;
+      window.removeEventListener('message', onMessage);
+      resolve(e.data);
+    };
+    window.addEventListener('message', onMessage);
+    document.body.append(frame);
+  });
+}
