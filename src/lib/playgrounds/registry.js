@@ -9,6 +9,7 @@ import scatterSim from './scatter-sim.js';
 import mixer from './mixer.js';
 import leverGeometry from './lever-geometry.js';
 import chartData from './chart-data.js';
+import tappableMeter from './tappable-meter.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -25,7 +26,18 @@ export const FAMILY_ORDER = Object.freeze([
 ]);
 
 // The family modules, in catalogue order. Each family module's default export is added here.
-export const FAMILIES = Object.freeze([functionExplorer, scatterSim, mixer, leverGeometry, chartData, forecastStrip, tempConverter, weatherScene, doneness]);
+export const FAMILIES = Object.freeze([
+  functionExplorer,
+  scatterSim,
+  tappableMeter,
+  mixer,
+  leverGeometry,
+  chartData,
+  forecastStrip,
+  tempConverter,
+  weatherScene,
+  doneness,
+]);
 
 export function familyError(id) {
   return Object.assign(new Error('Unknown playground family: ' + id), { code: 'PG_FAMILY', status: 400 });
