@@ -10,6 +10,7 @@ import mixer from './mixer.js';
 import leverGeometry from './lever-geometry.js';
 import chartData from './chart-data.js';
 import tappableMeter from './tappable-meter.js';
+import sortablePriority from './sortable-priority.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -32,6 +33,7 @@ export const FAMILIES = Object.freeze([
   tappableMeter,
   mixer,
   leverGeometry,
+  sortablePriority,
   chartData,
   forecastStrip,
   tempConverter,
