@@ -11,6 +11,7 @@ import leverGeometry from './lever-geometry.js';
 import chartData from './chart-data.js';
 import tappableMeter from './tappable-meter.js';
 import sortablePriority from './sortable-priority.js';
+import hotspots from './hotspots.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -35,6 +36,7 @@ export const FAMILIES = Object.freeze([
   leverGeometry,
   sortablePriority,
   chartData,
+  hotspots,
   forecastStrip,
   tempConverter,
   weatherScene,

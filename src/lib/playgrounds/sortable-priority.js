@@ -2,11 +2,10 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { moveButtons, REORDER_SCRIPT } from './reorder.js';
+import { isRecord, textOr as text } from './values.js';
 
 const MAX_ITEMS = 8;
 const DEFAULT_READOUT = 'Your top pick: {top}.';
-const text = (v, d = '') => (typeof v === 'string' && v !== '' ? v : d);
-const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 
 export function cleanItems(items) {
   return (Array.isArray(items) ? items : []).slice(0, MAX_ITEMS).map((it) => {

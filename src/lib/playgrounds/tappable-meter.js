@@ -1,15 +1,9 @@
 // Tappable meter: ticking weighted items fills (or drains) a semicircular gauge with a live verdict.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
+import { toNum, isRecord, textOr as text } from './values.js';
 
 const MAX_ITEMS = 16;
-const text = (v, d = '') => (typeof v === 'string' && v !== '' ? v : d);
-const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
-// A number, or numeric text; anything else gives the default.
-export const toNum = (v, d) => {
-  const n = typeof v === 'number' ? v : typeof v === 'string' && v.trim() !== '' ? Number(v) : NaN;
-  return Number.isFinite(n) ? n : d;
-};
 
 export function cleanItems(items) {
   return (Array.isArray(items) ? items : []).slice(0, MAX_ITEMS).map((it) => {
