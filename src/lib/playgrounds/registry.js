@@ -12,6 +12,7 @@ import chartData from './chart-data.js';
 import tappableMeter from './tappable-meter.js';
 import sortablePriority from './sortable-priority.js';
 import hotspots from './hotspots.js';
+import poll from './poll.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -40,6 +41,7 @@ export const FAMILIES = Object.freeze([
   forecastStrip,
   tempConverter,
   weatherScene,
+  poll,
   doneness,
 ]);
 
