@@ -13,6 +13,7 @@ import tappableMeter from './tappable-meter.js';
 import sortablePriority from './sortable-priority.js';
 import hotspots from './hotspots.js';
 import poll from './poll.js';
+import scratchReveal from './scratch-reveal.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -42,6 +43,7 @@ export const FAMILIES = Object.freeze([
   tempConverter,
   weatherScene,
   poll,
+  scratchReveal,
   doneness,
 ]);
 
