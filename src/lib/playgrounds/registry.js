@@ -14,6 +14,7 @@ import sortablePriority from './sortable-priority.js';
 import hotspots from './hotspots.js';
 import poll from './poll.js';
 import scratchReveal from './scratch-reveal.js';
+import swipeCarousel from './swipe-carousel.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -44,6 +45,7 @@ export const FAMILIES = Object.freeze([
   weatherScene,
   poll,
   scratchReveal,
+  swipeCarousel,
   doneness,
 ]);
 
