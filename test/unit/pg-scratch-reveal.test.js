@@ -115,6 +115,13 @@ test('a resize repaints a full cover 150 ms after the last resize event, never a
   gone.clock.tick(200);
   assert.equal(gone.state.calls.filter((c) => c[0] === 'fillRect').length, 1);
   assert.equal(gone.clock.pending(), 0);
+  // Removed while a repaint is pending: the repaint never comes.
+  const mid = scratch({ revealText: 'x' });
+  mid.fire(mid.win, 'resize');
+  mid.root.remove();
+  mid.clock.tick(200);
+  assert.equal(mid.state.calls.filter((c) => c[0] === 'fillRect').length, 1);
+  assert.equal(mid.clock.pending(), 0);
 });
 
 test('reduced motion, or a canvas without a 2D context, shows the answer at once', () => {

@@ -3,6 +3,7 @@ import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { sanitiseHtml } from '../sanitise.js';
 import { textOr as text } from './values.js';
+import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 
 const COLOUR = /^#[0-9a-fA-F]{3,8}$/;
 const STYLE_ELEMENT = /<style\b[\s\S]*?(?:<\/style\s*>|$)/gi;
@@ -75,6 +76,7 @@ function css(id) {
 
 function script(colour) {
   return [
+    LIFECYCLE_SCRIPT,
     'var COLOR=' + scriptJson(colour) + ';',
     "var frame=$('[data-role=\"frame\"]'),canvas=$('[data-role=\"canvas\"]'),hint=$('[data-role=\"hint\"]'),",
     "btn=$('[data-role=\"revealall\"]'),readout=$('[data-role=\"readout\"]');",
@@ -109,8 +111,8 @@ function script(colour) {
     "['pointerup','pointercancel','pointerleave'].forEach(function(t){canvas.addEventListener(t,end);});",
     "btn.addEventListener('click',clearAll);",
     // The page may drop the widget: a resize after that unhooks the listener.
-    "function onResize(){if(!root.isConnected){window.removeEventListener('resize',onResize);return;}",
-    'if(cleared)return;clearTimeout(timer);timer=setTimeout(function(){if(!cleared&&root.isConnected)paint();},150);}',
+    "function onResize(){if(!life.alive()){window.removeEventListener('resize',onResize);return;}",
+    'if(cleared)return;life.cancel(timer);timer=life.later(function(){if(!cleared)paint();},150);}',
     "window.addEventListener('resize',onResize);",
     'paint();',
   ].join('\n');
