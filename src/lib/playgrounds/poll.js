@@ -84,8 +84,7 @@ function css(id) {
     r('.pg-poll-opt:focus-visible', 'outline:2px solid #22d3ee;outline-offset:2px'),
     r('.pg-poll-opt > span', 'position:relative'),
     r('.pg-poll-opt > .pg-poll-bar', 'position:absolute;left:0;top:0;bottom:0;width:0;'
-      + 'background:linear-gradient(90deg,rgba(45,212,191,.14),rgba(129,140,248,.2));border-right:2px solid #22d3ee;'
-      + 'transition:width .6s cubic-bezier(.2,.7,.2,1)'),
+      + 'background:linear-gradient(90deg,rgba(45,212,191,.14),rgba(129,140,248,.2));transition:width .6s cubic-bezier(.2,.7,.2,1)'),
     r('.pg-poll-mark', 'flex:none;width:18px;height:18px;border-radius:50%;border:2px solid var(--ink-faint,#717d99);box-sizing:border-box'),
     r('.pg-poll-label', 'flex:1'),
     r('.pg-poll-you', 'display:none;color:#2dd4bf;font-weight:600'),
@@ -94,6 +93,7 @@ function css(id) {
     r('.pg-poll-opt.is-picked .pg-poll-mark', 'border-color:#22d3ee;background:radial-gradient(circle,#22d3ee 0 4px,transparent 5px)'),
     r('.pg-poll-opt.is-picked .pg-poll-you', 'display:inline'),
     '#' + id + '.pg-poll-shown .pg-poll-pct{opacity:1}',
+    '#' + id + '.pg-poll-shown .pg-poll-bar{border-right:2px solid #22d3ee}',
     r('.pg-poll-readout', 'margin-top:.8rem;color:var(--ink-dim,#cdd6e6)'),
     r('.pg-poll-readout b', 'color:var(--ink,#e9eef8)'),
     r('.pg-poll-note', 'margin-top:.5rem;font-size:.8rem;color:var(--ink-faint,#717d99)'),
