@@ -15,6 +15,7 @@ import hotspots from './hotspots.js';
 import poll from './poll.js';
 import scratchReveal from './scratch-reveal.js';
 import swipeCarousel from './swipe-carousel.js';
+import layerPeel from './layer-peel.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -40,6 +41,7 @@ export const FAMILIES = Object.freeze([
   sortablePriority,
   chartData,
   hotspots,
+  layerPeel,
   forecastStrip,
   tempConverter,
   weatherScene,
