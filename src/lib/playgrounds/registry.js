@@ -16,6 +16,7 @@ import poll from './poll.js';
 import scratchReveal from './scratch-reveal.js';
 import swipeCarousel from './swipe-carousel.js';
 import layerPeel from './layer-peel.js';
+import mapRoute from './map-route.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -42,6 +43,7 @@ export const FAMILIES = Object.freeze([
   chartData,
   hotspots,
   layerPeel,
+  mapRoute,
   forecastStrip,
   tempConverter,
   weatherScene,
