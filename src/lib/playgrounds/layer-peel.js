@@ -1,7 +1,6 @@
 // Layer peel: nested rectangles toggled from a legend; the readout names the deepest layer still shown.
-import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { isRecord, textOr as text } from './values.js';
+import { isRecord, textOr as text, ownText } from './values.js';
 
 export function cleanLayers(layers) {
   return (Array.isArray(layers) ? layers : []).map((l, i) => {
@@ -114,14 +113,12 @@ function script(layers) {
 
 function build(params, id) {
   const p = params || {};
-  const title = text(p.title);
-  const caption = text(p.caption);
   const html = '<div class="pg-stage">'
-    + (title ? '<div class="pg-lp-title">' + esc(title) + '</div>' : '')
+    + ownText('pg-lp-title', p.title)
     + '<svg class="pg-lp-svg" data-role="svg" viewBox="0 0 260 170" role="img" aria-label="layered figure"></svg>'
     + '<div class="pg-lp-out" data-role="out" aria-live="polite"></div>'
     + '<div class="pg-lp-legend" data-role="legend" role="group" aria-label="Toggle layers"></div>'
-    + (caption ? '<div class="pg-lp-cap">' + esc(caption) + '</div>' : '')
+    + ownText('pg-lp-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: script(cleanLayers(p.layers)) };
 }

@@ -1,8 +1,7 @@
 // Journey: numbered stops on a dashed route; tap a stop, or play the traveller along the whole way.
-import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { toNum, isRecord, textOr as text } from './values.js';
+import { toNum, isRecord, textOr as text, ownText } from './values.js';
 
 const MAX_STOPS = 8;
 const pct = (v) => Math.min(100, Math.max(0, toNum(v, 0)));
@@ -133,14 +132,12 @@ function script(stops) {
 
 function build(params, id) {
   const p = params || {};
-  const title = text(p.title);
-  const caption = text(p.caption);
   const html = '<div class="pg-stage">'
-    + (title ? '<div class="pg-mr-title">' + esc(title) + '</div>' : '')
+    + ownText('pg-mr-title', p.title)
     + '<svg class="pg-mr-svg" data-role="svg" viewBox="0 0 100 64" preserveAspectRatio="xMidYMid meet" role="group" aria-label="Route map"></svg>'
     + '<div class="pg-readout pg-mr-readout" data-role="readout" aria-live="polite"></div>'
     + '<div class="pg-controls"><div class="pg-row"><button type="button" class="pg-mr-btn" data-role="play">Play journey</button></div></div>'
-    + (caption ? '<div class="pg-mr-cap">' + esc(caption) + '</div>' : '')
+    + ownText('pg-mr-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: script(cleanStops(p.stops)) };
 }

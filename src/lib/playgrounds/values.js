@@ -1,4 +1,5 @@
 // Parameter coercion shared by the widget families.
+import { esc } from './esc.js';
 
 // A finite number, or numeric text ("2", " 3.5 "); anything else gives the default.
 export function toNum(v, d) {
@@ -17,3 +18,6 @@ export const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isA
 
 // Text as given when it is a non-empty string, else the default.
 export const textOr = (v, d = '') => (typeof v === 'string' && v !== '' ? v : d);
+
+// A family's own title or caption: a div of the given class holding the escaped text, or nothing.
+export const ownText = (cls, v) => (typeof v === 'string' && v !== '' ? '<div class="' + cls + '">' + esc(v) + '</div>' : '');
