@@ -17,6 +17,7 @@ import scratchReveal from './scratch-reveal.js';
 import swipeCarousel from './swipe-carousel.js';
 import layerPeel from './layer-peel.js';
 import mapRoute from './map-route.js';
+import decisionTree from './decision-tree.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -47,6 +48,7 @@ export const FAMILIES = Object.freeze([
   forecastStrip,
   tempConverter,
   weatherScene,
+  decisionTree,
   poll,
   scratchReveal,
   swipeCarousel,
