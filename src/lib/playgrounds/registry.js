@@ -18,6 +18,7 @@ import swipeCarousel from './swipe-carousel.js';
 import layerPeel from './layer-peel.js';
 import mapRoute from './map-route.js';
 import decisionTree from './decision-tree.js';
+import imageAnnotator from './image-annotator.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -53,6 +54,7 @@ export const FAMILIES = Object.freeze([
   scratchReveal,
   swipeCarousel,
   doneness,
+  imageAnnotator,
 ]);
 
 export function familyError(id) {
