@@ -19,6 +19,7 @@ import layerPeel from './layer-peel.js';
 import mapRoute from './map-route.js';
 import decisionTree from './decision-tree.js';
 import imageAnnotator from './image-annotator.js';
+import algorithmBuilder from './algorithm-builder.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -55,6 +56,7 @@ export const FAMILIES = Object.freeze([
   swipeCarousel,
   doneness,
   imageAnnotator,
+  algorithmBuilder,
 ]);
 
 export function familyError(id) {
