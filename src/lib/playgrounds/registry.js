@@ -20,6 +20,7 @@ import mapRoute from './map-route.js';
 import decisionTree from './decision-tree.js';
 import imageAnnotator from './image-annotator.js';
 import algorithmBuilder from './algorithm-builder.js';
+import relationshipNetwork from './relationship-network.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -57,6 +58,7 @@ export const FAMILIES = Object.freeze([
   doneness,
   imageAnnotator,
   algorithmBuilder,
+  relationshipNetwork,
 ]);
 
 export function familyError(id) {
