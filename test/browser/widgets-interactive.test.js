@@ -1,44 +1,12 @@
 // The interactive widget families in Chromium under the blog's policy: real pointer and keyboard input,
 // reduced motion, timers that end with the widget, no requests. Screenshots go to /tmp/pg-c-shots/.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { buildInstance, getFamily } from '../../src/lib/playgrounds/index.js';
-import { launchWidgets } from '../support/widget-page.js';
+import { useWidgets } from '../support/widget-shots.js';
 
 const SHOTS = '/tmp/pg-c-shots/';
-let widgets;
-before(async () => { widgets = await launchWidgets(); });
-after(async () => { await widgets?.close(); });
-
-// The family's first preset, mounted alone.
-async function mountFirst(t, id, opts = {}) {
-  const inst = buildInstance(id, getFamily(id).presets[0].params, 'w-' + id);
-  const w = await widgets.mount([inst], { screenshot: SHOTS + id + (opts.reducedMotion ? '-reduced' : '') + '.png', ...opts });
-  t.after(() => w.close());
-  const sel = (s) => '#w-' + id + ' ' + s;
-  const text = (s) => w.page.textContent(sel(s));
-  const box = (s) => w.page.locator(sel(s)).first().boundingBox();
-  return { ...w, sel, text, box, root: '#w-' + id };
-}
-
-async function clean(w) {
-  assert.deepEqual(await w.errors(), []);
-  assert.deepEqual(w.requests, []);
-  assert.deepEqual(await w.violations(), []);
-}
-
-// Reduced motion: the family's class on the root and no transition left on the given element.
-async function reducedCheck(t, id, cls, still) {
-  const r = await mountFirst(t, id, { reducedMotion: true });
-  if (cls) assert.equal(await r.page.evaluate(([s, c]) => document.querySelector(s).classList.contains(c), [r.root, cls]), true, id);
-  if (still) {
-    const d = await r.page.evaluate((s) => getComputedStyle(document.querySelector(s)).transitionDuration, r.sel(still));
-    assert.match(d, /^0s(, 0s)*$/, id);
-  }
-  await r.shot();
-  await clean(r);
-  return r;
-}
+const { mountPreset: mountFirst, clean, reducedCheck, mount } = useWidgets(SHOTS);
 
 test('tappable-meter: ticking items by pointer and keyboard moves the gauge and the verdict', async (t) => {
   const w = await mountFirst(t, 'tappable-meter');
@@ -116,7 +84,7 @@ test('poll: a tap picks an option, arrow keys move the pick', async (t) => {
   await clean(w);
   // The bars preset reveals the split on the first pick.
   const inst = buildInstance('poll', getFamily('poll').presets[1].params, 'w-bars');
-  const b = await widgets.mount([inst], { screenshot: SHOTS + 'poll-bars.png' });
+  const b = await mount([inst], { screenshot: SHOTS + 'poll-bars.png' });
   t.after(() => b.close());
   await b.page.click('#w-bars [data-role="opt"] >> nth=0');
   await b.page.waitForTimeout(700);
@@ -153,9 +121,13 @@ test('scratch-reveal: scratching most of the canvas clears it; a short scratch d
   await clean(w);
   // A resize repaints the cover later; removing the widget ends that timer.
   const again = await mountFirst(t, 'scratch-reveal');
-  await again.page.setViewportSize({ width: 600, height: 900 });
-  await again.page.waitForFunction(() => window.__pgTimers().timeouts >= 1);
-  await again.remove('w-scratch-reveal');
+  const pending = await again.page.evaluate(() => {
+    window.dispatchEvent(new Event('resize'));
+    const n = window.__pgTimers().timeouts;
+    document.getElementById('w-scratch-reveal').remove();
+    return n;
+  });
+  assert.equal(pending, 1);
   await again.page.waitForFunction(() => window.__pgTimers().timeouts === 0);
   await clean(again);
   const r = await reducedCheck(t, 'scratch-reveal', 'pg-scr-reveal', null);
