@@ -21,6 +21,7 @@ import decisionTree from './decision-tree.js';
 import imageAnnotator from './image-annotator.js';
 import algorithmBuilder from './algorithm-builder.js';
 import relationshipNetwork from './relationship-network.js';
+import chordDiagram from './chord-diagram.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -48,6 +49,7 @@ export const FAMILIES = Object.freeze([
   hotspots,
   layerPeel,
   mapRoute,
+  chordDiagram,
   forecastStrip,
   tempConverter,
   weatherScene,
