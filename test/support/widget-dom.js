@@ -79,7 +79,7 @@ export function mount(familyId, params, { reduced = false, domId = 'w1', clock =
 const blank = { name: 'Blank', params: {} };
 
 // The contract over the family record, its place in the catalogue, every preset and the Blank
-// parameters: scoped output, ES5 script, and a script that runs in the page without throwing.
+// parameters: scoped output, ES5 script, and a script that runs in the page (twice) without throwing.
 export function checkContract(family, { categories } = {}) {
   assert.deepEqual(familyFaults(family), [], family.id);
   assert.equal(getFamily(family.id), family);
@@ -93,5 +93,11 @@ export function checkContract(family, { categories } = {}) {
     const w = mount(family.id, preset.params, { clock: true });
     assert.deepEqual(w.errors, [], where);
     assert.doesNotMatch(w.root.textContent, /NaN|undefined|\[object Object\]/, where);
+    // A second run on the same wrapper starts again from fresh markup.
+    const stage = w.root.querySelector('.pg-stage');
+    w.again();
+    assert.equal(w.root.querySelectorAll('.pg-stage').length, 1, where);
+    assert.notEqual(w.root.querySelector('.pg-stage'), stage, where);
+    assert.deepEqual(w.errors, [], where);
   }
 }

@@ -39,6 +39,11 @@ test('buttons move one place and keep the focus; outer buttons stay disabled; la
   // A disabled outer button does nothing even when clicked by script.
   w.btn('D', 'down').click();
   assert.deepEqual(w.order(), ['C', 'A', 'B', 'D']);
+  // Run again on the same wrapper: the list starts over and a press moves one place, not two.
+  w.again();
+  assert.deepEqual(w.order(), ['A', 'B', 'C', 'D']);
+  w.btn('D', 'up').click();
+  assert.deepEqual(w.order(), ['A', 'B', 'D', 'C']);
 });
 
 test('arrow keys on a focused row move it with the default prevented; keys on its buttons do not', () => {

@@ -1,6 +1,7 @@
 // Algorithm builder: flowchart steps the reader puts in order, then checks against the solution.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
+import { RERUN_SCRIPT } from './rerun.js';
 import { moveButtons, REORDER_SCRIPT } from './reorder.js';
 import { isRecord, textOr as text } from './values.js';
 
@@ -150,7 +151,7 @@ function build(params, id) {
     + '<div class="pg-ab-actions">' + btn('check', 'Check flow') + btn('hint', 'Hint') + btn('solution', 'Show solution') + btn('reset', 'Reset') + '</div>'
     + '<div class="pg-readout pg-ab-status" data-role="status" aria-live="polite"></div>'
     + '</div>';
-  return { html, css: css(id), jsBody: script(steps.map((s) => s.id), solution, text(p.hint, HINT)) };
+  return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(steps.map((s) => s.id), solution, text(p.hint, HINT)) };
 }
 
 export default Object.freeze({

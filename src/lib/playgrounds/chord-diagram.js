@@ -1,6 +1,7 @@
 // Chord shapes: buttons for named chords; the pressed one is drawn as a fretboard diagram.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
+import { RERUN_SCRIPT } from './rerun.js';
 import { toNum, isRecord, ownText } from './values.js';
 
 const MAX_CHORDS = 10;
@@ -121,7 +122,7 @@ function build(params, id) {
     + '<div class="pg-readout pg-cd-readout" data-role="readout" aria-live="polite"></div>'
     + ownText('pg-cd-cap', p.caption)
     + '</div>';
-  return { html, css: css(id), jsBody: script(chords) };
+  return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(chords) };
 }
 
 export default Object.freeze({

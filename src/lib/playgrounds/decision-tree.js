@@ -1,5 +1,6 @@
 // Decision flow: answer questions, follow the branches to an outcome; a breadcrumb trail records the path.
 import { scriptJson } from './build.js';
+import { RERUN_SCRIPT } from './rerun.js';
 import { isRecord, ownText } from './values.js';
 
 // The node map as [id, node] pairs (a map written as an object literal would lose an id such as
@@ -143,7 +144,7 @@ function build(params, id) {
     + '<div class="pg-dt-actions"><button type="button" class="pg-dt-restart" data-role="restart" hidden>Start over</button></div>'
     + ownText('pg-dt-cap', p.caption)
     + '</div>';
-  return { html, css: css(id), jsBody: script(start, cleanNodes(p.nodes)) };
+  return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(start, cleanNodes(p.nodes)) };
 }
 
 export default Object.freeze({

@@ -1,6 +1,7 @@
 // Hotspots: tappable markers over a diagram; each reveals its label and note, with an explored tally.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
+import { RERUN_SCRIPT } from './rerun.js';
 import { sanitise } from '../figures/svg.js';
 import { toNum, isRecord, textOr as text } from './values.js';
 
@@ -164,7 +165,7 @@ function build(params, id) {
     + '<div class="pg-hs-label" data-role="label">Tap a marker</div>'
     + '<div class="pg-hs-note" data-role="note">Each point reveals a short note here.</div></div>'
     + '</div></div></div>';
-  return { html, css: css(id), jsBody: script(spots) };
+  return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(spots) };
 }
 
 export default Object.freeze({

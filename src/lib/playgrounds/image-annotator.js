@@ -1,6 +1,7 @@
 // Image annotator: numbered pins over an image; tapping one shows its caption and counts it as seen.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
+import { RERUN_SCRIPT } from './rerun.js';
 import { toNum, isRecord, textOr as text } from './values.js';
 
 const MAX_PINS = 12;
@@ -141,7 +142,7 @@ function build(params, id) {
     + '<div class="pg-readout pg-anno-panel" data-role="panel" aria-live="polite">' + esc(text(p.prompt, PROMPT)) + '</div>'
     + '<div class="pg-anno-tally" data-role="tally"></div>'
     + '</div>';
-  return { html, css: css(id), jsBody: script(pins) };
+  return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(pins) };
 }
 
 export default Object.freeze({

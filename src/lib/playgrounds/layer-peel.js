@@ -1,5 +1,6 @@
 // Layer peel: nested rectangles toggled from a legend; the readout names the deepest layer still shown.
 import { scriptJson } from './build.js';
+import { RERUN_SCRIPT } from './rerun.js';
 import { isRecord, textOr as text, ownText } from './values.js';
 
 export function cleanLayers(layers) {
@@ -120,7 +121,7 @@ function build(params, id) {
     + '<div class="pg-lp-legend" data-role="legend" role="group" aria-label="Toggle layers"></div>'
     + ownText('pg-lp-cap', p.caption)
     + '</div>';
-  return { html, css: css(id), jsBody: script(cleanLayers(p.layers)) };
+  return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(cleanLayers(p.layers)) };
 }
 
 export default Object.freeze({

@@ -1,5 +1,6 @@
 // Journey: numbered stops on a dashed route; tap a stop, or play the traveller along the whole way.
 import { scriptJson } from './build.js';
+import { RERUN_SCRIPT } from './rerun.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 import { toNum, isRecord, textOr as text, ownText } from './values.js';
 
@@ -139,7 +140,7 @@ function build(params, id) {
     + '<div class="pg-controls"><div class="pg-row"><button type="button" class="pg-mr-btn" data-role="play">Play journey</button></div></div>'
     + ownText('pg-mr-cap', p.caption)
     + '</div>';
-  return { html, css: css(id), jsBody: script(cleanStops(p.stops)) };
+  return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(cleanStops(p.stops)) };
 }
 
 export default Object.freeze({

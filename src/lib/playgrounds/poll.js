@@ -1,6 +1,7 @@
 // Poll: a question with tappable options; the pick is marked and, in bars mode, an author-set split shown.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
+import { RERUN_SCRIPT } from './rerun.js';
 import { toNum, isRecord, textOr as text } from './values.js';
 
 const MAX_OPTIONS = 8;
@@ -146,7 +147,7 @@ function build(params, id) {
     + '<div class="pg-readout pg-poll-readout" data-role="readout" aria-live="polite">Tap an option to choose.</div>'
     + (note ? '<div class="pg-poll-note">' + esc(note) + '</div>' : '')
     + '</div>';
-  return { html, css: css(id), jsBody: script(options, bars) };
+  return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(options, bars) };
 }
 
 export default Object.freeze({

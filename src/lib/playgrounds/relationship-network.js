@@ -1,6 +1,7 @@
 // Relationship network: nodes on a circle joined by links; selecting one highlights its neighbours.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
+import { RERUN_SCRIPT } from './rerun.js';
 import { isRecord, textOr as text } from './values.js';
 
 const MAX_NODES = 12;
@@ -164,7 +165,7 @@ function build(params, id) {
     + '<div class="pg-readout pg-rn-panel" data-role="panel" aria-live="polite">Select a node to highlight its direct connections.</div>'
     + '<details class="pg-rn-all"><summary>All relationships</summary><ul>' + all + '</ul></details>'
     + '</div>';
-  return { html, css: css(id), jsBody: script(nodes, links) };
+  return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(nodes, links) };
 }
 
 export default Object.freeze({

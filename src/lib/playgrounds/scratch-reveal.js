@@ -1,6 +1,7 @@
 // Scratch to reveal: a canvas cover the reader scratches away; past 60 % cleared it lifts by itself.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
+import { RERUN_SCRIPT } from './rerun.js';
 import { sanitiseHtml } from '../sanitise.js';
 import { textOr as text } from './values.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
@@ -132,7 +133,7 @@ function build(params, id) {
     + '<div class="pg-scr-controls"><button type="button" class="pg-scr-btn" data-role="revealall">Reveal all</button>'
     + '<span class="pg-readout" data-role="readout" aria-live="polite">Drag to scratch.</span></div>'
     + '</div>';
-  return { html, css: css(id), jsBody: script(colour) };
+  return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(colour) };
 }
 
 export default Object.freeze({

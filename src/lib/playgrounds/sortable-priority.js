@@ -1,6 +1,7 @@
 // Sortable priority: the reader ranks a few items by drag, buttons or keys; the readout names the top pick.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
+import { RERUN_SCRIPT } from './rerun.js';
 import { moveButtons, REORDER_SCRIPT } from './reorder.js';
 import { isRecord, textOr as text } from './values.js';
 
@@ -127,7 +128,7 @@ function build(params, id) {
     + '<ol class="pg-sp-list" data-role="list" aria-label="Reorderable priority list">' + rows + '</ol>'
     + '<div class="pg-readout pg-sp-readout" data-role="readout" aria-live="polite"></div>'
     + '</div>';
-  return { html, css: css(id), jsBody: script(text(p.readoutTemplate, DEFAULT_READOUT)) };
+  return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(text(p.readoutTemplate, DEFAULT_READOUT)) };
 }
 
 export default Object.freeze({

@@ -1,6 +1,7 @@
 // Swipeable carousel: cards on a track moved by swipes, dots, prev/next and arrow keys.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
+import { RERUN_SCRIPT } from './rerun.js';
 import { isRecord, textOr as text } from './values.js';
 
 const MAX_SLIDES = 12;
@@ -152,7 +153,7 @@ function build(params, id) {
     + '<button type="button" class="pg-car-nav" data-role="next" aria-label="Next slide">›</button></div>'
     + '<div class="pg-readout pg-car-readout">Slide <b data-role="idx">1</b> of <b>' + n + '</b></div>'
     + '</div>';
-  return { html, css: css(id), jsBody: script(p.loop === true) };
+  return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(p.loop === true) };
 }
 
 export default Object.freeze({

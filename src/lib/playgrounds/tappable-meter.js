@@ -1,6 +1,7 @@
 // Tappable meter: ticking weighted items fills (or drains) a semicircular gauge with a live verdict.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
+import { RERUN_SCRIPT } from './rerun.js';
 import { toNum, isRecord, textOr as text } from './values.js';
 
 const MAX_ITEMS = 16;
@@ -181,7 +182,7 @@ function build(params, id) {
     + '<div class="pg-tm-actions">' + btn('run', text(p.runLabel, 'Run all')) + btn('reset', text(p.resetLabel, 'Reset'))
     + (skipLabel ? btn('skip', skipLabel) : '') + '</div>'
     + '</div></div></div>';
-  return { html, css: css(id), jsBody: script(direction, bands, keeps) };
+  return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(direction, bands, keeps) };
 }
 
 export default Object.freeze({
