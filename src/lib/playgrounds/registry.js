@@ -22,6 +22,7 @@ import imageAnnotator from './image-annotator.js';
 import algorithmBuilder from './algorithm-builder.js';
 import relationshipNetwork from './relationship-network.js';
 import chordDiagram from './chord-diagram.js';
+import beatSequencer from './beat-sequencer.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -51,6 +52,7 @@ export const FAMILIES = Object.freeze([
   mapRoute,
   chordDiagram,
   forecastStrip,
+  beatSequencer,
   tempConverter,
   weatherScene,
   decisionTree,
