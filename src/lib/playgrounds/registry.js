@@ -23,6 +23,7 @@ import algorithmBuilder from './algorithm-builder.js';
 import relationshipNetwork from './relationship-network.js';
 import chordDiagram from './chord-diagram.js';
 import beatSequencer from './beat-sequencer.js';
+import keyboardNotes from './keyboard-notes.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -53,6 +54,7 @@ export const FAMILIES = Object.freeze([
   chordDiagram,
   forecastStrip,
   beatSequencer,
+  keyboardNotes,
   tempConverter,
   weatherScene,
   decisionTree,
