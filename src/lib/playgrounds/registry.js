@@ -24,6 +24,7 @@ import relationshipNetwork from './relationship-network.js';
 import chordDiagram from './chord-diagram.js';
 import beatSequencer from './beat-sequencer.js';
 import keyboardNotes from './keyboard-notes.js';
+import keyChange from './key-change.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -62,6 +63,7 @@ export const FAMILIES = Object.freeze([
   scratchReveal,
   swipeCarousel,
   doneness,
+  keyChange,
   imageAnnotator,
   algorithmBuilder,
   relationshipNetwork,
