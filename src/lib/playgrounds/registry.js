@@ -25,6 +25,7 @@ import chordDiagram from './chord-diagram.js';
 import beatSequencer from './beat-sequencer.js';
 import keyboardNotes from './keyboard-notes.js';
 import keyChange from './key-change.js';
+import morseCode from './morse-code.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -53,6 +54,7 @@ export const FAMILIES = Object.freeze([
   layerPeel,
   mapRoute,
   chordDiagram,
+  morseCode,
   forecastStrip,
   beatSequencer,
   keyboardNotes,
