@@ -26,6 +26,7 @@ import beatSequencer from './beat-sequencer.js';
 import keyboardNotes from './keyboard-notes.js';
 import keyChange from './key-change.js';
 import morseCode from './morse-code.js';
+import caesarCipher from './caesar-cipher.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -58,6 +59,7 @@ export const FAMILIES = Object.freeze([
   forecastStrip,
   beatSequencer,
   keyboardNotes,
+  caesarCipher,
   tempConverter,
   weatherScene,
   decisionTree,
