@@ -27,6 +27,7 @@ import keyboardNotes from './keyboard-notes.js';
 import keyChange from './key-change.js';
 import morseCode from './morse-code.js';
 import caesarCipher from './caesar-cipher.js';
+import natoPhonetic from './nato-phonetic.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -60,6 +61,7 @@ export const FAMILIES = Object.freeze([
   beatSequencer,
   keyboardNotes,
   caesarCipher,
+  natoPhonetic,
   tempConverter,
   weatherScene,
   decisionTree,
