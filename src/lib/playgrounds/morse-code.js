@@ -3,7 +3,7 @@ import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 import { esc } from './esc.js';
-import { textOr as text, ownText } from './values.js';
+import { textOr as text, ownText, placeholderSchema, textFieldRules } from './values.js';
 
 // International Morse code for the letters and digits, "." a dot and "-" a dash.
 export const MORSE = Object.freeze({
@@ -33,24 +33,13 @@ const presets = [
   },
 ];
 
-const paramsSchema = {
-  type: 'object',
-  additionalProperties: false,
-  required: ['placeholder'],
-  properties: {
-    title: { type: 'string' },
-    placeholder: { type: 'string', default: PLACEHOLDER },
-    caption: { type: 'string' },
-  },
-};
+const paramsSchema = placeholderSchema(PLACEHOLDER);
 
 function css(id) {
   const r = (sel, body) => '#' + id + ' ' + sel + '{' + body + '}';
   return [
     r('.pg-mc-title', 'font-weight:700;color:var(--ink,#e9eef8);margin:0 0 .6rem'),
-    r('.pg-mc-field', 'display:grid;gap:.3rem'),
-    r('.pg-mc-field label', 'font-weight:700;color:var(--ink,#e9eef8)'),
-    r('.pg-mc-input', 'font:inherit;padding:.55rem .7rem;border-radius:10px;border:1px solid var(--line,#23304a);background:#0b1220;color:var(--ink,#e9eef8)'),
+    ...textFieldRules(r, 'pg-mc'),
     r('.pg-mc-out', 'margin-top:.7rem;min-height:1.8em;color:#22d3ee;font-size:1.25rem;letter-spacing:.12em;word-spacing:.1em;white-space:pre-wrap;'
       + 'overflow-wrap:anywhere;line-height:1.5'),
     r('.pg-mc-empty', 'color:var(--ink-faint,#717d99)'),

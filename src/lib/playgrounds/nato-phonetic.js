@@ -2,7 +2,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
-import { textOr as text, ownText } from './values.js';
+import { textOr as text, ownText, placeholderSchema, textFieldRules } from './values.js';
 
 export const WORDS = Object.freeze({
   A: 'Alpha', B: 'Bravo', C: 'Charlie', D: 'Delta', E: 'Echo', F: 'Foxtrot', G: 'Golf', H: 'Hotel', I: 'India', J: 'Juliett',
@@ -32,24 +32,13 @@ const presets = [
   },
 ];
 
-const paramsSchema = {
-  type: 'object',
-  additionalProperties: false,
-  required: ['placeholder'],
-  properties: {
-    title: { type: 'string' },
-    placeholder: { type: 'string', default: PLACEHOLDER },
-    caption: { type: 'string' },
-  },
-};
+const paramsSchema = placeholderSchema(PLACEHOLDER);
 
 function css(id) {
   const r = (sel, body) => '#' + id + ' ' + sel + '{' + body + '}';
   return [
     r('.pg-nato-title', 'font-weight:700;color:var(--ink,#e9eef8);margin:0 0 .6rem'),
-    r('.pg-nato-field', 'display:grid;gap:.3rem'),
-    r('.pg-nato-field label', 'font-weight:700;color:var(--ink,#e9eef8)'),
-    r('.pg-nato-in', 'font:inherit;padding:.55rem .7rem;border-radius:10px;border:1px solid var(--line,#23304a);background:#0b1220;color:var(--ink,#e9eef8)'),
+    ...textFieldRules(r, 'pg-nato'),
     r('.pg-nato-out', 'display:flex;flex-wrap:wrap;gap:.45rem;margin-top:.8rem;min-height:3.2rem;align-items:flex-start'),
     r('.pg-nato-chip', 'display:grid;justify-items:center;gap:.1rem;padding:.35rem .6rem;border-radius:10px;border:1px solid #2dd4bf;'
       + 'background:rgba(45,212,191,.07);min-width:3.2rem'),
@@ -83,7 +72,7 @@ function build(params, id) {
   const html = '<div class="pg-stage">'
     + ownText('pg-nato-title', p.title)
     + '<div class="pg-nato-field"><label for="' + id + '-in">Your text</label>'
-    + '<input class="pg-nato-in" id="' + id + '-in" data-role="in" type="text" autocomplete="off" spellcheck="false"'
+    + '<input class="pg-nato-input" id="' + id + '-in" data-role="in" type="text" autocomplete="off" spellcheck="false"'
     + ' placeholder="' + esc(text(p.placeholder, PLACEHOLDER)) + '"></div>'
     + '<div class="pg-nato-out" data-role="out" aria-live="polite"></div>'
     + ownText('pg-nato-cap', p.caption)

@@ -21,3 +21,23 @@ export const textOr = (v, d = '') => (typeof v === 'string' && v !== '' ? v : d)
 
 // A family's own title or caption: a div of the given class holding the escaped text, or nothing.
 export const ownText = (cls, v) => (typeof v === 'string' && v !== '' ? '<div class="' + cls + '">' + esc(v) + '</div>' : '');
+
+// The schema of a family that takes a title, a caption and an input placeholder (required).
+export const placeholderSchema = (placeholder) => ({
+  type: 'object',
+  additionalProperties: false,
+  required: ['placeholder'],
+  properties: {
+    title: { type: 'string' },
+    placeholder: { type: 'string', default: placeholder },
+    caption: { type: 'string' },
+  },
+});
+
+// Rules for a bold-labelled text field: the field `cls`-field holding a label and an input `cls`-input.
+export const textFieldRules = (r, cls) => [
+  r('.' + cls + '-field', 'display:grid;gap:.3rem'),
+  r('.' + cls + '-field label', 'font-weight:700;color:var(--ink,#e9eef8)'),
+  r('.' + cls + '-input', 'font:inherit;padding:.55rem .7rem;border-radius:10px;border:1px solid var(--line,#23304a);background:#0b1220;'
+    + 'color:var(--ink,#e9eef8)'),
+];
