@@ -28,6 +28,7 @@ import keyChange from './key-change.js';
 import morseCode from './morse-code.js';
 import caesarCipher from './caesar-cipher.js';
 import natoPhonetic from './nato-phonetic.js';
+import keyboardLayout from './keyboard-layout.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -68,6 +69,7 @@ export const FAMILIES = Object.freeze([
   poll,
   scratchReveal,
   swipeCarousel,
+  keyboardLayout,
   doneness,
   keyChange,
   imageAnnotator,
