@@ -29,6 +29,7 @@ import morseCode from './morse-code.js';
 import caesarCipher from './caesar-cipher.js';
 import natoPhonetic from './nato-phonetic.js';
 import keyboardLayout from './keyboard-layout.js';
+import starRating from './star-rating.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -55,6 +56,7 @@ export const FAMILIES = Object.freeze([
   chartData,
   hotspots,
   layerPeel,
+  starRating,
   mapRoute,
   chordDiagram,
   morseCode,
