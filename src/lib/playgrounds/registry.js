@@ -30,6 +30,7 @@ import caesarCipher from './caesar-cipher.js';
 import natoPhonetic from './nato-phonetic.js';
 import keyboardLayout from './keyboard-layout.js';
 import starRating from './star-rating.js';
+import toggleSwitches from './toggle-switches.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -61,6 +62,7 @@ export const FAMILIES = Object.freeze([
   chordDiagram,
   morseCode,
   forecastStrip,
+  toggleSwitches,
   beatSequencer,
   keyboardNotes,
   caesarCipher,
