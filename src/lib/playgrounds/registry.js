@@ -31,6 +31,7 @@ import natoPhonetic from './nato-phonetic.js';
 import keyboardLayout from './keyboard-layout.js';
 import starRating from './star-rating.js';
 import toggleSwitches from './toggle-switches.js';
+import tabsPanel from './tabs-panel.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -63,6 +64,7 @@ export const FAMILIES = Object.freeze([
   morseCode,
   forecastStrip,
   toggleSwitches,
+  tabsPanel,
   beatSequencer,
   keyboardNotes,
   caesarCipher,
