@@ -32,6 +32,7 @@ import keyboardLayout from './keyboard-layout.js';
 import starRating from './star-rating.js';
 import toggleSwitches from './toggle-switches.js';
 import tabsPanel from './tabs-panel.js';
+import easingCurves from './easing-curves.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -78,6 +79,7 @@ export const FAMILIES = Object.freeze([
   keyboardLayout,
   doneness,
   keyChange,
+  easingCurves,
   imageAnnotator,
   algorithmBuilder,
   relationshipNetwork,
