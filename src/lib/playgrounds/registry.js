@@ -33,6 +33,7 @@ import starRating from './star-rating.js';
 import toggleSwitches from './toggle-switches.js';
 import tabsPanel from './tabs-panel.js';
 import easingCurves from './easing-curves.js';
+import colourPalette from './colour-palette.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -60,6 +61,7 @@ export const FAMILIES = Object.freeze([
   hotspots,
   layerPeel,
   starRating,
+  colourPalette,
   mapRoute,
   chordDiagram,
   morseCode,
