@@ -34,6 +34,7 @@ import toggleSwitches from './toggle-switches.js';
 import tabsPanel from './tabs-panel.js';
 import easingCurves from './easing-curves.js';
 import colourPalette from './colour-palette.js';
+import gradientMaker from './gradient-maker.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -68,6 +69,7 @@ export const FAMILIES = Object.freeze([
   forecastStrip,
   toggleSwitches,
   tabsPanel,
+  gradientMaker,
   beatSequencer,
   keyboardNotes,
   caesarCipher,
