@@ -35,6 +35,7 @@ import tabsPanel from './tabs-panel.js';
 import easingCurves from './easing-curves.js';
 import colourPalette from './colour-palette.js';
 import gradientMaker from './gradient-maker.js';
+import colourHarmony from './colour-harmony.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -70,6 +71,7 @@ export const FAMILIES = Object.freeze([
   toggleSwitches,
   tabsPanel,
   gradientMaker,
+  colourHarmony,
   beatSequencer,
   keyboardNotes,
   caesarCipher,
