@@ -77,6 +77,25 @@ export function mount(familyId, params, { reduced = false, domId = 'w1', clock =
 }
 
 const blank = { name: 'Blank', params: {} };
+const isNumber = (node) => node && (node.type === 'number' || node.type === 'integer');
+
+// The params with every value the schema types as a number (also inside list items) given as text.
+function asText(schema, params) {
+  const out = structuredClone(params);
+  for (const [key, node] of Object.entries(schema.properties || {})) {
+    if (isNumber(node)) out[key] = 'warm';
+    else if (node.type === 'array' && Array.isArray(out[key])) {
+      if (isNumber(node.items)) out[key] = out[key].map(() => 'warm');
+      else if (node.items && node.items.properties) {
+        out[key] = out[key].map((item) => (item && typeof item === 'object' ? asText(node.items, item) : item));
+      }
+    }
+  }
+  return out;
+}
+
+// Text a reader could see: the text and every attribute value.
+const seen = (root) => root.textContent + ' ' + [...root.querySelectorAll('*')].flatMap((el) => [...el.attributes].map((a) => a.value)).join(' ');
 
 // The contract over the family record, its place in the catalogue, every preset and the Blank
 // parameters: scoped output, ES5 script, and a script that runs in the page (twice) without throwing.
@@ -92,7 +111,7 @@ export function checkContract(family, { categories } = {}) {
     assert.doesNotThrow(() => espree.parse(inst.js, { ecmaVersion: 5 }), where);
     const w = mount(family.id, preset.params, { clock: true });
     assert.deepEqual(w.errors, [], where);
-    assert.doesNotMatch(w.root.textContent, /NaN|undefined|\[object Object\]/, where);
+    assert.doesNotMatch(seen(w.root), /NaN|undefined|\[object Object\]/, where);
     // A second run on the same wrapper starts again from fresh markup.
     const stage = w.root.querySelector('.pg-stage');
     w.again();
@@ -100,4 +119,8 @@ export function checkContract(family, { categories } = {}) {
     assert.notEqual(w.root.querySelector('.pg-stage'), stage, where);
     assert.deepEqual(w.errors, [], where);
   }
+  // Numbers that arrive as text fall back instead of showing NaN.
+  const warm = mount(family.id, asText(family.paramsSchema, family.presets[0].params), { clock: true });
+  assert.deepEqual(warm.errors, [], family.id + ' with text numbers');
+  assert.doesNotMatch(seen(warm.root), /NaN|undefined|Infinity/, family.id + ' with text numbers');
 }
