@@ -19,9 +19,9 @@ const presets = [
     params: {
       title: 'Three tips for sharper phone photos',
       slides: [
-        { emoji: '🧽', title: 'Wipe the lens', text: 'Pocket fluff and fingerprints soften every shot. A quick wipe fixes most blur.' },
+        { emoji: '🔍', title: 'Wipe the lens', text: 'Pocket fluff and fingerprints soften every shot. A quick wipe fixes most blur.' },
         { emoji: '☀️', title: 'Face the light', text: 'Put the light behind you and on your subject’s face, not behind them.' },
-        { emoji: '🤏', title: 'Walk closer', text: 'Step in instead of zooming: digital zoom throws away detail.' },
+        { emoji: '👣', title: 'Walk closer', text: 'Step in instead of zooming: digital zoom throws away detail.' },
       ],
     },
   },
