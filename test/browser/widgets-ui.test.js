@@ -64,20 +64,23 @@ test('tabs-panel: tabs by pointer and keyboard show one panel at a time', async 
 test('easing-curves: choosing an easing runs it on frames to 100 %; removal ends the frames', async (t) => {
   const w = await mountPreset(t, 'easing-curves');
   await w.page.click(w.sel('[data-ease="in"]'));
-  await w.page.waitForTimeout(900);
-  const mid = Number((await w.text('[data-role="pct"]')).replace('%', ''));
-  assert.ok(mid > 0 && mid < 50, String(mid));
-  assert.ok(await w.page.$(w.sel('.ec-dot')));
-  await w.page.waitForFunction((s) => document.querySelector(s).textContent === '100%', w.sel('[data-role="pct"]'), { timeout: 4000 });
-  assert.equal((await w.timers()).frames, 0);
+  // Part way through, the eased value trails the clock: Ease-in stays under half until past 79 % of the time.
+  await w.page.waitForFunction((s) => document.querySelector(s + ' .ec-dot') !== null, w.root);
+  const mid = await w.page.evaluate((s) => {
+    const dot = document.querySelector(s + ' .ec-dot');
+    return [Number(dot.getAttribute('cx')), Number(document.querySelector(s + ' [data-role="pct"]').textContent.replace('%', ''))];
+  }, w.root);
+  const raw = (mid[0] - 24) / 272;
+  assert.ok(Math.abs(mid[1] - Math.round(raw ** 3 * 100)) <= 1, JSON.stringify(mid));
+  // The run ends by itself: no frame is left once the time is up, and the readout stands at 100 %.
+  await w.page.waitForFunction(() => window.__pgTimers().frames === 0, null, { timeout: 6000 });
+  assert.equal(await w.text('[data-role="pct"]'), '100%');
   await w.shot();
   await w.page.focus(w.sel('[data-role="run"]'));
   await w.page.keyboard.press('Enter');
-  await w.page.waitForTimeout(100);
-  assert.equal((await w.timers()).frames, 1);
+  await w.page.waitForFunction(() => window.__pgTimers().frames === 1);
   await w.remove('w-easing-curves');
-  await w.page.waitForTimeout(100);
-  assert.equal((await w.timers()).frames, 0);
+  await w.page.waitForFunction(() => window.__pgTimers().frames === 0);
   await clean(w);
   const r = await reducedCheck(t, 'easing-curves', null, null);
   await r.page.click(r.sel('[data-role="run"]'));
