@@ -53,6 +53,33 @@ import scoredQuiz from './scored-quiz.js';
 import selfAssessment from './self-assessment.js';
 import branchingScenario from './branching-scenario.js';
 import dragToLabel from './drag-to-label.js';
+import tappableMeter from './tappable-meter.js';
+import sortablePriority from './sortable-priority.js';
+import hotspots from './hotspots.js';
+import poll from './poll.js';
+import scratchReveal from './scratch-reveal.js';
+import swipeCarousel from './swipe-carousel.js';
+import layerPeel from './layer-peel.js';
+import mapRoute from './map-route.js';
+import decisionTree from './decision-tree.js';
+import imageAnnotator from './image-annotator.js';
+import algorithmBuilder from './algorithm-builder.js';
+import relationshipNetwork from './relationship-network.js';
+import chordDiagram from './chord-diagram.js';
+import beatSequencer from './beat-sequencer.js';
+import keyboardNotes from './keyboard-notes.js';
+import keyChange from './key-change.js';
+import morseCode from './morse-code.js';
+import caesarCipher from './caesar-cipher.js';
+import natoPhonetic from './nato-phonetic.js';
+import keyboardLayout from './keyboard-layout.js';
+import starRating from './star-rating.js';
+import toggleSwitches from './toggle-switches.js';
+import tabsPanel from './tabs-panel.js';
+import easingCurves from './easing-curves.js';
+import colourPalette from './colour-palette.js';
+import gradientMaker from './gradient-maker.js';
+import colourHarmony from './colour-harmony.js';
 
 // The catalogue order every family takes its place in.
 export const FAMILY_ORDER = Object.freeze([
@@ -76,7 +103,10 @@ const MODULES = [
   worldClocks, recipeScaler, spectrumScale, budgetDonut, moonPhase, beforeAfter, diceRoller, reactionTimer,
   wheelSpinner, memoryMatch, wordScramble, bookShelf, guessSlider, bracket, timelineScrubber, higherLower,
   chronologyGame, timeSince, prosCons, accordion, stepperTimeline, stopwatch, quizReveal, flipCards,
-  stepExplainer, scoredQuiz, selfAssessment, branchingScenario, dragToLabel,
+  stepExplainer, scoredQuiz, selfAssessment, branchingScenario, dragToLabel, tappableMeter, sortablePriority, hotspots,
+  poll, scratchReveal, swipeCarousel, layerPeel, mapRoute, decisionTree, imageAnnotator, algorithmBuilder,
+  relationshipNetwork, chordDiagram, beatSequencer, keyboardNotes, keyChange, morseCode, caesarCipher, natoPhonetic,
+  keyboardLayout, starRating, toggleSwitches, tabsPanel, easingCurves, colourPalette, gradientMaker, colourHarmony,
 ];
 
 // The family modules, in catalogue order.
