@@ -11,15 +11,17 @@ import { makeScreens } from './screens.js';
 import { makeInstall } from './install.js';
 import { makeFirstPostTour } from './tour.js';
 import { wireGettingStarted } from './gettingStarted.js';
+import { makeSiteCache } from './siteCache.js';
 
 theme.restoreTheme();
 listenForEngineEvents(window, toast);
 
 const legal = makeLegal({ doc: document, win: window, layers });
+const siteCache = makeSiteCache(api);
 // What every screen chunk is handed when it mounts.
 const screenContext = () => ({
   doc: document, win: window, api, toast, msg, esc, tico, showError, setBusy, classifyError, zundConfirm, zundPrompt,
-  store, layers, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView,
+  store, layers, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView, siteCache,
 });
 const screens = makeScreens({ doc: document, win: window, context: screenContext });
 const shell = makeShell({
@@ -46,6 +48,7 @@ Object.assign(window, {
   setEditorSection: shell.setEditorSection,
   openLegal: legal.openLegal, closeLegal: legal.closeLegal,
   maybeNudgeBackup: boot.maybeNudgeBackup, applyBrandName: boot.applyBrandName,
+  ensureSiteCfg: siteCache.ensureSiteCfg,
 });
 
 install.start();

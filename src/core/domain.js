@@ -123,13 +123,16 @@ export function pagesDomainStatus(record, expected) {
 
 // ---- the repository steps (gh: the repository facade or client) ----
 
+export const NO_REPO_MESSAGE = 'This needs your GitHub connection on this device. Open Settings and connect your GitHub token, then set the domain again.';
+export const NO_REPO_VERIFY_MESSAGE = 'Verifying needs your GitHub connection on this device. Open Settings and connect your GitHub token, then verify again.';
+
 const connected = (gh) => !!gh && gh.byok !== false;
 
 // Commits public/CNAME (one commit), then registers the name with the hosting.
 // A failed registration leaves the committed file and says so (code DOMAIN_NOT_REGISTERED, with `commit`).
 export async function connectDomain(gh, text) {
-  if (!connected(gh) || typeof gh.commitMany !== 'function' || typeof gh.setPagesDomain !== 'function') {
-    throw fail('This needs your GitHub connection on this device. Open Settings and connect your GitHub token, then set the domain again.', 401, 'NO_REPO');
+  if (!studioDomain.canConnect(gh)) {
+    throw fail(NO_REPO_MESSAGE, 401, 'NO_REPO');
   }
   const content = cnameFileContent(text);
   const host = content.trim();
@@ -151,8 +154,8 @@ export async function connectDomain(gh, text) {
 
 // Reads the hosting record and rates it against the typed name (used only when valid).
 export async function domainStatus(gh, text) {
-  if (!connected(gh) || typeof gh.getPages !== 'function') {
-    throw fail('Verifying needs your GitHub connection on this device. Open Settings and connect your GitHub token, then verify again.', 401, 'NO_REPO');
+  if (!studioDomain.canVerify(gh)) {
+    throw fail(NO_REPO_VERIFY_MESSAGE, 401, 'NO_REPO');
   }
   const { owner, repo } = gh.repo();
   const record = await gh.getPages({ owner, repo });
@@ -162,5 +165,7 @@ export async function domainStatus(gh, text) {
 // What the page reaches as window.__studioDomain.
 export const studioDomain = Object.freeze({
   normaliseDomain, isValidDomain, isApex, cnameFileContent, dnsRecordsFor, pagesDomainStatus, pagesHost,
-  connectDomain, domainStatus, GH_PAGES_A, PAGES_DOMAIN, CNAME_PATH,
+  connectDomain, domainStatus, GH_PAGES_A, PAGES_DOMAIN, CNAME_PATH, NO_REPO_MESSAGE, NO_REPO_VERIFY_MESSAGE, INVALID_DOMAIN_MESSAGE,
+  canConnect: (gh) => connected(gh) && typeof gh.commitMany === 'function' && typeof gh.setPagesDomain === 'function',
+  canVerify: (gh) => connected(gh) && typeof gh.getPages === 'function',
 });
