@@ -1,6 +1,6 @@
 // A signed-in page of the app against the stand-ins: the configuration seeded, the services routed.
 import assert from 'node:assert/strict';
-import { CONFIG_KEY, routeServices, seed } from './app-routes.js';
+import { CONFIG_KEY, ONBOARDED_KEY, routeServices, seed } from './app-routes.js';
 
 // t: the running test (the context closes after it, and it fails on any script error); record: extra
 // configuration fields; extra: other local-storage entries; routes: more of routeServices' options;
@@ -12,7 +12,7 @@ export async function openSignedIn(t, { browser, server, github, record = {}, ex
   await routeServices(context, { github, ...routes });
   await seed(context, {
     [CONFIG_KEY]: { mode: 'byok', ghOwner: github.owner, ghRepo: github.repo, ghBranch: 'main', ghToken: github.token, ...record },
-    ...(onboarded ? { 'zund.studio.onboarded': '1' } : {}),
+    [ONBOARDED_KEY]: onboarded ? '1' : null,
     ...extra,
   });
   const page = await context.newPage();
