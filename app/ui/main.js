@@ -12,6 +12,7 @@ import { makeInstall } from './install.js';
 import { makeFirstPostTour } from './tour.js';
 import { wireGettingStarted } from './gettingStarted.js';
 import { makeSiteCache } from './siteCache.js';
+import { makeFirstRun } from './firstRun.js';
 
 theme.restoreTheme();
 listenForEngineEvents(window, toast);
@@ -37,6 +38,7 @@ boot.wire();
 const firstPostTour = makeFirstPostTour({ doc: document, win: window, goSection: shell.goSection });
 wireGettingStarted({ doc: document, openView: shell.openView, goSection: shell.goSection, openTour: firstPostTour.openFirstPostTour });
 const install = makeInstall({ doc: document, win: window, store });
+const firstRun = makeFirstRun({ doc: document, win: window, api, toast, msg, layers });
 
 Object.assign(window, {
   showError, closeError, classifyError, setBusy, tico, esc,
@@ -49,6 +51,7 @@ Object.assign(window, {
   openLegal: legal.openLegal, closeLegal: legal.closeLegal,
   maybeNudgeBackup: boot.maybeNudgeBackup, applyBrandName: boot.applyBrandName,
   ensureSiteCfg: siteCache.ensureSiteCfg,
+  maybeFirstRunQA: firstRun.maybeFirstRunQA, startOnboardingQA: firstRun.startOnboardingQA,
 });
 
 install.start();
