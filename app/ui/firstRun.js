@@ -1,5 +1,5 @@
 // "A quick hello": the four first-run questions, offered once after the first boot and reopened from Settings.
-import { DEFAULT_PROFILE, ONBOARDING_QUESTIONS } from '../../src/lib/profile.js';
+import { DEFAULT_PROFILE, ONBOARDING_QUESTIONS } from '../../src/lib/profileDefaults.js';
 import { fillAnswers, readAnswers } from './lib/profileFields.js';
 import { trapFocus } from './layers.js';
 import { esc } from './esc.js';

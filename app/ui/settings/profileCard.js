@@ -1,5 +1,5 @@
 // The card "About you · your voice": the author profile every AI feature writes for.
-import { ONBOARDING_QUESTIONS } from '../../../src/lib/profile.js';
+import { ONBOARDING_QUESTIONS } from '../../../src/lib/profileDefaults.js';
 import { clearLine } from '../lib/settingsKit.js';
 import { PROFILE_KEYS, fillAnswers, readAnswers } from '../lib/profileFields.js';
 
