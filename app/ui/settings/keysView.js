@@ -24,7 +24,7 @@ const CSS = `
 .ai-active.warn{background:var(--warn-bg);border-color:var(--warn-line);color:var(--ink)}
 .ai-active code,.ai-prov code{font:13px ui-monospace,SFMono-Regular,Menlo,Consolas,monospace;overflow-wrap:anywhere}
 .ai-providers{display:grid;gap:10px}
-@media (min-width:900px){.ai-providers{grid-template-columns:1fr 1fr}}
+@media (min-width:900px){.ai-providers{grid-template-columns:1fr 1fr;align-items:start}}
 .ai-prov{padding:12px 14px 14px;border-radius:14px;border:1.5px solid var(--line);background:var(--bg-1)}
 .ai-prov.on{border-color:var(--acc);box-shadow:var(--ring)}
 .ai-prov-h{display:flex;align-items:center;justify-content:space-between;gap:10px}
@@ -50,6 +50,7 @@ const CSS = `
 .r2-check{display:flex;align-items:center;gap:8px;margin:16px 0 6px;text-transform:none;letter-spacing:0;font:600 14.5px/1.35 var(--font-display);color:var(--ink);cursor:pointer}
 .r2-check input{width:18px;height:18px;margin:0;accent-color:var(--acc)}
 .r2-note{margin-top:12px}
+#r2Cors{margin-top:14px}
 .r2-cors{margin:8px 0 10px;font:12.5px/1.5 ui-monospace,SFMono-Regular,Menlo,Consolas,monospace}
 `;
 

@@ -116,7 +116,7 @@ export function siteMarkup(esc) {
     </div>
     <p class="msg" id="domainMsg" role="status" aria-live="polite"></p>
     <div class="domain-result" id="domainResult" role="status" hidden></div>
-    <p class="sub">Using a custom domain on an older blog? Point the DNS records above at your registrar first; the old address keeps redirecting.</p>
+    <p class="sub">Add the records at the registrar where you bought the domain. DNS changes can take a few hours to reach everyone; “Verify status” shows where GitHub stands.</p>
   </section>
 </div>`;
 }
@@ -158,6 +158,7 @@ export const SITE_CSS = `
 .dns-table .dns-note{display:block;color:var(--faint);font-size:12.5px}
 .site-domain-btns{margin-top:14px;flex-wrap:wrap}
 .site-domain-btns .btn{flex:1 1 160px}
+#domainCard > .sub:last-child{margin-top:12px}
 .domain-result{margin-top:10px;padding:12px 14px;border-radius:12px;border:1.5px solid color-mix(in srgb,var(--acc) 45%,transparent);
   background:color-mix(in srgb,var(--acc) 8%,transparent)}
 .domain-result a{font-weight:600;overflow-wrap:anywhere}
