@@ -97,6 +97,26 @@ test('Site: the committed values fill the form; a save is one commit that keeps 
   assert.deepEqual((await rows()).slice(0, 2), [['/', true, '/'], ['/observatory/', true, 'Observatory']]);
 });
 
+test('Site: a saved theme the built-in catalogue lacks is kept, and shown once the live catalogue has it', async (t) => {
+  await github.writeFiles({ 'src/data/site.json': JSON.stringify({ ...SITE, defaultTheme: 'harvest' }) }, 'a newer theme');
+  const { page } = await open(t);
+  await openSettingsView(page, 'site-settings');
+  await page.waitForFunction(() => document.getElementById('siteName')?.value === 'Field Notes');
+  assert.equal(await page.getAttribute('#siteThemePicker .vytp-card.sel', 'data-theme'), 'observatory', 'no live catalogue here');
+  await page.click('#siteSaveBtn');
+  await page.waitForSelector('#toast.show');
+  assert.equal((await committedJson('src/data/site.json')).defaultTheme, 'harvest', 'not replaced by the fallback');
+
+  const live = { categories: [{ id: 'clean', name: 'Clean' }], themes: [
+    { id: 'observatory', name: 'Observatory', category: 'clean', preview: { bg: '#000000', ink: '#ffffff', accent: '#22d3ee' } },
+    { id: 'harvest', name: 'Harvest', category: 'seasonal', preview: { bg: '#f4e1c1', ink: '#3b2410', accent: '#c2561b' } }] };
+  await github.createRepo('Tavrel-projects', 'vellumry-template', { files: { 'src/data/themes.json': JSON.stringify(live) } });
+  await page.reload();
+  await openSettingsView(page, 'site-settings');
+  await page.waitForSelector('#siteThemePicker [data-theme="harvest"].sel');
+  assert.equal(await page.locator('#siteThemePicker .vytp-card').count(), 2);
+});
+
 test('Site: a failed load fills defaults but blocks saving until Retry loading succeeds', async (t) => {
   github.injectFault({ status: 500, message: 'Server Error', match: 'GET /repos/ann/blog/contents/src/data/site.json', times: 10 });
   const { page } = await open(t);
