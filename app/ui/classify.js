@@ -12,11 +12,13 @@ export class ClassifiedError extends Error {
   }
 }
 
+export const AI_NO_KEY = 'AI_NO_KEY';
 export const STILL_LOADING = 'Vellumry is still loading — try again in a moment.';
 const DETAIL_MAX = 400;
 
 export const MESSAGES = {
   network: 'Could not reach GitHub — check your connection.',
+  aiNetwork: 'Could not reach your AI provider — check your connection.',
   aiParse: 'The AI reply was cut off before it finished — try a shorter source, or raise the output limit for this provider in Settings → AI.',
   aiFailed: 'The AI request failed — try again, or check your provider key in Settings → AI.',
   aiNoKey: 'No AI key configured — add one in Settings, then try again.',
@@ -53,17 +55,19 @@ export function classifyError({ status, raw } = {}) {
   const detail = (rawText || (given ? 'HTTP ' + given : '')).slice(0, DETAIL_MAX);
   const code = raw && typeof raw === 'object' && raw.code !== undefined && raw.code !== null ? raw.code : undefined;
   const make = (kind, message, retry = false) => new ClassifiedError({ kind, message, detail, status: st, retry, code });
+  // Code AI_NO_KEY lets the error dialog offer the AI settings.
+  const noKey = () => new ClassifiedError({ kind: 'ai', message: MESSAGES.aiNoKey, detail, status: st, code: AI_NO_KEY });
 
-  if (aiCode(code) && code !== 'AI_NO_KEY' && !st) {
+  // Sent without a key: the provider's refusal is about the missing key, never a wrong one.
+  if (code === AI_NO_KEY || (raw && typeof raw === 'object' && raw.noKey === true)) return noKey();
+  if (aiCode(code) && !st) {
     return make('ai', code === 'AI_PARSE' ? MESSAGES.aiParse : rawText || MESSAGES.aiFailed);
   }
   if ((raw && raw.name === 'TypeError') || has(t, 'failed to fetch', 'networkerror', 'load failed')
     || (st === 0 && !t.includes('not configured'))) {
-    return make('network', MESSAGES.network, true);
+    return make('network', raw && typeof raw === 'object' && raw.provider ? MESSAGES.aiNetwork : MESSAGES.network, true);
   }
-  if (has(t, 'ai_no_key', 'no api key') || /missing.*key/.test(t) || /set.*key/.test(t) || /configure.*ai/.test(t)) {
-    return make('ai', MESSAGES.aiNoKey);
-  }
+  if (has(t, 'ai_no_key', 'no api key') || /missing.*key/.test(t) || /set.*key/.test(t) || /configure.*ai/.test(t)) return noKey();
   if (has(t, 'github not configured', 'no github') || /missing.*token/.test(t) || /token.*required/.test(t)) {
     return make('auth', MESSAGES.ghNotConnected);
   }

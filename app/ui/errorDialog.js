@@ -1,17 +1,20 @@
 // The error dialog: a classified failure with its title, icon, details, Retry and "Copy details".
-import { ClassifiedError, classifyError } from './classify.js';
+import { AI_NO_KEY, ClassifiedError, classifyError } from './classify.js';
 import { trapFocus } from './layers.js';
 
 export const TITLES = {
   network: 'Connection problem', auth: 'Sign-in / key problem', github: 'GitHub problem', ai: 'AI problem', server: 'Something went wrong',
 };
 export const ICONS = { network: '📡', auth: '🔑', github: '🐙', ai: '✦', server: '⚠️' };
+export const RETRY_LABEL = 'Retry';
+export const AI_SETTINGS_LABEL = 'Open AI settings';
 
 export function detailsText(err) {
   return (String(err.kind) + ' · ' + (err.status ? err.status : '—') + '\n' + (err.message || '') + '\n' + (err.detail || '')).trim();
 }
 
-export function makeErrorDialog({ doc = document, win = window, toast, layers, copyText }) {
+// openAiSettings(): where a missing AI key sends the author (the dialog's action button then reads so).
+export function makeErrorDialog({ doc = document, win = window, toast, layers, copyText, openAiSettings }) {
   const $ = (id) => doc.getElementById(id);
   const nextFrame = (fn) => (win.requestAnimationFrame ? win.requestAnimationFrame(fn) : setTimeout(fn, 0));
   const writeClipboard = copyText || ((text) => win.navigator.clipboard.writeText(text));
@@ -57,6 +60,9 @@ export function makeErrorDialog({ doc = document, win = window, toast, layers, c
     wire();
     current = err;
     retryFn = typeof onRetry === 'function' ? onRetry : null;
+    const toSettings = !retryFn && err.code === AI_NO_KEY && typeof openAiSettings === 'function';
+    if (toSettings) retryFn = () => openAiSettings();
+    $('errRetry').textContent = toSettings ? AI_SETTINGS_LABEL : RETRY_LABEL;
     $('errTitle').textContent = title || TITLES[err.kind] || 'Something went wrong';
     $('errIco').textContent = ICONS[err.kind] || '⚠️';
     $('errMsg').textContent = err.message || '';

@@ -17,5 +17,8 @@ export const api = makeApi(window);
 export const toast = makeToast(document);
 export const msg = makeMsg(document);
 export const layers = makeLayers(window);
-export const { showError, closeError } = makeErrorDialog({ doc: document, win: window, toast, layers });
+// A missing AI key sends the author to Settings → Keys.
+export const { showError, closeError } = makeErrorDialog({
+  doc: document, win: window, toast, layers, openAiSettings: () => window.openView?.('settings'),
+});
 export const { zundPrompt, zundConfirm } = makeDialog({ doc: document, win: window, layers });

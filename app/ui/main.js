@@ -11,15 +11,18 @@ import { makeScreens } from './screens.js';
 import { makeInstall } from './install.js';
 import { makeFirstPostTour } from './tour.js';
 import { wireGettingStarted } from './gettingStarted.js';
+import { makeSiteCache } from './siteCache.js';
+import { makeFirstRun } from './firstRun.js';
 
 theme.restoreTheme();
 listenForEngineEvents(window, toast);
 
 const legal = makeLegal({ doc: document, win: window, layers });
+const siteCache = makeSiteCache(api);
 // What every screen chunk is handed when it mounts.
 const screenContext = () => ({
   doc: document, win: window, api, toast, msg, esc, tico, showError, setBusy, classifyError, zundConfirm, zundPrompt,
-  store, layers, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView,
+  store, layers, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView, siteCache,
 });
 const screens = makeScreens({ doc: document, win: window, context: screenContext });
 const shell = makeShell({
@@ -35,6 +38,7 @@ boot.wire();
 const firstPostTour = makeFirstPostTour({ doc: document, win: window, goSection: shell.goSection });
 wireGettingStarted({ doc: document, openView: shell.openView, goSection: shell.goSection, openTour: firstPostTour.openFirstPostTour });
 const install = makeInstall({ doc: document, win: window, store });
+const firstRun = makeFirstRun({ doc: document, win: window, api, toast, msg, layers });
 
 Object.assign(window, {
   showError, closeError, classifyError, setBusy, tico, esc,
@@ -46,6 +50,8 @@ Object.assign(window, {
   setEditorSection: shell.setEditorSection,
   openLegal: legal.openLegal, closeLegal: legal.closeLegal,
   maybeNudgeBackup: boot.maybeNudgeBackup, applyBrandName: boot.applyBrandName,
+  ensureSiteCfg: siteCache.ensureSiteCfg,
+  maybeFirstRunQA: firstRun.maybeFirstRunQA, startOnboardingQA: firstRun.startOnboardingQA,
 });
 
 install.start();

@@ -4,6 +4,8 @@
 
 // view -> screen folder under app/ui/
 export const SCREEN_OF_VIEW = Object.freeze({
+  'site-settings': 'site',
+  'topics-settings': 'topics',
   connect: 'connect',
   settings: 'settings',
 });

@@ -1,7 +1,9 @@
 // The shell's own wiring: navigation buttons, Home cards, the shell's Settings rows and footer.
 
+import { refreshConnectionRow } from './lib/connectionRow.js';
+
+export { CONNECTION_STATUS } from './lib/connectionRow.js';
 export const LOCAL_BUILD = 'Vellumry · local build';
-export const CONNECTION_STATUS = 'Local-only (this device · bring your own keys)';
 
 export const buildLabel = (stamp) => (stamp ? 'Vellumry ' + stamp : LOCAL_BUILD);
 
@@ -19,13 +21,7 @@ export function wireViews({ doc = document, win = window, shell, theme, legal, o
   on($('editorBack'), () => shell.goSection(shell.editorSection()));
   for (const id of ['themeToggleMain', 'themeToggleEditor', 'themeToggleSettings']) on($(id), () => theme.toggleTheme());
 
-  const connection = $('connectionRow');
-  if (connection) {
-    connection.hidden = !win.__studioConfig;
-    const status = $('connectionStatus');
-    if (status) status.textContent = CONNECTION_STATUS;
-    on($('connectionChange'), () => openSetup());
-  }
+  if (refreshConnectionRow(doc, win)) on($('connectionChange'), () => openSetup());
   const stamp = $('buildStamp');
   if (stamp) stamp.textContent = buildLabel(typeof win.__STUDIO_BUILD === 'string' ? win.__STUDIO_BUILD : '');
 }

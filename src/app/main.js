@@ -16,7 +16,6 @@ import * as themeCatalogue from '../core/themeCatalogue.js';
 import { PICKER_CSS, PICKER_STYLE_ID, mountThemePicker } from './themePicker.js';
 import { resolveRelayBase } from './relay.js';
 import * as backupNudge from '../lib/backupNudge.js';
-import { studioDomain } from '../core/domain.js';
 import * as postList from '../core/postList.js';
 import * as postCalendar from '../core/postCalendar.js';
 import { makeShare } from '../core/shareIntents.js';
@@ -75,7 +74,8 @@ function start(win) {
     ['__studioDrafts', lazyHandle(() => import('../lib/draftsIo.js'))],
     ['__studioBackupNudge', backupNudge],
     ['__studioReset', lazyHandle(() => import('../lib/appReset.js'))],
-    ['__studioDomain', studioDomain],
+    // The domain rules carry the public suffix list: loaded when the Site view first awaits them.
+    ['__studioDomain', lazyHandle(async () => (await import('../core/domain.js')).studioDomain)],
     ['__studioPostList', Object.freeze({ ...postList, cache: postList.makePostsCache({ config, store: defaultLocalStore() }) })],
     ['__studioCalendar', Object.freeze({ ...postCalendar })],
     ['__studioShare', makeShare()],

@@ -1,6 +1,7 @@
 // Custom-domain rules: the typed name, the CNAME file, the DNS records to add and the hosting's status;
 // plus the two repository steps (commit the CNAME file, register the name with the hosting).
 /* global __SERVICES__ */
+import { parse } from 'tldts';
 import { PAGES_DOMAIN } from './connection.js';
 
 const SERVICES = typeof __SERVICES__ !== 'undefined' && __SERVICES__ ? __SERVICES__ : {};
@@ -34,17 +35,31 @@ export function normaliseDomain(text) {
 
 const LABEL = /^[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?$/;
 
-export function isValidDomain(text) {
-  const name = normaliseDomain(text);
+const syntaxOk = (name) => {
   if (!name || name.length > 253) return false;
   const labels = name.split('.');
   if (labels.length < 2 || !labels.every((l) => LABEL.test(l))) return false;
   const top = labels[labels.length - 1];
   return top.length >= 2 && /^[a-z][a-z0-9-]*$/.test(top);
+};
+
+// The name split at its registrable domain by the public suffix list ("blog" + "example.co.uk"), or null
+// for an invalid name or one that is itself a public suffix ("co.uk"), which nobody can register.
+function split(text) {
+  const name = normaliseDomain(text);
+  if (!syntaxOk(name)) return null;
+  const { domain, subdomain } = parse(name);
+  return domain ? { name, domain, subdomain: subdomain || '' } : null;
 }
 
+export function isValidDomain(text) {
+  return split(text) !== null;
+}
+
+// The registrable domain itself (example.com, example.co.uk), not a name under it.
 export function isApex(text) {
-  return isValidDomain(text) && normaliseDomain(text).split('.').length === 2;
+  const s = split(text);
+  return !!s && s.subdomain === '';
 }
 
 export const INVALID_DOMAIN_MESSAGE = 'Enter a valid domain first — a bare name such as example.com or blog.example.com, with no https:// and no path.';
@@ -62,16 +77,16 @@ export function pagesHost(owner) {
 
 // DNS rows {type, host, value, note} to add at the registrar; [] for an invalid name.
 export function dnsRecordsFor(text, owner) {
-  if (!isValidDomain(text)) return [];
+  const s = split(text);
+  if (!s) return [];
   const target = pagesHost(owner);
-  const labels = normaliseDomain(text).split('.');
-  if (labels.length === 2) {
+  if (!s.subdomain) {
     return [
       ...GH_PAGES_A.map((value) => ({ type: 'A', host: '@', value, note: 'GitHub Pages' })),
       { type: 'CNAME', host: 'www', value: target, note: 'so www also works' },
     ];
   }
-  return [{ type: 'CNAME', host: labels.slice(0, -2).join('.') || labels[0], value: target, note: 'GitHub Pages' }];
+  return [{ type: 'CNAME', host: s.subdomain, value: target, note: 'GitHub Pages' }];
 }
 
 // The hosting record (or null) read against the name the author expects (or none).
@@ -108,13 +123,16 @@ export function pagesDomainStatus(record, expected) {
 
 // ---- the repository steps (gh: the repository facade or client) ----
 
+export const NO_REPO_MESSAGE = 'This needs your GitHub connection on this device. Open Settings and connect your GitHub token, then set the domain again.';
+export const NO_REPO_VERIFY_MESSAGE = 'Verifying needs your GitHub connection on this device. Open Settings and connect your GitHub token, then verify again.';
+
 const connected = (gh) => !!gh && gh.byok !== false;
 
 // Commits public/CNAME (one commit), then registers the name with the hosting.
 // A failed registration leaves the committed file and says so (code DOMAIN_NOT_REGISTERED, with `commit`).
 export async function connectDomain(gh, text) {
-  if (!connected(gh) || typeof gh.commitMany !== 'function' || typeof gh.setPagesDomain !== 'function') {
-    throw fail('This needs your GitHub connection on this device. Open Settings and connect your GitHub token, then set the domain again.', 401, 'NO_REPO');
+  if (!studioDomain.canConnect(gh)) {
+    throw fail(NO_REPO_MESSAGE, 401, 'NO_REPO');
   }
   const content = cnameFileContent(text);
   const host = content.trim();
@@ -136,8 +154,8 @@ export async function connectDomain(gh, text) {
 
 // Reads the hosting record and rates it against the typed name (used only when valid).
 export async function domainStatus(gh, text) {
-  if (!connected(gh) || typeof gh.getPages !== 'function') {
-    throw fail('Verifying needs your GitHub connection on this device. Open Settings and connect your GitHub token, then verify again.', 401, 'NO_REPO');
+  if (!studioDomain.canVerify(gh)) {
+    throw fail(NO_REPO_VERIFY_MESSAGE, 401, 'NO_REPO');
   }
   const { owner, repo } = gh.repo();
   const record = await gh.getPages({ owner, repo });
@@ -147,5 +165,7 @@ export async function domainStatus(gh, text) {
 // What the page reaches as window.__studioDomain.
 export const studioDomain = Object.freeze({
   normaliseDomain, isValidDomain, isApex, cnameFileContent, dnsRecordsFor, pagesDomainStatus, pagesHost,
-  connectDomain, domainStatus, GH_PAGES_A, PAGES_DOMAIN, CNAME_PATH,
+  connectDomain, domainStatus, GH_PAGES_A, PAGES_DOMAIN, CNAME_PATH, NO_REPO_MESSAGE, NO_REPO_VERIFY_MESSAGE, INVALID_DOMAIN_MESSAGE,
+  canConnect: (gh) => connected(gh) && typeof gh.commitMany === 'function' && typeof gh.setPagesDomain === 'function',
+  canVerify: (gh) => connected(gh) && typeof gh.getPages === 'function',
 });

@@ -40,11 +40,14 @@ function announce(target, detail) {
   } catch {}
 }
 
-function stamp(err, provider, model) {
+// A failure with no key stored is marked `noKey`: the request still went out, but what the author must
+// fix is the missing key, not a wrong one.
+function stamp(err, provider, model, key) {
   if (!err || typeof err !== 'object') return;
   try {
     if (!err.provider) err.provider = provider;
     if (!err.model) err.model = model;
+    if (!key) err.noKey = true;
   } catch {}
 }
 
@@ -76,7 +79,7 @@ export function makeAi(config, fetchFn, options = {}) {
     try {
       return await run(ctx(a.id, a.key, a.model));
     } catch (err) {
-      stamp(err, a.id, a.model);
+      stamp(err, a.id, a.model, a.key);
       if (!isDeadModelError(err)) throw err;
       let next;
       try {
@@ -121,7 +124,7 @@ export function makeAi(config, fetchFn, options = {}) {
       try {
         return await a.adapter.generateImage(ctx(a.id, a.key, undefined), req || {});
       } catch (err) {
-        stamp(err, a.id, undefined);
+        stamp(err, a.id, undefined, a.key);
         throw err;
       }
     },

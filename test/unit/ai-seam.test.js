@@ -64,8 +64,10 @@ test('capabilities of each provider', () => {
 
 test('with no key the request still goes out and fails at the provider; listing makes no request', async () => {
   const { ai } = setup({ aiProvider: 'openai' });
-  await rejects(ai.generateText({ prompt: 'Hi' }), { code: 'AI_HTTP', status: 401, provider: 'openai', model: 'gpt-4o', providerCode: 'invalid_api_key' });
+  await rejects(ai.generateText({ prompt: 'Hi' }), { code: 'AI_HTTP', status: 401, provider: 'openai', model: 'gpt-4o', providerCode: 'invalid_api_key', noKey: true });
   assert.equal(generated('openai')[0].headers.authorization, 'Bearer', 'an empty key (fetch trims the value)');
+  await rejects(setup({ aiProvider: 'google' }).ai.generateImage({ prompt: 'a cat' }), { status: 403, noKey: true });
+  await rejects(setup({ aiProvider: 'openai', aiKey: 'sk-wrong' }).ai.generateText({ prompt: 'Hi' }), { status: 401, noKey: undefined });
   assert.deepEqual(await ai.listModels(), []);
   assert.equal(listed('openai').length, 0);
 });

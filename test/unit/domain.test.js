@@ -29,11 +29,13 @@ test('isValidDomain and isApex', () => {
     'https://EXAMPLE.com/', 'example.c0m', [label(63), label(63), label(63), label(61, 'b')].join('.')];
   const invalid = ['', '   ', 'localhost', label(64) + '.com', 'example.c', '-bad.com', 'bad-.com', 'example.123', 'example.1com',
     'exa mple.com', 'a..com', '.example.com', 'bücher.de', 'user@example.com', 'example.-om', 'example.co_m',
-    [label(63), label(63), label(63), label(63)].join('.')];
+    [label(63), label(63), label(63), label(63)].join('.'), 'co.uk', 'com.au'];
   for (const d of valid) assert.equal(isValidDomain(d), true, d);
   for (const d of invalid) assert.equal(isValidDomain(d), false, d);
+  // Apex by the public suffix list: a name directly under a two-part suffix is an apex, not a sub-domain.
   for (const [d, apex] of [['example.com', true], ['HTTPS://Example.com/', true], ['www.example.com', false],
-    ['blog.co.uk', false], ['localhost', false], ['example.c', false]]) {
+    ['example.co.uk', true], ['blog.co.uk', true], ['www.example.co.uk', false], ['example.com.au', true],
+    ['localhost', false], ['example.c', false], ['co.uk', false]]) {
     assert.equal(isApex(d), apex, d);
   }
 });
@@ -52,7 +54,10 @@ test('DNS records: four A and a www CNAME for an apex, one CNAME for a sub-domai
     { type: 'CNAME', host: 'www', value: 'ann.' + PAGES_DOMAIN, note: 'so www also works' },
   ]);
   assert.deepEqual(dnsRecordsFor('blog.example.com', 'Ann'), [{ type: 'CNAME', host: 'blog', value: 'ann.' + PAGES_DOMAIN, note: 'GitHub Pages' }]);
-  assert.deepEqual(dnsRecordsFor('a.b.example.co.uk', 'ann').map((r) => r.host), ['a.b.example']);
+  assert.deepEqual(dnsRecordsFor('a.b.example.co.uk', 'ann').map((r) => r.host), ['a.b']);
+  assert.deepEqual(dnsRecordsFor('blog.example.co.uk', 'ann').map((r) => r.host), ['blog']);
+  assert.deepEqual(dnsRecordsFor('Example.co.uk', 'ann').map((r) => r.type + ' ' + r.host), ['A @', 'A @', 'A @', 'A @', 'CNAME www']);
+  assert.deepEqual(dnsRecordsFor('co.uk', 'ann'), [], 'a bare public suffix');
   assert.equal(dnsRecordsFor('blog.example.com', '')[0].value, pagesHost(''));
   assert.ok(!pagesHost('').startsWith('.'), 'a placeholder stands in for a missing owner');
   assert.deepEqual(dnsRecordsFor('nope', 'ann'), []);

@@ -29,6 +29,9 @@ const CASES = [
   ['AI_REFUSAL with message', { raw: e('The model refused.', { code: 'AI_REFUSAL' }) }, 'ai', 'The model refused.', false],
   ['AI code without message', { raw: e('', { code: 'AI_TIMEOUT' }) }, 'ai', MESSAGES.aiFailed, false],
   ['no key', { raw: e('No API key for openai', { status: 400 }) }, 'ai', MESSAGES.aiNoKey, false],
+  ['sent without a key: a 401 is the missing key', { raw: e('invalid x-api-key', { status: 401, provider: 'anthropic', code: 'AI_HTTP', noKey: true }) }, 'ai', MESSAGES.aiNoKey, false],
+  ['sent without a key: a 403', { raw: e('unregistered callers', { status: 403, provider: 'google', noKey: true }) }, 'ai', MESSAGES.aiNoKey, false],
+  ['fetch failure on the way to the AI provider', { raw: Object.assign(new TypeError('Failed to fetch'), { provider: 'groq' }) }, 'network', MESSAGES.aiNetwork, true],
   ['github not configured', { raw: e('GitHub not configured', { status: 400 }) }, 'auth', MESSAGES.ghNotConnected, false],
   ['503 from an AI provider', { raw: e('OpenAI is overloaded', { status: 503 }) }, 'ai', MESSAGES.aiUnavailable, true],
   ['503 with an AI code', { raw: e('busy', { status: 503, code: 'AI_UNAVAILABLE' }) }, 'ai', MESSAGES.aiUnavailable, true],
@@ -60,6 +63,9 @@ test('classifyError: detail, status and code fields', () => {
   assert.equal(classifyError({ raw: e('y'.repeat(900), { status: 500 }) }).detail.length, 400);
   assert.equal(classifyError({ status: 500 }).detail, 'HTTP 500');
   assert.equal(classifyError({ raw: new TypeError('Failed to fetch') }).status, 0);
+  for (const raw of [e('x', { status: 401, code: 'AI_HTTP', noKey: true }), e('No API key', { status: 400 }), e('', { code: 'AI_NO_KEY' })]) {
+    assert.equal(classifyError({ raw }).code, 'AI_NO_KEY', raw.message);
+  }
 });
 
 test('api: the router answer unchanged, failures classified, still-loading before the engine', async () => {

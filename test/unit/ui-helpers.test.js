@@ -56,12 +56,35 @@ test('setBusy marks a button busy and ready again; no button does nothing', asyn
   assert.doesNotThrow(() => setBusy(null, true));
 });
 
-function errorSetup(win, doc, { copyText } = {}) {
+function errorSetup(win, doc, { copyText, openAiSettings } = {}) {
   const toasts = [];
   const layers = makeLayers(win);
-  const dlg = makeErrorDialog({ doc, win, toast: (m) => toasts.push(m), layers, copyText });
+  const dlg = makeErrorDialog({ doc, win, toast: (m) => toasts.push(m), layers, copyText, openAiSettings });
   return { ...dlg, toasts, layers };
 }
+
+test('showError: a missing AI key offers the AI settings; the next failure reads Retry again', async (t) => {
+  const { win, doc, close } = await pageDom();
+  t.after(close);
+  let opened = 0;
+  const { showError } = errorSetup(win, doc, { openAiSettings: () => { opened += 1; } });
+  const $ = (id) => doc.getElementById(id);
+  showError(classifyError({ raw: Object.assign(new Error('invalid x-api-key'), { status: 401, code: 'AI_HTTP', noKey: true }) }));
+  assert.equal($('errTitle').textContent, 'AI problem');
+  assert.equal($('errMsg').textContent, 'No AI key configured — add one in Settings, then try again.');
+  assert.equal($('errRetry').hidden, false);
+  assert.equal($('errRetry').textContent, 'Open AI settings');
+  await frame(win);
+  assert.equal(doc.activeElement, $('errRetry'));
+  $('errRetry').click();
+  assert.equal(opened, 1);
+  assert.equal($('errOverlay').hidden, true);
+  showError(Object.assign(new Error('boom'), { status: 500 }), { onRetry: () => {} });
+  assert.equal($('errRetry').textContent, 'Retry');
+  showError(Object.assign(new Error('invalid x-api-key'), { status: 401 }));
+  assert.equal($('errMsg').textContent, 'Authentication failed — your GitHub token or AI key looks wrong. Fix it in Settings.', 'a wrong key stays an authentication failure');
+  assert.equal($('errRetry').hidden, true);
+});
 
 test('showError: title, icon, message, detail, Retry with focus; Copy details; Escape and the close button', async (t) => {
   const { win, doc, close } = await pageDom();

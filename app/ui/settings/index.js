@@ -1,8 +1,32 @@
-// The Keys screen's chunk: the local-data card, drawn at the end of the view's cards.
+// The Keys screen's chunk: AI provider, voice profile, video storage and the local-data card.
 import { DATA_CARD, wireLocalData } from './localData.js';
+import { makeKeysView } from './keysView.js';
 
-export function mount({ doc, win, msg, zundConfirm, store }) {
+export function mount(ctx) {
+  const { doc, win, msg, zundConfirm, store } = ctx;
+  const keys = makeKeysView(ctx);
+  keys.draw();
   if (!doc.getElementById('dataCard')) doc.querySelector('#v-settings .stack')?.insertAdjacentHTML('beforeend', DATA_CARD.trim());
   const local = wireLocalData({ doc, win, msg, zundConfirm, store });
-  return { exportDrafts: local.exportDrafts, importDraftsFile: local.importDraftsFile, forgetThisDevice: local.forgetThisDevice };
+  const { ai, profile, storage } = keys;
+  return {
+    loadSettings: keys.loadSettings,
+    refreshConnStatus: keys.refreshConnStatus,
+    renderSettings: ai.renderSettings,
+    activateProvider: ai.activateProvider,
+    saveSettings: ai.saveSettings,
+    testProvider: ai.testProvider,
+    loadModels: ai.loadModels,
+    loadProfile: profile.loadProfile,
+    saveProfile: profile.saveProfile,
+    loadR2Settings: storage.loadR2Settings,
+    saveR2Settings: storage.saveR2Settings,
+    toggleR2Worker: storage.toggleR2Worker,
+    clearR2Settings: storage.clearR2Settings,
+    showCorsPolicy: storage.showCorsPolicy,
+    copyCorsJson: storage.copyCorsJson,
+    exportDrafts: local.exportDrafts,
+    importDraftsFile: local.importDraftsFile,
+    forgetThisDevice: local.forgetThisDevice,
+  };
 }
