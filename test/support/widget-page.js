@@ -130,11 +130,12 @@ export async function launchWidgets() {
   return { browser, mount, close: () => browser.close() };
 }
 
-// A family's first preset as "w-" + id, closed when the test ends; its screenshot is dir + id
-// (+ "-reduced" under reduced motion) + ".png". sel(s) scopes a selector to the widget.
-export async function mountFirstPreset(widgets, t, id, { dir, ...opts } = {}) {
-  const inst = buildInstance(id, getFamily(id).presets[0].params, 'w-' + id);
-  const w = await widgets.mount([inst], { screenshot: dir + id + (opts.reducedMotion ? '-reduced' : '') + '.png', ...opts });
+// A family's preset (the first unless `preset` says) as "w-" + id, closed when the test ends; its
+// screenshot is dir + name (the id unless given) (+ "-reduced" under reduced motion) + ".png".
+// sel(s) scopes a selector to the widget.
+export async function mountFirstPreset(widgets, t, id, { dir, preset = 0, name = id, ...opts } = {}) {
+  const inst = buildInstance(id, getFamily(id).presets[preset].params, 'w-' + id);
+  const w = await widgets.mount([inst], { screenshot: dir + name + (opts.reducedMotion ? '-reduced' : '') + '.png', ...opts });
   t.after(() => w.close());
   return { ...w, root: '#w-' + id, sel: (s) => '#w-' + id + ' ' + s };
 }

@@ -2,8 +2,7 @@
 // policy, screenshots saved under `dir`, and the checks every widget must pass.
 import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { buildInstance, getFamily } from '../../src/lib/playgrounds/index.js';
-import { launchWidgets } from './widget-page.js';
+import { launchWidgets, mountFirstPreset, assertQuiet } from './widget-page.js';
 
 export function useWidgets(dir) {
   let widgets;
@@ -11,15 +10,11 @@ export function useWidgets(dir) {
   after(async () => { await widgets?.close(); });
 
   // Preset n (the first by default) of a family, mounted alone as #w-<id>, closed when the test ends.
-  async function mountPreset(t, id, { preset = 0, name = id, ...opts } = {}) {
-    const inst = buildInstance(id, getFamily(id).presets[preset].params, 'w-' + id);
-    const w = await widgets.mount([inst], { screenshot: dir + name + (opts.reducedMotion ? '-reduced' : '') + '.png', ...opts });
-    t.after(() => w.close());
-    const sel = (s) => '#w-' + id + ' ' + s;
+  async function mountPreset(t, id, opts = {}) {
+    const w = await mountFirstPreset(widgets, t, id, { dir, ...opts });
+    const { sel } = w;
     return {
       ...w,
-      sel,
-      root: '#w-' + id,
       text: (s) => w.page.textContent(sel(s)),
       box: (s) => w.page.locator(sel(s)).first().boundingBox(),
       hasClass: (s, cls) => w.page.evaluate(([q, c]) => document.querySelector(q).classList.contains(c), [s, cls]),
@@ -29,8 +24,7 @@ export function useWidgets(dir) {
 
   // No script errors, no requests, no policy violations.
   async function clean(w) {
-    assert.deepEqual(await w.errors(), []);
-    assert.deepEqual(w.requests, []);
+    await assertQuiet(w);
     assert.deepEqual(await w.violations(), []);
   }
 

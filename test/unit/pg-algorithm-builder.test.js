@@ -1,13 +1,13 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { cleanSteps } from '../../src/lib/playgrounds/algorithm-builder.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 const steps = ['A', 'B', 'C', 'D', 'E'].map((id) => ({ id, label: 'Step ' + id }));
 const params = { steps, solution: ['A', 'B', 'C', 'D', 'E'] };
 
 function ab(p, opts) {
-  const w = mount('algorithm-builder', p, opts);
+  const w = mountPage('algorithm-builder', p, opts);
   const order = () => w.roles('node').map((n) => n.dataset.id).join('');
   const node = (id) => w.roles('node').find((n) => n.dataset.id === id);
   const marks = () => w.roles('node').map((n) => (n.classList.contains('is-right') ? 'R' : n.classList.contains('is-wrong') ? 'W' : '-')).join('');
@@ -16,7 +16,7 @@ function ab(p, opts) {
 }
 
 test('the family keeps the contract over its preset and the Blank parameters', () => {
-  checkContract(family, { categories: 'diagram' });
+  checkPageContract(family, { categories: 'diagram' });
   const w = ab(family.presets[0].params);
   assert.equal(w.order(), ['first', 'more', 'compare', 'show', 'end', 'start', 'read'].join(''));
   w.press('solution');

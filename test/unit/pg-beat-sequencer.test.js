@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { cleanTracks, stepsOf, bpmOf } from '../../src/lib/playgrounds/beat-sequencer.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function seq(params, opts) {
-  const w = mount('beat-sequencer', params, { clock: true, ...opts });
+  const w = mountPage('beat-sequencer', params, { clock: true, ...opts });
   const cells = () => w.roles('cell');
   const cell = (row, step) => w.root.querySelectorAll('.pg-bs-row')[row].querySelectorAll('[data-role="cell"]')[step];
   const cur = () => [...new Set(cells().filter((c) => c.classList.contains('cur')).map((c) => c.dataset.step))].join(',');
@@ -12,7 +12,7 @@ function seq(params, opts) {
 }
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'music' });
+  checkPageContract(family, { categories: 'music' });
   const w = seq(family.presets[0].params);
   assert.equal(w.cells().length, 48);
   assert.equal(w.root.querySelector('.pg-bs-tempo').textContent, '124 BPM');

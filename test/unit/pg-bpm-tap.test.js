@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family from '../../src/lib/playgrounds/bpm-tap.js';
-import { assertContract, mountWidget } from '../support/widget-jsdom.js';
+import { assertContract, mountWidget } from '../support/widget-dom.js';
 
 // Taps with a pointer after each wait in ms (the first wait before the first tap).
 function run(params, opts) {

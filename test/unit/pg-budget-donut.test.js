@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { budgetOf } from '../../src/lib/playgrounds/budget-donut.js';
-import { assertContract, mountWidget } from '../support/widget-jsdom.js';
+import { assertContract, mountWidget } from '../support/widget-dom.js';
 
 const C = 2 * Math.PI * 42;
 const r2 = (v) => String(Math.round(v * 100) / 100);

@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { shiftOf } from '../../src/lib/playgrounds/caesar-cipher.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function cc(params, opts) {
-  const w = mount('caesar-cipher', params, opts);
+  const w = mountPage('caesar-cipher', params, opts);
   const set = (text, shift) => {
     if (text !== undefined) w.type(w.role('text'), text);
     if (shift !== undefined) w.type(w.role('shift'), String(shift));
@@ -14,7 +14,7 @@ function cc(params, opts) {
 }
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'language' });
+  checkPageContract(family, { categories: 'language' });
   assert.equal(cc(family.presets[0].params).text('out'), 'Yhql, ylgl, ylfl');
   const crack = cc(family.presets[1].params);
   assert.equal(crack.set(undefined, 13)[0], 'The quick brown fox jumps over the lazy dog');

@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { cleanChords } from '../../src/lib/playgrounds/chord-diagram.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function board(params, opts) {
-  const w = mount('chord-diagram', params, opts);
+  const w = mountPage('chord-diagram', params, opts);
   const svg = w.role('svg');
   const lines = () => [...svg.querySelectorAll('line')];
   const frets = () => lines().filter((l) => l.getAttribute('x1') === '30' && l.getAttribute('x2') === '170');
@@ -15,7 +15,7 @@ function board(params, opts) {
 }
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'music' });
+  checkPageContract(family, { categories: 'music' });
   const w = board(family.presets[0].params);
   assert.equal(w.text('readout'), 'E minor');
   assert.deepEqual(w.dots(), [[58, 113.75], [86, 113.75]]);

@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { hueOf } from '../../src/lib/playgrounds/colour-harmony.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function ch(params, opts) {
-  const w = mount('colour-harmony', params, opts);
+  const w = mountPage('colour-harmony', params, opts);
   const slide = (h) => w.type(w.role('hue'), String(h));
   const row = (name) => [...w.root.querySelectorAll('[data-row="' + name + '"] .pg-ch-hex')].map((e) => e.textContent);
   const read = () => ({ base: w.text('base-hex'), comp: row('Complementary'), ana: row('Analogous'), tri: row('Triadic') });
@@ -16,7 +16,7 @@ const HSL = { 0: '#dd3c3c', 10: '#dd573c', 45: '#ddb43c', 60: '#dddd3c', 120: '#
   240: '#3c3cdd', 300: '#dd3cdd', 330: '#dd3c8c', 340: '#dd3c71', 359: '#dd3c3f' };
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'art' });
+  checkPageContract(family, { categories: 'art' });
   assert.equal(ch(family.presets[0].params).text('base-hex'), '#3cc2dd');
   assert.equal(ch(family.presets[0].params).inst.html.includes('data-role="base-hex">#000000<'), true);
 });

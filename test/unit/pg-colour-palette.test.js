@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { cleanSwatches } from '../../src/lib/playgrounds/colour-palette.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function cp(params, opts) {
-  const w = mount('colour-palette', params, opts);
+  const w = mountPage('colour-palette', params, opts);
   const sws = w.roles('swatch');
   const pressed = () => sws.map((s) => (s.getAttribute('aria-pressed') === 'true' ? 1 : 0)).join('');
   return { ...w, sws, pressed };
@@ -13,7 +13,7 @@ function cp(params, opts) {
 const sw = (hex, name = hex) => ({ hex, name });
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'art' });
+  checkPageContract(family, { categories: 'art' });
   assert.equal(cp(family.presets[0].params).text('readout'), 'Night blue — #0B1E3F');
 });
 

@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { savingsOf } from '../../src/lib/playgrounds/compound-growth.js';
-import { assertContract, mountWidget } from '../support/widget-jsdom.js';
+import { assertContract, mountWidget } from '../support/widget-dom.js';
 
 function run(params) {
   const w = mountWidget('compound-growth', params);

@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family from '../../src/lib/playgrounds/countdown.js';
-import { assertContract, mountWidget } from '../support/widget-jsdom.js';
+import { assertContract, mountWidget } from '../support/widget-dom.js';
 
 // Mounts in the reader's time zone `tz` at the instant `now`.
 function run(params, now, tz = 'UTC') {

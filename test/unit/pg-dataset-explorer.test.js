@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { columnsOf } from '../../src/lib/playgrounds/dataset-explorer.js';
-import { assertContract, mountWidget } from '../support/widget-jsdom.js';
+import { assertContract, mountWidget } from '../support/widget-dom.js';
 
 function run(params) {
   const w = mountWidget('dataset-explorer', params);

@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family from '../../src/lib/playgrounds/decision-tree.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function flow(params, opts) {
-  const w = mount('decision-tree', params, opts);
+  const w = mountPage('decision-tree', params, opts);
   const choices = () => [...w.role('card').querySelectorAll('button')].map((b) => b.textContent);
   const choose = (label) => [...w.role('card').querySelectorAll('button')].find((b) => b.textContent === label).click();
   const shown = () => !w.role('restart').hidden;
@@ -21,7 +21,7 @@ const nodes = {
 };
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'diagram' });
+  checkPageContract(family, { categories: 'diagram' });
   const w = flow(family.presets[0].params);
   assert.equal(w.root.querySelector('.pg-dt-q').textContent, 'Is it after 11 pm?');
   w.choose('Yes');

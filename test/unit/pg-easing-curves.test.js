@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { durationOf } from '../../src/lib/playgrounds/easing-curves.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function ec(params, opts) {
-  const w = mount('easing-curves', params, { clock: true, ...opts });
+  const w = mountPage('easing-curves', params, { clock: true, ...opts });
   const pick = (label) => w.roles('ease').find((b) => b.textContent === label).click();
   const g = () => w.role('curve');
   const path = () => g().querySelector('.ec-curve').getAttribute('d');
@@ -17,7 +17,7 @@ function ec(params, opts) {
 }
 
 test('the family keeps the contract over its preset and the Blank parameters', () => {
-  checkContract(family, { categories: 'ui' });
+  checkPageContract(family, { categories: 'ui' });
   const w = ec(family.presets[0].params);
   assert.deepEqual(w.roles('ease').map((b) => b.getAttribute('aria-pressed')), ['false', 'false', 'true', 'false']);
   assert.equal(w.dot(), null);

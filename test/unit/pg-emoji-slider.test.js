@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { stopsOf } from '../../src/lib/playgrounds/emoji-slider.js';
-import { assertContract, mountWidget } from '../support/widget-jsdom.js';
+import { assertContract, mountWidget } from '../support/widget-dom.js';
 
 function run(params, opts) {
   const w = mountWidget('emoji-slider', params, opts);

@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { cleanStops, angleOf } from '../../src/lib/playgrounds/gradient-maker.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 // clipboard: 'ok' (writes land in `written`), 'refused' (the write rejects), 'throws', or none at all.
 function gm(params, { clipboard, ...opts } = {}) {
@@ -15,7 +15,7 @@ function gm(params, { clipboard, ...opts } = {}) {
     }[clipboard];
     Object.defineProperty(win.navigator, 'clipboard', { configurable: true, value: { writeText } });
   };
-  const w = mount('gradient-maker', params, { clock: true, ...opts, before });
+  const w = mountPage('gradient-maker', params, { clock: true, ...opts, before });
   const copy = w.role('copy');
   const settle = () => new Promise((r) => setImmediate(r));
   const selected = () => String(w.win.getSelection());
@@ -23,7 +23,7 @@ function gm(params, { clipboard, ...opts } = {}) {
 }
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'art' });
+  checkPageContract(family, { categories: 'art' });
   assert.equal(gm(family.presets[0].params).text('code'), 'background: linear-gradient(160deg, #ff7e5f, #feb47b, #ffd166);');
 });
 

@@ -2,12 +2,12 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { DEFAULT_BACKDROP } from '../../src/lib/playgrounds/hotspots.js';
 import { sanitise } from '../../src/lib/figures/svg.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 const spots = [{ x: 10, y: 20, label: 'A', note: 'note a' }, { x: 30, y: 40, label: 'B' }, { x: 'left', label: '' }];
 
 function hs(params, opts) {
-  const w = mount('hotspots', params, opts);
+  const w = mountPage('hotspots', params, opts);
   const groups = () => [...w.role('markers').querySelectorAll('g')];
   const tally = () => w.text('explored') + ' of ' + w.text('total');
   const drawn = () => w.inst.html.match(/<g data-role="backdrop">([\s\S]*?)<\/g><g data-role="markers">/)[1];
@@ -16,7 +16,7 @@ function hs(params, opts) {
 }
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'interactive' });
+  checkPageContract(family, { categories: 'interactive' });
   for (const preset of family.presets) {
     const w = hs(preset.params);
     assert.equal(w.groups().length, preset.params.spots.length, preset.name);

@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { cleanPins } from '../../src/lib/playgrounds/image-annotator.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function anno(params, opts) {
-  const w = mount('image-annotator', params, opts);
+  const w = mountPage('image-annotator', params, opts);
   const pins = w.roles('pin');
   const tap = (i) => pins[i].click();
   const states = () => pins.map((p) => (p.classList.contains('is-on') ? 'O' : p.classList.contains('is-seen') ? 's' : '-')).join('');
@@ -14,7 +14,7 @@ function anno(params, opts) {
 const three = { pins: [{ x: 0, y: 10, label: 'Left', note: 'on the edge' }, { x: 60, y: 'top', label: 'Mid' }, { label: 'Centre' }] };
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'diagram' });
+  checkPageContract(family, { categories: 'diagram' });
   const w = anno(family.presets[0].params);
   assert.match(w.root.querySelector('img').getAttribute('src'), /^data:image\/svg\+xml,%3Csvg/);
   assert.equal(w.text('panel'), 'Tap a pin to learn that part of the guitar.');

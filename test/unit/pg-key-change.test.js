@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { chords } from '../../src/lib/playgrounds/key-change.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 // An audio context that keeps every node it makes and what each connects to; oscillators end when
 // the test says so.
@@ -38,7 +38,7 @@ function kc(params = {}, { audio = true, before, ...opts } = {}) {
     if (audio) fakeAudio(win, log);
     if (before) before(win);
   };
-  const w = mount('key-change', params, { clock: true, ...opts, before: setup });
+  const w = mountPage('key-change', params, { clock: true, ...opts, before: setup });
   const [plain, lift] = w.roles('play');
   const pips = () => w.roles('pip').map((p) => (p.classList.contains('lift') ? 'L' : p.classList.contains('on') ? 'P' : '-')).join('');
   const nodes = (kind) => (log.ctx ? log.ctx.nodes.filter((n) => n.kind === kind) : []);
@@ -48,7 +48,7 @@ function kc(params = {}, { audio = true, before, ...opts } = {}) {
 }
 
 test('the family keeps the contract over its preset and the Blank parameters', () => {
-  checkContract(family, { categories: 'music' });
+  checkPageContract(family, { categories: 'music' });
   const w = kc(family.presets[0].params);
   assert.equal(w.text('status'), 'Pick a version and press play.');
   assert.equal(w.roles('pip').length, 8);

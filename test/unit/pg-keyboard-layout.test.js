@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { LAYOUTS, DEFAULT_TEXT } from '../../src/lib/playgrounds/keyboard-layout.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function kl(params, opts) {
-  const w = mount('keyboard-layout', params, opts);
+  const w = mountPage('keyboard-layout', params, opts);
   const pick = (label) => w.roles('lay').find((b) => b.textContent === label).click();
   const say = (s) => w.type(w.role('text'), s);
   const keys = () => [...w.role('keys').querySelectorAll('rect')];
@@ -20,7 +20,7 @@ function kl(params, opts) {
 }
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'language' });
+  checkPageContract(family, { categories: 'language' });
   const w = kl(family.presets[1].params);
   assert.equal(w.role('text').value, 'she sells sea shells by the sea shore');
   assert.deepEqual(w.read(), ['12', '60%']);

@@ -1,17 +1,17 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { cleanNotes } from '../../src/lib/playgrounds/keyboard-notes.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function keys(params, opts) {
-  const w = mount('keyboard-notes', params, opts);
+  const w = mountPage('keyboard-notes', params, opts);
   const key = (note) => w.roles('key').find((k) => k.dataset.note === note);
   const lit = () => w.roles('key').filter((k) => k.classList.contains('on')).map((k) => k.dataset.note);
   return { ...w, key, lit };
 }
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'music' });
+  checkPageContract(family, { categories: 'music' });
   const w = keys(family.presets[0].params);
   assert.equal(w.text('list'), 'C  ·  E  ·  G');
   assert.equal(w.root.querySelector('.pg-kb-pill').textContent, 'C major triad');

@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family from '../../src/lib/playgrounds/layer-peel.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function peel(params, opts) {
-  const w = mount('layer-peel', params, opts);
+  const w = mountPage('layer-peel', params, opts);
   const chips = () => w.roles('legend')[0].querySelectorAll('button');
   const toggle = (...idx) => idx.forEach((i) => chips()[i].click());
   const rects = () => [...w.role('svg').querySelectorAll('rect')];
@@ -14,7 +14,7 @@ function peel(params, opts) {
 const four = { layers: [{ name: 'Outer', colour: '#f00', note: 'outer note' }, { name: 'Two', colour: '#0f0' }, { name: 'Three', colour: '#00f', note: 'three note' }, { name: 'Core', colour: '#fbbf24' }] };
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'diagram' });
+  checkPageContract(family, { categories: 'diagram' });
   const w = peel(family.presets[0].params);
   assert.equal(w.text('out'), 'Less than 2 % of the sunlight arrives here; fungi and insects break the leaf litter down fast.');
   assert.equal(w.role('legend').getAttribute('aria-label'), 'Toggle layers');

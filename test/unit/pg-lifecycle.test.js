@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import * as espree from 'espree';
 import { wrapScript } from '../../src/lib/playgrounds/build.js';
 import { LIFECYCLE_SCRIPT } from '../../src/lib/playgrounds/lifecycle.js';
-import { mountBuilt } from '../support/widget-jsdom.js';
+import { mountBuilt } from '../support/widget-dom.js';
 
 // A widget that ticks through each kind of timer and counts the calls on its root.
 const BODY = LIFECYCLE_SCRIPT + '\n' + [

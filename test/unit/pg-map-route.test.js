@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family from '../../src/lib/playgrounds/map-route.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 const stops = [
   { name: 'A', x: 10, y: 50, note: 'first' },
@@ -10,7 +10,7 @@ const stops = [
 ];
 
 function route(params, opts) {
-  const w = mount('map-route', params, { clock: true, ...opts });
+  const w = mountPage('map-route', params, { clock: true, ...opts });
   const groups = () => [...w.role('svg').querySelectorAll('g')];
   const active = () => groups().findIndex((g) => g.classList.contains('is-active'));
   const dot = () => [w.role('svg').querySelector('.pg-mr-dot').getAttribute('cx'), w.role('svg').querySelector('.pg-mr-dot').getAttribute('cy')].map(Number);
@@ -18,7 +18,7 @@ function route(params, opts) {
 }
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'diagram' });
+  checkPageContract(family, { categories: 'diagram' });
   const w = route(family.presets[0].params);
   assert.equal(w.groups().length, 6);
   assert.equal(w.text('readout'), 'Stop 1: Termini station — Drop the bags and pick up a travel card.');

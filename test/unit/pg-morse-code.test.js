@@ -1,14 +1,14 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { MORSE } from '../../src/lib/playgrounds/morse-code.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 // The International Morse table, written out here on its own.
 const TABLE = 'A .- B -... C -.-. D -.. E . F ..-. G --. H .... I .. J .--- K -.- L .-.. M -- N -. O --- P .--. Q --.- R .-. S ... '
   + 'T - U ..- V ...- W .-- X -..- Y -.-- Z --.. 0 ----- 1 .---- 2 ..--- 3 ...-- 4 ....- 5 ..... 6 -.... 7 --... 8 ---.. 9 ----.';
 
 function morse(params, opts) {
-  const w = mount('morse-code', params, { clock: true, ...opts });
+  const w = mountPage('morse-code', params, { clock: true, ...opts });
   const say = (s) => w.type(w.role('input'), s);
   // The lamp sampled every 100 ms from now for `ms`: 1 lit, 0 dark.
   const trace = (ms) => {
@@ -23,7 +23,7 @@ function morse(params, opts) {
 }
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'language' });
+  checkPageContract(family, { categories: 'language' });
   const w = morse(family.presets[1].params);
   assert.equal(w.role('input').getAttribute('placeholder'), 'Try SOS');
   assert.equal(w.text('out'), '…');

@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { WORDS } from '../../src/lib/playgrounds/nato-phonetic.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function nato(params, opts) {
-  const w = mount('nato-phonetic', params, opts);
+  const w = mountPage('nato-phonetic', params, opts);
   // The output as text: a chip as "char–Word", a break as "|".
   const read = (s) => {
     w.type(w.role('in'), s);
@@ -16,7 +16,7 @@ function nato(params, opts) {
 }
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'language' });
+  checkPageContract(family, { categories: 'language' });
   const w = nato(family.presets[1].params);
   assert.equal(w.role('in').getAttribute('placeholder'), 'SW1A 1AA');
   assert.equal(w.read('SW1A 1AA'), 'S–Sierra W–Whiskey 1–One A–Alpha | 1–One A–Alpha A–Alpha');

@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family from '../../src/lib/playgrounds/odometer.js';
-import { assertContract, mountWidget } from '../support/widget-jsdom.js';
+import { assertContract, mountWidget } from '../support/widget-dom.js';
 
 // The eased value a frame shows `elapsed` ms after the first frame, grouped as en-GB writes it.
 const eased = (target, elapsed, duration) => Math.round(target * (1 - Math.pow(1 - elapsed / duration, 3))).toLocaleString('en-GB');

@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { cleanOptions, shares } from '../../src/lib/playgrounds/poll.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function poll(params, opts) {
-  const w = mount('poll', params, opts);
+  const w = mountPage('poll', params, opts);
   const opt = w.roles('opt');
   const widths = () => w.roles('bar').map((b) => b.style.width);
   const checked = () => opt.map((o) => o.getAttribute('aria-checked') === 'true' ? 'x' : '-').join('');
@@ -15,7 +15,7 @@ function poll(params, opts) {
 const weighted = (...ws) => ws.map((weight, i) => ({ label: 'O' + i, weight }));
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'interactive' });
+  checkPageContract(family, { categories: 'interactive' });
   const w = poll(family.presets[1].params);
   assert.equal(w.roles('pct').map((p) => p.textContent).join(' '), '46% 31% 18% 5%');
   assert.equal(w.role('list').getAttribute('aria-labelledby'), 'w1-q');

@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family from '../../src/lib/playgrounds/quadrant-plot.js';
-import { assertContract, mountWidget } from '../support/widget-jsdom.js';
+import { assertContract, mountWidget } from '../support/widget-dom.js';
 
 // jsdom lays nothing out: the plot is given a 200 px square at (10, 20).
 function run(params) {

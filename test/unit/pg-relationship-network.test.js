@@ -1,13 +1,13 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family from '../../src/lib/playgrounds/relationship-network.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 const nodes = ['a', 'b', 'c', 'd'].map((id) => ({ id, label: id.toUpperCase(), group: 'g' + id }));
 const links = [{ from: 'a', to: 'b', label: 'knows' }, { from: 'c', to: 'a' }, { from: 'a', to: 'ghost', label: 'haunts' }, { from: 'b', to: 'c' }];
 
 function net(params, opts) {
-  const w = mount('relationship-network', params, opts);
+  const w = mountPage('relationship-network', params, opts);
   const btn = (id) => w.roles('node').find((b) => b.dataset.id === id);
   const state = () => w.roles('node').map((b) => (b.classList.contains('is-on') ? 'O' : b.classList.contains('is-near') ? 'n' : '-')).join('');
   const lit = () => w.roles('link').map((l) => (l.classList.contains('is-on') ? 1 : 0)).join('');
@@ -15,7 +15,7 @@ function net(params, opts) {
 }
 
 test('the family keeps the contract over its preset and the Blank parameters', () => {
-  checkContract(family, { categories: 'diagram' });
+  checkPageContract(family, { categories: 'diagram' });
   const w = net(family.presets[0].params);
   assert.equal(w.roles('link').length, 7);
   assert.equal(w.btn('dir').getAttribute('aria-label'), 'Ama, 4 connections');

@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { gridOf } from '../../src/lib/playgrounds/risk-grid.js';
-import { assertContract, mountWidget } from '../support/widget-jsdom.js';
+import { assertContract, mountWidget } from '../support/widget-dom.js';
 
 const run = (params, opts) => {
   const w = mountWidget('risk-grid', params, opts);

@@ -4,7 +4,7 @@ import { JSDOM } from 'jsdom';
 import createDOMPurify from 'dompurify';
 import family, { safeSnippet } from '../../src/lib/playgrounds/scratch-reveal.js';
 import { usePurify } from '../../src/lib/sanitise.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 const purify = createDOMPurify(new JSDOM('').window);
 
@@ -37,7 +37,7 @@ function fakeCanvas(win, state) {
 
 function scratch(params, { clearTo = 0, ...opts } = {}) {
   const state = { clearTo, calls: [] };
-  const w = mount('scratch-reveal', params, { clock: true, ...opts, before: (win) => fakeCanvas(win, state) });
+  const w = mountPage('scratch-reveal', params, { clock: true, ...opts, before: (win) => fakeCanvas(win, state) });
   const canvas = w.role('canvas');
   const stroke = (...pts) => {
     pts.forEach(([x, y], i) => w.fire(canvas, i ? 'pointermove' : 'pointerdown', { clientX: x, clientY: y, pointerId: 1 }));
@@ -48,7 +48,7 @@ function scratch(params, { clearTo = 0, ...opts } = {}) {
 }
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'interactive' });
+  checkPageContract(family, { categories: 'interactive' });
   assert.equal(scratch(family.presets[0].params).role('content').innerHTML, '<strong>Jupiter</strong> — it spins once in just under ten hours.');
   assert.equal(scratch(family.presets[1].params).text('hint'), 'Spoiler: scratch to read');
 });
@@ -125,7 +125,7 @@ test('a resize repaints a full cover 150 ms after the last resize event, never a
 });
 
 test('reduced motion, or a canvas without a 2D context, shows the answer at once', () => {
-  for (const w of [scratch({ revealText: 'Paris' }, { reduced: true }), mount('scratch-reveal', { revealText: 'Paris' })]) {
+  for (const w of [scratch({ revealText: 'Paris' }, { reduced: true }), mountPage('scratch-reveal', { revealText: 'Paris' })]) {
     assert.ok(w.root.classList.contains('pg-scr-reveal'));
     assert.deepEqual([w.role('revealall').disabled, w.text('readout'), w.text('content')], [true, 'Revealed.', 'Paris']);
   }

@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family from '../../src/lib/playgrounds/sortable-priority.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function list(params, opts) {
-  const w = mount('sortable-priority', params, opts);
+  const w = mountPage('sortable-priority', params, opts);
   const row = (label) => w.roles('row').find((r) => r.getAttribute('data-label') === label);
   const order = () => w.roles('row').map((r) => r.getAttribute('data-label'));
   const ranks = () => w.roles('rank').map((r) => r.textContent).join('');
@@ -15,7 +15,7 @@ function list(params, opts) {
 const abcd = { items: ['A', 'B', 'C', 'D'].map((label) => ({ label })) };
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'interactive' });
+  checkPageContract(family, { categories: 'interactive' });
   const w = list(family.presets[0].params);
   assert.equal(w.text('readout'), 'Your top pick: A proper night’s sleep. Worth protecting on the next hard day.');
   assert.equal(w.role('list').getAttribute('aria-label'), 'Reorderable priority list');

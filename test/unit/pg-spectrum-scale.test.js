@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { scaleOf } from '../../src/lib/playgrounds/spectrum-scale.js';
-import { assertContract, mountWidget } from '../support/widget-jsdom.js';
+import { assertContract, mountWidget } from '../support/widget-dom.js';
 
 function run(params, opts) {
   const w = mountWidget('spectrum-scale', params, opts);

@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { maxOf } from '../../src/lib/playgrounds/star-rating.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function stars(params, opts) {
-  const w = mount('star-rating', params, opts);
+  const w = mountPage('star-rating', params, opts);
   const s = w.roles('star');
   const lit = () => s.filter((x) => x.classList.contains('on')).length;
   const checked = () => s.map((x) => (x.getAttribute('aria-checked') === 'true' ? 'x' : '-')).join('');
@@ -15,7 +15,7 @@ function stars(params, opts) {
 const five = { max: 5, labels: ['Bad', 'Meh', 'OK', 'Good', 'Great'] };
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'ui' });
+  checkPageContract(family, { categories: 'ui' });
   const w = stars(family.presets[0].params);
   assert.equal(w.s.length, 5);
   assert.equal(w.text('readout'), 'Tap to rate');

@@ -1,12 +1,12 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family from '../../src/lib/playgrounds/swipe-carousel.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 const slides = (n) => Array.from({ length: n }, (_, i) => ({ title: 'S' + (i + 1), text: 't', emoji: '⭐' }));
 
 function car(params, opts) {
-  const w = mount('swipe-carousel', params, {
+  const w = mountPage('swipe-carousel', params, {
     ...opts,
     before: (win) => { win.HTMLElement.prototype.getBoundingClientRect = () => ({ left: 0, top: 0, width: 300, height: 150 }); },
   });
@@ -25,7 +25,7 @@ function car(params, opts) {
 }
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'interactive' });
+  checkPageContract(family, { categories: 'interactive' });
   const w = car(family.presets[0].params);
   assert.deepEqual([w.at(), w.role('prev').disabled, w.role('next').disabled], [1, true, false]);
   assert.equal(w.roles('card')[1].getAttribute('aria-label'), 'Slide 2 of 3');

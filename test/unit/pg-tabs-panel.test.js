@@ -1,10 +1,10 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { cleanTabs } from '../../src/lib/playgrounds/tabs-panel.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 function tp(params, opts) {
-  const w = mount('tabs-panel', params, opts);
+  const w = mountPage('tabs-panel', params, opts);
   const tabs = w.roles('tab');
   const shown = () => w.roles('panel').filter((p) => !p.hidden).map((p) => p.textContent);
   const selected = () => tabs.map((t) => (t.getAttribute('aria-selected') === 'true' && t.classList.contains('active') ? 1 : 0)).join('');
@@ -14,7 +14,7 @@ function tp(params, opts) {
 const three = { tabs: [{ label: 'A', body: 'alpha' }, { label: 'B', body: 'beta <b>bold</b>' }, { label: 'C', body: 'gamma' }] };
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'ui' });
+  checkPageContract(family, { categories: 'ui' });
   assert.deepEqual(tp(family.presets[1].params).shown(), ['A mug of black tea has roughly 40–50 mg of caffeine, and takes three to five minutes to brew.']);
 });
 

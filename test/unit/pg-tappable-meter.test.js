@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family from '../../src/lib/playgrounds/tappable-meter.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 const items = (...weights) => weights.map((weight, i) => ({ label: 'Item ' + i, weight }));
 const bands = [
@@ -12,7 +12,7 @@ const bands = [
 ];
 
 function meter(params, opts) {
-  const w = mount('tappable-meter', params, opts);
+  const w = mountPage('tappable-meter', params, opts);
   const boxes = w.roles('item');
   const tick = (...idx) => idx.forEach((i) => {
     boxes[i].checked = !boxes[i].checked;
@@ -23,7 +23,7 @@ function meter(params, opts) {
 }
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'interactive' });
+  checkPageContract(family, { categories: 'interactive' });
   assert.deepEqual(family.presets.map((p) => p.name), ['What makes a meeting work', 'Pre-flight readiness']);
   const w = meter(family.presets[0].params);
   assert.equal(w.root.querySelector('.pg-tm-title').textContent, 'Is this meeting worth having?');

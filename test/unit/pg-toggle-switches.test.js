@@ -1,19 +1,19 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { cleanSwitches } from '../../src/lib/playgrounds/toggle-switches.js';
-import { mount, checkContract } from '../support/widget-mount.js';
+import { mountPage, checkPageContract } from '../support/widget-dom.js';
 
 const five = (onAt = []) => Array.from({ length: 5 }, (_, i) => ({ label: 'S' + i, on: onAt.includes(i) }));
 
 function ts(params, opts) {
-  const w = mount('toggle-switches', params, opts);
+  const w = mountPage('toggle-switches', params, opts);
   const rows = w.roles('switch');
   const state = () => rows.map((r) => (r.getAttribute('aria-checked') === 'true' && r.classList.contains('on') ? 1 : 0)).join('');
   return { ...w, rows, state };
 }
 
 test('the family keeps the contract over its presets and the Blank parameters', () => {
-  checkContract(family, { categories: 'ui' });
+  checkPageContract(family, { categories: 'ui' });
   assert.equal(ts(family.presets[0].params).text('count'), '2 of 6 ticked: that is your kind of holiday.');
   assert.equal(ts(family.presets[1].params).text('count'), '0 of 5 are dealbreakers for you.');
 });

@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import family, { citiesOf } from '../../src/lib/playgrounds/world-clocks.js';
-import { assertContract, mountWidget } from '../support/widget-jsdom.js';
+import { assertContract, mountWidget } from '../support/widget-dom.js';
 
 // Each card as "name hh:mm:ss glyph day|night".
 function run(params, now, opts = {}) {

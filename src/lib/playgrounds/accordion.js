@@ -1,6 +1,6 @@
 // Accordion: rows of questions; tap one to open its answer. Rows open and close independently.
 import { esc } from './esc.js';
-import { str, list, isRecord, objectOf, listOf, TEXT, rules, rootRule, textDiv } from './kit.js';
+import { str, list, isRecord, objectOf, listOf, TEXT, rules, rootRule, textDiv } from './helpers.js';
 
 const paramsSchema = objectOf(['items'], {
   title: TEXT,

@@ -3,7 +3,7 @@ import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { clampInt, ownText } from './values.js';
+import { clampRound, textDiv } from './helpers.js';
 
 const DEFAULT_TRACKS = Object.freeze(['Kick', 'Snare', 'Hi-hat']);
 
@@ -13,8 +13,8 @@ export function cleanTracks(tracks) {
   return (list.length < 2 ? [...DEFAULT_TRACKS] : list).slice(0, 5);
 }
 
-export const stepsOf = (v) => clampInt(v, 8, 16, 16);
-export const bpmOf = (v) => clampInt(v, 30, 240, 100);
+export const stepsOf = (v) => clampRound(v, 8, 16, 16, true);
+export const bpmOf = (v) => clampRound(v, 30, 240, 100, true);
 
 const presets = [
   {
@@ -104,11 +104,11 @@ function build(params, id) {
       + ' aria-label="' + esc(t + ', step ' + (i + 1)) + '"></button>').join('')
     + '</span></div>').join('');
   const html = '<div class="pg-stage">'
-    + ownText('pg-bs-title', p.title)
+    + textDiv('pg-bs-title', p.title)
     + '<div class="pg-bs-grid" data-role="grid" style="--steps:' + steps + '">' + rows + '</div>'
     + '<div class="pg-bs-controls"><button type="button" class="pg-bs-play" data-role="play" aria-pressed="false">Play</button>'
     + '<span class="pg-bs-tempo">' + bpm + ' BPM</span></div>'
-    + ownText('pg-bs-cap', p.caption)
+    + textDiv('pg-bs-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(steps, bpm) };
 }

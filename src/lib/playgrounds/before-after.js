@@ -1,7 +1,7 @@
 // Before / after wipe: drag across two pictures (images or the author's own SVG/HTML) to compare them.
 import { esc } from './esc.js';
 import { sanitiseMarkup } from '../sanitise.js';
-import { str, textOr, objectOf, rules, textDiv } from './kit.js';
+import { str, textOr, objectOf, rules, textDiv } from './helpers.js';
 
 const paramsSchema = objectOf([], {
   title: { type: 'string', title: 'Optional label above the slider' },

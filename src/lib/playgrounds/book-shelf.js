@@ -1,7 +1,7 @@
 // Bookshelf: a row of spines; tap one to pull it out and read its title, author and note.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, list, isRecord, hexOr, objectOf, listOf, TEXT, rules, rootRule, textDiv } from './kit.js';
+import { str, list, isRecord, hexOr, objectOf, listOf, TEXT, rules, rootRule, textDiv } from './helpers.js';
 
 const SPINES = ['#2dd4bf', '#22d3ee', '#818cf8', '#f472b6', '#fbbf24', '#34d399'];
 

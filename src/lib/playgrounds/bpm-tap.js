@@ -1,8 +1,8 @@
 // Tap tempo: tap along with a beat; the average of the last gaps gives beats per minute.
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { objectSchema, rules, rootRule, titleHtml, titleRule, reduceJs } from './helpers.js';
+import { objectOf, rules, rootRule, titleHtml, titleRule, reduceJs } from './helpers.js';
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf([], {
   title: { type: 'string', title: 'Optional label above the tap button', 'x-inline': true },
 });
 

@@ -1,6 +1,6 @@
 // Knockout bracket: pick a winner in each match, by tap or by dragging a name into the next round.
 import { esc } from './esc.js';
-import { str, list, asText, objectOf, listOf, TEXT, rules, buttonRules, textDiv } from './kit.js';
+import { str, list, asText, objectOf, listOf, TEXT, rules, buttonRules, textDiv } from './helpers.js';
 
 // The field: four places for up to six names, eight from seven; empty places are "TBD n".
 export function bracketField(names) {

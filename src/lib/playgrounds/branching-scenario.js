@@ -1,5 +1,5 @@
 // Branching scenario: choices move the reader through authored scenes, changing a score, to an outcome.
-import { str, rules, buttonRules, textDiv, COERCE_JS } from './kit.js';
+import { str, rules, buttonRules, textDiv, COERCE_JS } from './helpers.js';
 
 const paramsSchema = {
   type: 'object',

@@ -1,7 +1,7 @@
 // Budget split: an income shared across categories by sliders, drawn as a donut with cash amounts.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { objectSchema, arrayOf, str, isRecord, list, clampNum, clampRound, hexOr, fieldSlider, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs, GROUP_JS } from './helpers.js';
+import { objectOf, listOf, str, isRecord, list, clampNum, clampRound, trimmedHexOr, fieldSlider, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs, GROUP_WHOLE_JS } from './helpers.js';
 
 const MAX_CATEGORIES = 6;
 const PALETTE = ['#2dd4bf', '#22d3ee', '#818cf8', '#f472b6', '#fbbf24', '#34d399'];
@@ -15,22 +15,22 @@ export function budgetOf(p = {}) {
     currency: str(p.currency).trim().slice(0, 3) || '£',
     categories: list(p.categories).slice(0, MAX_CATEGORIES).map((c, i) => {
       const rec = isRecord(c) ? c : {};
-      return { name: str(rec.name) || 'Category ' + (i + 1), pct: clampRound(rec.pct, 0, 100, 0), colour: hexOr(rec.colour, PALETTE[i]) };
+      return { name: str(rec.name) || 'Category ' + (i + 1), pct: clampRound(rec.pct, 0, 100, 0), colour: trimmedHexOr(rec.colour, PALETTE[i]) };
     }),
   };
 }
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf(['categories'], {
   title: { type: 'string', title: 'Optional label above the budget', 'x-inline': true },
   income: { type: 'number', title: 'Income', default: 2000, minimum: 0 },
   currency: { type: 'string', title: 'Currency symbol', default: '£' },
-  categories: arrayOf('Categories', 2, MAX_CATEGORIES, objectSchema({
+  categories: listOf(objectOf(['name', 'pct'], {
     name: { type: 'string', title: 'Name' },
     pct: { type: 'number', title: 'Share (%)', minimum: 0, maximum: 100 },
     colour: { type: 'string', title: 'Colour', 'x-control': 'color' },
-  }, ['name', 'pct'])),
+  }), 2, MAX_CATEGORIES, { title: 'Categories' }),
   caption: { type: 'string', title: 'One-line caption' },
-}, ['categories']);
+});
 
 const cat = (name, pct, colour) => ({ name, pct, colour });
 
@@ -79,7 +79,7 @@ function css(id) {
 
 function script(b) {
   return [
-    GROUP_JS,
+    GROUP_WHOLE_JS,
     'var INCOME=' + scriptJson(b.income) + ',CUR=' + scriptJson(b.currency) + ',C=2*Math.PI*' + RADIUS + ';',
     "var sliders=$$('[data-key]'),segs=$$('.pg-bd-seg'),total=$('[data-role=\"total\"]'),note=$('[data-role=\"note\"]');",
     'if(!total||!note||sliders.length!==segs.length)return;',

@@ -1,7 +1,7 @@
 // Caesar cipher: the reader's message with every letter shifted along the alphabet by the dial.
 import { esc } from './esc.js';
 import { RERUN_SCRIPT } from './rerun.js';
-import { toNum, ownText } from './values.js';
+import { toNum, textDiv } from './helpers.js';
 
 // Rounded and clamped to 0..25; missing or not a number gives 0.
 export const shiftOf = (v) => Math.min(25, Math.max(0, Math.round(toNum(v, 0))));
@@ -74,7 +74,7 @@ function build(params, id) {
   const message = typeof p.text === 'string' ? p.text : '';
   const n = shiftOf(p.shift);
   const html = '<div class="pg-stage">'
-    + ownText('pg-cc-title', p.title)
+    + textDiv('pg-cc-title', p.title)
     + '<div class="pg-cc-field"><label for="' + id + '-text">Message</label>'
     + '<input class="pg-cc-text" id="' + id + '-text" data-role="text" type="text" value="' + esc(message) + '" placeholder="Type a message…"'
     + ' autocomplete="off" spellcheck="false"></div>'
@@ -83,7 +83,7 @@ function build(params, id) {
     + '<b class="pg-cc-val" data-role="shiftval">' + n + '</b></div>'
     + '<div class="pg-cc-outlabel">Output</div><output class="pg-readout pg-cc-out" data-role="out" aria-live="polite" for="' + id + '-text ' + id + '-shift"></output>'
     + '<div class="pg-cc-hint">Decode by shifting <b data-role="dec">' + ((26 - n) % 26) + '</b> the other way.</div>'
-    + ownText('pg-cc-cap', p.caption)
+    + textDiv('pg-cc-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + SCRIPT };
 }

@@ -1,18 +1,18 @@
 // Checklist: tap items off; a bar and a count follow, and a done box shows once every item is ticked.
 import { esc } from './esc.js';
-import { objectSchema, str, textOr, list, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
+import { objectOf, str, nonBlankOr, list, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
 
 const MAX_ITEMS = 16;
 const DONE = 'All done. 🎉';
 
 export const itemsOf = (items) => list(items).filter((s) => typeof s === 'string').slice(0, MAX_ITEMS);
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf(['items'], {
   title: { type: 'string', title: 'Optional label above the list', 'x-inline': true },
   items: { type: 'array', title: 'Items', minItems: 2, maxItems: MAX_ITEMS, items: { type: 'string' } },
   doneText: { type: 'string', title: 'Text shown when everything is ticked', default: DONE },
   caption: { type: 'string', title: 'One-line caption' },
-}, ['items']);
+});
 
 const presets = [
   {
@@ -82,7 +82,7 @@ function build(params, id) {
     + '<div class="pg-ck-bar"><span class="pg-ck-fill" data-role="fill"></span></div>'
     + '<div class="pg-ck-foot"><span class="pg-readout" data-role="count" aria-live="polite">0 of ' + items.length + ' done</span>'
     + '<button type="button" class="pg-ck-reset" data-role="reset">Reset</button></div>'
-    + '<div class="pg-ck-done" data-role="done" hidden>' + esc(textOr(p.doneText, DONE)) + '</div>'
+    + '<div class="pg-ck-done" data-role="done" hidden>' + esc(nonBlankOr(p.doneText, DONE)) + '</div>'
     + captionHtml('ck', str(p.caption))
     + '</div>';
   return { html, css: css(id), jsBody: SCRIPT };

@@ -2,7 +2,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
-import { toNum, isRecord, ownText } from './values.js';
+import { toNum, isRecord, textDiv } from './helpers.js';
 
 const MAX_CHORDS = 10;
 
@@ -116,11 +116,11 @@ function build(params, id) {
   const buttons = chords.map((c, i) => '<button type="button" class="pg-cd-btn" data-role="chord" aria-pressed="' + (i ? 'false' : 'true') + '">'
     + esc(c.name) + '</button>').join('');
   const html = '<div class="pg-stage">'
-    + ownText('pg-cd-title', p.title)
+    + textDiv('pg-cd-title', p.title)
     + '<div class="pg-cd-chords">' + buttons + '</div>'
     + '<div class="pg-cd-board"><svg class="pg-cd-svg" data-role="svg" viewBox="0 0 200 240" role="img" aria-label="Guitar chord diagram"></svg></div>'
     + '<div class="pg-readout pg-cd-readout" data-role="readout" aria-live="polite"></div>'
-    + ownText('pg-cd-cap', p.caption)
+    + textDiv('pg-cd-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(chords) };
 }

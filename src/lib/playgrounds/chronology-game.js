@@ -1,6 +1,6 @@
 // Put it in order: arrange shuffled events chronologically, then check the answer.
 import { scriptJson } from './build.js';
-import { str, list, isRecord, toNum, objectOf, listOf, TEXT, rules, buttonRules, textDiv, SHUFFLE_JS } from './kit.js';
+import { str, list, isRecord, toNum, objectOf, listOf, TEXT, rules, buttonRules, textDiv, SHUFFLE_JS } from './helpers.js';
 
 // Events with a non-blank label and a year that reads as a finite number; at most eight.
 export function chronologyEvents(events) {

@@ -1,6 +1,6 @@
 // Colour harmony: a base hue and the colours that go with it, complementary, analogous and triadic.
 import { RERUN_SCRIPT } from './rerun.js';
-import { ownText } from './values.js';
+import { textDiv } from './helpers.js';
 
 // Not a finite number gives 190; rounded and clamped to 0..360.
 export function hueOf(v) {
@@ -65,13 +65,13 @@ function build(params, id) {
   const p = params || {};
   const hue = hueOf(p.hue);
   const html = '<div class="pg-stage">'
-    + ownText('pg-ch-title', p.title)
+    + textDiv('pg-ch-title', p.title)
     + '<div class="pg-controls pg-ch-controls"><label>Hue <input type="range" data-role="hue" min="0" max="360" step="1" value="' + hue + '"'
     + ' aria-label="Base hue"></label><span class="pg-readout pg-ch-hue" data-role="hue-out">' + hue + '°</span></div>'
     + '<div class="pg-ch-base"><div class="pg-ch-baseswatch" data-role="base-swatch"></div>'
     + '<div><div class="pg-ch-tag">Base</div><div class="pg-ch-hex" data-role="base-hex">#000000</div></div></div>'
     + '<div class="pg-ch-rows" data-role="rows" aria-live="polite"></div>'
-    + ownText('pg-ch-cap', p.caption)
+    + textDiv('pg-ch-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + SCRIPT };
 }

@@ -1,7 +1,7 @@
 // Colour palette: a row of named swatches; selecting one shows its name and hex.
 import { esc } from './esc.js';
 import { RERUN_SCRIPT } from './rerun.js';
-import { isRecord, ownText } from './values.js';
+import { isRecord, textDiv } from './helpers.js';
 
 const HEX = /^#(?:[0-9a-fA-F]{3}|[0-9a-fA-F]{6})$/;
 
@@ -90,10 +90,10 @@ function build(params, id) {
   const buttons = sws.map((s, i) => '<button type="button" class="pg-cp-sw" data-role="swatch" data-hex="' + s.hex + '" data-name="' + esc(s.name) + '"'
     + ' aria-pressed="' + (i ? 'false' : 'true') + '" style="background:' + s.hex + '"><span class="pg-cp-sr">' + esc(s.name) + '</span></button>').join('');
   const html = '<div class="pg-stage">'
-    + ownText('pg-cp-title', p.title)
+    + textDiv('pg-cp-title', p.title)
     + '<div class="pg-cp-row" role="group" aria-label="Colour swatches">' + buttons + '</div>'
     + '<div class="pg-readout pg-cp-readout" data-role="readout" aria-live="polite"></div>'
-    + ownText('pg-cp-cap', p.caption)
+    + textDiv('pg-cp-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + SCRIPT };
 }

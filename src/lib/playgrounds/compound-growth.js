@@ -2,7 +2,7 @@
 // in, the interest, and a small line of the balance year by year.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { objectSchema, str, clampNum, clampRound, stepFor, fieldSlider, fieldSliderRules, rules, titleHtml, titleRule, GROUP_JS } from './helpers.js';
+import { objectOf, str, clampNum, clampRound, stepFor, fieldSlider, fieldSliderRules, rules, titleHtml, titleRule, GROUP_WHOLE_JS } from './helpers.js';
 
 // The starting values: text falls back to the defaults, others are clamped.
 export function savingsOf(p = {}) {
@@ -15,7 +15,7 @@ export function savingsOf(p = {}) {
   };
 }
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf([], {
   title: { type: 'string', title: 'Optional label above the calculator', 'x-inline': true },
   monthly: { type: 'number', title: 'Monthly saving', default: 20, minimum: 0, maximum: 500 },
   ratePct: { type: 'number', title: 'Annual return (%)', default: 5, minimum: 0, maximum: 12 },
@@ -48,7 +48,7 @@ function css(id) {
 
 function script(currency) {
   return [
-    GROUP_JS,
+    GROUP_WHOLE_JS,
     'var CUR=' + scriptJson(currency) + ';',
     "var ins={monthly:$('[data-key=\"monthly\"]'),rate:$('[data-key=\"rate\"]'),years:$('[data-key=\"years\"]')};",
     "var outs={final:$('[data-role=\"final\"]'),paid:$('[data-role=\"paid\"]'),interest:$('[data-role=\"interest\"]'),line:$('[data-role=\"line\"]')};",

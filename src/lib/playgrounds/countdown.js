@@ -1,15 +1,15 @@
 // Countdown: days, hours, minutes and seconds to a date, ticking every second in the reader's browser.
 import { esc } from './esc.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { objectSchema, str, textOr, rules, titleHtml, titleRule, PAD_JS } from './helpers.js';
+import { objectOf, str, nonBlankOr, rules, titleHtml, titleRule, PAD_JS } from './helpers.js';
 
 const DONE = 'It’s here.';
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf(['target'], {
   title: { type: 'string', title: 'Optional label above the countdown', 'x-inline': true },
   target: { type: 'string', title: 'Target date or date-time (e.g. 2030-01-01 or 2030-01-01T09:00)' },
   doneText: { type: 'string', title: 'Text shown once the date arrives', default: DONE },
-}, ['target']);
+});
 
 const presets = [
   { name: 'Countdown to 2030', params: { title: 'Countdown to 2030', target: '2030-01-01', doneText: 'Welcome to the 2030s.' } },
@@ -60,7 +60,7 @@ const cell = (role, label) => '<div class="pg-cd-cell"><b class="pg-readout pg-c
 function build(params, id) {
   const p = params || {};
   const target = typeof p.target === 'number' ? String(p.target) : str(p.target);
-  const html = '<div class="pg-stage" data-target="' + esc(target) + '" data-done="' + esc(textOr(p.doneText, DONE)) + '">'
+  const html = '<div class="pg-stage" data-target="' + esc(target) + '" data-done="' + esc(nonBlankOr(p.doneText, DONE)) + '">'
     + titleHtml('cd', p.title)
     + '<div class="pg-cd-grid" data-role="grid">'
     + cell('days', 'Days') + cell('hours', 'Hours') + cell('mins', 'Minutes') + cell('secs', 'Seconds')

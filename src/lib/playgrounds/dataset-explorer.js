@@ -1,6 +1,6 @@
 // Dataset explorer: search, filter by category, sort and chart a small inline dataset.
 import { gridProps, gridOf, tableHtml, tableRules, searchRules, TABLE_JS } from './table.js';
-import { objectSchema, rules, toNum } from './helpers.js';
+import { objectOf, rules, toNum } from './helpers.js';
 
 const MAX_COLS = 8;
 const MAX_ROWS = 100;
@@ -20,13 +20,13 @@ export function columnsOf(p, width) {
   };
 }
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf(['columns', 'rows'], {
   ...gridProps('Column names', MAX_COLS, 'Rows (one value per column)', MAX_ROWS, { minItems: 2, maxItems: MAX_COLS }),
   labelColumn: { type: 'integer', title: 'Label column number (0-based)', default: 0, minimum: 0, maximum: 7 },
   categoryColumn: { type: 'integer', title: 'Category filter column (-1 for none)', default: 1, minimum: -1, maximum: 7 },
   valueColumn: { type: 'integer', title: 'Numeric chart column (-1 for table only)', default: 2, minimum: -1, maximum: 7 },
   initialView: { type: 'string', title: 'Initial view', enum: ['table', 'bars'], default: 'table', 'x-control': 'segmented' },
-}, ['columns', 'rows']);
+});
 
 const presets = [
   {

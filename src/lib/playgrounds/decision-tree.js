@@ -1,7 +1,7 @@
 // Decision flow: answer questions, follow the branches to an outcome; a breadcrumb trail records the path.
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
-import { isRecord, ownText } from './values.js';
+import { isRecord, textDiv } from './helpers.js';
 
 // The node map as [id, node] pairs (a map written as an object literal would lose an id such as
 // "__proto__"); each node keeps its question, its outcome when present, and its choices.
@@ -138,11 +138,11 @@ function build(params, id) {
   const p = params || {};
   const start = typeof p.start === 'string' ? p.start : '';
   const html = '<div class="pg-stage">'
-    + ownText('pg-dt-title', p.title)
+    + textDiv('pg-dt-title', p.title)
     + '<div class="pg-dt-crumbs" data-role="crumbs" aria-live="polite"></div>'
     + '<div class="pg-dt-card" data-role="card" tabindex="-1"></div>'
     + '<div class="pg-dt-actions"><button type="button" class="pg-dt-restart" data-role="restart" hidden>Start over</button></div>'
-    + ownText('pg-dt-cap', p.caption)
+    + textDiv('pg-dt-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(start, cleanNodes(p.nodes)) };
 }

@@ -1,12 +1,12 @@
 // Dice roller: roll once or a thousand times and watch the distribution of totals take shape.
 import { scriptJson } from './build.js';
-import { str, roundIn, hexOr, withAlpha, rules, rootRule, buttonRules, textDiv } from './kit.js';
+import { str, clampRound, hexOr, withAlpha, rules, rootRule, buttonRules, textDiv } from './helpers.js';
 
 const CYAN = '#22d3ee';
 
 // The dice, sides and colour the widget plays with.
 export function diceSetup(p = {}) {
-  return { dice: roundIn(p.dice, 1, 4, 2), sides: roundIn(p.sides, 2, 20, 6), colour: hexOr(p.colour, CYAN) };
+  return { dice: clampRound(p.dice, 1, 4, 2, true), sides: clampRound(p.sides, 2, 20, 6, true), colour: hexOr(p.colour, CYAN) };
 }
 
 const paramsSchema = {

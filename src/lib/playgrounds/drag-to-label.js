@@ -1,7 +1,7 @@
 // Drag to label: put each label on its target on a picture or diagram, by drag, tap or keyboard.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, list, isRecord, asText, numOr, clamp, objectOf, listOf, rules, buttonRules } from './kit.js';
+import { str, list, isRecord, asText, numOr, clamp, objectOf, listOf, rules, buttonRules } from './helpers.js';
 
 // The first ten targets, then those with a label; positions as percentages, 50 when unreadable.
 export function labelTargets(targets) {

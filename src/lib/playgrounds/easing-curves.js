@@ -2,7 +2,7 @@
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { ownText } from './values.js';
+import { textDiv } from './helpers.js';
 
 export const EASINGS = Object.freeze([['linear', 'Linear'], ['in', 'Ease-in'], ['out', 'Ease-out'], ['inout', 'Ease-in-out']]);
 
@@ -86,13 +86,13 @@ function build(params, id) {
   const buttons = EASINGS.map(([key, label]) => '<button type="button" class="ec-ease" data-role="ease" data-ease="' + key + '" aria-pressed="'
     + (key === 'out') + '">' + label + '</button>').join('');
   const html = '<div class="pg-stage ec-stage">'
-    + ownText('ec-title', p.title)
+    + textDiv('ec-title', p.title)
     + '<div class="ec-row" role="group" aria-label="Easing">' + buttons + '<button type="button" class="ec-run" data-role="run">Run</button></div>'
     + '<svg class="ec-svg" viewBox="0 0 320 200" role="img" aria-label="The chosen easing curve, with a dot tracking the current position">'
     + '<g data-role="curve"></g></svg>'
     + '<div class="ec-track" data-role="track"><div class="ec-fill" data-role="fill"></div></div>'
     + '<div class="pg-readout ec-readout">progress <b data-role="pct" aria-live="polite">0%</b></div>'
-    + ownText('ec-cap', p.caption)
+    + textDiv('ec-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(durationOf(p.durationMs)) };
 }

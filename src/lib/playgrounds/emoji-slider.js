@@ -2,7 +2,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { objectSchema, arrayOf, str, textOr, isRecord, list, clampNum, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, reduceJs } from './helpers.js';
+import { objectOf, listOf, str, nonBlankOr, isRecord, list, clampNum, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, reduceJs } from './helpers.js';
 
 const MAX_STOPS = 7;
 const DOT = '•';
@@ -10,7 +10,7 @@ const DOT = '•';
 // Records only, positions clamped into 0..100, sorted (stable), at most seven, at least two.
 export function stopsOf(stops) {
   const out = list(stops).filter(isRecord)
-    .map((s, i) => ({ at: clampNum(s.at, 0, 100, 0), emoji: textOr(s.emoji, DOT), label: str(s.label), i }))
+    .map((s, i) => ({ at: clampNum(s.at, 0, 100, 0), emoji: nonBlankOr(s.emoji, DOT), label: str(s.label), i }))
     .sort((a, b) => a.at - b.at || a.i - b.i)
     .slice(0, MAX_STOPS)
     .map(({ at, emoji, label }) => ({ at, emoji, label }));
@@ -18,14 +18,14 @@ export function stopsOf(stops) {
   return out;
 }
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf(['stops'], {
   title: { type: 'string', title: 'Optional label above the scale', 'x-inline': true },
-  stops: arrayOf('Scale stops (low→high)', 2, MAX_STOPS, objectSchema({
+  stops: listOf(objectOf(['at', 'emoji', 'label'], {
     at: { type: 'number', title: 'Position 0–100', minimum: 0, maximum: 100 },
     emoji: { type: 'string', title: 'Emoji' },
     label: { type: 'string', title: 'Label' },
-  }, ['at', 'emoji', 'label'])),
-}, ['stops']);
+  }), 2, MAX_STOPS, { title: 'Scale stops (low→high)' }),
+});
 
 const stop = (at, emoji, label) => ({ at, emoji, label });
 

@@ -1,6 +1,6 @@
 // Flip cards: a deck of tap-to-flip cards, a prompt on the front and the reveal on the back.
 import { esc } from './esc.js';
-import { str, list, isRecord, roundIn, hexOr, withAlpha, objectOf, listOf, rules, rootRule, textDiv } from './kit.js';
+import { str, list, isRecord, clampRound, hexOr, withAlpha, objectOf, listOf, rules, rootRule, textDiv } from './helpers.js';
 
 const CYAN = '#22d3ee';
 
@@ -90,7 +90,7 @@ const SCRIPT = [
 function build(params, id) {
   const p = params || {};
   const accent = backAccentOf(p);
-  const columns = roundIn(p.columns, 1, 4, 2);
+  const columns = clampRound(p.columns, 1, 4, 2, true);
   const cards = list(p.cards).slice(0, 12).map((c) => (isRecord(c) ? c : {}));
   const html = '<div class="pg-stage">'
     + textDiv('pg-fc-title', str(p.title))

@@ -3,7 +3,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { FORMULA_SCRIPT, sliderSchema } from './formula.js';
-import { objectSchema, arrayOf, str, isRecord, list, numOr, clamp, clampRound, rules } from './helpers.js';
+import { objectOf, listOf, str, isRecord, list, numOr, clamp, clampRound, rules } from './helpers.js';
 
 const MAX_INPUTS = 5;
 const MAX_OUTPUTS = 4;
@@ -32,21 +32,21 @@ export function outputsOf(outputs) {
   }));
 }
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf(['inputs', 'outputs'], {
   prompt: { type: 'string', title: 'Instruction line' },
-  inputs: arrayOf('Inputs', 1, MAX_INPUTS, {
+  inputs: listOf({
     ...sliderSchema,
     properties: { ...sliderSchema.properties, key: { type: 'string', title: 'Variable name (letters/numbers/underscore)' } },
-  }),
-  outputs: arrayOf('Calculated outputs', 1, MAX_OUTPUTS, objectSchema({
+  }, 1, MAX_INPUTS, { title: 'Inputs' }),
+  outputs: listOf(objectOf(['label', 'expr'], {
     label: { type: 'string', title: 'Label' },
     expr: { type: 'string', title: 'Formula using the variable names and Math.*' },
     prefix: { type: 'string', title: 'Prefix', default: '' },
     unit: { type: 'string', title: 'Unit', default: '' },
     decimals: { type: 'integer', title: 'Decimals', default: 2, minimum: 0, maximum: 6 },
-  }, ['label', 'expr'])),
+  }), 1, MAX_OUTPUTS, { title: 'Calculated outputs' }),
   note: { type: 'string', title: 'Optional explanation or caveat', 'x-control': 'textarea' },
-}, ['inputs', 'outputs']);
+});
 
 const presets = [
   {

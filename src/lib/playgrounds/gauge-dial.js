@@ -1,7 +1,7 @@
 // Gauge dial: a semicircular gauge with coloured zones and a needle, moved by a slider.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { objectSchema, str, isRecord, list, numOr, clamp, hexOr, spanList, span, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
+import { objectOf, str, isRecord, list, numOr, clamp, trimmedHexOr, spanList, span, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
 
 const MAX_ZONES = 6;
 
@@ -13,13 +13,13 @@ export function gaugeOf(p = {}) {
   if (max < min) [min, max] = [max, min];
   const value = clamp(numOr(p.value, (min + max) / 2), min, max);
   const zones = list(p.zones).filter(isRecord).slice(0, MAX_ZONES)
-    .map((z) => ({ from: numOr(z.from, NaN), to: numOr(z.to, NaN), colour: hexOr(z.colour, '#22d3ee'), label: str(z.label) }))
+    .map((z) => ({ from: numOr(z.from, NaN), to: numOr(z.to, NaN), colour: trimmedHexOr(z.colour, '#22d3ee'), label: str(z.label) }))
     .filter((z) => Number.isFinite(z.from) && Number.isFinite(z.to))
     .map((z) => (z.from > z.to ? { ...z, from: z.to, to: z.from } : z));
   return { min, max, value, zones, unit: str(p.unit), step: max - min > 20 ? '1' : 'any' };
 }
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf(['min', 'max', 'value'], {
   title: { type: 'string', title: 'Optional label above the gauge', 'x-inline': true },
   min: { type: 'number', title: 'Scale minimum', default: 0 },
   max: { type: 'number', title: 'Scale maximum', default: 100 },
@@ -27,7 +27,7 @@ const paramsSchema = objectSchema({
   unit: { type: 'string', title: 'Unit suffix (e.g. %, mmHg)', default: '' },
   zones: spanList('Coloured zones (low→high)', MAX_ZONES, ['from', 'to', 'colour']),
   caption: { type: 'string', title: 'One-line caption' },
-}, ['min', 'max', 'value']);
+});
 
 const presets = [
   {

@@ -2,7 +2,7 @@
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { ownText } from './values.js';
+import { textDiv } from './helpers.js';
 
 const STOP = /^#[0-9a-fA-F]{3,8}$/;
 const FALLBACK = Object.freeze(['#2dd4bf', '#818cf8']);
@@ -91,14 +91,14 @@ function build(params, id) {
   const angle = angleOf(p.angle);
   const dots = stops.map((s) => '<span class="pg-gm-stop" title="' + s + '" style="background:' + s + '"></span>').join('');
   const html = '<div class="pg-stage">'
-    + ownText('pg-gm-title', p.title)
+    + textDiv('pg-gm-title', p.title)
     + '<div class="pg-gm-preview" data-role="preview"></div>'
     + '<div class="pg-gm-stops">' + dots + '</div>'
     + '<div class="pg-controls pg-gm-angle"><label for="' + id + '-angle">Angle <b data-role="angle-out">' + angle + '°</b></label>'
     + '<input type="range" id="' + id + '-angle" data-role="angle" min="0" max="360" step="1" value="' + angle + '"></div>'
     + '<div class="pg-gm-box"><code class="pg-gm-code" data-role="code"></code>'
     + '<button type="button" class="pg-gm-copy" data-role="copy" aria-live="polite">Copy</button></div>'
-    + ownText('pg-gm-cap', p.caption)
+    + textDiv('pg-gm-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(stops) };
 }

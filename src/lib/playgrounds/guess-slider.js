@@ -1,6 +1,6 @@
 // Guess the number: slide to a guess, lock it in, then see the true answer and how far off it was.
 import { scriptJson } from './build.js';
-import { str, textOr, numOr, clamp, rules, buttonRules, textDiv, GROUP_JS } from './kit.js';
+import { str, textOr, numOr, clamp, rules, buttonRules, textDiv, GROUP_DECIMAL_JS } from './helpers.js';
 
 // The range, answer, step and decimals the slider uses.
 export function guessRange(p = {}) {
@@ -88,7 +88,7 @@ function script(v) {
     'var slider=$(\'[data-role="slider"]\'),guessEl=$(\'[data-role="guess"]\'),lock=$(\'[data-role="lock"]\'),again=$(\'[data-role="again"]\'),',
     'result=$(\'[data-role="result"]\');',
     'if(!slider||!guessEl||!lock||!again||!result)return;',
-    GROUP_JS,
+    GROUP_DECIMAL_JS,
     "function fmt(x){var t=group(x,V.decimals,false);return /^-?\\d,\\d{3}(\\.|$)/.test(t)?t.replace(',',''):t;}",
     'function current(){var g=Number(slider.value);return isFinite(g)?g:V.start;}',
     'function showGuess(){guessEl.textContent=fmt(current())+V.unit;}',

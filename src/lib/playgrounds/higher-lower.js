@@ -1,5 +1,5 @@
 // Higher or lower: is the next thing's number higher or lower than this one? Build a streak.
-import { str, objectOf, listOf, TEXT, rules, rootRule, buttonRules, textDiv, COERCE_JS, SHUFFLE_JS, GROUP_JS } from './kit.js';
+import { str, objectOf, listOf, TEXT, rules, rootRule, buttonRules, textDiv, COERCE_JS, SHUFFLE_JS, GROUP_DECIMAL_JS } from './helpers.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 
 const paramsSchema = objectOf(['items'], {
@@ -71,7 +71,7 @@ function css(id) {
 const SCRIPT = [
   COERCE_JS,
   SHUFFLE_JS,
-  GROUP_JS,
+  GROUP_DECIMAL_JS,
   LIFECYCLE_SCRIPT,
   'var ITEMS=[];arr(CONFIG.items,Infinity).forEach(function(x){x=rec(x);var v=num(x.value);if(!isNaN(v))ITEMS.push({label:txt(x.label),value:v});});',
   "var UNIT=typeof CONFIG.unit==='string'?CONFIG.unit:'';",

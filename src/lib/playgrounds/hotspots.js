@@ -3,7 +3,7 @@ import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
 import { sanitise } from '../figures/svg.js';
-import { toNum, isRecord, textOr as text } from './values.js';
+import { toNum, isRecord, textOr as text } from './helpers.js';
 
 const MAX_SPOTS = 12;
 const VIEW_BOX = '0 0 400 300';

@@ -2,7 +2,7 @@
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { ownText } from './values.js';
+import { textDiv } from './helpers.js';
 
 // C major, G major, A minor, F major as MIDI note numbers.
 export const LOOP = Object.freeze([[60, 64, 67], [67, 71, 74], [69, 72, 76], [65, 69, 72]]);
@@ -102,14 +102,14 @@ function build(params, id) {
   const p = params || {};
   const pips = Array.from({ length: 8 }, () => '<span class="kc-pip" data-role="pip"></span>').join('');
   const html = '<div class="pg-stage kc-stage">'
-    + ownText('kc-title', p.title)
+    + textDiv('kc-title', p.title)
     + '<div class="kc-status" data-role="status" aria-live="polite">Pick a version and press play.</div>'
     + '<div class="kc-pips" role="img" aria-label="Eight chords; the current chord lights as it plays">' + pips + '</div>'
     + '<div class="kc-buttons" role="group" aria-label="Play options">'
     + '<button type="button" class="kc-btn" data-role="play" data-mode="plain" aria-pressed="false">Play the loop (same key)</button>'
     + '<button type="button" class="kc-btn" data-role="play" data-mode="lift" aria-pressed="false">Play with the key change</button>'
     + '<button type="button" class="kc-btn" data-role="stop">Stop</button></div>'
-    + ownText('kc-cap', p.caption)
+    + textDiv('kc-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script() };
 }

@@ -2,7 +2,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
-import { ownText } from './values.js';
+import { textDiv } from './helpers.js';
 
 export const DEFAULT_TEXT = 'the quick brown fox jumps over the lazy dog';
 
@@ -101,7 +101,7 @@ function build(params, id) {
   const buttons = LAYOUTS.map((l, i) => '<button type="button" class="kl-lay' + (i ? '' : ' on') + '" data-role="lay" aria-pressed="' + (i ? 'false' : 'true') + '">'
     + l.label + '</button>').join('');
   const html = '<div class="pg-stage kl-stage">'
-    + ownText('kl-title', p.title)
+    + textDiv('kl-title', p.title)
     + '<svg class="kl-svg" viewBox="0 0 460 170" role="img" aria-label="Keyboard heatmap: each key shaded by how often the current text uses that letter">'
     + '<g data-role="keys"></g></svg>'
     + '<svg class="kl-svg" viewBox="0 0 460 110" role="img" aria-label="Total finger reaches off the home row, compared across layouts">'

@@ -2,7 +2,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
-import { ownText } from './values.js';
+import { textDiv } from './helpers.js';
 
 export const WHITE = Object.freeze(['C', 'D', 'E', 'F', 'G', 'A', 'B']);
 // Each black key and the white key it follows.
@@ -96,11 +96,11 @@ function build(params, id) {
   const blacks = BLACK.map(([n, after]) => key(n, 'pg-kb-black', ' style="left:' + Math.round((after / 7) * 10000) / 100 + '%"')).join('');
   const label = typeof p.label === 'string' && p.label !== '' ? '<span class="pg-kb-pill">' + esc(p.label) + '</span>' : '';
   const html = '<div class="pg-stage">'
-    + ownText('pg-kb-title', p.title)
+    + textDiv('pg-kb-title', p.title)
     + '<div class="pg-kb-read"><span class="pg-kb-tag">Highlighted</span>' + label
     + '<span class="pg-kb-list" data-role="list" aria-live="polite">—</span></div>'
     + '<div class="pg-kb-board" data-role="board">' + whites + blacks + '</div>'
-    + ownText('pg-kb-cap', p.caption)
+    + textDiv('pg-kb-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script() };
 }

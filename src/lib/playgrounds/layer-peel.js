@@ -1,7 +1,7 @@
 // Layer peel: nested rectangles toggled from a legend; the readout names the deepest layer still shown.
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
-import { isRecord, textOr as text, ownText } from './values.js';
+import { isRecord, textOr as text, textDiv } from './helpers.js';
 
 export function cleanLayers(layers) {
   return (Array.isArray(layers) ? layers : []).map((l, i) => {
@@ -115,11 +115,11 @@ function script(layers) {
 function build(params, id) {
   const p = params || {};
   const html = '<div class="pg-stage">'
-    + ownText('pg-lp-title', p.title)
+    + textDiv('pg-lp-title', p.title)
     + '<svg class="pg-lp-svg" data-role="svg" viewBox="0 0 260 170" role="img" aria-label="layered figure"></svg>'
     + '<div class="pg-lp-out" data-role="out" aria-live="polite"></div>'
     + '<div class="pg-lp-legend" data-role="legend" role="group" aria-label="Toggle layers"></div>'
-    + ownText('pg-lp-cap', p.caption)
+    + textDiv('pg-lp-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(cleanLayers(p.layers)) };
 }

@@ -2,7 +2,7 @@
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { toNum, isRecord, textOr as text, ownText } from './values.js';
+import { toNum, isRecord, textOr as text, textDiv } from './helpers.js';
 
 const MAX_STOPS = 8;
 const pct = (v) => Math.min(100, Math.max(0, toNum(v, 0)));
@@ -134,11 +134,11 @@ function script(stops) {
 function build(params, id) {
   const p = params || {};
   const html = '<div class="pg-stage">'
-    + ownText('pg-mr-title', p.title)
+    + textDiv('pg-mr-title', p.title)
     + '<svg class="pg-mr-svg" data-role="svg" viewBox="0 0 100 64" preserveAspectRatio="xMidYMid meet" role="group" aria-label="Route map"></svg>'
     + '<div class="pg-readout pg-mr-readout" data-role="readout" aria-live="polite"></div>'
     + '<div class="pg-controls"><div class="pg-row"><button type="button" class="pg-mr-btn" data-role="play">Play journey</button></div></div>'
-    + ownText('pg-mr-cap', p.caption)
+    + textDiv('pg-mr-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(cleanStops(p.stops)) };
 }

@@ -1,6 +1,6 @@
 // Memory match: a shuffled grid of face-down pairs; turn two at a time and find them all.
 import { scriptJson } from './build.js';
-import { str, cleanStrings, rules, rootRule, buttonRules, SHUFFLE_JS, textDiv } from './kit.js';
+import { str, cleanStrings, rules, rootRule, buttonRules, SHUFFLE_JS, textDiv } from './helpers.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 
 // Symbols as text, trimmed, blanks dropped, at most eight, padded to three with numerals.

@@ -1,7 +1,7 @@
 // Moon phases: drag through a lunar month; the lit shape waxes and wanes and the phase is named.
-import { objectSchema, rowSlider, rowSliderRules, str, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
+import { objectOf, rowSlider, rowSliderRules, str, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf([], {
   title: { type: 'string', title: 'Optional label above the moon', 'x-inline': true },
   caption: { type: 'string', title: 'One-line caption' },
 });

@@ -3,7 +3,7 @@ import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 import { esc } from './esc.js';
-import { textOr as text, ownText, placeholderSchema, textFieldRules } from './values.js';
+import { textOr as text, textDiv, placeholderSchema, textFieldRules } from './helpers.js';
 
 // International Morse code for the letters and digits, "." a dot and "-" a dash.
 export const MORSE = Object.freeze({
@@ -86,14 +86,14 @@ function script() {
 function build(params, id) {
   const p = params || {};
   const html = '<div class="pg-stage">'
-    + ownText('pg-mc-title', p.title)
+    + textDiv('pg-mc-title', p.title)
     + '<div class="pg-mc-field"><label for="' + id + '-msg">Message</label>'
     + '<input class="pg-mc-input" id="' + id + '-msg" data-role="input" type="text" autocomplete="off" autocapitalize="characters" spellcheck="false"'
     + ' placeholder="' + esc(text(p.placeholder, PLACEHOLDER)) + '"></div>'
     + '<div class="pg-readout pg-mc-out" data-role="out" aria-live="polite"><span class="pg-mc-empty">…</span></div>'
     + '<div class="pg-mc-row"><button type="button" class="pg-mc-go" data-role="go">Flash it</button>'
     + '<span class="pg-mc-lamp" data-role="lamp" aria-hidden="true"></span></div>'
-    + ownText('pg-mc-cap', p.caption)
+    + textDiv('pg-mc-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script() };
 }

@@ -2,7 +2,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
-import { textOr as text, ownText, placeholderSchema, textFieldRules } from './values.js';
+import { textOr as text, textDiv, placeholderSchema, textFieldRules } from './helpers.js';
 
 export const WORDS = Object.freeze({
   A: 'Alpha', B: 'Bravo', C: 'Charlie', D: 'Delta', E: 'Echo', F: 'Foxtrot', G: 'Golf', H: 'Hotel', I: 'India', J: 'Juliett',
@@ -70,12 +70,12 @@ function script() {
 function build(params, id) {
   const p = params || {};
   const html = '<div class="pg-stage">'
-    + ownText('pg-nato-title', p.title)
+    + textDiv('pg-nato-title', p.title)
     + '<div class="pg-nato-field"><label for="' + id + '-in">Your text</label>'
     + '<input class="pg-nato-input" id="' + id + '-in" data-role="in" type="text" autocomplete="off" spellcheck="false"'
     + ' placeholder="' + esc(text(p.placeholder, PLACEHOLDER)) + '"></div>'
     + '<div class="pg-nato-out" data-role="out" aria-live="polite"></div>'
-    + ownText('pg-nato-cap', p.caption)
+    + textDiv('pg-nato-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script() };
 }

@@ -2,16 +2,16 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { objectSchema, str, numOr, clampRound, rules, rootRule, titleHtml, titleRule, reduceJs, GROUP_JS } from './helpers.js';
+import { objectOf, str, numOr, clampRound, rules, rootRule, titleHtml, titleRule, reduceJs, GROUP_WHOLE_JS } from './helpers.js';
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf(['target'], {
   title: { type: 'string', title: 'Optional label above the number', 'x-inline': true },
   target: { type: 'number', title: 'The number to count up to' },
   prefix: { type: 'string', title: 'Text before the number (e.g. £)', default: '' },
   suffix: { type: 'string', title: 'Text after the number (e.g. %)', default: '' },
   duration: { type: 'number', title: 'Count-up time (ms)', default: 1500, minimum: 200, maximum: 10000 },
   caption: { type: 'string', title: 'One-line caption' },
-}, ['target']);
+});
 
 const presets = [
   {
@@ -45,7 +45,7 @@ function css(id) {
 function script(target, duration) {
   return [
     LIFECYCLE_SCRIPT,
-    GROUP_JS,
+    GROUP_WHOLE_JS,
     'var TARGET=' + scriptJson(target) + ',DURATION=' + duration + ';',
     "var val=$('.pg-od-val'),again=$('[data-role=\"again\"]');",
     'if(!val)return;',

@@ -1,6 +1,6 @@
 // Pros & cons: tick the points that matter and the balance tips towards one side.
 import { esc } from './esc.js';
-import { str, list, objectOf, listOf, TEXT, rules, rootRule, textDiv } from './kit.js';
+import { str, list, objectOf, listOf, TEXT, rules, rootRule, textDiv } from './helpers.js';
 
 // Points that are non-blank text, at most eight.
 export const points = (v) => list(v).filter((s) => typeof s === 'string' && s.trim() !== '').slice(0, 8);

@@ -1,11 +1,11 @@
 // Quadrant: drag a marker around a 2×2 matrix; the readout names the quadrant it is in.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { objectSchema, str, textOr, isRecord, rules, titleHtml, titleRule, captionHtml } from './helpers.js';
+import { objectOf, str, nonBlankOr, isRecord, rules, titleHtml, titleRule, captionHtml } from './helpers.js';
 
 const CORNERS = ['tl', 'tr', 'bl', 'br'];
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf(['xLeft', 'xRight', 'yTop', 'yBottom', 'quadrants'], {
   title: { type: 'string', title: 'Optional label above the matrix', 'x-inline': true },
   xLeft: { type: 'string', title: 'Left end of the x-axis' },
   xRight: { type: 'string', title: 'Right end of the x-axis' },
@@ -14,16 +14,16 @@ const paramsSchema = objectSchema({
   quadrants: {
     type: 'object',
     title: 'Quadrant names',
-    ...objectSchema({
+    ...objectOf(CORNERS, {
       tl: { type: 'string', title: 'Top left' },
       tr: { type: 'string', title: 'Top right' },
       bl: { type: 'string', title: 'Bottom left' },
       br: { type: 'string', title: 'Bottom right' },
-    }, CORNERS),
+    }),
   },
   markerLabel: { type: 'string', title: 'Marker label', default: 'You' },
   caption: { type: 'string', title: 'One-line caption' },
-}, ['xLeft', 'xRight', 'yTop', 'yBottom', 'quadrants']);
+});
 
 const presets = [
   {
@@ -102,7 +102,7 @@ function build(params, id) {
   const p = params || {};
   const q = isRecord(p.quadrants) ? p.quadrants : {};
   const names = Object.fromEntries(CORNERS.map((c) => [c, str(q[c])]));
-  const label = textOr(p.markerLabel, 'You');
+  const label = nonBlankOr(p.markerLabel, 'You');
   const lab = (cls, text) => '<div class="pg-qp-lab pg-qp-' + cls + '">' + esc(str(text)) + '</div>';
   const html = '<div class="pg-stage">'
     + titleHtml('qp', p.title)

@@ -1,6 +1,6 @@
 // Quiz reveal: step through cards, each hiding its answer behind a Reveal button, with a tally.
 import { esc } from './esc.js';
-import { str, textOr, list, rules, buttonRules, textDiv, COERCE_JS } from './kit.js';
+import { str, textOr, list, rules, buttonRules, textDiv, COERCE_JS } from './helpers.js';
 
 const MAX = 20;
 

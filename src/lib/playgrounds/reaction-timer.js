@@ -1,5 +1,5 @@
 // Reaction timer: wait for green, then tap; the best time is kept while the page is open.
-import { str, rules, rootRule, textDiv } from './kit.js';
+import { str, rules, rootRule, textDiv } from './helpers.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 
 const paramsSchema = {

@@ -1,7 +1,7 @@
 // Recipe scaler: drag the servings and every quantity scales with them.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { objectSchema, arrayOf, str, isRecord, list, toNum, clampRound, fieldSlider, fieldSliderRules, rules, titleHtml, titleRule, captionHtml } from './helpers.js';
+import { objectOf, listOf, str, isRecord, list, toNum, clampRound, fieldSlider, fieldSliderRules, rules, titleHtml, titleRule, captionHtml } from './helpers.js';
 
 const MAX_INGREDIENTS = 14;
 
@@ -14,16 +14,16 @@ export function recipeOf(p = {}) {
   return { base, ingredients };
 }
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf(['ingredients'], {
   title: { type: 'string', title: 'Optional label above the recipe', 'x-inline': true },
   baseServings: { type: 'integer', title: 'Servings the quantities are for', default: 4, minimum: 1 },
   caption: { type: 'string', title: 'One-line caption' },
-  ingredients: arrayOf('Ingredients', 1, MAX_INGREDIENTS, objectSchema({
+  ingredients: listOf(objectOf(['name', 'qty', 'unit'], {
     name: { type: 'string', title: 'Ingredient' },
     qty: { type: 'number', title: 'Quantity' },
     unit: { type: 'string', title: 'Unit (e.g. g, ml, tsp)' },
-  }, ['name', 'qty', 'unit'])),
-}, ['ingredients']);
+  }), 1, MAX_INGREDIENTS, { title: 'Ingredients' }),
+});
 
 const ing = (name, qty, unit) => ({ name, qty, unit });
 

@@ -2,7 +2,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
-import { isRecord, textOr as text } from './values.js';
+import { isRecord, textOr as text } from './helpers.js';
 
 const MAX_NODES = 12;
 const MAX_LINKS = 30;

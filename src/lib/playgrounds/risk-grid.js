@@ -1,7 +1,7 @@
 // Risk grid: "X in N" as an icon array of dots, with a slider to explore the rate.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { objectSchema, str, clampRound, hexOr, withAlpha, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
+import { objectOf, str, clampRound, trimmedHexOr, withAlpha, rowSlider, rowSliderRules, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
 
 const DEFAULT_COLOUR = '#f472b6';
 
@@ -13,12 +13,12 @@ export function gridOf(p = {}) {
     affected: clampRound(p.affected, 0, total, 5),
     columns: clampRound(p.columns, 4, 25, 10, true),
     unit: typeof p.unit === 'string' ? p.unit : 'people',
-    colour: hexOr(p.affectedColour, DEFAULT_COLOUR),
+    colour: trimmedHexOr(p.affectedColour, DEFAULT_COLOUR),
     interactive: p.interactive !== false,
   };
 }
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf(['total', 'affected'], {
   title: { type: 'string', title: 'Optional label above the grid', 'x-inline': true },
   total: { type: 'number', title: 'Total dots', default: 100, minimum: 10, maximum: 400 },
   affected: { type: 'number', title: 'Starting affected count', default: 5, minimum: 0 },
@@ -27,7 +27,7 @@ const paramsSchema = objectSchema({
   affectedColour: { type: 'string', title: 'Affected colour (hex)', default: DEFAULT_COLOUR, 'x-control': 'color' },
   interactive: { type: 'boolean', title: 'Show the slider', default: true },
   caption: { type: 'string', title: 'One-line caption' },
-}, ['total', 'affected']);
+});
 
 const presets = [
   {

@@ -1,5 +1,5 @@
 // Scored quiz: questions marked as they are answered, ending on the score and the author's verdict.
-import { objectOf, listOf, rules, buttonRules, COERCE_JS } from './kit.js';
+import { objectOf, listOf, rules, buttonRules, COERCE_JS } from './helpers.js';
 
 const paramsSchema = objectOf(['questions'], {
   questions: listOf(objectOf(['q', 'options'], {

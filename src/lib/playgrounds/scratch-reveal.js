@@ -3,7 +3,7 @@ import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
 import { sanitiseHtml } from '../sanitise.js';
-import { textOr as text } from './values.js';
+import { textOr as text } from './helpers.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 
 const COLOUR = /^#[0-9a-fA-F]{3,8}$/;

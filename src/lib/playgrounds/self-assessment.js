@@ -1,5 +1,5 @@
 // Self-assessment: each answer adds weight to an outcome; the reader ends on the strongest profile.
-import { str, objectOf, listOf, rules, buttonRules, textDiv, COERCE_JS } from './kit.js';
+import { str, objectOf, listOf, rules, buttonRules, textDiv, COERCE_JS } from './helpers.js';
 
 const paramsSchema = objectOf(['questions', 'outcomes'], {
   intro: { type: 'string', title: 'Opening instruction' },

@@ -3,7 +3,7 @@ import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
 import { moveButtons, REORDER_SCRIPT } from './reorder.js';
-import { isRecord, textOr as text } from './values.js';
+import { isRecord, textOr as text } from './helpers.js';
 
 const MAX_ITEMS = 8;
 const DEFAULT_READOUT = 'Your top pick: {top}.';

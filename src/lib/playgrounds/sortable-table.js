@@ -1,14 +1,14 @@
 // Sortable table: click a heading to sort (numbers numerically), type to filter the rows live.
 import { gridProps, gridOf, tableHtml, tableRules, searchRules, TABLE_JS } from './table.js';
-import { objectSchema, rules } from './helpers.js';
+import { objectOf, rules } from './helpers.js';
 
 const MAX_COLS = 6;
 const MAX_ROWS = 30;
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf(['columns', 'rows'], {
   ...gridProps('Column headings', MAX_COLS, 'Rows (one cell per column)', MAX_ROWS),
   filterable: { type: 'boolean', title: 'Show a filter box above the table', default: true },
-}, ['columns', 'rows']);
+});
 
 const presets = [
   {

@@ -1,7 +1,7 @@
 // Spectrum scale: a value dragged along a horizontal, colour-banded bar; the band it sits in is named.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { objectSchema, str, isRecord, list, numOr, clamp, hexOr, spanList, span, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
+import { objectOf, str, isRecord, list, numOr, clamp, trimmedHexOr, spanList, span, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';
 
 const MAX_BANDS = 7;
 
@@ -17,7 +17,7 @@ export function scaleOf(p = {}) {
   const step = e < 0 ? Number('1e' + e) : Math.pow(10, e);
   const decimals = Math.max(0, -e);
   let bands = list(p.bands).filter(isRecord)
-    .map((b) => ({ a: numOr(b.from, NaN), b: numOr(b.to, NaN), colour: hexOr(b.colour, '#2dd4bf'), label: str(b.label) }))
+    .map((b) => ({ a: numOr(b.from, NaN), b: numOr(b.to, NaN), colour: trimmedHexOr(b.colour, '#2dd4bf'), label: str(b.label) }))
     .filter((b) => Number.isFinite(b.a) && Number.isFinite(b.b))
     .slice(0, MAX_BANDS)
     .map((b) => ({ from: clamp(Math.min(b.a, b.b), min, max), to: clamp(Math.max(b.a, b.b), min, max), colour: b.colour, label: b.label }));
@@ -28,7 +28,7 @@ export function scaleOf(p = {}) {
   return { min, max, value, step, decimals, bands, unit: str(p.unit) };
 }
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf(['min', 'max', 'value', 'bands'], {
   title: { type: 'string', title: 'Optional label above the scale', 'x-inline': true },
   min: { type: 'number', title: 'Scale minimum', default: 0 },
   max: { type: 'number', title: 'Scale maximum', default: 14 },
@@ -36,7 +36,7 @@ const paramsSchema = objectSchema({
   unit: { type: 'string', title: 'Unit', default: '' },
   bands: spanList('Colour bands (low→high)', MAX_BANDS, ['from', 'to', 'colour', 'label'], 2),
   caption: { type: 'string', title: 'One-line caption' },
-}, ['min', 'max', 'value', 'bands']);
+});
 
 const presets = [
   {

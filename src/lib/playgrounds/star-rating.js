@@ -2,9 +2,9 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
-import { clampInt, ownText } from './values.js';
+import { clampRound, textDiv } from './helpers.js';
 
-export const maxOf = (v) => clampInt(v, 3, 10, 5);
+export const maxOf = (v) => clampRound(v, 3, 10, 5, true);
 
 // Label n belongs to n stars; only the first `max` are kept; an empty or missing entry means none.
 export function cleanLabels(labels, max) {
@@ -93,7 +93,7 @@ function build(params, id) {
   const stars = Array.from({ length: max }, (_, i) => '<button type="button" class="pg-sr-star" data-role="star" role="radio" aria-checked="false"'
     + ' tabindex="' + (i ? '-1' : '0') + '" aria-label="' + esc('Rate ' + (i + 1) + ' of ' + max + (labels[i] ? ': ' + labels[i] : '')) + '">★</button>').join('');
   const html = '<div class="pg-stage">'
-    + ownText('pg-sr-title', p.title)
+    + textDiv('pg-sr-title', p.title)
     + '<div class="pg-sr-stars" data-role="stars" role="radiogroup" aria-label="Star rating">' + stars + '</div>'
     + '<div class="pg-readout pg-sr-readout" data-role="readout" aria-live="polite">Tap to rate</div>'
     + '</div>';

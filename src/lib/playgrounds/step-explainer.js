@@ -1,6 +1,6 @@
 // Step-through explainer: titled cards one at a time, with Back/Next, dots and a step counter.
 import { esc } from './esc.js';
-import { textOr, list, isRecord, asText, rules, rootRule, buttonRules, COERCE_JS } from './kit.js';
+import { textOr, list, isRecord, asText, rules, rootRule, buttonRules, COERCE_JS } from './helpers.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 
 // The steps the widget shows: the first twelve, those with a heading.

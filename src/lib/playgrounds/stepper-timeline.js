@@ -1,6 +1,6 @@
 // Stepper timeline: step or scrub through stages; a marker moves along the track with each one.
 import { esc } from './esc.js';
-import { str, list, rules, buttonRules, textDiv, COERCE_JS } from './kit.js';
+import { str, list, rules, buttonRules, textDiv, COERCE_JS } from './helpers.js';
 
 const MAX = 12;
 

@@ -1,6 +1,6 @@
 // Stopwatch: a dial that sweeps to a modelled time while staged commentary appears at its marks.
 import { esc } from './esc.js';
-import { str, textOr, isRecord, list, rules, rootRule, buttonRules, textDiv, COERCE_JS } from './kit.js';
+import { str, textOr, isRecord, list, rules, rootRule, buttonRules, textDiv, COERCE_JS } from './helpers.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 
 const RING = 439.82;

@@ -1,7 +1,7 @@
 // Tabs: a strip of tabs over short panels of text; one panel shows at a time.
 import { esc } from './esc.js';
 import { RERUN_SCRIPT } from './rerun.js';
-import { isRecord, ownText } from './values.js';
+import { isRecord, textDiv } from './helpers.js';
 
 const MAX_TABS = 6;
 const str = (v) => (v === null || v === undefined ? '' : String(v));
@@ -87,10 +87,10 @@ function build(params, id) {
   const panels = tabs.map((t, i) => '<div class="pg-tp-panel" data-role="panel" role="tabpanel" id="' + id + '-panel' + i + '" aria-labelledby="' + id + '-tab' + i + '"'
     + (i ? ' hidden' : '') + '>' + esc(t.body) + '</div>').join('');
   const html = '<div class="pg-stage">'
-    + ownText('pg-tp-title', p.title)
+    + textDiv('pg-tp-title', p.title)
     + '<div class="pg-tp-bar" role="tablist">' + bar + '</div>'
     + '<div class="pg-tp-body">' + panels + '</div>'
-    + ownText('pg-tp-cap', p.caption)
+    + textDiv('pg-tp-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + SCRIPT };
 }

@@ -1,6 +1,6 @@
 // Time since: how long ago something happened, in years, days and a ticking clock.
 import { esc } from './esc.js';
-import { str, objectOf, TEXT, rules, textDiv } from './kit.js';
+import { str, objectOf, TEXT, rules, textDiv } from './helpers.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 
 const paramsSchema = objectOf(['event', 'date'], { title: TEXT, event: TEXT, date: TEXT, caption: TEXT });

@@ -1,7 +1,7 @@
 // Timeline: drag along the years; the nearest event is shown and its dot marked.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, list, isRecord, asText, toNum, objectOf, listOf, TEXT, rules, rootRule, textDiv } from './kit.js';
+import { str, list, isRecord, asText, toNum, objectOf, listOf, TEXT, rules, rootRule, textDiv } from './helpers.js';
 
 // Events with a finite year (rounded), sorted by year (stable), the first twelve of that order.
 export function timelineEvents(events) {

@@ -1,6 +1,6 @@
 // Tip & split: a bill, a tip and a number of people; the tip, the total and the cost per person.
 import { scriptJson } from './build.js';
-import { objectSchema, str, clampNum, clampRound, stepFor, fieldSlider, fieldSliderRules, rules, titleHtml, titleRule } from './helpers.js';
+import { objectOf, str, clampNum, clampRound, stepFor, fieldSlider, fieldSliderRules, rules, titleHtml, titleRule } from './helpers.js';
 
 // The starting values: text and other non-numbers take the defaults, the rest is clamped.
 export function billOf(p = {}) {
@@ -12,7 +12,7 @@ export function billOf(p = {}) {
   };
 }
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf([], {
   title: { type: 'string', title: 'Optional label above the calculator', 'x-inline': true },
   bill: { type: 'number', title: 'Bill', default: 60, minimum: 0, maximum: 300 },
   tipPct: { type: 'number', title: 'Tip (%)', default: 12.5, minimum: 0, maximum: 30 },

@@ -1,7 +1,7 @@
 // A / B toggle: two states behind a pill switch, each with its own readouts, caption and accent.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, list, isRecord, objectOf, listOf, TEXT, rules, textDiv } from './kit.js';
+import { str, list, isRecord, objectOf, listOf, TEXT, rules, textDiv } from './helpers.js';
 
 const CYAN = '#22d3ee';
 

@@ -2,7 +2,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { RERUN_SCRIPT } from './rerun.js';
-import { isRecord, ownText } from './values.js';
+import { isRecord, textDiv } from './helpers.js';
 
 const MAX_SWITCHES = 10;
 
@@ -92,10 +92,10 @@ function build(params, id) {
   const rows = list.map((s) => '<button type="button" class="pg-ts-row' + (s.on ? ' on' : '') + '" data-role="switch" role="switch" aria-checked="' + s.on + '">'
     + '<span class="pg-ts-label">' + esc(s.label) + '</span><span class="pg-ts-track" aria-hidden="true"><span class="pg-ts-knob"></span></span></button>').join('');
   const html = '<div class="pg-stage">'
-    + ownText('pg-ts-title', p.title)
+    + textDiv('pg-ts-title', p.title)
     + '<div class="pg-ts-list">' + rows + '</div>'
     + '<div class="pg-readout pg-ts-count" data-role="count" aria-live="polite">0 of ' + list.length + ' on</div>'
-    + ownText('pg-ts-cap', p.caption)
+    + textDiv('pg-ts-cap', p.caption)
     + '</div>';
   return { html, css: css(id), jsBody: RERUN_SCRIPT + '\n' + script(summary) };
 }

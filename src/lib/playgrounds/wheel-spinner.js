@@ -1,7 +1,7 @@
 // Decision wheel: a wheel of up to eight options that spins forwards and stops with the winner under the pointer.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
-import { str, cleanStrings, rules, rootRule, buttonRules, textDiv } from './kit.js';
+import { str, cleanStrings, rules, rootRule, buttonRules, textDiv } from './helpers.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
 
 const PALETTE = ['#2dd4bf', '#22d3ee', '#818cf8', '#f472b6', '#fbbf24', '#34d399', '#60a5fa', '#c084fc'];

@@ -1,6 +1,6 @@
 // Word scramble: unscramble each shuffled word from its hint; guess, reveal or move on.
 import { scriptJson } from './build.js';
-import { str, list, isRecord, rules, buttonRules, SHUFFLE_JS, textDiv } from './kit.js';
+import { str, list, isRecord, rules, buttonRules, SHUFFLE_JS, textDiv } from './helpers.js';
 
 // Words that are non-blank text, trimmed, with their hints; at most twelve.
 export function cleanWords(words) {

@@ -1,10 +1,10 @@
 // Word counter: live word, character and sentence counts with reading and speaking times.
 import { esc } from './esc.js';
-import { objectSchema, textOr, clampRound, rules, titleHtml, titleRule } from './helpers.js';
+import { objectOf, nonBlankOr, clampRound, rules, titleHtml, titleRule } from './helpers.js';
 
 const PLACEHOLDER = 'Type or paste anything…';
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf([], {
   title: { type: 'string', title: 'Optional label above the text box', 'x-inline': true },
   placeholder: { type: 'string', title: 'Placeholder text', default: PLACEHOLDER },
   wpm: { type: 'number', title: 'Reading speed (words per minute)', default: 200, minimum: 50, maximum: 1000 },
@@ -53,7 +53,7 @@ const cell = (role, label, start) => '<div class="pg-ws-cell"><span>' + label + 
 function build(params, id) {
   const p = params || {};
   const wpm = clampRound(p.wpm, 50, 1000, 200);
-  const placeholder = textOr(p.placeholder, PLACEHOLDER).slice(0, 120);
+  const placeholder = nonBlankOr(p.placeholder, PLACEHOLDER).slice(0, 120);
   const html = '<div class="pg-stage">'
     + titleHtml('ws', p.title)
     + '<textarea class="pg-ws-text" data-role="text" rows="5" placeholder="' + esc(placeholder) + '" aria-label="Text to count"></textarea>'

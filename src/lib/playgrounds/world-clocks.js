@@ -4,7 +4,7 @@
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { LIFECYCLE_SCRIPT } from './lifecycle.js';
-import { objectSchema, arrayOf, str, isRecord, list, clampNum, rules, titleHtml, titleRule, captionHtml, PAD_JS } from './helpers.js';
+import { objectOf, listOf, str, isRecord, list, clampNum, rules, titleHtml, titleRule, captionHtml, PAD_JS } from './helpers.js';
 
 const MAX_CITIES = 8;
 const ZONE = /^[A-Za-z][A-Za-z0-9_+-]*(?:\/[A-Za-z0-9_+-]+){0,2}$/;
@@ -17,15 +17,15 @@ export function citiesOf(cities) {
     .map((c) => ({ name: c.name, offset: clampNum(c.offset, -12, 14, 0), zone: ZONE.test(str(c.zone).trim()) ? str(c.zone).trim() : '' }));
 }
 
-const paramsSchema = objectSchema({
+const paramsSchema = objectOf(['cities'], {
   title: { type: 'string', title: 'Optional label above the clocks', 'x-inline': true },
   caption: { type: 'string', title: 'One-line caption' },
-  cities: arrayOf('Cities', 2, MAX_CITIES, objectSchema({
+  cities: listOf(objectOf(['name', 'offset'], {
     name: { type: 'string', title: 'City name' },
     offset: { type: 'number', title: 'Hours from UTC without daylight saving (used when the zone is unknown)', minimum: -12, maximum: 14 },
     zone: { type: 'string', title: 'Time zone (e.g. Europe/London): follows daylight saving' },
-  }, ['name', 'offset'])),
-}, ['cities']);
+  }), 2, MAX_CITIES, { title: 'Cities' }),
+});
 
 const city = (name, zone, offset) => ({ name, offset, zone });
 
