@@ -34,6 +34,34 @@ async function copyFonts() {
   await writeFile(join(dist, 'fonts/fonts.css'), faces.join('\n') + '\n');
 }
 
+// The blog themes' fonts: the listed static weights of each family, its licence, and /themes-css/fonts.css.
+export const THEME_FONTS = [
+  { family: 'Fraunces', pkg: 'fraunces', faces: ['400', '600', '700', '900', '400-italic', '900-italic'] },
+  { family: 'Newsreader', pkg: 'newsreader', faces: ['400', '600', '400-italic', '600-italic'] },
+  { family: 'Fredoka', pkg: 'fredoka', faces: ['400', '500', '600', '700'] },
+  { family: 'Atkinson Hyperlegible', pkg: 'atkinson-hyperlegible', faces: ['400', '700', '400-italic'] },
+];
+
+async function copyThemeFonts() {
+  const out = join(dist, 'themes-css/fonts');
+  await mkdir(out, { recursive: true });
+  const faces = [];
+  for (const f of THEME_FONTS) {
+    const dir = join(modules, '@fontsource', f.pkg);
+    await copyFile(join(dir, 'LICENSE'), join(out, f.pkg + '-OFL.txt'));
+    for (const face of f.faces) {
+      const [weight, style = 'normal'] = face.split('-');
+      const name = f.pkg + '-' + weight + (style === 'italic' ? '-italic' : '') + '.woff2';
+      await copyFile(join(dir, 'files', f.pkg + '-latin-' + weight + '-' + style + '.woff2'), join(out, name));
+      faces.push(`@font-face{font-family:'${f.family}';font-style:${style};font-weight:${weight};font-display:swap;src:url(/themes-css/fonts/${name}) format('woff2')}`);
+    }
+  }
+  // global.css names the app's variable fonts; these resolve them to the app's own files
+  faces.push("@font-face{font-family:'Space Grotesk Variable';font-style:normal;font-weight:500 700;font-display:swap;src:url(/fonts/space-grotesk.woff2) format('woff2')}");
+  faces.push("@font-face{font-family:'Inter Variable';font-style:normal;font-weight:400 600;font-display:swap;src:url(/fonts/inter.woff2) format('woff2')}");
+  await writeFile(join(dist, 'themes-css/fonts.css'), faces.join('\n') + '\n');
+}
+
 const escAttr = (v) => String(v).replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
 
 // A symbol referenced from another document inherits nothing from the sprite's root, so each carries its stroke.
@@ -133,6 +161,7 @@ const [icons, engine, screens] = await Promise.all([
   // the page-side dictation module the UI imports as /stt.js
   build({ ...common, entryPoints: [join(root, 'src/lib/dictation.js')], outfile: join(dist, 'stt.js') }),
   copyFonts(),
+  copyThemeFonts(),
 ]);
 const ui = await build({
   ...common,

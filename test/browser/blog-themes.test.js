@@ -1,0 +1,188 @@
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { BAKED_CATALOGUE } from '../../src/core/themeCatalogue.js';
+import { launchBrowser, serveDist } from '../support/browser.js';
+import { startStaticServer } from '../support/static-server.js';
+
+const SHOTS = '/tmp/themes-shots';
+let server;
+let browser;
+
+before(async () => {
+  server = await serveDist();
+  browser = await launchBrowser();
+  await mkdir(SHOTS, { recursive: true });
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Opens the sample post, recording script errors and every request that leaves the server's origin.
+async function openSample(options = {}) {
+  const context = await browser.newContext({ viewport: { width: 900, height: 1400 }, ...options });
+  const page = await context.newPage();
+  const errors = [];
+  const outside = [];
+  const failed = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('request', (r) => { if (!r.url().startsWith(server.url)) outside.push(r.url()); });
+  page.on('requestfailed', (r) => failed.push(r.url()));
+  page.on('response', (r) => { if (r.status() >= 400) failed.push(r.status() + ' ' + r.url()); });
+  await page.goto(server.url + '/themes-css/sample-post.html');
+  await page.waitForLoadState('networkidle');
+  return { context, page, errors, outside, failed };
+}
+
+// Posts a theme message from the page itself (its own origin) and waits for it to be handled.
+async function postTheme(page, message, targetOrigin) {
+  await page.evaluate(([m, t]) => new Promise((resolve) => {
+    window.addEventListener('message', () => setTimeout(resolve, 0), { once: true });
+    window.postMessage(m, t || location.origin);
+  }), [message, targetOrigin]);
+}
+
+const themeOf = (page) => page.evaluate(() => document.documentElement.getAttribute('data-blog-theme'));
+
+// The rendered colours of the body text, a link and the headings, with the solid background behind each.
+const READING = () => {
+  const rgb = (s) => { const m = s.match(/[\d.]+/g).map(Number); return { r: m[0], g: m[1], b: m[2], a: m.length > 3 ? m[3] : 1 }; };
+  const lum = ({ r, g, b }) => {
+    const c = [r, g, b].map((v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+  };
+  const over = (top, under) => ({ r: top.r * top.a + under.r * (1 - top.a), g: top.g * top.a + under.g * (1 - top.a), b: top.b * top.a + under.b * (1 - top.a), a: 1 });
+  const backdrop = (el) => {
+    const layers = [];
+    for (let n = el; n; n = n.parentElement) {
+      const c = rgb(getComputedStyle(n).backgroundColor);
+      if (c.a > 0) { layers.push(c); if (c.a === 1) break; }
+    }
+    return layers.reverse().reduce((acc, c) => over(c, acc), { r: 255, g: 255, b: 255, a: 1 });
+  };
+  const ratio = (el) => {
+    const bg = backdrop(el);
+    const fg = over(rgb(getComputedStyle(el).color), bg);
+    const [a, b] = [lum(fg), lum(bg)].sort((x, y) => y - x);
+    return Math.round(((a + 0.05) / (b + 0.05)) * 100) / 100;
+  };
+  const body = document.querySelector('.article-body p:nth-of-type(2)');
+  const link = document.querySelector('.article-body a');
+  const h2 = document.querySelector('.article-body h2');
+  const cs = (el) => getComputedStyle(el);
+  return {
+    bodyRatio: ratio(body),
+    metaRatio: ratio(document.querySelector('.post-meta time')),
+    captionRatio: ratio(document.querySelector('figcaption')),
+    linkRatio: ratio(link),
+    h1Ratio: ratio(document.querySelector('h1')),
+    h2Ratio: ratio(h2),
+    linkUnderlined: cs(link).textDecorationLine.includes('underline'),
+    linkColourDiffers: cs(link).color !== cs(body).color,
+    bodySize: parseFloat(cs(body).fontSize),
+    h2Size: parseFloat(cs(h2).fontSize),
+    h3Size: parseFloat(cs(document.querySelector('.article-body h3')).fontSize),
+    bg0: cs(document.documentElement).getPropertyValue('--bg-0').trim(),
+    bodyBg: cs(document.body).backgroundColor,
+  };
+};
+
+test('every catalogue theme restyles the sample post with readable text, headings and links', async () => {
+  const { context, page, errors, outside, failed } = await openSample();
+  const base = await page.evaluate(READING);
+  const seen = new Set();
+  for (const t of BAKED_CATALOGUE.themes) {
+    await postTheme(page, { blogTheme: t.id });
+    assert.equal(await themeOf(page), t.id);
+    await page.evaluate(() => document.fonts.ready);
+    await page.screenshot({ path: `${SHOTS}/${t.id}.png`, fullPage: true });
+    const r = await page.evaluate(READING);
+    const where = t.id + ' ' + JSON.stringify(r);
+    assert.ok(r.bodyRatio >= 4.5, 'body text contrast: ' + where);
+    assert.ok(r.metaRatio >= 4.5 && r.captionRatio >= 4.5, 'meta and caption contrast: ' + where);
+    assert.ok(r.linkRatio >= 4.5, 'link contrast: ' + where);
+    assert.ok(r.h1Ratio >= 4.5 && r.h2Ratio >= 3, 'heading contrast: ' + where);
+    assert.ok(r.linkUnderlined || r.linkColourDiffers, 'links stand out: ' + where);
+    assert.ok(r.h2Size > r.bodySize * 1.3 && r.h3Size > r.bodySize, 'headings larger than text: ' + where);
+    if (t.id !== 'observatory') assert.notEqual(r.bodyBg, base.bodyBg, t.id + ' keeps the base background');
+    seen.add(r.bg0 + '|' + r.bodyBg);
+  }
+  assert.equal(seen.size, BAKED_CATALOGUE.themes.length, 'every theme has its own surface');
+  assert.deepEqual(errors, []);
+  assert.deepEqual(outside, []);
+  assert.deepEqual(failed, []);
+  await context.close();
+});
+
+test('the theme fonts are self-hosted and load, the app font aliases included', async () => {
+  const { context, page, failed } = await openSample();
+  const loaded = {};
+  for (const [theme, family] of [['broadsheet', 'Newsreader'], ['doodle', 'Fredoka'], ['kiosk', 'Fraunces'], ['observatory', 'Inter Variable']]) {
+    await postTheme(page, { blogTheme: theme });
+    await page.evaluate(() => document.fonts.ready);
+    loaded[family] = await page.evaluate((f) => [...document.fonts].some((ff) => ff.family.replace(/"/g, '') === f && ff.status === 'loaded'), family);
+  }
+  assert.deepEqual(loaded, { Newsreader: true, Fredoka: true, Fraunces: true, 'Inter Variable': true });
+  assert.deepEqual(failed, []);
+  await context.close();
+});
+
+test('only a well-formed message from the own origin switches the theme', async () => {
+  const { context, page } = await openSample();
+  await postTheme(page, { blogTheme: 'kiosk' });
+  assert.equal(await themeOf(page), 'kiosk');
+  for (const bad of [{ blogTheme: 'Kiosk' }, { blogTheme: 'kiosk1' }, { blogTheme: 'air' + '"]' }, 'air', { theme: 'air' }]) {
+    await postTheme(page, bad);
+    assert.equal(await themeOf(page), 'kiosk', JSON.stringify(bad));
+  }
+  // a page of another origin framing the sample
+  // another port of the same loopback address: another origin
+  const dir = await mkdtemp(join(tmpdir(), 'vellumry-other-'));
+  await writeFile(join(dir, 'outer.html'), `<iframe src="${server.url}/themes-css/sample-post.html"></iframe>`);
+  const otherServer = await startStaticServer(dir);
+  const other = await context.newPage();
+  await other.goto(otherServer.url + '/outer.html');
+  const frame = await (await other.waitForSelector('iframe')).contentFrame();
+  await frame.waitForLoadState('load');
+  assert.match(frame.url(), /sample-post/);
+  await other.evaluate(() => document.querySelector('iframe').contentWindow.postMessage({ blogTheme: 'neon' }, '*'));
+  await frame.evaluate(() => new Promise((r) => setTimeout(r, 50)));
+  assert.equal(await frame.evaluate(() => document.documentElement.getAttribute('data-blog-theme')), 'observatory');
+  await otherServer.close();
+  await rm(dir, { recursive: true, force: true });
+  // a pattern-valid id that names no theme shows the base look
+  await postTheme(page, { blogTheme: 'sepia' });
+  assert.equal(await themeOf(page), 'sepia');
+  assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(4, 6, 12)');
+  await context.close();
+});
+
+test('kids extras: dyslexia reading only under the four first-blog themes; no burst under reduced motion', async () => {
+  const { context, page } = await openSample({ reducedMotion: 'reduce' });
+  const reading = () => page.evaluate(() => {
+    const s = getComputedStyle(document.querySelector('.article-body'));
+    return { font: s.fontFamily, lineRatio: parseFloat(s.lineHeight) / parseFloat(s.fontSize) };
+  });
+  await postTheme(page, { blogTheme: 'air' });
+  const airBefore = await reading();
+  await page.evaluate(() => document.documentElement.setAttribute('data-dyslexia', '1'));
+  assert.deepEqual(await reading(), airBefore);
+  await page.evaluate(() => document.documentElement.removeAttribute('data-dyslexia'));
+  await postTheme(page, { blogTheme: 'doodle' });
+  // the reader's toggle sets the attribute on the page of the blog's own theme
+  await page.evaluate(() => document.documentElement.setAttribute('data-dyslexia', '1'));
+  const doodle = await reading();
+  assert.match(doodle.font, /^"Atkinson Hyperlegible"/);
+  assert.equal(doodle.lineRatio, 2);
+  const burst = await page.evaluate(() => {
+    const card = document.createElement('div');
+    card.className = 'post-card celebrate';
+    document.body.append(card);
+    return getComputedStyle(card, '::before').animationName;
+  });
+  assert.equal(burst, 'none');
+  await context.close();
+});

@@ -1,0 +1,139 @@
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { BAKED_CATALOGUE } from '../../src/core/themeCatalogue.js';
+import { axeFindings } from '../support/axe.js';
+import { launchBrowser, serveDist } from '../support/browser.js';
+
+const PAGES = ['/', '/features', '/themes', '/tutorials', '/download', '/privacy', '/terms'];
+let server;
+let browser;
+
+before(async () => {
+  server = await serveDist();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function open(path, { manifest, slash, ...options } = {}) {
+  const context = await browser.newContext(options);
+  // the static host serves a page at its clean address with a trailing slash too
+  if (slash) await context.route(server.url + path, async (route) => route.fulfill({ response: await route.fetch({ url: server.url + path.replace(/\/$/, '') }) }));
+  // media files are not part of the build; outside requests are recorded and refused
+  const outside = [];
+  await context.route((url) => !url.href.startsWith(server.url), (route) => { outside.push(route.request().url()); route.abort(); });
+  if (manifest !== undefined) await context.route('**/downloads/manifest.json', (route) => route.fulfill({ contentType: 'application/json', body: manifest }));
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(server.url + path);
+  await page.waitForLoadState('networkidle');
+  return { context, page, errors, outside };
+}
+
+test('every page loads cleanly, marks its link, passes axe, and every internal link resolves', async () => {
+  const links = new Set();
+  for (const path of PAGES) {
+    const { context, page, errors, outside } = await open(path);
+    assert.deepEqual(errors, [], path);
+    assert.deepEqual(outside.filter((u) => !u.startsWith('https://media.vellumry.app/')), [], path);
+    assert.deepEqual(outside, [], path + ': no outside request on load');
+    assert.deepEqual(await axeFindings(page), [], path);
+    const current = await page.$$eval('.mkt-nav [aria-current="page"]', (as) => as.map((a) => a.getAttribute('href')));
+    assert.deepEqual(current, ['/features', '/themes', '/tutorials', '/download'].includes(path) ? [path] : [], path);
+    for (const href of await page.$$eval('a[href^="/"]', (as) => as.map((a) => a.getAttribute('href')))) links.add(href.split('#')[0]);
+    await context.close();
+  }
+  links.add('/download.html');
+  for (const href of links) {
+    const res = await fetch(server.url + href);
+    assert.ok(res.ok || href.startsWith('/downloads/'), href + ' ' + res.status);
+  }
+});
+
+test('a trailing slash still marks the current link', async () => {
+  const { context, page } = await open('/features/', { slash: true });
+  assert.deepEqual(await page.$$eval('[aria-current="page"]', (as) => as.map((a) => a.getAttribute('href'))), ['/features']);
+  await context.close();
+});
+
+test('the home strip shows the catalogue themes, with their colours', async () => {
+  const { context, page } = await open('/');
+  const strip = await page.$$eval('.strip .pill', (ps) => ps.map((p) => p.dataset.theme + ' ' + p.textContent.trim()));
+  assert.deepEqual(strip, BAKED_CATALOGUE.themes.map((t) => t.id + ' ' + t.name));
+  await context.close();
+});
+
+test('the themes switcher sends its theme to the sample, also when clicked before the frame loaded', async () => {
+  const { context, page } = await open('/themes');
+  const frameTheme = () => page.frameLocator('#themeFrame').locator('html').getAttribute('data-blog-theme');
+  assert.equal(await page.$$eval('.chip', (cs) => cs.length), 20);
+  await page.click('.chip[data-theme="kiosk"]');
+  await page.waitForFunction(() => document.getElementById('themeFrame').contentDocument.documentElement.dataset.blogTheme === 'kiosk');
+  assert.deepEqual(await page.$$eval('.chip[aria-pressed="true"]', (cs) => cs.map((c) => c.dataset.theme)), ['kiosk']);
+  // reload the frame, click during loading: applied once it loads
+  await page.evaluate(() => new Promise((resolve) => {
+    const f = document.getElementById('themeFrame');
+    f.addEventListener('load', () => resolve(), { once: true });
+    f.src = f.getAttribute('src');
+    document.querySelector('.chip[data-theme="neon"]').click();
+  }));
+  await page.waitForFunction(() => document.getElementById('themeFrame').contentDocument.documentElement.dataset.blogTheme === 'neon');
+  assert.equal(await frameTheme(), 'neon');
+  assert.equal(await page.$$eval('.shot:not([hidden])', (s) => s.length), 0, 'missing screenshots hide their cards');
+  await context.close();
+});
+
+test('the download page writes manifest values as text, with one size form', async () => {
+  const written = await open('/download');
+  const fallback = await written.page.$eval('[data-plat="mac"] .req', (e) => e.textContent);
+  assert.equal(fallback, 'macOS 10.13 or later · 6.0\u00a0MB');
+  await written.context.close();
+  const manifest = JSON.stringify({ version: '<b>2.0</b>', released: '2026-09-01', files: {
+    mac: { size: 6000000, sha256: '<img src=x onerror=alert(1)>' }, android: { size: 1830000, sha256: 'ab' },
+  } });
+  const { context, page, errors } = await open('/download', { manifest, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  const got = await page.evaluate(() => ({
+    version: document.getElementById('version').textContent,
+    mac: document.querySelector('[data-plat="mac"] .req').textContent,
+    win: document.querySelector('[data-plat="win"] .req').textContent,
+    android: document.querySelector('[data-plat="android"] .req').textContent,
+    sum: document.querySelector('[data-sum="mac"]').textContent,
+    injected: document.querySelectorAll('main img, main b').length,
+    here: [...document.querySelectorAll('.here')].map((e) => e.dataset.plat + ' ' + e.querySelector('.here-chip').textContent),
+  }));
+  assert.deepEqual(got, {
+    version: 'Native apps version <b>2.0</b>, released 2026-09-01',
+    mac: 'macOS 10.13 or later · 6\u00a0MB',
+    win: 'Windows 10 or later · 1.8\u00a0MB',
+    android: 'Android 7 or later · 1.8\u00a0MB',
+    sum: '<img src=x onerror=alert(1)>',
+    injected: 0,
+    here: ['android For this phone'],
+  });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('sitemap lists exactly the pages; robots keeps crawlers out of the app', async () => {
+  const xml = await (await fetch(server.url + '/sitemap.xml')).text();
+  const locs = [...xml.matchAll(/<loc>https:\/\/vellumry\.app([^<]*)<\/loc>/g)].map((m) => m[1]);
+  assert.deepEqual(locs, PAGES);
+  assert.equal([...xml.matchAll(/<lastmod>2026-08-02<\/lastmod>/g)].length, PAGES.length);
+  const robots = await (await fetch(server.url + '/robots.txt')).text();
+  assert.match(robots, /User-agent: \*\nAllow: \/\nDisallow: \/app\n/);
+  assert.match(robots, /Sitemap: https:\/\/vellumry\.app\/sitemap\.xml/);
+});
+
+test('the privacy page states the install ping, live dictation, the catalogue request and the media store', async () => {
+  const { context, page } = await open('/privacy');
+  const text = await page.textContent('main');
+  assert.match(text, /anonymous ping/);
+  assert.match(text, /live dictation[^.]*\. [^.]*audio to [^.]*cloud service/i);
+  assert.match(text, /unauthenticated request/);
+  assert.match(text, /illustrations are loaded from our public media store/);
+  assert.doesNotMatch(text, /no analytics\./i);
+  await context.close();
+});
