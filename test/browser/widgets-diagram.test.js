@@ -120,6 +120,8 @@ test('relationship-network: selecting by pointer and keyboard highlights neighbo
   await w.page.click(w.sel('[data-id="dop"]'));
   assert.equal(await w.page.locator(w.sel('.pg-rn-line.is-on')).count(), 2);
   assert.deepEqual(await w.page.$$eval(w.sel('.is-near'), (ns) => ns.map((n) => n.dataset.id)), ['dir', 'snd']);
+  // The stroke eases in over 0.2 s; wait for where it settles.
+  await w.page.locator(w.sel('.pg-rn-line.is-on')).first().evaluate((el) => Promise.all(el.getAnimations().map((a) => a.finished)));
   assert.equal(await w.style(w.sel('.pg-rn-line.is-on'), 'stroke'), 'rgb(34, 211, 238)');
   await w.page.keyboard.press('Tab');
   await w.page.keyboard.press('Enter');
