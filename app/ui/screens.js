@@ -6,6 +6,8 @@
 export const SCREEN_OF_VIEW = Object.freeze({
   connect: 'connect',
   settings: 'settings',
+  editor: 'editor',
+  newpost: 'editor',
 });
 
 // folder -> chunk address, filled in by the build

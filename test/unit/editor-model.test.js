@@ -94,6 +94,9 @@ test('matching: subsequence or contains, any case; the highlight follows a short
   assert.ok(!matchesQuery('lbt', 'Table'));
   const items = [{ label: 'Text', key: 'text paragraph' }, { label: 'Table', key: 'table grid' }, { label: 'Quote', key: 'quote' }];
   assert.deepEqual(filterItems(items, 'tbl').map((i) => i.label), ['Table']);
+  const slash = [{ label: 'Quote', key: 'quote blockquote pull' }, { label: 'Table', key: 'table grid columns rows' }, { label: 'Text', key: 'text paragraph' }];
+  assert.deepEqual(filterItems(slash, 'tbl').map((i) => i.label), ['Table', 'Quote'], 'the label subsequence ranks before the key subsequence');
+  assert.deepEqual(filterItems(slash, 'te').map((i) => i.label), ['Text', 'Quote', 'Table'], 'a label start first, a key word next, a loose subsequence last');
   assert.equal(filterItems(items, '').length, 3);
   assert.equal(filterItems(items, 'zzz').length, 0);
   assert.equal(keepHighlight(2, 1), 0);
@@ -154,6 +157,7 @@ test('counts: the bar at 230 words a minute with captions, the focus meter at 20
   assert.equal(wordCount([{ type: 'image', caption: 'two words' }, { type: 'heading', text: 'h' }]).words, 3);
   assert.equal(wordCountLabel({ words: 0, minutes: 1 }), '');
   assert.equal(wordCountLabel({ words: 1200, minutes: 5 }), '1,200 words · 5 min');
+  assert.equal(wordCountLabel({ words: 1, minutes: 1 }), '1 word · 1 min');
   assert.equal(focusMeter([{ type: 'text', html: 'one' }]), '1 word · 1 min read');
   assert.equal(focusMeter([{ type: 'text', html: words(500) }]), '500 words · 3 min read');
 });

@@ -172,7 +172,31 @@ export function matchesQuery(query, text) {
   return false;
 }
 
-export const filterItems = (items, query) => items.filter((it) => matchesQuery(query, it.label) || matchesQuery(query, it.key));
+// How well an item answers a query (lower is better), or -1 when it does not match: the label's
+// start, a word of the label, the label containing it, a key word, then the loose subsequence.
+export function matchRank(query, label, key) {
+  const q = String(query ?? '').trim().toLowerCase();
+  const l = String(label ?? '').toLowerCase();
+  const k = String(key ?? '').toLowerCase();
+  if (!q) return 0;
+  if (l.startsWith(q)) return 0;
+  if (l.split(/[\s/()-]+/).some((w) => w.startsWith(q))) return 1;
+  if (l.includes(q)) return 2;
+  if (k.split(/\s+/).some((w) => w.startsWith(q))) return 3;
+  if (k.includes(q)) return 4;
+  if (matchesQuery(q, l)) return 5;
+  if (matchesQuery(q, k)) return 6;
+  return -1;
+}
+
+// The matching items, best first, keeping their order within a rank.
+export function filterItems(items, query) {
+  return items
+    .map((it, i) => ({ it, i, r: matchRank(query, it.label, it.key) }))
+    .filter((x) => x.r >= 0)
+    .sort((a, b) => a.r - b.r || a.i - b.i)
+    .map((x) => x.it);
+}
 
 // The highlight after the list was filtered again: kept, or the last item when the list got shorter.
 export const keepHighlight = (index, length) => (length ? Math.min(Math.max(0, index), length - 1) : 0);
@@ -263,7 +287,7 @@ export function wordCount(blocks) {
   return { words, minutes: Math.max(1, Math.round(words / 230)) };
 }
 
-export const wordCountLabel = ({ words, minutes }) => (words ? words.toLocaleString('en-GB') + ' words · ' + minutes + ' min' : '');
+export const wordCountLabel = ({ words, minutes }) => (words ? words.toLocaleString('en-GB') + (words === 1 ? ' word' : ' words') + ' · ' + minutes + ' min' : '');
 
 // The focus-mode meter: readability words (letters, digits, apostrophes, hyphens) at 200 a minute.
 export function focusMeter(blocks) {
