@@ -26,6 +26,8 @@ export const CONFIG_KEY = 'zund.studio.config.v1';
 // Seeds the configuration record (and anything else) before the page's scripts run.
 export async function seed(target, values) {
   await target.addInitScript((entries) => {
+    // frames of other origins inside the page (video players) have no say in the app's storage
+    if (window !== window.top) return;
     if (sessionStorage.getItem('__seeded')) return;
     sessionStorage.setItem('__seeded', '1');
     for (const [k, v] of entries) localStorage.setItem(k, v);

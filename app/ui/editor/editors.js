@@ -19,7 +19,7 @@ export function makeEditors(ed) {
 
   function textInput(block, key, { placeholder, cls, label, multiline } = {}) {
     const el = h(multiline ? 'textarea' : 'input', {
-      class: cls || '', placeholder, 'aria-label': label || placeholder, value: block[key] ?? '', spellcheck: 'true',
+      class: cls || '', placeholder, 'aria-label': label, value: block[key] ?? '', spellcheck: 'true',
     });
     if (!multiline) el.type = 'text';
     el.addEventListener('input', () => { block[key] = el.value; dirty(); });

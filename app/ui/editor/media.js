@@ -206,9 +206,14 @@ export function makeMedia(ed, E) {
       type: 'url', placeholder: 'Paste a YouTube, Vimeo, or .mp4 URL…', value: embedFieldValue(block), 'data-field': 'main', inputmode: 'url',
     });
     const preview = h('div', { class: 'be-embed-preview' });
+    let shown = null;
     const draw = () => {
       const player = playerUrl(block);
       const direct = block.provider === 'video' ? safeMediaSrc(block.src) : '';
+      // the same address keeps its player
+      const key = player + '|' + direct + '|' + (player || direct ? '' : input.value.trim() ? 'bad' : '');
+      if (key === shown) return;
+      shown = key;
       let inner = null;
       if (player) inner = h('div', { class: 'ratio' }, h('iframe', { src: player, title: block.title || 'Video player', loading: 'lazy', allowfullscreen: true, referrerpolicy: 'strict-origin-when-cross-origin' }));
       else if (direct) inner = h('div', { class: 'ratio' }, h('video', { src: direct, controls: true, preload: 'metadata', playsinline: true, poster: safeMediaSrc(block.poster) || null }));

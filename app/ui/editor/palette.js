@@ -154,6 +154,8 @@ export function installPalette(ed) {
     overlay.hidden = false;
     layers.open(overlay, () => closeCmdk());
     draw();
+    // at once, so no key typed meanwhile lands behind the palette, and again once it is painted
+    input.focus();
     win.setTimeout(() => { if (state) input.focus(); }, 20);
   }
 
