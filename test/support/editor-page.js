@@ -64,7 +64,11 @@ export const cards = (page) => page.locator('#blockList > .block');
 
 // Replaces the open document, as the screens around the editor do.
 export async function setDoc(page, blocks) {
-  await page.evaluate((b) => { window.doc = { version: 1, blocks: b }; window.renderBlocks(); }, blocks);
+  await page.evaluate((b) => {
+    document.activeElement?.blur();
+    window.doc = { version: 1, blocks: b };
+    window.selectBlock(null);
+  }, blocks);
 }
 
 // The block picker's tile for a type, opened at the end.

@@ -46,7 +46,8 @@ export function installCanvas(ed) {
       if (e.target.closest(FIELD) || ed.state.selectedId === id) return;
       selectBlock(id);
     });
-    card.addEventListener('focusin', () => markSelected(id));
+    // a field taking the focus shows its card as selected (the grip does not: a drag never selects)
+    card.addEventListener('focusin', (e) => { if (!e.target.closest('.htag')) markSelected(id); });
     ed.wireGrip?.(grip, card, id);
     return card;
   }
