@@ -108,7 +108,8 @@ test('dragging a card by its tag reorders with mouse pointer events', async (t) 
   await page.keyboard.press('Control+z');
   assert.deepEqual(await texts(page), ['A', 'B', 'C']);
 
-  // under 6 px: a tap that selects and moves nothing
+  // under 6 px: a tap that selects and moves nothing (once the drop's click swallow has lapsed)
+  await page.waitForTimeout(450);
   const g2 = await centre(card(page, 1).locator('.htag'));
   await page.mouse.move(g2.x, g2.y);
   await page.mouse.down();
