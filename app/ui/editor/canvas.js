@@ -25,12 +25,14 @@ export function installCanvas(ed) {
   }
 
   const typeLabel = (block, sel) => String(block?.type ?? 'unknown') + (sel ? ' · selected' : '');
+  // the visible tag first, so what is read out matches what is shown
+  const gripName = (block, sel) => typeLabel(block, sel) + ' — Drag to reorder (arrow keys move it)';
 
   function renderBlockEl(block) {
     const sel = !!block && block.id === ed.state.selectedId;
     const id = block?.id ?? '';
     const grip = h('button', {
-      type: 'button', class: 'htag', title: 'Drag to reorder', 'aria-label': 'Drag to reorder', 'aria-roledescription': 'drag handle',
+      type: 'button', class: 'htag', title: 'Drag to reorder', 'aria-label': gripName(block, sel), 'aria-roledescription': 'drag handle',
     }, ed.icon('grip-vertical'), h('span', { class: 'htag-t', text: typeLabel(block, sel) }));
     const act = (icon, label, run) => h('button', {
       type: 'button', class: 'b-act', title: label, 'aria-label': label,
@@ -89,6 +91,7 @@ export function installCanvas(ed) {
       card.classList.toggle('sel', on);
       const t = card.querySelector('.htag-t');
       if (t) t.textContent = typeLabel({ type: card.dataset.type }, on);
+      card.querySelector('.htag')?.setAttribute('aria-label', gripName({ type: card.dataset.type }, on));
     }
   }
 

@@ -160,6 +160,7 @@ export function installFormat(ed) {
       sel.removeAllRanges();
       sel.addRange(range);
     };
+    state.cancel = () => { closeLinkPopover(); restore(); };
     const finish = () => {
       closeLinkPopover();
       onApply?.();
@@ -215,7 +216,7 @@ export function installFormat(ed) {
 
     input.addEventListener('input', () => { if (state.mode === 'search') { state.active = 0; drawHits(); } });
     input.addEventListener('keydown', (e) => {
-      if (e.key === 'Escape') { e.preventDefault(); e.stopPropagation(); closeLinkPopover(); restore(); return; }
+      if (e.key === 'Escape') { e.preventDefault(); e.stopPropagation(); state.cancel(); return; }
       if (state.mode === 'search' && (e.key === 'ArrowDown' || e.key === 'ArrowUp') && state.hits.length) {
         e.preventDefault();
         state.active = (state.active + (e.key === 'ArrowDown' ? 1 : -1) + state.hits.length) % state.hits.length;
@@ -268,7 +269,7 @@ export function installFormat(ed) {
 
   // Escape: the link popover first, then the bar.
   function escape() {
-    if (pop) { closeLinkPopover(); return true; }
+    if (pop) { pop.cancel(); return true; }
     if (bar && !bar.hidden) { bar.hidden = true; return true; }
     return false;
   }

@@ -114,7 +114,7 @@ export function makeMedia(ed, E) {
     if (!has) {
       const input = filePicker(true, (files) => setImage(block, files, { replace: false }));
       const drop = h('div', {
-        class: 'be-drop', role: 'button', tabindex: '0', 'data-field': 'main', 'aria-label': 'Add a photo',
+        class: 'be-drop', role: 'button', tabindex: '0', 'data-field': 'main',
         onclick: () => input.click(),
         onkeydown: (e) => { if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); input.click(); } },
         ondragover: (e) => { e.preventDefault(); drop.classList.add('over'); },

@@ -35,7 +35,8 @@ export function installSlash(ed) {
 
   function ensureMenu() {
     if (menu) return menu;
-    menu = h('div', { id: 'slashMenu', class: 'slash-menu', role: 'listbox', 'aria-label': 'Insert block', hidden: true });
+    // driven from the text block's keys (aria-activedescendant, Tab chooses); focusable so it can scroll
+    menu = h('div', { id: 'slashMenu', class: 'slash-menu', role: 'listbox', 'aria-label': 'Insert block', tabindex: '0', hidden: true });
     doc.body.append(menu);
     return menu;
   }
@@ -73,7 +74,6 @@ export function installSlash(ed) {
     state = { editable: el, block, items: ed.INSERT_ACTIONS.slice(), active: 0 };
     ensureMenu().hidden = false;
     el.setAttribute('aria-controls', 'slashMenu');
-    el.setAttribute('aria-expanded', 'true');
     draw();
     place(el);
   }
@@ -81,7 +81,7 @@ export function installSlash(ed) {
   function closeSlashMenu() {
     if (!state) return false;
     state.editable.removeAttribute('aria-activedescendant');
-    state.editable.setAttribute('aria-expanded', 'false');
+    state.editable.removeAttribute('aria-controls');
     state = null;
     if (menu) menu.hidden = true;
     return true;

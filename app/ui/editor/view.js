@@ -213,7 +213,7 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
 .pt-right b{right:4px;left:auto;width:18px}
 .be-size{display:flex;gap:6px}
 .be-size button,.be-table-acts button{padding:5px 12px;border-radius:999px;border:1.5px solid var(--line);background:var(--surface-2);color:var(--mut);font:600 13px var(--font-display);cursor:pointer}
-.be-size button.on{background:var(--acc);border-color:var(--acc);color:var(--on-grad)}
+.be-size button.on{background:var(--acc);border-color:var(--acc);color:var(--bg)}
 .seg[role=group]{flex-wrap:wrap}
 .gal-grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(132px,1fr));gap:10px}
 .gal-cell{display:grid;gap:6px;padding:6px;border-radius:12px;border:1px solid var(--line);background:var(--surface-2)}
