@@ -59,6 +59,7 @@ export function makeMedia(ed, E) {
   const dirty = () => ed.markDirty();
   const errMsg = (err) => String(err?.message || err || 'unknown error');
   let httpToastShown = false;
+  const more = (el) => { el.classList.add('be-more'); return el; };
 
   // One picked file through the crop editor when there is one, else straight to image data;
   // null when the author cancelled.
@@ -71,7 +72,7 @@ export function makeMedia(ed, E) {
   }
 
   function filePicker(multiple, onFiles) {
-    const input = h('input', { type: 'file', accept: 'image/*', multiple, class: 'sr-only', tabindex: '-1', 'aria-hidden': 'true' });
+    const input = h('input', { type: 'file', accept: 'image/*', multiple, hidden: true, tabindex: '-1' });
     input.addEventListener('change', () => {
       const files = [...(input.files || [])];
       input.value = '';
@@ -153,7 +154,7 @@ export function makeMedia(ed, E) {
       E.field('Caption', caption), E.field('Alt text', alt, auto),
       E.placementTiles(block),
       E.heightRow(block, 'Height (caps how tall the image renders)'),
-      h('div', { class: 'be-field' }, h('span', { class: 'label', text: 'Size' }), size,
+      h('div', { class: 'be-field be-more' }, h('span', { class: 'label', text: 'Size' }), size,
         h('p', { class: 'sub be-hint', text: 'Small / Medium centre the image; Large fills the text column. For full-bleed, use the Wide placement above.' })));
   }
 
@@ -238,7 +239,7 @@ export function makeMedia(ed, E) {
     draw();
     return h('div', { class: 'be-embed' },
       E.field('Video URL', input), preview,
-      E.field('Title (optional)', E.textInput(block, 'title', { placeholder: 'For accessibility…' })),
+      more(E.field('Title (optional)', E.textInput(block, 'title', { placeholder: 'For accessibility…' }))),
       E.heightRow(block, 'Height (self-hosted video only)'),
       E.placementTiles(block));
   }

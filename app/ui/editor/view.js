@@ -138,6 +138,7 @@ export const EDITOR_CSS = `
 
 .block-list{position:relative;padding:4px 0 0}
 .block{position:relative;margin:0 -14px;padding:24px 14px 12px;border:1.5px solid transparent;border-radius:14px;transition:border-color .12s,background-color .12s}
+@media (max-width:640px){.block{margin:0 -8px;padding:24px 8px 12px}.b-head{left:4px;right:4px}}
 .block:hover{border-color:var(--line)}
 .block.sel{border-color:var(--acc);background:color-mix(in srgb,var(--acc) 5%,transparent)}
 .b-head{position:absolute;top:-10px;left:10px;right:10px;display:flex;align-items:center;gap:8px;pointer-events:none}
@@ -170,12 +171,16 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
 .be-ce a,.be-quote-ce a{color:var(--acc)}
 .be-ce sup.fn-ref{color:var(--acc);font-weight:700}
 .be-quote-ce{margin:0;padding:4px 0 4px 16px;border-left:3px solid var(--acc);font:italic 400 19px/1.6 var(--font-body);outline:none;min-height:1.6em;overflow-wrap:anywhere}
-.be-quote .be-quote-cite{margin-top:8px;min-height:40px;font-size:15px}
+.be-quote .be-quote-cite{margin-top:6px;min-height:36px !important;padding:6px 10px !important;font-size:15px !important;color:var(--mut);background:transparent !important;border-color:transparent !important}
+.be-quote .be-quote-cite:hover{border-color:var(--line) !important}
+.be-quote .be-quote-cite:focus{color:var(--ink);background:var(--bg-1) !important;border-color:var(--acc) !important}
+/* a block's settings show while it is selected or being edited */
+.block:not(.sel):not(:focus-within) .be-more{display:none}
 .be-heading{display:grid;gap:8px}
 .be-levels{justify-self:start}
 .be-levels button{padding:4px 11px;font-size:12.5px}
 .be-h-text{border:0 !important;background:none !important;box-shadow:none !important;padding:2px 0 !important;min-height:0 !important;font-family:var(--font-display) !important;
-  font-weight:700;letter-spacing:-.01em;color:var(--ink)}
+  font-weight:700 !important;letter-spacing:-.01em;color:var(--ink)}
 .be-h-text.h2{font-size:27px !important}
 .be-h-text.h3{font-size:22px !important}
 .be-h-text.h4{font-size:18.5px !important}
@@ -257,9 +262,9 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
 .picker-sheet.as-pop .surface-head,.picker-sheet.as-pop .surface-body{padding-left:16px;padding-right:16px}
 .picker-sheet.as-pop .surface-head{padding-top:6px;padding-bottom:6px}
 .editor-scrim.pop-scrim{background:transparent}
-.bp-grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(122px,1fr));gap:8px}
-.bp-tile{display:flex;flex-direction:column;align-items:flex-start;gap:8px;min-height:78px;padding:12px;border-radius:14px;border:1.5px solid var(--line);background:var(--surface-2);
-  color:var(--ink);font:600 14px/1.25 var(--font-display);text-align:left;cursor:pointer}
+.bp-grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(128px,1fr));gap:8px}
+.bp-tile{display:flex;flex-direction:column;align-items:flex-start;gap:8px;min-height:78px;padding:12px 11px;border-radius:14px;border:1.5px solid var(--line);background:var(--surface-2);
+  color:var(--ink);font:600 13.5px/1.25 var(--font-display);text-align:left;cursor:pointer;overflow-wrap:anywhere}
 .bp-tile:hover{border-color:var(--acc)}
 .bp-ico{width:30px;height:30px;display:grid;place-items:center;border-radius:9px;background:color-mix(in srgb,var(--acc) 13%,transparent);color:var(--acc)}
 .bp-ico .tico{width:18px;height:18px}
