@@ -112,6 +112,15 @@ export function mount(context) {
   ed.wireCanvas();
   ed.wireTitle();
   syncTools(ed);
+  // the rails take their columns only when other screens have put something in them
+  const grid = doc.getElementById('editorGrid');
+  const syncRails = () => {
+    grid?.classList.toggle('has-rail', !!doc.getElementById('settingsRail')?.childElementCount);
+    grid?.classList.toggle('has-rough', !!doc.getElementById('roughRail')?.childElementCount);
+  };
+  const rails = new win.MutationObserver(syncRails);
+  for (const id of ['settingsRail', 'roughRail']) { const el = doc.getElementById(id); if (el) rails.observe(el, { childList: true }); }
+  syncRails();
   // tools of screens that load later appear the next time the editor is shown
   new win.MutationObserver(() => { if (doc.getElementById('v-editor')?.classList.contains('on')) syncTools(ed); })
     .observe(doc.getElementById('v-editor'), { attributes: true, attributeFilter: ['class'] });

@@ -117,19 +117,16 @@ export const EDITOR_CSS = `
 .ed-rough,.ed-rail{display:none}
 .ed-col{padding:18px 0 0;min-width:0}
 @media (min-width:900px){
-  .ed-grid{width:auto;max-width:1180px;display:grid;grid-template-columns:minmax(0,1fr) 210px;gap:28px;padding:0 24px}
-  .ed-grid:has(> .ed-rail:empty){grid-template-columns:minmax(0,1fr)}
+  .ed-grid{width:auto;max-width:1180px;display:grid;grid-template-columns:minmax(0,1fr);gap:28px;padding:0 24px}
+  .ed-grid.has-rail{grid-template-columns:minmax(0,1fr) 210px}
   .ed-col{width:100%;max-width:700px;margin:0 auto;padding-top:26px}
-  .ed-rail{display:block;position:sticky;top:72px;align-self:start;padding-top:26px}
-  .ed-rail:empty{display:none}
+  .has-rail > .ed-rail{display:block;position:sticky;top:72px;align-self:start;padding-top:26px}
 }
 @media (min-width:1200px){
-  .ed-grid{max-width:1360px;grid-template-columns:180px minmax(0,1fr) 210px}
-  .ed-grid:has(> .ed-rail:empty){grid-template-columns:180px minmax(0,1fr)}
-  .ed-grid:has(> .ed-rough:empty){grid-template-columns:minmax(0,1fr) 210px}
-  .ed-grid:has(> .ed-rough:empty):has(> .ed-rail:empty){grid-template-columns:minmax(0,1fr)}
-  .ed-rough{display:block;position:sticky;top:72px;align-self:start;padding-top:26px}
-  .ed-rough:empty{display:none}
+  .ed-grid{max-width:1360px}
+  .ed-grid.has-rough{grid-template-columns:180px minmax(0,1fr)}
+  .ed-grid.has-rough.has-rail{grid-template-columns:180px minmax(0,1fr) 210px}
+  .has-rough > .ed-rough{display:block;position:sticky;top:72px;align-self:start;padding-top:26px}
 }
 .ed-title{display:block;width:100%;border:0 !important;background:none !important;box-shadow:none !important;padding:6px 0 !important;min-height:0 !important;
   font:700 clamp(28px,5vw,38px)/1.15 var(--font-display) !important;letter-spacing:-.02em;color:var(--ink)}
@@ -323,8 +320,8 @@ body.focus-mode .ed-tools > :not([data-keep-focus]),body.focus-mode .ed-status,b
 body.focus-mode #focusExitBtn{display:inline-flex}
 body.focus-mode .ed-main{grid-template-columns:auto auto 1fr}
 body.focus-mode .ed-rail{display:none !important}
-body.focus-mode .ed-grid:has(> .ed-rail){grid-template-columns:minmax(0,1fr)}
-@media (min-width:1200px){body.focus-mode .ed-grid:has(> .ed-rough:not(:empty)){grid-template-columns:180px minmax(0,1fr)}}
+body.focus-mode .ed-grid.has-rail{grid-template-columns:minmax(0,1fr)}
+@media (min-width:1200px){body.focus-mode .ed-grid.has-rough{grid-template-columns:180px minmax(0,1fr)}}
 body.focus-mode .ed-actions{opacity:.35}
 body.focus-mode .ed-actions:hover,body.focus-mode .ed-actions:focus-within{opacity:1}
 body.focus-mode .adddiv:not(.last){opacity:0}
