@@ -118,6 +118,33 @@ test('focus mode, Escape through sheets and menus, Tab held in an open sheet', a
   assert.equal(await page.locator('#templatePicker').getAttribute('inert'), '', 'a closed sheet is inert');
 });
 
+test('Cmd+S and Cmd+Enter reach the editor session; the arrow keys walk between blocks', async (t) => {
+  const page = await openEditor(t, env);
+  await setDoc(page, [{ id: 'b1', type: 'heading', level: 2, text: 'Head' }, { id: 'b2', type: 'text', html: 'one' }, { id: 'b3', type: 'text', html: 'two' }]);
+  // what the session screen provides, recorded
+  await page.evaluate(() => {
+    window.__calls = [];
+    window.saveDraftNow = () => window.__calls.push('save');
+    window.openPrepublishCheck = () => { window.__calls.push('check'); throw Object.assign(new Error('The check could not run'), { status: 500 }); };
+  });
+  await card(page, 1).locator('.be-ce').click();
+  await page.keyboard.press('Control+s');
+  await page.keyboard.press('Control+Enter');
+  await page.waitForSelector('#errOverlay:not([hidden])');
+  assert.equal(await page.locator('#errTitle').textContent(), 'Check failed');
+  assert.deepEqual(await page.evaluate(() => window.__calls), ['save', 'check']);
+  await page.keyboard.press('Escape');
+
+  await card(page, 1).locator('.be-ce').click();
+  await page.keyboard.press('Home');
+  await page.keyboard.press('ArrowUp');
+  assert.equal(await active(page), 'be-h-text h2');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.type('>');
+  assert.deepEqual((await docOf(page)).blocks.map((b) => b.html ?? b.text), ['Head', 'one', '&gt;two'], 'down from the heading, then down out of "one"');
+});
+
 test('the formatting bar on a selection: bold, italic, inline code, links with the URL rules, post search', async (t) => {
   const page = await openEditor(t, env, { width: 1280 });
   await page.keyboard.type('Make this bold');

@@ -69,7 +69,7 @@ export function makeEditors(ed) {
       value: block.text ?? '', 'data-field': 'main',
     });
     input.addEventListener('input', () => { block.text = input.value; dirty(); });
-    input.addEventListener('keydown', (e) => ed.headingEnter(e, block));
+    input.addEventListener('keydown', (e) => ed.headingKey(e, block));
     const levels = choiceRow('Heading level', [[2, 'H2'], [3, 'H3'], [4, 'H4']].map(([n, t]) => [String(n), t]), String(level), (v) => {
       block.level = Number(v);
       input.className = 'be-h-text h' + v;

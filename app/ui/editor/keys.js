@@ -11,6 +11,8 @@ export function keyAction(e, { editorShown, inField }) {
   if (mod && !e.altKey && e.shiftKey && k === 'f') return 'focus';
   if (mod && !e.altKey && k === 'z' && editorShown && !inField) return e.shiftKey ? 'redo' : 'undo';
   if (mod && !e.altKey && e.shiftKey && (e.key === 'ArrowUp' || e.key === 'ArrowDown') && editorShown) return e.key === 'ArrowUp' ? 'moveUp' : 'moveDown';
+  if (mod && !e.altKey && !e.shiftKey && k === 's') return 'save';
+  if (mod && !e.altKey && !e.shiftKey && e.key === 'Enter' && editorShown) return 'check';
   if (e.key === 'Escape') return 'escape';
   return null;
 }
@@ -84,6 +86,18 @@ export function installKeys(ed) {
     }
     if (action === 'palette') { e.preventDefault(); e.stopPropagation(); ed.toggleCmdk(); return; }
     if (action === 'focus') { e.preventDefault(); e.stopPropagation(); toggleFocusMode(); return; }
+    // saving and the pre-publish check belong to the editor session; the browser's own save never opens
+    if (action === 'save') {
+      e.preventDefault();
+      if (editorShown()) win.saveDraftNow?.();
+      return;
+    }
+    if (action === 'check') {
+      if (typeof win.openPrepublishCheck !== 'function') return;
+      e.preventDefault();
+      Promise.resolve().then(() => win.openPrepublishCheck()).catch((err) => ed.showError(err, { title: 'Check failed' }));
+      return;
+    }
     if (action === 'undo' || action === 'redo') {
       if (ed.cmdkOpen() || ed.surfaces.anyOpen()) return;
       e.preventDefault();

@@ -125,6 +125,8 @@ export function installTextBlocks(ed) {
         enter(el, block);
       } else if (e.key === 'Backspace' && !e.altKey && !e.metaKey && !e.ctrlKey && !e.shiftKey) {
         backspace(el, block, e);
+      } else if ((e.key === 'ArrowUp' || e.key === 'ArrowDown') && !e.altKey && !e.metaKey && !e.ctrlKey && !e.shiftKey) {
+        if (onEdgeLine(el, e.key === 'ArrowUp')) neighbour(e, block, e.key === 'ArrowUp' ? -1 : 1);
       }
     });
     // Paragraph and line-break input that arrives without a key (on-screen keyboards, dictation).
@@ -139,7 +141,35 @@ export function installTextBlocks(ed) {
     return el;
   }
 
-  // Enter in a heading's field starts a text block after it.
+  // Whether the caret sits on the editable's first (or last) line.
+  function onEdgeLine(el, first) {
+    const range = rangeIn(win, el);
+    if (!range || !range.collapsed) return false;
+    const box = el.getBoundingClientRect();
+    const rects = range.getClientRects();
+    const caret = rects.length ? rects[0] : null;
+    if (!caret || !caret.height) return true;
+    const line = caret.height;
+    return first ? caret.top - box.top < line * 0.8 : box.bottom - caret.bottom < line * 0.8;
+  }
+
+  // The arrow keys walk out of a block's text into its neighbour's.
+  function neighbour(e, block, dir) {
+    const next = blocks()[indexOf(block.id) + dir];
+    if (!next) return;
+    e.preventDefault();
+    ed.focusBlock(next.id, dir < 0 ? 'end' : 'start');
+  }
+
+  // Enter in a heading's field starts a text block after it; the arrow keys leave it.
+  function headingKey(e, block) {
+    if ((e.key === 'ArrowUp' || e.key === 'ArrowDown') && !e.altKey && !e.metaKey && !e.ctrlKey && !e.shiftKey) {
+      neighbour(e, block, e.key === 'ArrowUp' ? -1 : 1);
+      return;
+    }
+    headingEnter(e, block);
+  }
+
   function headingEnter(e, block) {
     if (e.key !== 'Enter' || e.isComposing || e.shiftKey || e.metaKey || e.ctrlKey || e.altKey) return;
     e.preventDefault();
@@ -152,7 +182,7 @@ export function installTextBlocks(ed) {
     ed.focusBlock(next.id, 'start');
   }
 
-  Object.assign(ed, { editable, syncEditable: sync, headingEnter, readEditable });
+  Object.assign(ed, { editable, syncEditable: sync, headingKey, readEditable });
 
   // Caret placement of focusBlock: 'start', 'end' or a character offset.
   ed.placeIn = (el, where) => {
