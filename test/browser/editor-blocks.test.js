@@ -179,8 +179,19 @@ test('a template seeds guide text as placeholders that publish nothing', async (
   await page.keyboard.type('My own opening.');
   assert.equal(await bodyOf(page), 'My own opening.\n');
 
-  // the loose playground of a template is left out of the seed
+  // kept only in the page: the Write landing leads back to it, and closing the page asks first
   await page.click('#editorBack');
+  await page.click('#continuePostBtn');
+  assert.equal(await bodyOf(page), 'My own opening.\n');
+  const asked = new Promise((resolve) => page.once('dialog', async (d) => { resolve(d.type()); await d.accept(); }));
+  await page.close({ runBeforeUnload: true });
+  assert.equal(await asked, 'beforeunload');
+});
+
+test('a template without its loose playground, and a blank post when the templates cannot load', async (t) => {
+  const page = await openApp(t, env);
+
+  // the loose playground of a template is left out of the seed
   await newPost(page, 'interactive');
   assert.ok(!(await typesOf(page)).includes('playground'));
 

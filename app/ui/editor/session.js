@@ -18,6 +18,7 @@ const NEWPOST_MARKUP = `
 <div class="np-body" id="newpostBody">
   <p class="lead">Pick a template to start, or go blank — then write and publish straight to your repo.</p>
   <div id="untitledRecovery" hidden></div>
+  <button type="button" class="btn ghost np-continue" id="continuePostBtn" hidden>Continue the post you were writing</button>
   <button type="button" class="btn np-start" id="newPostBtn">＋ Start a new post</button>
 </div>`;
 
@@ -85,6 +86,17 @@ export function installSession(ed) {
 
   const openNewPost = () => ed.openTemplatePicker();
 
+  // Whether the document holds anything worth keeping (empty text, quote and heading blocks do not).
+  function hasContent() {
+    return (ed.state.doc.blocks || []).some((b) => {
+      if (!b || typeof b !== 'object') return false;
+      if (b.type === 'heading') return !!String(b.text ?? '').trim();
+      if (b.type === 'text' || b.type === 'quote') return !!String(b.html ?? '').replace(/<[^>]*>/g, '').trim();
+      return true;
+    }) || !!String(ed.state.meta.title ?? '').trim();
+  }
+  const unsaved = () => $('editorStatus')?.dataset.save === 'dirty' && hasContent();
+
   // The Write section's landing.
   function enterNewPost() {
     if (!drawView(doc, 'v-newpost', 'newpostBody', NEWPOST_MARKUP)) return;
@@ -92,9 +104,20 @@ export function installSession(ed) {
     if (btn && !btn.dataset.wired) {
       btn.dataset.wired = '1';
       btn.addEventListener('click', openNewPost);
+      $('continuePostBtn')?.addEventListener('click', () => ed.go('editor'));
     }
+    // the post in the editor is kept only in this page: the way back to it
+    const cont = $('continuePostBtn');
+    if (cont) cont.hidden = !(ed.state.slug === null && unsaved());
     win.refreshUntitledRecovery?.();
   }
+
+  // Closing the page with writing that is kept nowhere else asks first.
+  win.addEventListener('beforeunload', (e) => {
+    if (!unsaved()) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
 
   function wireTitle() {
     const title = $('postTitle');
@@ -107,5 +130,5 @@ export function installSession(ed) {
     });
   }
 
-  Object.assign(ed, { setSaveState, markDirty, updateWordCount, takeUp, startNewPost, openNewPost, enterNewPost, wireTitle, editSeq: () => editSeq });
+  Object.assign(ed, { setSaveState, markDirty, updateWordCount, takeUp, startNewPost, openNewPost, enterNewPost, wireTitle, hasContent, editSeq: () => editSeq });
 }

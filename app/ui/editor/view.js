@@ -68,6 +68,8 @@ export function editorMarkup(tico) {
 
 export const EDITOR_CSS = `
 #v-editor{padding-bottom:40px}
+.np-body{display:grid;gap:12px}
+.np-body .lead{margin:0 0 6px}
 #v-editor .editor-top{display:none}
 .ed-bar{position:sticky;top:0;z-index:40;background:color-mix(in srgb,var(--bg) 88%,transparent);-webkit-backdrop-filter:blur(16px);backdrop-filter:blur(16px);
   border-bottom:1px solid var(--line);padding:8px max(12px,env(safe-area-inset-right)) 8px max(12px,env(safe-area-inset-left))}
