@@ -145,6 +145,33 @@ test('Cmd+S and Cmd+Enter reach the editor session; the arrow keys walk between 
   assert.deepEqual((await docOf(page)).blocks.map((b) => b.html ?? b.text), ['Head', 'one', '&gt;two'], 'down from the heading, then down out of "one"');
 });
 
+test('the toolbar menus list the tools the page has, one open at a time', async (t) => {
+  const page = await openEditor(t, env, { width: 1280 });
+  await page.keyboard.type('x');
+  assert.equal(await shown(page, '#aiMenu'), false, 'no menu without its tools');
+  await page.evaluate(() => {
+    window.__ran = [];
+    for (const fn of ['runEditorPass', 'openReferences', 'openSharePreview']) window[fn] = () => window.__ran.push(fn);
+  });
+  await page.click('#editorBack');
+  await page.click('#continuePostBtn');
+  assert.deepEqual(await page.locator('#checksMenu .ed-menu-list button').allTextContents(), ['References & footnotes', 'Share & SEO preview']);
+  await page.click('#aiMenu .ed-menu-btn');
+  assert.equal(await shown(page, '#aiMenu .ed-menu-list'), true);
+  await page.click('#checksMenu .ed-menu-btn');
+  assert.equal(await shown(page, '#aiMenu .ed-menu-list'), false, 'opening one closes the other');
+  await page.keyboard.press('Escape');
+  assert.equal(await shown(page, '#checksMenu .ed-menu-list'), false, 'Escape in the toolbar');
+  assert.equal(await page.locator('#checksMenu .ed-menu-btn').getAttribute('aria-expanded'), 'false');
+  await page.click('#checksMenu .ed-menu-btn');
+  await page.click('#checksMenu .ed-menu-list button >> nth=1');
+  assert.equal(await shown(page, '#checksMenu .ed-menu-list'), false);
+  await page.click('#aiMenu .ed-menu-btn');
+  await page.click('#postTitle');
+  assert.equal(await shown(page, '#aiMenu .ed-menu-list'), false, 'a click outside closes it');
+  assert.deepEqual(await page.evaluate(() => window.__ran), ['openSharePreview']);
+});
+
 test('the formatting bar on a selection: bold, italic, inline code, links with the URL rules, post search', async (t) => {
   const page = await openEditor(t, env, { width: 1280 });
   await page.keyboard.type('Make this bold');
