@@ -54,6 +54,13 @@ Object.assign(window, {
   maybeFirstRunQA: firstRun.maybeFirstRunQA, startOnboardingQA: firstRun.startOnboardingQA,
 });
 
+// The command palette answers ⌘K on every screen; its chunk loads on the first press.
+window.addEventListener('keydown', (e) => {
+  if (typeof window.openCmdk === 'function' || !(e.metaKey || e.ctrlKey) || e.shiftKey || e.altKey || String(e.key).toLowerCase() !== 'k') return;
+  e.preventDefault();
+  screens.ensure('editor').then((ok) => { if (ok) window.openCmdk?.(); });
+}, true);
+
 install.start();
 boot.applyBrandName();
 boot.dispatch();

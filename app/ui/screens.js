@@ -8,6 +8,8 @@ export const SCREEN_OF_VIEW = Object.freeze({
   'topics-settings': 'topics',
   connect: 'connect',
   settings: 'settings',
+  editor: 'editor',
+  newpost: 'editor',
 });
 
 // folder -> chunk address, filled in by the build

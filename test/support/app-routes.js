@@ -54,6 +54,8 @@ export const ONBOARDED_KEY = 'zund.studio.onboarded';
 export async function seed(target, values) {
   const all = CONFIG_KEY in values && !(ONBOARDED_KEY in values) ? { [ONBOARDED_KEY]: '1', ...values } : values;
   await target.addInitScript((entries) => {
+    // frames of other origins inside the page (video players) have no say in the app's storage
+    if (window !== window.top) return;
     if (sessionStorage.getItem('__seeded')) return;
     sessionStorage.setItem('__seeded', '1');
     for (const [k, v] of entries) localStorage.setItem(k, v);

@@ -1,0 +1,99 @@
+// Undo and redo of structural steps. Each step holds the whole block list, but a block record that
+// has not changed since the last step is the same frozen record in both, and strings (image data
+// among them) are never copied: a step costs what changed, not the document's size.
+
+export const HISTORY_CAP = 50;
+
+// A frozen copy of a value: objects and arrays copied, strings and numbers shared (they are immutable).
+function frozenCopy(v) {
+  if (v === null || typeof v !== 'object') return v;
+  if (Object.isFrozen(v) && isDeepFrozen(v)) return v;
+  const out = Array.isArray(v) ? v.map(frozenCopy) : Object.fromEntries(Object.entries(v).map(([k, x]) => [k, frozenCopy(x)]));
+  return Object.freeze(out);
+}
+
+function isDeepFrozen(v) {
+  if (v === null || typeof v !== 'object') return true;
+  if (!Object.isFrozen(v)) return false;
+  return Object.values(v).every(isDeepFrozen);
+}
+
+// A working copy the editors may change in place.
+export function thaw(v) {
+  if (v === null || typeof v !== 'object') return v;
+  return Array.isArray(v) ? v.map(thaw) : Object.fromEntries(Object.entries(v).map(([k, x]) => [k, thaw(x)]));
+}
+
+export function sameValue(a, b) {
+  if (a === b) return true;
+  if (a === null || b === null || typeof a !== 'object' || typeof b !== 'object') return false;
+  if (Array.isArray(a) !== Array.isArray(b)) return false;
+  const ka = Object.keys(a);
+  const kb = Object.keys(b);
+  if (ka.length !== kb.length) return false;
+  for (const k of ka) if (!Object.prototype.hasOwnProperty.call(b, k) || !sameValue(a[k], b[k])) return false;
+  return true;
+}
+
+// getBlocks() -> the live list; setBlocks(list) installs a restored one.
+export function makeHistory({ getBlocks, setBlocks, cap = HISTORY_CAP }) {
+  let undo = [];
+  let redo = [];
+  // live block record -> the frozen record last taken from it
+  let taken = new WeakMap();
+
+  function snapshot() {
+    const blocks = getBlocks();
+    return Object.freeze(blocks.map((b) => {
+      if (b === null || typeof b !== 'object') return b;
+      const last = taken.get(b);
+      if (last && sameValue(b, last)) return last;
+      const rec = frozenCopy(b);
+      taken.set(b, rec);
+      return rec;
+    }));
+  }
+
+  // Working records of a step, each remembered as taken from its frozen record.
+  function restore(step) {
+    const list = step.map((rec) => {
+      if (rec === null || typeof rec !== 'object') return rec;
+      const live = thaw(rec);
+      taken.set(live, rec);
+      return live;
+    });
+    setBlocks(list);
+  }
+
+  function push() {
+    if (!Array.isArray(getBlocks())) return false;
+    undo.push(snapshot());
+    if (undo.length > cap) undo.splice(0, undo.length - cap);
+    redo = [];
+    return true;
+  }
+
+  function move(from, to) {
+    if (!from.length || !Array.isArray(getBlocks())) return false;
+    to.push(snapshot());
+    if (to.length > cap) to.splice(0, to.length - cap);
+    restore(from.pop());
+    return true;
+  }
+
+  return {
+    push,
+    undo: () => move(undo, redo),
+    redo: () => move(redo, undo),
+    clear() { undo = []; redo = []; taken = new WeakMap(); },
+    get canUndo() { return undo.length > 0; },
+    get canRedo() { return redo.length > 0; },
+    get depth() { return { undo: undo.length, redo: redo.length }; },
+    // the distinct records the steps hold, for measuring
+    records() {
+      const seen = new Set();
+      for (const step of undo.concat(redo)) for (const r of step) seen.add(r);
+      return seen.size;
+    },
+  };
+}

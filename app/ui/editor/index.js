@@ -1,0 +1,153 @@
+// The editor's chunk: the block canvas and its editors, undo, reordering, the slash menu, the
+// command palette and key map, the formatting bar and paste, and the Write section's new-post entry.
+import { makeH, makeIcon } from './dom.js';
+import { defaults, makeIds } from './model.js';
+import { makeHistory } from './history.js';
+import { makeSurfaces } from './surfaces.js';
+import { installSession, newMeta } from './session.js';
+import { installPaste } from './paste.js';
+import { installTextBlocks } from './textblock.js';
+import { installCanvas } from './canvas.js';
+import { installDrag } from './drag.js';
+import { installSlash, makeInsertActions } from './slash.js';
+import { installPicker } from './picker.js';
+import { installPalette } from './palette.js';
+import { installKeys } from './keys.js';
+import { installFormat } from './format.js';
+import { EDITOR_CSS, EDITOR_STYLE_ID, MENU_ITEMS, OPTIONAL_TOOLS, editorMarkup } from './view.js';
+import { injectStyle } from '../lib/draw.js';
+
+let mounted = null;
+
+function drawEditor(ed) {
+  const { doc } = ed;
+  const view = doc.getElementById('v-editor');
+  if (!view || doc.getElementById('editorBar')) return;
+  const holder = doc.createElement('div');
+  holder.innerHTML = editorMarkup(ed.tico);
+  // the shell's own back and theme buttons keep their wiring and move into the bar
+  const back = doc.getElementById('editorBack');
+  const theme = doc.getElementById('themeToggleEditor');
+  holder.querySelector('.ed-back-slot').replaceWith(...(back ? [back] : []));
+  holder.querySelector('.ed-theme-slot').replaceWith(...(theme ? [theme] : []));
+  if (back) back.setAttribute('data-keep-focus', '');
+  view.querySelector(':scope > .editor-top')?.remove();
+  view.querySelector(':scope > .wrap')?.remove();
+  view.append(...holder.childNodes);
+}
+
+// Tools, menu items and action buttons of other screens show once the page has them.
+function syncTools(ed) {
+  const { doc, win } = ed;
+  for (const [id, fn] of OPTIONAL_TOOLS) {
+    const el = doc.getElementById(id);
+    if (el) el.hidden = typeof win[fn] !== 'function';
+  }
+  for (const menuId of new Set(MENU_ITEMS.map(([m]) => m))) {
+    const menu = doc.getElementById(menuId);
+    const list = menu?.querySelector('.ed-menu-list');
+    if (!list) continue;
+    list.replaceChildren();
+    for (const [m, fn, label] of MENU_ITEMS) {
+      if (m !== menuId || typeof win[fn] !== 'function') continue;
+      list.append(ed.h('button', { type: 'button', role: 'menuitem', text: label, onclick: () => win[fn]() }));
+    }
+    menu.hidden = !list.childElementCount;
+  }
+}
+
+function wireBar(ed) {
+  const { doc, win } = ed;
+  const $ = (id) => doc.getElementById(id);
+  const on = (id, fn) => $(id)?.addEventListener('click', fn);
+  on('undoBtn', () => ed.undoBlocks());
+  on('redoBtn', () => ed.redoBlocks());
+  on('focusBtn', () => ed.toggleFocusMode());
+  on('focusExitBtn', () => ed.setFocusMode(false));
+  on('cmdkBtn', () => ed.openCmdk());
+  on('addBlockEnd', () => ed.openPicker(null, $('addBlockEnd')));
+  on('importMdBtn', () => ed.openMarkdownImport());
+  for (const [id, fn] of OPTIONAL_TOOLS) on(id, () => win[fn]?.());
+  for (const m of doc.querySelectorAll('#editorBar .ed-menu')) ed.wireMenu(m);
+  ed.refreshUndo = () => {
+    const u = $('undoBtn');
+    const r = $('redoBtn');
+    if (u) u.disabled = !ed.history.canUndo;
+    if (r) r.disabled = !ed.history.canRedo;
+  };
+  ed.afterRender = () => ed.refreshUndo();
+}
+
+export function createEditor(context) {
+  const { doc, win } = context;
+  const h = makeH(doc);
+  const ids = makeIds();
+  const state = { doc: { version: 1, blocks: [] }, meta: newMeta(), selectedId: null, slug: null };
+  const ed = {
+    ...context, h, ids, state, icon: makeIcon(doc, context.tico), mkId: ids.mkId,
+    history: makeHistory({ getBlocks: () => state.doc?.blocks, setBlocks: (b) => { state.doc.blocks = b; } }),
+  };
+  ed.surfaces = makeSurfaces({ doc, win, layers: context.layers, h });
+  installSession(ed);
+  installPaste(ed);
+  installTextBlocks(ed);
+  installCanvas(ed);
+  installDrag(ed);
+  installSlash(ed);
+  ed.INSERT_ACTIONS = makeInsertActions(ed);
+  installPicker(ed);
+  installPalette(ed);
+  installKeys(ed);
+  installFormat(ed);
+  return ed;
+}
+
+export function mount(context) {
+  if (mounted) return mounted;
+  const { doc, win } = context;
+  injectStyle(doc, EDITOR_STYLE_ID, EDITOR_CSS);
+  const ed = createEditor(context);
+  drawEditor(ed);
+  wireBar(ed);
+  ed.wireCanvas();
+  ed.wireTitle();
+  syncTools(ed);
+  // the rails take their columns only when other screens have put something in them
+  const grid = doc.getElementById('editorGrid');
+  const syncRails = () => {
+    grid?.classList.toggle('has-rail', !!doc.getElementById('settingsRail')?.childElementCount);
+    grid?.classList.toggle('has-rough', !!doc.getElementById('roughRail')?.childElementCount);
+  };
+  const rails = new win.MutationObserver(syncRails);
+  for (const id of ['settingsRail', 'roughRail']) { const el = doc.getElementById(id); if (el) rails.observe(el, { childList: true }); }
+  syncRails();
+  // tools of screens that load later appear the next time the editor is shown
+  new win.MutationObserver(() => { if (doc.getElementById('v-editor')?.classList.contains('on')) syncTools(ed); })
+    .observe(doc.getElementById('v-editor'), { attributes: true, attributeFilter: ['class'] });
+  ed.renderBlocks();
+
+  // The open post for the screens around the editor: read, replaced whole, or spliced.
+  Object.defineProperty(win, 'doc', {
+    configurable: true,
+    get: () => ed.state.doc,
+    set: (d) => { ed.state.doc = d && Array.isArray(d.blocks) ? d : { version: 1, blocks: [] }; ed.ids.raisePast(ed.state.doc.blocks); },
+  });
+  Object.defineProperty(win, 'meta', { configurable: true, get: () => ed.state.meta, set: (m) => { ed.state.meta = m && typeof m === 'object' ? m : newMeta(); } });
+  Object.defineProperty(win, 'selectedId', { configurable: true, get: () => ed.state.selectedId });
+
+  mounted = {
+    renderBlocks: ed.renderBlocks, rerenderBlock: ed.rerenderBlock, blockEditor: ed.blockEditor, renderBlockEl: ed.renderBlockEl,
+    selectBlock: ed.selectBlock, addBlock: ed.addBlock, moveBlock: ed.moveBlock, deleteBlock: ed.deleteBlock,
+    bulkAddImageBlocks: ed.bulkAddImageBlocks, mkId: ed.mkId, defaults,
+    pushHistory: ed.pushHistory, undoBlocks: ed.undoBlocks, redoBlocks: ed.redoBlocks,
+    openPicker: ed.openPicker, closePicker: ed.closePicker, openTemplatePicker: ed.openTemplatePicker, chooseTemplate: ed.chooseTemplate,
+    importMarkdownText: ed.importMarkdownText, looksLikeMarkdown: ed.looksLikeMarkdown, sanitiseHtml: ed.sanitiseHtml,
+    INSERT_ACTIONS: ed.INSERT_ACTIONS, wireSlashMenu: ed.wireSlashMenu, closeSlashMenu: ed.closeSlashMenu,
+    openCmdk: ed.openCmdk, closeCmdk: ed.closeCmdk, toggleFocusMode: ed.toggleFocusMode,
+    wrapInlineCode: ed.wrapInlineCode, openLinkPopover: ed.openLinkPopover, closeLinkPopover: ed.closeLinkPopover,
+    maybeAutoformat: ed.maybeAutoformat, placeCaretEnd: ed.placeCaretEnd,
+    markDirty: ed.markDirty, setSaveState: ed.setSaveState, updateWordCount: ed.updateWordCount, editorTakeUp: ed.takeUp,
+    startNewPost: ed.startNewPost, openNewPost: ed.openNewPost, enterNewPost: ed.enterNewPost,
+  };
+  return mounted;
+}

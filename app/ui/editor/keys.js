@@ -1,0 +1,129 @@
+// The editor's key map (run before the blocks' own keys), focus mode and the toolbar menus.
+import { focusMeter } from './model.js';
+
+const METER_MS = 1500;
+
+// Where a key press goes: the action's name, or null. `ctx`: {editorShown, inField}.
+export function keyAction(e, { editorShown, inField }) {
+  const mod = e.metaKey || e.ctrlKey;
+  const k = String(e.key || '').toLowerCase();
+  if (mod && !e.altKey && k === 'k' && !e.shiftKey) return 'palette';
+  if (mod && !e.altKey && e.shiftKey && k === 'f') return 'focus';
+  if (mod && !e.altKey && k === 'z' && editorShown && !inField) return e.shiftKey ? 'redo' : 'undo';
+  if (mod && !e.altKey && e.shiftKey && (e.key === 'ArrowUp' || e.key === 'ArrowDown') && editorShown) return e.key === 'ArrowUp' ? 'moveUp' : 'moveDown';
+  if (mod && !e.altKey && !e.shiftKey && k === 's') return 'save';
+  if (mod && !e.altKey && !e.shiftKey && e.key === 'Enter' && editorShown) return 'check';
+  if (e.key === 'Escape') return 'escape';
+  return null;
+}
+
+export const isField = (el) => !!el && (el.isContentEditable || /^(?:INPUT|TEXTAREA|SELECT)$/.test(el.tagName));
+
+export function installKeys(ed) {
+  const { doc, win, toast } = ed;
+  let meterTimer = null;
+
+  const editorShown = () => !!doc.getElementById('v-editor')?.classList.contains('on');
+  const meter = () => doc.getElementById('focusMeter');
+
+  function refreshMeter() {
+    const m = meter();
+    if (m) m.textContent = focusMeter(ed.state.doc.blocks);
+  }
+
+  function setFocusMode(on) {
+    doc.body.classList.toggle('focus-mode', on);
+    const m = meter();
+    if (m) m.hidden = !on;
+    clearInterval(meterTimer);
+    meterTimer = null;
+    for (const b of doc.querySelectorAll('[data-focus-toggle]')) b.setAttribute('aria-pressed', String(on));
+    if (on) {
+      refreshMeter();
+      meterTimer = setInterval(refreshMeter, METER_MS);
+      toast('Focus mode — Esc to exit');
+    }
+  }
+
+  function toggleFocusMode() {
+    const on = doc.body.classList.contains('focus-mode');
+    if (!on && !editorShown()) return false;
+    setFocusMode(!on);
+    return !on;
+  }
+
+  // The toolbar's disclosure menus: one open at a time.
+  function closeMenus(except) {
+    let closed = false;
+    for (const m of doc.querySelectorAll('.ed-menu.open')) {
+      if (m === except) continue;
+      m.classList.remove('open');
+      m.querySelector('[aria-expanded]')?.setAttribute('aria-expanded', 'false');
+      closed = true;
+    }
+    return closed;
+  }
+
+  function escape(e) {
+    if (ed.cmdkOpen()) return ed.closeCmdk();
+    if (ed.closeSlashMenu()) return true;
+    if (typeof win.closeComposeSheet === 'function' && win.closeComposeSheet()) return true;
+    if (ed.formatEscape()) return true;
+    if (e.target?.closest?.('.ed-bar') && closeMenus()) return true;
+    if (doc.body.classList.contains('focus-mode') && !doc.querySelector('.picker-sheet.open, .surface--sheet[aria-hidden="false"]')) {
+      setFocusMode(false);
+      return true;
+    }
+    return false;
+  }
+
+  function onKey(e) {
+    const action = keyAction(e, { editorShown: editorShown(), inField: isField(doc.activeElement) });
+    if (!action) return;
+    if (action === 'escape') {
+      if (escape(e)) { e.preventDefault(); e.stopPropagation(); }
+      return;
+    }
+    if (action === 'palette') { e.preventDefault(); e.stopPropagation(); ed.toggleCmdk(); return; }
+    if (action === 'focus') { e.preventDefault(); e.stopPropagation(); toggleFocusMode(); return; }
+    // saving and the pre-publish check belong to the editor session; the browser's own save never opens
+    if (action === 'save') {
+      e.preventDefault();
+      if (editorShown()) win.saveDraftNow?.();
+      return;
+    }
+    if (action === 'check') {
+      if (typeof win.openPrepublishCheck !== 'function') return;
+      e.preventDefault();
+      Promise.resolve().then(() => win.openPrepublishCheck()).catch((err) => ed.showError(err, { title: 'Check failed' }));
+      return;
+    }
+    if (action === 'undo' || action === 'redo') {
+      if (ed.cmdkOpen() || ed.surfaces.anyOpen()) return;
+      e.preventDefault();
+      if (action === 'undo') ed.undoBlocks(); else ed.redoBlocks();
+      return;
+    }
+    const card = doc.activeElement?.closest?.('#blockList > .block');
+    if (card) {
+      e.preventDefault();
+      ed.moveBlock(card.dataset.id, action === 'moveUp' ? -1 : 1, { focus: true });
+    }
+  }
+
+  win.addEventListener('keydown', onKey, true);
+  doc.addEventListener('click', (e) => { if (!e.target.closest?.('.ed-menu')) closeMenus(); });
+
+  function wireMenu(menu) {
+    const btn = menu.querySelector('.ed-menu-btn');
+    btn.addEventListener('click', () => {
+      const open = !menu.classList.contains('open');
+      closeMenus(menu);
+      menu.classList.toggle('open', open);
+      btn.setAttribute('aria-expanded', String(open));
+    });
+    menu.addEventListener('click', (e) => { if (e.target.closest('.ed-menu-list button')) closeMenus(); });
+  }
+
+  Object.assign(ed, { toggleFocusMode, setFocusMode, wireMenu, closeMenus, refreshMeter });
+}

@@ -1,0 +1,134 @@
+// What reaches a text block from outside: the page's sanitiser, markdown imported as blocks, and
+// every paste or drop cleaned before it lands.
+import { regexStripFallback } from '../../../src/lib/sanitiseText.js';
+import { isBlankHtml, looksLikeMarkdown, placeImported } from './model.js';
+import { paragraphsOf } from './inlineHtml.js';
+
+export const IMPORT_TYPES = new Set(['heading', 'text', 'quote', 'divider', 'image', 'raw', 'table']);
+
+// The engine's sanitiser when it is there, else the same rules in the page.
+export function makeSanitiseHtml(win) {
+  return function sanitiseHtml(html) {
+    const text = html == null ? '' : String(html);
+    const engine = win.__studioSanitise;
+    if (typeof engine === 'function') {
+      try {
+        return String(engine(text) ?? '');
+      } catch {}
+    }
+    try {
+      return regexStripFallback(text);
+    } catch {
+      return '';
+    }
+  };
+}
+
+export function installPaste(ed) {
+  const { doc, win, api, toast } = ed;
+  ed.sanitiseHtml = makeSanitiseHtml(win);
+
+  // Markdown inserted as blocks after the anchor (replacing it when it is an empty text block).
+  async function importMarkdownText(text, afterId) {
+    const markdown = String(text ?? '').trim();
+    if (!markdown) return 0;
+    let answer;
+    try {
+      answer = await api('/md-to-blocks', { method: 'POST', body: { markdown } });
+    } catch (err) {
+      toast('Could not import: ' + String(err?.message || err));
+      return 0;
+    }
+    const got = Array.isArray(answer?.blocks) ? answer.blocks : Array.isArray(answer?.doc?.blocks) ? answer.doc.blocks : [];
+    const blocks = got.filter((b) => b && IMPORT_TYPES.has(b.type)).map((b) => ({ ...b, id: ed.mkId() }));
+    if (!blocks.length) {
+      toast('Nothing to import.');
+      return 0;
+    }
+    insertBlocks(blocks, afterId);
+    toast('Imported ' + blocks.length + ' block' + (blocks.length === 1 ? '' : 's'));
+    return blocks.length;
+  }
+
+  function insertBlocks(blocks, afterId) {
+    const placed = placeImported(ed.state.doc.blocks, blocks, afterId);
+    ed.state.doc.blocks = placed.blocks;
+    ed.state.selectedId = blocks[0].id;
+    ed.renderBlocks();
+    ed.markDirty();
+    ed.focusBlock(blocks[blocks.length - 1].id, 'end');
+  }
+
+  // Inline HTML at the caret of an editable.
+  function insertAtCaret(el, html) {
+    el.focus();
+    const sel = win.getSelection();
+    if (!sel.rangeCount || !el.contains(sel.getRangeAt(0).startContainer)) ed.placeIn(el, 'end');
+    const range = sel.getRangeAt(0);
+    range.deleteContents();
+    const frag = range.createContextualFragment(html);
+    const last = frag.lastChild;
+    range.insertNode(frag);
+    if (last) {
+      range.setStartAfter(last);
+      range.collapse(true);
+      sel.removeAllRanges();
+      sel.addRange(range);
+    }
+  }
+
+  const plain = (t) => String(t ?? '').replace(/\r\n?/g, '\n').replace(/\s*\n\s*/g, ' ');
+
+  // Text of several paragraphs becomes blocks after this one; one paragraph goes in at the caret.
+  function land(e, block, el, { html, text }) {
+    const markdownOk = block.type === 'text';
+    if (markdownOk && looksLikeMarkdown(text)) {
+      e.preventDefault();
+      ed.syncEditable(el, block);
+      importMarkdownText(text, block.id);
+      return;
+    }
+    e.preventDefault();
+    const paras = html ? paragraphsOf(html, { doc, sanitise: ed.sanitiseHtml }) : [];
+    if (paras.length > 1 && markdownOk) {
+      const made = paras.map((p) => (p.heading
+        ? { id: ed.mkId(), type: 'heading', level: Math.min(4, Math.max(2, p.heading)), text: doc.createRange().createContextualFragment(p.html).textContent }
+        : { id: ed.mkId(), type: 'text', html: p.html }));
+      ed.syncEditable(el, block);
+      ed.pushHistory();
+      insertBlocks(made, block.id);
+      return;
+    }
+    const inline = paras.length ? paras.map((p) => p.html).join(' ') : '';
+    if (inline) insertAtCaret(el, inline);
+    else if (text) doc.execCommand('insertText', false, plain(text)) || insertAtCaret(el, plain(text).replace(/&/g, '&amp;').replace(/</g, '&lt;'));
+    ed.syncEditable(el, block);
+  }
+
+  ed.onPaste = (e, block, el) => {
+    const data = e.clipboardData;
+    if (!data) return;
+    land(e, block, el, { html: data.getData('text/html'), text: data.getData('text/plain') });
+  };
+
+  // Dropped files and foreign markup never land raw; dropped text is pasted the same way.
+  ed.onDrop = (e, block, el) => {
+    const data = e.dataTransfer;
+    if (!data) return;
+    if (data.files && data.files.length) {
+      e.preventDefault();
+      const images = [...data.files].filter((f) => /^image\//.test(f.type));
+      if (images.length) ed.bulkAddImageBlocks(images, block);
+      return;
+    }
+    const pos = doc.caretRangeFromPoint?.(e.clientX, e.clientY);
+    if (pos && el.contains(pos.startContainer)) {
+      const sel = win.getSelection();
+      sel.removeAllRanges();
+      sel.addRange(pos);
+    }
+    land(e, block, el, { html: data.getData('text/html'), text: data.getData('text/plain') });
+  };
+
+  Object.assign(ed, { importMarkdownText, looksLikeMarkdown, insertBlocks, isBlankHtml });
+}

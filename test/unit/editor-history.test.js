@@ -1,0 +1,80 @@
+// Undo and redo of structural steps: the cap, the redo rule, and records shared between steps.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { makeHistory, HISTORY_CAP } from '../../app/ui/editor/history.js';
+
+function setup(blocks = []) {
+  const doc = { blocks };
+  const h = makeHistory({ getBlocks: () => doc.blocks, setBlocks: (b) => { doc.blocks = b; } });
+  return { doc, h };
+}
+
+const ids = (doc) => doc.blocks.map((b) => b.id);
+
+test('fifty-one steps and fifty-one undos end at the state after the first step', () => {
+  const { doc, h } = setup();
+  for (let i = 1; i <= HISTORY_CAP + 1; i += 1) {
+    h.push();
+    doc.blocks.push({ id: 'b' + i, type: 'text', html: '' });
+  }
+  let undone = 0;
+  for (let i = 0; i < HISTORY_CAP + 1; i += 1) if (h.undo()) undone += 1;
+  assert.equal(undone, HISTORY_CAP);
+  assert.deepEqual(ids(doc), ['b1'], 'the oldest snapshot is gone');
+  for (let i = 0; i < HISTORY_CAP; i += 1) h.redo();
+  assert.equal(doc.blocks.length, HISTORY_CAP + 1);
+});
+
+test('undo and redo restore field edits made between steps; a new step empties redo', () => {
+  const { doc, h } = setup([{ id: 'b1', type: 'text', html: 'one' }]);
+  h.push();
+  doc.blocks.push({ id: 'b2', type: 'heading', level: 2, text: '' });
+  doc.blocks[1].text = 'typed after the insert';
+  assert.equal(h.undo(), true);
+  assert.deepEqual(ids(doc), ['b1']);
+  assert.equal(h.redo(), true);
+  assert.equal(doc.blocks[1].text, 'typed after the insert');
+  h.undo();
+  h.push();
+  doc.blocks.length = 0;
+  assert.equal(h.canRedo, false);
+  assert.equal(h.redo(), false);
+  assert.equal(h.undo(), true);
+  assert.deepEqual(ids(doc), ['b1']);
+});
+
+test('restored records are working copies: editing them never changes a stored step', () => {
+  const { doc, h } = setup([{ id: 'b1', type: 'table', header: ['a'], rows: [['x']] }]);
+  h.push();
+  doc.blocks[0].rows[0][0] = 'changed';
+  h.undo();
+  assert.equal(doc.blocks[0].rows[0][0], 'x');
+  assert.equal(Object.isFrozen(doc.blocks[0]), false);
+  doc.blocks[0].rows[0][0] = 'again';
+  h.redo();
+  assert.equal(doc.blocks[0].rows[0][0], 'changed', 'the stored redo step kept its own copy');
+});
+
+test('unchanged records are shared between steps, and image data is never copied', () => {
+  const data = 'A'.repeat(1 << 20);
+  const blocks = Array.from({ length: 20 }, (_, i) => ({ id: 'i' + i, type: 'image', base64: data + i, file: 'i' + i + '.jpg' }));
+  blocks.push({ id: 't', type: 'text', html: '' });
+  const { doc, h } = setup(blocks);
+  for (let i = 0; i < HISTORY_CAP; i += 1) {
+    h.push();
+    doc.blocks[20].html = 'step ' + i;
+  }
+  // 21 records for the first step, then one new text record per step
+  assert.equal(h.records(), 21 + HISTORY_CAP - 1);
+  h.undo();
+  assert.equal(doc.blocks[3].base64, data + 3);
+  // the popped step's own text record left, the current text went onto redo
+  assert.equal(h.records(), 21 + HISTORY_CAP - 1);
+});
+
+test('a document without a block list records nothing', () => {
+  const doc = { blocks: null };
+  const h = makeHistory({ getBlocks: () => doc.blocks, setBlocks: () => {} });
+  assert.equal(h.push(), false);
+  assert.equal(h.canUndo, false);
+});
