@@ -23,7 +23,8 @@ if (process.argv.includes('--memory')) {
     gc();
     const after = process.memoryUsage();
     const used = (after.heapUsed + after.external - before.heapUsed - before.external) / MB;
-    console.log(`${label.padEnd(44)} ${used.toFixed(1).padStart(8)} MB held by 50 steps`);
+    const shown = Math.abs(used) < 1 ? (used * 1024).toFixed(0) + ' KB' : used.toFixed(1) + ' MB';
+    console.log(`${label.padEnd(44)} ${shown.padStart(10)} held by 50 steps`);
     return held;
   };
   const typing = (doc, i) => { doc.blocks[20].html = 'step ' + i; };

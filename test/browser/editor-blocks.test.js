@@ -48,6 +48,7 @@ test('every block type from the picker, edited through its fields, publishes the
   await img.locator('.be-img').waitFor();
   await img.getByLabel('Caption').fill('Cap');
   await img.getByLabel('Alt text').fill('Alt');
+  await img.locator('.be-layout summary').click();
   await img.locator('.place-tiles button', { hasText: 'Wide' }).click();
   await img.locator('.be-size button', { hasText: 'Small' }).click();
 
@@ -262,9 +263,10 @@ test('replacing an image gives it a fresh file name; http video addresses are up
   assert.deepEqual(shown.filter((s) => s.startsWith('Upgraded')), ['Upgraded to https:// — an http:// video is blocked on your published blog'], 'once per editor');
   await card(page, 1).getByLabel('Video URL').fill('not a video');
   assert.equal(await card(page, 1).locator('.be-embed-preview').textContent(), 'Paste a YouTube, Vimeo, or direct video (.mp4) URL.');
-  await card(page, 1).locator('.be-size, .seg button', { hasText: 'Short' }).first().click();
+  await card(page, 1).locator('.be-layout summary').click();
+  await card(page, 1).locator('.seg button', { hasText: 'Short' }).click();
   assert.equal((await docOf(page)).blocks[1].heightCap, 'short');
-  await card(page, 1).locator('.seg button', { hasText: 'Auto' }).first().click();
+  await card(page, 1).locator('.seg button', { hasText: 'Auto' }).click();
   assert.equal('heightCap' in (await docOf(page)).blocks[1], false, 'auto deletes the field');
 });
 

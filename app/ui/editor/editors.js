@@ -50,17 +50,20 @@ export function makeEditors(ed) {
       dirty();
     }, 'place-tiles');
     for (const b of row.children) b.prepend(h('span', { class: 'pt-pic pt-' + b.dataset.value, 'aria-hidden': 'true' }, h('i'), h('b'), h('i')));
-    return h('div', { class: 'be-field be-more' }, h('span', { class: 'label', text: 'Placement' }), row);
+    return h('div', { class: 'be-field' }, h('span', { class: 'label', text: 'Placement' }), row);
   }
 
   function heightRow(block, label) {
     const current = ['short', 'medium', 'tall'].includes(block.heightCap) ? block.heightCap : 'auto';
-    return h('div', { class: 'be-field be-more' }, h('span', { class: 'label', text: label }), choiceRow(label, HEIGHTS, current, (v) => {
+    return h('div', { class: 'be-field' }, h('span', { class: 'label', text: label }), choiceRow(label, HEIGHTS, current, (v) => {
       if (v === 'auto') delete block.heightCap;
       else block.heightCap = v;
       dirty();
     }));
   }
+
+  // Layout settings behind a disclosure the author opens: nothing moves on its own.
+  const layout = (...kids) => h('details', { class: 'be-layout' }, h('summary', { text: 'Layout' }), h('div', { class: 'be-layout-in' }, kids));
 
   function edHeading(block) {
     const level = clampLevel(block.level);
@@ -74,7 +77,7 @@ export function makeEditors(ed) {
       block.level = Number(v);
       input.className = 'be-h-text h' + v;
       dirty();
-    }, 'seg be-levels be-more');
+    }, 'seg be-levels');
     return h('div', { class: 'be-heading' }, levels, input);
   }
 
@@ -131,7 +134,7 @@ export function makeEditors(ed) {
     if (first) first.setAttribute('data-field', 'main');
     return h('div', { class: 'be-table' },
       h('div', { class: 'be-table-scroll' }, h('table', {}, h('thead', {}, headRow), h('tbody', {}, bodyRows))),
-      h('div', { class: 'be-table-acts be-more' },
+      h('div', { class: 'be-table-acts' },
         h('button', { type: 'button', class: 'be-chipbtn', text: '＋ Row', onclick: () => { block.rows.push(Array(block.header.length).fill('')); again(); } }),
         h('button', {
           type: 'button', class: 'be-chipbtn', text: '＋ Col',
@@ -171,5 +174,5 @@ export function makeEditors(ed) {
 
   const edUnknown = (block) => h('div', { class: 'be-unknown', text: '[' + String(block?.type) + ' block]' });
 
-  return { field, textInput, choiceRow, placementTiles, heightRow, edHeading, edText, edQuote, edDivider, edRaw, edTable, edVideo, edPlayground, edFigure, edUnknown };
+  return { field, textInput, choiceRow, placementTiles, heightRow, layout, edHeading, edText, edQuote, edDivider, edRaw, edTable, edVideo, edPlayground, edFigure, edUnknown };
 }

@@ -59,7 +59,6 @@ export function makeMedia(ed, E) {
   const dirty = () => ed.markDirty();
   const errMsg = (err) => String(err?.message || err || 'unknown error');
   let httpToastShown = false;
-  const more = (el) => { el.classList.add('be-more'); return el; };
 
   // One picked file through the crop editor when there is one, else straight to image data;
   // null when the author cancelled.
@@ -152,10 +151,11 @@ export function makeMedia(ed, E) {
     return h('div', { class: 'be-image' },
       h('figure', { class: 'be-media' }, preview), reused, acts,
       E.field('Caption', caption), E.field('Alt text', alt, auto),
-      E.placementTiles(block),
-      E.heightRow(block, 'Height (caps how tall the image renders)'),
-      h('div', { class: 'be-field be-more' }, h('span', { class: 'label', text: 'Size' }), size,
-        h('p', { class: 'sub be-hint', text: 'Small / Medium centre the image; Large fills the text column. For full-bleed, use the Wide placement above.' })));
+      E.layout(
+        E.placementTiles(block),
+        E.heightRow(block, 'Height (caps how tall the image renders)'),
+        h('div', { class: 'be-field' }, h('span', { class: 'label', text: 'Size' }), size,
+          h('p', { class: 'sub be-hint', text: 'Small / Medium centre the image; Large fills the text column. For full-bleed, use the Wide placement above.' }))));
   }
 
   function edGallery(block) {
@@ -199,7 +199,7 @@ export function makeMedia(ed, E) {
     });
     const add = h('button', { type: 'button', class: 'gal-add', 'data-field': 'main', onclick: () => input.click() },
       h('span', { 'aria-hidden': 'true', text: '▦' }), h('span', { text: imgs.length ? 'Add more photos' : 'Add photos' }));
-    return h('div', { class: 'be-gallery' }, h('div', { class: 'gal-grid' }, cells, add), input, E.placementTiles(block));
+    return h('div', { class: 'be-gallery' }, h('div', { class: 'gal-grid' }, cells, add), input, E.layout(E.placementTiles(block)));
   }
 
   function edEmbed(block) {
@@ -239,9 +239,8 @@ export function makeMedia(ed, E) {
     draw();
     return h('div', { class: 'be-embed' },
       E.field('Video URL', input), preview,
-      more(E.field('Title (optional)', E.textInput(block, 'title', { placeholder: 'For accessibility…' }))),
-      E.heightRow(block, 'Height (self-hosted video only)'),
-      E.placementTiles(block));
+      E.field('Title (optional)', E.textInput(block, 'title', { placeholder: 'For accessibility…' })),
+      E.layout(E.heightRow(block, 'Height (self-hosted video only)'), E.placementTiles(block)));
   }
 
   return { edImage, edGallery, edEmbed };

@@ -111,10 +111,15 @@ export function installPaste(ed) {
     land(e, block, el, { html: data.getData('text/html'), text: data.getData('text/plain') });
   };
 
+  // Text dragged within the editor is moved by the browser; what comes from elsewhere is cleaned.
+  let innerDrag = false;
+  doc.addEventListener('dragstart', (e) => { innerDrag = !!e.target?.parentElement?.closest?.('#blockList') || !!e.target?.closest?.('#blockList'); });
+  doc.addEventListener('dragend', () => { innerDrag = false; });
+
   // Dropped files and foreign markup never land raw; dropped text is pasted the same way.
   ed.onDrop = (e, block, el) => {
     const data = e.dataTransfer;
-    if (!data) return;
+    if (!data || (innerDrag && !data.files?.length)) return;
     if (data.files && data.files.length) {
       e.preventDefault();
       const images = [...data.files].filter((f) => /^image\//.test(f.type));

@@ -173,11 +173,16 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
 .be-quote .be-quote-cite{margin-top:6px;min-height:36px !important;padding:6px 10px !important;font-size:15px !important;color:var(--mut);background:transparent !important;border-color:transparent !important}
 .be-quote .be-quote-cite:hover{border-color:var(--line) !important}
 .be-quote .be-quote-cite:focus{color:var(--ink);background:var(--bg-1) !important;border-color:var(--acc) !important}
-/* a block's settings show while it is selected or being edited */
-.block:not(.sel):not(:focus-within) .be-more{display:none}
+/* a heading's level buttons sit on the card's top edge, shown while it is selected or edited */
+.be-heading .be-levels{position:absolute;top:-13px;right:112px;z-index:2;background:var(--surface);display:none}
+.block.sel .be-levels,.block:focus-within .be-levels,.block:hover .be-levels{display:inline-flex}
+@media (hover:none){.block:hover:not(.sel):not(:focus-within) .be-levels{display:none}}
+.be-layout{margin-top:12px;border-top:1px solid var(--line);padding-top:8px}
+.be-layout summary{cursor:pointer;width:max-content;padding:4px 2px;color:var(--mut);font:600 12px/1.2 var(--font-display);letter-spacing:.08em;text-transform:uppercase}
+.be-layout summary:hover{color:var(--acc)}
+.be-layout[open] summary{color:var(--ink)}
 .be-heading{display:grid;gap:8px}
-.be-levels{justify-self:start}
-.be-levels button{padding:4px 11px;font-size:12.5px}
+.be-levels button{padding:2px 10px;font-size:12px}
 .be-h-text{border:0 !important;background:none !important;box-shadow:none !important;padding:2px 0 !important;min-height:0 !important;font-family:var(--font-display) !important;
   font-weight:700 !important;letter-spacing:-.01em;color:var(--ink)}
 .be-h-text.h2{font-size:27px !important}
@@ -255,6 +260,8 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
 .ed-actions .btn{flex:none}
 
 .picker-sheet .surface-body{padding-bottom:28px}
+/* a closing sheet and its scrim take no pointer while they fade out */
+.editor-scrim[aria-hidden=true],.picker-sheet[aria-hidden=true]{pointer-events:none}
 .picker-sheet.as-pop{bottom:auto;transform:none;max-width:none;max-height:min(60vh,520px);border-radius:var(--surface-radius);border-bottom:var(--bw) solid var(--line);
   padding-bottom:0;transition:opacity .14s ease,visibility 0s;box-shadow:var(--shadow)}
 .picker-sheet.as-pop[aria-hidden=true]{transform:none;opacity:0;visibility:hidden;transition:opacity .14s ease,visibility 0s .14s}
