@@ -115,8 +115,9 @@ if (existsSync(join(root, 'site'))) await cp(join(root, 'site'), dist, { recursi
 const common = { bundle: true, format: 'esm', target: 'es2022', minify: true, legalComments: 'none', define };
 const split = { ...common, splitting: true, metafile: true };
 
-// Output paths of a build as site paths ("/chunks/x.js").
-const sitePaths = (result) => Object.keys(result.metafile.outputs).map((f) => '/' + relative(dist, join(root, f)).split(sep).join('/'));
+// An output file of a build as a site path ("/chunks/x.js"), and all of a build's.
+const sitePath = (file) => '/' + relative(dist, join(root, file)).split(sep).join('/');
+const sitePaths = (result) => Object.keys(result.metafile.outputs).map(sitePath);
 
 // The engine: studio.js holds start-up; every module it imports dynamically is a hashed chunk.
 const engineBuild = () => build({
@@ -148,7 +149,7 @@ async function screensBuild() {
   const chunks = {};
   for (const [file, out] of Object.entries(result.metafile.outputs)) {
     const name = out.entryPoint && names.find((n) => out.entryPoint === 'app/ui/' + n + '/index.js');
-    if (name) chunks[name] = '/' + relative(dist, join(root, file)).split(sep).join('/');
+    if (name) chunks[name] = sitePath(file);
   }
   return { result, chunks };
 }
