@@ -174,6 +174,11 @@ test('kids extras: dyslexia reading only under the four first-blog themes; no bu
   await postTheme(page, { blogTheme: 'doodle' });
   // the reader's toggle sets the attribute on the page of the blog's own theme
   await page.evaluate(() => document.documentElement.setAttribute('data-dyslexia', '1'));
+  // Chromium can restyle a moment after the attribute lands; wait for the settled reading.
+  await page.waitForFunction(() => {
+    const s = getComputedStyle(document.querySelector('.article-body'));
+    return parseFloat(s.lineHeight) / parseFloat(s.fontSize) === 2;
+  }, null, { timeout: 3000 }).catch(() => {});
   const doodle = await reading();
   assert.match(doodle.font, /^"Atkinson Hyperlegible"/);
   assert.equal(doodle.lineRatio, 2);
