@@ -5,6 +5,7 @@ import { existsSync } from 'node:fs';
 import { dirname, join, relative, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { writeAppIcons } from './appIcons.mjs';
+import { withLiveWidget } from './liveWidget.mjs';
 import { stampServiceWorker } from './swStamp.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
@@ -110,7 +111,11 @@ async function pageIconNames(pageText) {
 await rm(dist, { recursive: true, force: true });
 await mkdir(join(dist, 'app'), { recursive: true });
 
-if (existsSync(join(root, 'site'))) await cp(join(root, 'site'), dist, { recursive: true });
+if (existsSync(join(root, 'site'))) {
+  await cp(join(root, 'site'), dist, { recursive: true });
+  const features = join(dist, 'features.html');
+  await writeFile(features, withLiveWidget(await readFile(features, 'utf8')));
+}
 
 const common = { bundle: true, format: 'esm', target: 'es2022', minify: true, legalComments: 'none', define };
 const split = { ...common, splitting: true, metafile: true };

@@ -85,13 +85,42 @@ async function downloadPage(doc) {
   } catch { /* the written fallbacks stay */ }
 }
 
+// Looping videos play, muted, while a quarter of each is in view; under reduced motion, or without
+// intersection observers, they never start and their posters stand in.
+export function loopVideos(doc) {
+  const win = doc.defaultView;
+  const videos = [...doc.querySelectorAll('video.loop')];
+  if (!videos.length || typeof win.IntersectionObserver !== 'function') return false;
+  if (win.matchMedia?.('(prefers-reduced-motion: reduce)').matches) return false;
+  const io = new win.IntersectionObserver((entries) => {
+    for (const e of entries) {
+      const v = e.target;
+      if (e.isIntersecting && e.intersectionRatio >= 0.25) {
+        v.muted = true;
+        v.play()?.catch?.(() => {});
+      } else v.pause();
+    }
+  }, { threshold: [0, 0.25] });
+  for (const v of videos) io.observe(v);
+  return true;
+}
+
 if (typeof document !== 'undefined') {
   markNav(document);
   themeSwitcher(document);
   downloadPage(document);
-  const setPlay = () => document.documentElement.style.setProperty('--hs-play', document.hidden ? 'paused' : 'running');
+  const setPlay = () => {
+    for (const name of ['--hs-play', '--flow-play']) document.documentElement.style.setProperty(name, document.hidden ? 'paused' : 'running');
+  };
   setPlay();
+  loopVideos(document);
   document.addEventListener('visibilitychange', setPlay);
+  // a loop whose poster is missing is hidden with it, as a missing screenshot is
+  for (const v of document.querySelectorAll('video.loop[poster]')) {
+    const probe = new Image();
+    probe.addEventListener('error', () => { v.hidden = true; });
+    probe.src = v.getAttribute('poster');
+  }
   for (const img of document.querySelectorAll('img[src^="/media/screens/"]')) {
     const hide = () => { (img.closest('.shot') || img).hidden = true; };
     if (img.complete && img.naturalWidth === 0) hide();

@@ -137,3 +137,72 @@ test('the privacy page states the install ping, live dictation, the catalogue re
   assert.doesNotMatch(text, /no analytics\./i);
   await context.close();
 });
+
+// Records play and pause calls of every media element, before any page script runs.
+const MEDIA_SPY = `window.__media = [];
+for (const name of ['play', 'pause']) {
+  const orig = HTMLMediaElement.prototype[name];
+  HTMLMediaElement.prototype[name] = function () {
+    window.__media.push(name + ' ' + (this.getAttribute('aria-label') || ''));
+    const r = orig.call(this);
+    return r && r.catch ? r.catch(() => {}) : r;
+  };
+}`;
+
+test('features: loops play only while a quarter is in view, never under reduced motion; the live widget runs sandboxed', async () => {
+  for (const reducedMotion of ['no-preference', 'reduce']) {
+    const context = await browser.newContext({ reducedMotion, viewport: { width: 1280, height: 800 } });
+    await context.addInitScript(MEDIA_SPY);
+    await context.route((url) => !url.href.startsWith(server.url), (route) => route.abort());
+    // the posters are deployed media: stood in for by one small picture, except the flipbook's
+    await context.route('**/media/loops/*.jpg', (route) => (route.request().url().includes('flipbook')
+      ? route.fulfill({ status: 404, body: '' })
+      : route.fulfill({ contentType: 'image/svg+xml', body: '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="10"/>' })));
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(server.url + '/features');
+    const calls = () => page.evaluate(() => window.__media.slice());
+    await page.locator('#composer video.loop').scrollIntoViewIfNeeded();
+    await page.waitForTimeout(300);
+    if (reducedMotion === 'reduce') {
+      await page.locator('#share video.loop').scrollIntoViewIfNeeded();
+      await page.waitForTimeout(300);
+      assert.deepEqual((await calls()).filter((c) => c.startsWith('play')), [], 'no loop starts under reduced motion');
+      assert.equal(await page.$eval('.flow li', (li) => getComputedStyle(li).animationName), 'none');
+    } else {
+      assert.ok((await calls()).includes('play Writing a post in the composer'), 'in view: plays');
+      await page.locator('#phone').scrollIntoViewIfNeeded();
+      await page.waitForFunction(() => window.__media.includes('pause Writing a post in the composer'));
+      assert.equal(await page.$eval('#composer video.loop', (v) => v.muted), true);
+      // hidden page: the flow and scene pause through their custom properties
+      const play = await page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        document.dispatchEvent(new Event('visibilitychange'));
+        return getComputedStyle(document.querySelector('.flow li')).animationPlayState;
+      });
+      assert.equal(play, 'paused');
+    }
+    await page.waitForFunction(() => document.querySelector('#blocks video.loop').hidden);
+    assert.equal(await page.$eval('#composer video.loop', (v) => v.hidden), false, 'a loop with its poster stays');
+    const frame = page.locator('iframe.live-widget');
+    assert.equal(await frame.getAttribute('sandbox'), 'allow-scripts');
+    assert.equal(await frame.evaluate((f) => Math.round(f.getBoundingClientRect().height)), 400);
+    const widget = page.frameLocator('iframe.live-widget');
+    const css = widget.locator('#live-gradient code, #live-gradient pre, #live-gradient output').first();
+    const before = await css.textContent();
+    const range = widget.locator('#live-gradient input[type="range"]').first();
+    await range.focus();
+    await range.press('ArrowRight');
+    await range.press('ArrowRight');
+    assert.notEqual(await css.textContent(), before, 'the widget answers input');
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+  const phone = await browser.newContext({ viewport: { width: 390, height: 800 } });
+  const page = await phone.newPage();
+  await page.goto(server.url + '/features');
+  assert.equal(await page.$eval('iframe.live-widget', (f) => Math.round(f.getBoundingClientRect().height)), 440);
+  await page.screenshot({ path: '/tmp/mkt-shots/features-390.png', fullPage: true });
+  await phone.close();
+});
