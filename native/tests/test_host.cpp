@@ -548,6 +548,8 @@ TEST_P(RealTable, PageLoadsWithoutErrorsOrMissingAssets) {
     }
   }
   EXPECT_EQ(outside, std::vector<std::string>{}) << "outside resources that failed";
+  EXPECT_EQ(linesOf(host.err(), "testhost: outside request: "), std::vector<std::string>{})
+      << "requests beyond the app's origin";
   std::cout << "[ pages    ] " << page.name << ": not in the table:";
   for (const auto& path : notInTable) std::cout << " " << path;
   std::cout << "; sources not played:";

@@ -24,7 +24,7 @@
   );
   window.addEventListener('unhandledrejection', (e) => {
     const r = e.reason;
-    seen.rejections.push(String((r && (r.stack || r.message)) || r));
+    seen.rejections.push(`${r}${r && r.stack ? '\n' + r.stack : ''}`);
   });
   document.addEventListener('securitypolicyviolation', (e) => {
     seen.violations.push({ blocked: where(e.blockedURI), directive: e.violatedDirective });

@@ -5,7 +5,8 @@
 // VELLUMRY_TESTHOST_ASSETS=dist keeps the real table (the web build) and opens the page at its
 // own address, without a query. Every document of the app's origin then runs the page hook
 // (page_hook.js), which reports to the loopback server what the page did, and each request
-// path that names no entry of the table is printed as "testhost: not in the table: PATH".
+// path that names no entry of the table is printed as "testhost: not in the table: PATH", each
+// request beyond the app's origin as "testhost: outside request: URI".
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -66,6 +67,15 @@ bool addPageHook(const std::string& port) {
   for (GList* w = windows; w && !view; w = w->next) view = findView(GTK_WIDGET(w->data));
   g_list_free(windows);
   if (!view) return false;
+  g_signal_connect(view, "resource-load-started",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebResource*, WebKitURIRequest* request) {
+                     std::string uri = webkit_uri_request_get_uri(request);
+                     bool local = uri.rfind("data:", 0) == 0 || uri.rfind("blob:", 0) == 0 ||
+                                  uri.rfind("about:", 0) == 0;
+                     if (!local && uri.rfind(std::string(kAppOrigin) + "/", 0) != 0)
+                       std::fprintf(stderr, "testhost: outside request: %s\n", uri.c_str());
+                   }),
+                   nullptr);
   const std::string origin = std::string(kAppOrigin) + "/*";
   const char* allowList[] = {origin.c_str(), nullptr};
   WebKitUserScript* script =
