@@ -69,10 +69,13 @@ export const SPEECH_RUNTIME = [
   ['onnxruntime-web/dist/ort-wasm-simd-threaded.asyncify.wasm', 'ort-wasm-simd-threaded.asyncify.wasm'],
 ];
 
+// The speech model is not in the repository: when its files are put in app/models/, they ship from there.
 async function copySpeechRuntime() {
   const out = join(dist, 'app/vendor/stt');
   await mkdir(out, { recursive: true });
   await Promise.all(SPEECH_RUNTIME.map(([from, name]) => copyFile(join(modules, from), join(out, name))));
+  const models = join(root, 'app/models');
+  if (existsSync(models)) await cp(models, join(dist, 'app/models'), { recursive: true });
 }
 
 const escAttr = (v) => String(v).replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
