@@ -15,6 +15,8 @@ import { FAKE_SPEECH, routeVoicePage, voicePageFiles, writeToneWav } from '../su
 const SHOTS = '/tmp/stt-shots';
 const BLOCKED = 'Microphone access is blocked. Allow it in your browser settings to dictate.';
 const LOAD_FAILED = 'The dictation model could not be loaded. Check your connection and try again.';
+// Loading the runtime and model compiles 24 MB of WebAssembly: on a busy machine that can take a while.
+const LOAD_WAIT = 180000;
 
 let server;
 let browser;
@@ -62,8 +64,8 @@ const state = (page) => page.evaluate(() => {
     mode: document.getElementById('chatVoiceModeLabel').textContent,
   };
 });
-const toasted = (page, text, timeout = 40000) => page.waitForFunction((t) => window.toasts.includes(t), text, { timeout });
-const micLabel = (page, label, timeout = 40000) => page.waitForFunction((l) => document.getElementById('chatMic').getAttribute('aria-label') === l, label, { timeout });
+const toasted = (page, text, timeout = LOAD_WAIT) => page.waitForFunction((t) => window.toasts.includes(t), text, { timeout });
+const micLabel = (page, label, timeout = LOAD_WAIT) => page.waitForFunction((l) => document.getElementById('chatMic').getAttribute('aria-label') === l, label, { timeout });
 const shot = (page, name) => page.screenshot({ path: join(SHOTS, name + '.png') });
 
 test('private transcription: progress to ready, recording, stop, transcript added; later uses record at once', async () => {
@@ -75,7 +77,7 @@ test('private transcription: progress to ready, recording, stop, transcript adde
     assert.equal(idle.mode, 'Private');
     assert.equal(idle.status, 'Private transcription is ready. Record first, then Vellumry transcribes locally.');
     await page.click('#chatMic');
-    await page.waitForFunction(() => /Preparing private transcription — \d+%/.test(document.getElementById('chatMic').getAttribute('aria-label')));
+    await page.waitForFunction(() => /Preparing private transcription — \d+%/.test(document.getElementById('chatMic').getAttribute('aria-label')), null, { timeout: LOAD_WAIT });
     const preparing = await state(page);
     assert.equal(preparing.busy, true);
     assert.match(preparing.status, /^Preparing the private model — \d+%\.$/);
@@ -103,11 +105,14 @@ test('private transcription: progress to ready, recording, stop, transcript adde
     await page.click('#chatMic');
     await micLabel(page, 'Stop private transcription');
     assert.deepEqual((await state(page)).toasts.filter((t) => t.startsWith('Preparing')), []);
-    // two quick taps: started and stopped before audio arrives end in idle
+    // the author binds block B while recording: the transcript joins what the input shows when it arrives
     await page.waitForTimeout(800);
+    await page.evaluate(() => window.bind('b'));
     await page.click('#chatMic');
     await toasted(page, 'Transcript added.');
-    assert.equal((await state(page)).input, 'First block. Hello world. Hello world.');
+    const second = await state(page);
+    assert.equal(second.blocks.b, 'Second block. Hello world.');
+    assert.equal(second.blocks.a, 'First block. Hello world.');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
@@ -155,7 +160,7 @@ test('a recording that reaches five minutes is transcribed with the limit toast'
   const { context, page } = await openVoice({ clock: true });
   try {
     await page.click('#chatMic');
-    await micLabel(page, 'Stop private transcription', 60000);
+    await micLabel(page, 'Stop private transcription');
     await toasted(page, 'Listening — tap Stop when you finish.');
     await page.clock.fastForward(299000);
     assert.equal((await state(page)).on, true, 'still recording before the cap');
@@ -169,10 +174,11 @@ test('a recording that reaches five minutes is transcribed with the limit toast'
 });
 
 test('leaving the view while transcribing keeps the transcript and offers it on return', async () => {
-  const { context, page } = await openVoice();
+  const { context, page } = await openVoice({ width: 390 });
   try {
     await page.click('#chatMic');
-    await micLabel(page, 'Stop private transcription', 60000);
+    await micLabel(page, 'Stop private transcription');
+    await shot(page, 'recording-390');
     await page.waitForTimeout(1000);
     // the compose bar calls its stop hook when the author leaves the view
     await page.evaluate(() => window._chatStopMic());
@@ -183,8 +189,9 @@ test('leaving the view while transcribing keeps the transcript and offers it on 
     assert.equal(await page.isVisible('#chatVoiceHeld'), false);
     await page.evaluate(() => window.mic.enter());
     assert.equal(await page.textContent('#chatVoiceHeldText'), 'Hello world.');
+    await page.waitForFunction(() => !document.getElementById('toast').classList.contains('show'));
     assert.deepEqual(await axeFindings(page), []);
-    await shot(page, 'kept-transcript-1280');
+    await shot(page, 'kept-transcript-390');
     await page.click('#chatVoiceHeldAdd');
     s = await state(page);
     assert.equal(s.input, 'First block. Hello world.');
@@ -307,7 +314,11 @@ test('live dictation: words appear, finals commit once, a rebound input is never
 });
 
 test('live dictation errors: blocked microphone, missing microphone, speech service not available', async () => {
-  const { context, page } = await openVoice({ engine: 'webspeech', width: 390 });
+  for (const width of [390, 1280]) await liveErrors(width);
+});
+
+async function liveErrors(width) {
+  const { context, page } = await openVoice({ engine: 'webspeech', width });
   try {
     for (const [code, status, toast] of [
       ['not-allowed', 'Microphone access is blocked.', BLOCKED],
@@ -322,13 +333,13 @@ test('live dictation errors: blocked microphone, missing microphone, speech serv
       assert.equal(s.label, 'Start live dictation', code);
       if (code === 'service-not-allowed') {
         assert.ok(!s.toasts.slice(-1).includes(BLOCKED));
-        await shot(page, 'error-live-service-390');
+        await shot(page, 'error-live-service-' + width);
       }
     }
   } finally {
     await context.close();
   }
-});
+}
 
 test('without private transcription the mic leads to the opt-in; with neither engine nothing shows', async () => {
   const noRecorder = 'delete window.MediaRecorder;';
@@ -362,16 +373,16 @@ test('figure fields: one field dictates at a time; the transcript lands in the f
     try {
       assert.deepEqual(await face('figMicBtn'), ['🎙 Dictate', 'Dictate', null, false]);
       await page.click('#figMicBtn');
-      await page.waitForFunction(() => /^Preparing \d+%$/.test(document.getElementById('figMicBtn').textContent), null, { timeout: 30000 });
+      await page.waitForFunction(() => /^Preparing \d+%$/.test(document.getElementById('figMicBtn').textContent), null, { timeout: LOAD_WAIT });
       assert.equal(await page.getAttribute('#figMicBtn', 'aria-busy'), 'true');
       await shot(page, 'figure-preparing-' + width);
-      await page.waitForFunction(() => document.getElementById('figMicBtn').textContent === '■ Stop', null, { timeout: 60000 });
+      await page.waitForFunction(() => document.getElementById('figMicBtn').textContent === '■ Stop', null, { timeout: LOAD_WAIT });
       assert.deepEqual(await face('figMicBtn'), ['■ Stop', 'Stop dictation', null, true]);
       assert.deepEqual(await axeFindings(page), []);
       await shot(page, 'figure-recording-' + width);
       // starting the refine field cancels the description's session
       await page.click('#figTweakMic');
-      await page.waitForFunction(() => document.getElementById('figTweakMic').textContent === '■ Stop', null, { timeout: 30000 });
+      await page.waitForFunction(() => document.getElementById('figTweakMic').textContent === '■ Stop', null, { timeout: LOAD_WAIT });
       assert.deepEqual(await face('figMicBtn'), ['🎙 Dictate', 'Dictate', null, false]);
       await page.waitForTimeout(1000);
       await page.click('#figTweakMic');
@@ -381,7 +392,7 @@ test('figure fields: one field dictates at a time; the transcript lands in the f
       assert.deepEqual(await page.evaluate(() => window.fieldInputs), ['figTweakText']);
       // the panel's hooks: start toggles, stop cancels
       await page.evaluate(() => window.startFigDictation());
-      await page.waitForFunction(() => document.getElementById('figMicBtn').textContent === '■ Stop');
+      await page.waitForFunction(() => document.getElementById('figMicBtn').textContent === '■ Stop', null, { timeout: LOAD_WAIT });
       await page.evaluate(() => window.stopFigDictation());
       assert.deepEqual(await face('figMicBtn'), ['🎙 Dictate', 'Dictate', null, false]);
       assert.equal(await page.inputValue('#figDescribeText'), '');

@@ -11,8 +11,8 @@ const CSS = `
 .voice-mic.on{background:#c62f3a;border-color:#c62f3a;color:#fff;box-shadow:0 0 0 0 rgba(198,47,58,.5);animation:voice-pulse 1.6s ease-out infinite}
 .voice-mic.busy{border-color:var(--acc);color:var(--acc)}
 .voice-mic.busy::after{content:"";position:absolute;inset:-3px;border-radius:50%;border:2px solid transparent;border-top-color:var(--acc);animation:voice-spin 1s linear infinite}
-.voice-pct{position:absolute;bottom:-6px;left:50%;transform:translateX(-50%);padding:0 5px;border-radius:999px;background:var(--acc);color:var(--on-grad);
-  font:700 10px/15px var(--font-body)}
+.voice-pct{position:absolute;top:-8px;right:-10px;min-width:30px;padding:0 5px;border-radius:999px;background:var(--acc);color:var(--bg);
+  font:700 10px/16px var(--font-body);text-align:center;box-shadow:0 0 0 2px var(--bg)}
 .voice-pct:empty{display:none}
 .voice-mode{height:32px;border-radius:999px;padding:0 10px 0 12px;border:1px solid var(--line);background:transparent;color:var(--mut);
   font:600 12.5px var(--font-body);display:inline-flex;align-items:center;gap:4px;cursor:pointer;white-space:nowrap}
