@@ -376,6 +376,13 @@ test('figure fields: one field dictates at a time; the transcript lands in the f
       await page.waitForFunction(() => /^Preparing \d+%$/.test(document.getElementById('figMicBtn').textContent), null, { timeout: LOAD_WAIT });
       assert.equal(await page.getAttribute('#figMicBtn', 'aria-busy'), 'true');
       await shot(page, 'figure-preparing-' + width);
+      if (width === 390) {
+        // a press while preparing cancels, and the next press prepares again
+        await page.click('#figMicBtn');
+        await toasted(page, 'Dictation cancelled.');
+        assert.deepEqual(await face('figMicBtn'), ['🎙 Dictate', 'Dictate', null, false]);
+        await page.click('#figMicBtn');
+      }
       await page.waitForFunction(() => document.getElementById('figMicBtn').textContent === '■ Stop', null, { timeout: LOAD_WAIT });
       assert.deepEqual(await face('figMicBtn'), ['■ Stop', 'Stop dictation', null, true]);
       assert.deepEqual(await axeFindings(page), []);

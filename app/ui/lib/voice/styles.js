@@ -36,10 +36,13 @@ const CSS = `
 .voice-held p{margin:0 0 6px;color:var(--mut);font-size:13px}
 .voice-held blockquote{margin:0 0 10px;max-height:7.5em;overflow:auto;font-style:italic}
 .voice-held div{display:flex;gap:8px;justify-content:flex-end}
+.fig-dictate{min-width:10em;white-space:nowrap}
 .voice-held button,.fig-dictate{min-height:36px;padding:0 14px;border-radius:999px;border:1px solid var(--line-2);background:var(--surface-2);color:var(--ink);
   font:600 13.5px var(--font-body);cursor:pointer}
 .voice-held button.primary{background:var(--grad-pub);border-color:transparent;color:var(--on-grad)}
-.fig-dictate[aria-busy=true]{border-color:var(--acc);color:var(--acc)}
+/* busy here still takes a press (it cancels), unlike the page's busy buttons */
+.fig-dictate[aria-busy=true]{border-color:var(--acc);color:var(--acc) !important;pointer-events:auto}
+.fig-dictate[aria-busy=true]::after{content:none;display:none}
 .fig-dictate.rec{background:#c62f3a;border-color:#c62f3a;color:#fff}
 .fig-dictate[hidden]{display:none}
 @keyframes voice-pulse{70%{box-shadow:0 0 0 10px rgba(198,47,58,0)}100%{box-shadow:0 0 0 0 rgba(198,47,58,0)}}
