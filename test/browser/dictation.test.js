@@ -211,6 +211,11 @@ test('the voice menu: live dictation only after the opt-in; Escape and outside c
       assert.equal(await page.getAttribute('#chatVoicePrivate', 'aria-checked'), 'true');
       assert.deepEqual(await axeFindings(page), []);
       await shot(page, 'voice-menu-' + width);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'chatVoicePrivate', 'focus on the checked choice');
+      await page.keyboard.press('ArrowDown');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'chatVoiceLive');
+      await page.keyboard.press('ArrowDown');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'chatVoicePrivate');
       await page.click('#chatVoiceMenu h3');
       assert.equal(await page.isVisible('#chatVoiceMenu'), true, 'clicks inside keep it open');
       await page.keyboard.press('Escape');
