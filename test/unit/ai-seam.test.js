@@ -136,6 +136,25 @@ test('the limit covers every kind of request, and each timer is cleared when its
   await rejects(ai.generateImage({ prompt: 'x' }), { code: 'AI_TIMEOUT' });
 });
 
+test('the limit stays armed until the body is read: headers then a stall time out', async () => {
+  for (const provider of ['anthropic', 'openai', 'google', 'groq']) {
+    const { ai } = setup(active(provider), { timeoutMs: 150 });
+    hosts[provider].script('text', { text: 'slow body', stallMs: 1500 });
+    await rejects(ai.generateText({ prompt: 'Hi' }), { code: 'AI_TIMEOUT', message: 'The AI provider took too long to respond — try again.', provider });
+    hosts[provider].script('text', { text: 'late but in time', stallMs: 30 });
+    assert.deepEqual(await ai.generateText({ prompt: 'Hi' }), { text: 'late but in time' }, provider);
+  }
+  const { ai } = setup(active('openai'), { timeoutMs: 150 });
+  hosts.openai.script('image', { image: 'QQ', stallMs: 1500 });
+  await rejects(ai.generateImage({ prompt: 'x' }), { code: 'AI_TIMEOUT' });
+  hosts.openai.script('models', { json: { data: [{ id: 'gpt-4o' }] }, stallMs: 1500 });
+  await rejects(ai.listModels(), { code: 'AI_TIMEOUT' });
+  // A body that ignores the abort signal still gives way to the limit.
+  const deaf = () => Promise.resolve({ status: 200, ok: true, headers: new Headers(), text: () => new Promise(() => {}) });
+  const stuck = makeAi(makeConfig(memoryStore(active('groq'))), deaf, { bases: hosts.bases, timeoutMs: 60, eventTarget: null });
+  await rejects(stuck.generateText({ prompt: 'Hi' }), { code: 'AI_TIMEOUT' });
+});
+
 test('a network failure that is not the time limit passes through unchanged', async () => {
   const { ai } = setup(active('groq'));
   hosts.groq.script('text', { drop: true });
