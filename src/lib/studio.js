@@ -7,6 +7,10 @@ import { docPlainText, proseOf } from './studio/docText.js';
 
 export { buildStyle, STUDIO_STYLE, normaliseProfile, ONBOARDING_QUESTIONS } from './profile.js';
 export { docPlainText } from './studio/docText.js';
+export {
+  suggestInteractive, tweakInteractive, inventInteractive, suggestFigure, tweakFigure, inventFigure, generateSticker,
+  vectoriseSketch, suggestLabels, altText, genImage, importDocument, ALT_PROMPT,
+} from './studio/visual.js';
 
 export const AI_INPUT_CAP = 12000;
 const SEO_BODY_CHARS = 4000;

@@ -1,7 +1,7 @@
 // The safety check of invented widget scripts, read from the parsed script.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { scriptFaults, scriptRefusal } from '../../src/lib/playgrounds/scriptCheck.js';
+import { scriptFaults, scriptRefusal, widgetRefusal } from '../../src/lib/playgrounds/scriptCheck.js';
 import { all, buildInstance } from '../../src/lib/playgrounds/index.js';
 
 const HEAD = "var root=document.getElementById('pg-x');if(!root)return;\n";
@@ -58,7 +58,7 @@ test('hostile scripts are refused, each for its reason', () => {
     const err = scriptRefusal(HEAD + body);
     assert.equal(err.status, 422, name);
     assert.equal(err.code, 'PG_UNSAFE', name);
-    assert.match(err.message, /^This widget was not accepted: its script .+ — try again, or describe it without those\.$/, name);
+    assert.match(err.message, /^This widget was not accepted: it .+ — try again, or describe it without those\.$/, name);
   }
 });
 
@@ -106,4 +106,24 @@ test('a script that does not parse answers one syntax fault and no refusal', () 
   assert.equal(faults[0].rule, 'syntax');
   assert.equal(faults[0].line, 2);
   assert.equal(scriptRefusal(HEAD + 'var = 3;'), null);
+});
+
+test('markup and styles that load or run something are refused; ordinary ones pass', () => {
+  const js = HEAD;
+  const cases = [
+    [{ html: '<div><script>alert(1)</script></div>' }, 'markup'],
+    [{ html: '<div><iframe src="/x"></iframe></div>' }, 'frames'],
+    [{ html: '<img src="x" onerror="fetch(1)">' }, 'code'],
+    [{ html: '<a href="javascript:alert(1)">x</a>' }, 'code'],
+    [{ html: '<img src="https://evil.example/p.gif">' }, 'network'],
+    [{ css: '@import "https://evil.example/a.css";' }, 'network'],
+    [{ css: '#pg-x{background:url(/track.gif)}' }, 'network'],
+  ];
+  for (const [parts, rule] of cases) {
+    const err = widgetRefusal({ js, ...parts });
+    assert.ok(err && err.faults.some((f) => f.rule === rule), JSON.stringify(parts));
+  }
+  const ok = { js, html: '<div class="pg-stage"><svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><path d="M0 0"/></svg><label><b>3</b><input type="range"></label></div>',
+    css: '#pg-x .pg-stage{background:url(data:image/png;base64,iVBO);color:var(--ink,#e9eef8)}\n@media (prefers-reduced-motion: reduce){#pg-x *{animation:none}}' };
+  assert.equal(widgetRefusal(ok), null);
 });

@@ -464,15 +464,50 @@ export function scriptFaults(js) {
   return faults;
 }
 
-// The refusal an author sees for a script that fails the check (null when it passes or does not parse).
-export function scriptRefusal(js) {
-  const faults = scriptFaults(js).filter((f) => f.rule !== 'syntax');
+const HTML_RULES = [
+  [/<\s*script\b/i, 'markup', 'a script element in the markup'],
+  [/<\s*(iframe|frame|object|embed|portal)\b/i, 'frames', 'an embedded frame in the markup'],
+  [/<\s*(link|meta|base|form)\b/i, 'network', 'a link, meta, base or form element in the markup'],
+  [/<[^>]*\son[a-z]+\s*=/i, 'code', 'an inline event handler in the markup'],
+  [/\b(?:javascript|vbscript):/i, 'code', 'a script address in the markup'],
+];
+const CSS_RULES = [
+  [/@import\b/i, 'network', 'an @import in the styles'],
+  [/url\(\s*(?!['"]?\s*(?:data:|#))/i, 'network', 'an outside url() in the styles'],
+  [/expression\s*\(|behavior\s*:|-moz-binding/i, 'code', 'a scripted style'],
+];
+
+function textFaults(s, rules, fault) {
+  for (const [re, rule, what] of rules) if (re.test(s)) fault(rule, what);
+  for (const m of s.matchAll(ADDRESS)) {
+    if (m[1].toLowerCase() !== NAMESPACE_HOST) {
+      fault('network', 'an address (' + m[0].slice(0, 60) + ')');
+      return;
+    }
+  }
+}
+
+/** The faults of a whole widget {html, css, js}: the script's (parsed), then its markup's and styles'. */
+export function widgetFaults({ html = '', css = '', js = '' } = {}) {
+  const out = scriptFaults(js);
+  const add = (where) => (rule, what) => out.push({ rule, what, line: 0, column: 0, message: WHY[rule] + ' (' + what + ') in the ' + where });
+  textFaults(String(html ?? ''), HTML_RULES, add('HTML'));
+  textFaults(String(css ?? ''), CSS_RULES, add('CSS'));
+  return out;
+}
+
+// The refusal an author sees for a widget that fails the check (null when it passes, or when its
+// script does not parse: that script never runs, and the syntax error is reported on its own).
+export function widgetRefusal(widget) {
+  const faults = widgetFaults(widget).filter((f) => f.rule !== 'syntax');
   if (!faults.length) return null;
   const shown = faults.slice(0, 3).map((f) => f.message).join('; ') + (faults.length > 3 ? '; and ' + (faults.length - 3) + ' more' : '');
-  const err = new Error('This widget was not accepted: its script ' + shown
+  const err = new Error('This widget was not accepted: it ' + shown
     + '. A published widget may not use the network, storage, cookies, other frames or code built from text — try again, or describe it without those.');
   err.status = 422;
   err.code = 'PG_UNSAFE';
   err.faults = faults;
   return err;
 }
+
+export const scriptRefusal = (js) => widgetRefusal({ js });
