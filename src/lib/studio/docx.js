@@ -4,7 +4,7 @@ import mammoth from 'mammoth';
 import { decodeEntities, inlineHtmlToMd } from '../blocks/codec.js';
 import { inlineMdToHtml } from '../blocks/inline.js';
 import { stripUnsafeHtml } from '../sanitise.js';
-import { base64Bytes, sniffImage } from './fileType.js';
+import { base64Bytes, sniffImage } from '../fileType.js';
 
 const VOID = new Set(['br', 'img', 'hr']);
 const TAG = /<(\/?)([a-zA-Z][a-zA-Z0-9]*)\b[^>]*?(\/?)>/g;

@@ -7,7 +7,7 @@ import { aiError, AI_REFUSAL, AI_STRUCTURE } from '../ai/errors.js';
 import { structured } from '../ai/_json.js';
 import { validateDoc } from '../blocks/codec.js';
 import { blogDomain, factGuardLine, visualFactGuard } from '../profile.js';
-import { payloadOf, sniffFile, sniffImage } from './fileType.js';
+import { payloadOf, sniffFile, sniffImage } from '../fileType.js';
 
 const playgrounds = () => import('../playgrounds/index.js');
 const figures = () => import('../figures/registry.js');
