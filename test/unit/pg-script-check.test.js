@@ -76,6 +76,7 @@ const ORDINARY = [
     + "navigator.clipboard.writeText('copied');var lang=navigator.language;"],
   ['conditional class toggles and data keys', "var b=root.querySelector('button');var on=false;b.classList[on?'add':'remove']('is-on');"
     + "var CONFIG={a:1};for(var k in CONFIG){b.dataset[k]=CONFIG[k];}var arr=[1,2];arr[arr.length-1]=3;"],
+  ['in-page addresses', "var a=root.querySelector('a');a.href='#step-2';var img=root.querySelector('img');img.src=root.querySelector('canvas').toDataURL();img.src='data:image/png;base64,iVBO';"],
   ['handlers using this', "root.querySelectorAll('li').forEach(function(li){li.addEventListener('click',function(){this.classList.toggle('on');var self=this;self.blur();});});"],
   ['modern syntax', 'const xs=[1,2,3].map((x)=>x*2);let {a=1,...rest}={b:2};class Dot{move(){return this.x;}}for(const x of xs){}'],
 ];

@@ -114,6 +114,7 @@ const OPS = [
     sent: ([pick, params]) => {
       assert.ok(pick.prompt.includes('- labelled-diagram [Structure]: '));
       assert.ok(pick.prompt.includes('\n    params: {'));
+      assert.ok(pick.prompt.endsWith('}\nThe author wants a figure that: "the stages of a firing".\nPick the single best familyId.'));
       assert.ok(pick.system.startsWith('You match a desired diagram to the single best figure family id'));
       assert.equal(params.maxTokens, 3000);
       assert.ok(params.system.includes('Keep it minimal and uncluttered.'));
@@ -150,7 +151,7 @@ const OPS = [
     run: (ai) => studio.inventFigure({ description: 'a kiln in section', profile: PROFILE }, ai),
     answers: [json({ svg: HOSTILE_SVG, title: 'Kiln', notes: 'A kiln.' })],
     sent: ([s]) => {
-      assert.ok(s.system.includes('6. British spelling on labels; schematic only — Schematic only — Do not invent firing temperatures or specific statistics'));
+      assert.ok(s.system.includes('6. British spelling on labels. Schematic only — Do not invent firing temperatures or specific statistics'));
       assert.ok(s.system.includes('4. Animate only with inlined CSS'));
       assert.ok(s.prompt.startsWith('Draw a figure that: "a kiln in section".'));
       assert.equal(s.maxTokens, 8000);
@@ -190,7 +191,7 @@ const OPS = [
     answers: [json({ svg: HOSTILE_SVG, title: 'Pot', notes: '' })],
     sent: ([s]) => {
       assert.deepEqual({ mimeType: s.file.mimeType, data: s.file.data }, { mimeType: 'image/jpeg', data: JPEG });
-      assert.ok(s.system.includes('trace ONLY what is present in the image; do NOT invent structures, labels, or detail not visible in it'));
+      assert.ok(s.system.includes('6. British spelling on labels. Schematic only — trace ONLY what is present in the image; do NOT invent structures, labels, or detail not visible in it'));
       assert.equal(s.prompt, 'Trace this image into a clean, minimal line-art inline SVG, following the rules exactly.');
       assert.equal(s.maxTokens, 4000);
     },

@@ -96,6 +96,15 @@ function lexical(statements, out = new Set()) {
   return out;
 }
 
+// A value that makes the browser load nothing from outside: an in-page fragment, inline data, or the
+// page's own canvas and object addresses.
+function loadsNothing(v) {
+  const t = textOf(v);
+  if (t !== null) return /^\s*(?:#|data:)/i.test(t);
+  const callee = v.type === 'CallExpression' && v.callee.type === 'MemberExpression' && !v.callee.computed ? v.callee.property.name : '';
+  return callee === 'toDataURL' || callee === 'createObjectURL';
+}
+
 const literalKey = (m) => (m.computed ? (m.property.type === 'Literal' ? String(m.property.value) : null) : m.property.name ?? null);
 
 // The names a computed key can take when it is made of literals only (`cond ? 'add' : 'remove'`), else null.
@@ -250,7 +259,7 @@ export function scriptFaults(js) {
     const names = prop !== null ? [prop] : m.computed ? possibleKeys(m.property) || [] : [];
     for (const name of names) if (Object.hasOwn(PROPERTIES, name)) fault(PROPERTIES[name], '.' + name, m);
     if (m.computed && prop === null && !names.length && builtFromText(m.property)) fault('code', 'a property name built from text', m);
-    if (prop !== null && LOADS.has(prop) && parent?.type === 'AssignmentExpression' && key === 'left') {
+    if (prop !== null && LOADS.has(prop) && parent?.type === 'AssignmentExpression' && key === 'left' && !loadsNothing(parent.right)) {
       fault('network', 'setting .' + prop, m);
     }
   }

@@ -72,7 +72,7 @@ export function figureRules(animate, closing) {
         + 'plus a prefers-reduced-motion: reduce rule that snaps to the final drawn state.'
       : '4. Static figure: do not animate.',
     '5. Never <script>, <foreignObject>, on* event handlers, outside references, url() or remote links.',
-    '6. British spelling on labels; schematic only — ' + closing,
+    '6. British spelling on labels. Schematic only — ' + closing,
     JSON_AND_NOTES,
   ].join('\n');
 }
@@ -95,7 +95,7 @@ async function pickFamily(ai, { kind, system, catalogue, ids, description }) {
     prompt: [
       kind + ' families:',
       catalogue,
-      '',
+      ...(kind === 'Template' ? [''] : []),
       'The author wants ' + (kind === 'Template' ? 'an interactive' : 'a figure') + ' that: "' + first(description, 600) + '".',
       'Pick the single best familyId.',
     ].join('\n'),
@@ -297,7 +297,7 @@ export async function inventFigure(args = {}, ai) {
   if (want.length < 4) throw badInput('Describe the figure you want');
   const answer = await askJson(ai, {
     system: 'Draw a single, self-contained inline SVG line-art figure for ' + blogDomain(profile) + '. ' + FIGURE_STYLE + '\n\n'
-      + figureRules(animate, 'Schematic only — ' + visualFactGuard(profile)),
+      + figureRules(animate, visualFactGuard(profile)),
     prompt: 'Draw a figure that: "' + first(want, 800) + '". Keep it focused and compact — a tight, legible diagram beats an elaborate one.',
     maxTokens: 8000,
     effort: 'medium',
