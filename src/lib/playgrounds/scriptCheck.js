@@ -11,8 +11,15 @@ const GLOBALS = {
   localStorage: 'storage', sessionStorage: 'storage', indexedDB: 'storage', caches: 'storage', cookieStore: 'storage',
   openDatabase: 'storage', name: 'storage',
   parent: 'frames', top: 'frames', opener: 'frames', frames: 'frames', postMessage: 'frames', frameElement: 'frames',
-  eval: 'code', Function: 'code', execScript: 'code',
+  eval: 'code', Function: 'code', execScript: 'code', Reflect: 'code',
+  // the interfaces whose prototypes hand out the same powers
+  Document: 'global', HTMLDocument: 'global', Window: 'global', Navigator: 'global', Storage: 'storage', Location: 'network',
 };
+
+// Names that a literal text only holds to reach one of them at run time ("cookie" alone is too common a word).
+const LOADED_NAMES = new Set(['fetch', 'XMLHttpRequest', 'WebSocket', 'EventSource', 'sendBeacon', 'localStorage', 'sessionStorage',
+  'indexedDB', 'cookieStore', 'openDatabase', 'postMessage', 'contentWindow', 'contentDocument', 'defaultView', 'ownerDocument',
+  'constructor', '__proto__', 'importScripts', 'serviceWorker']);
 
 // Properties that reach outside whatever object holds them.
 const PROPERTIES = {
@@ -25,6 +32,8 @@ const PROPERTIES = {
   defaultView: 'global', ownerDocument: 'global', getRootNode: 'global', globalThis: 'global',
   eval: 'code', Function: 'code', constructor: 'code', __proto__: 'code', execScript: 'code',
   __defineGetter__: 'code', __defineSetter__: 'code', __lookupGetter__: 'code', __lookupSetter__: 'code',
+  // reflection hands out the getters and prototypes the names above guard
+  getOwnPropertyDescriptor: 'code', getOwnPropertyDescriptors: 'code', getPrototypeOf: 'code', setPrototypeOf: 'code',
 };
 
 // Further properties of the global object (window, self, globalThis, a top-level this).
@@ -154,6 +163,18 @@ function textOf(node) {
   return null;
 }
 
+// The text a concatenation of literals adds up to, or null when a piece is not a literal.
+function folded(n) {
+  if (n.type === 'Literal') return n.value == null ? null : String(n.value);
+  if (n.type === 'TemplateLiteral') return n.expressions.length ? null : textOf(n);
+  if (n.type === 'BinaryExpression' && n.operator === '+') {
+    const a = folded(n.left);
+    const b = a === null ? null : folded(n.right);
+    return b === null ? null : a + b;
+  }
+  return null;
+}
+
 function checkText(s, fault, node) {
   if (MARKUP.test(s) || HANDLER.test(s)) fault('markup', 'markup with ' + (MARKUP.exec(s)?.[1] || 'an inline handler'), node);
   for (const m of s.matchAll(ADDRESS)) {
@@ -191,7 +212,7 @@ export function scriptFaults(js) {
   const scopes = [];
   const local = (name) => scopes.some((s) => s.has(name));
 
-  // A free use of the global object is allowed only as `window.name` with a harmless name.
+  // A free use of the global object is allowed only as `window.x` with a harmless x.
   function globalMember(holder, m) {
     const key = literalKey(m);
     if (key === null) {
@@ -247,9 +268,6 @@ export function scriptFaults(js) {
         const arg = call.arguments[key === 'setAttribute' ? 0 : 1];
         const name = arg && textOf(arg);
         if (name && (LOADS.has(name.trim()) || /^on/i.test(name.trim()))) fault(/^on/i.test(name.trim()) ? 'code' : 'network', 'the ' + name.trim() + ' attribute', call);
-      }
-      if (key === 'insertAdjacentHTML' || key === 'write' || key === 'writeln') {
-        for (const a of call.arguments) if (textOf(a) !== null) checkText(textOf(a), fault, a);
       }
     }
   }
@@ -441,8 +459,19 @@ export function scriptFaults(js) {
         identifier(node, parent, key);
         return;
       case 'Literal':
-        if (typeof node.value === 'string') checkText(node.value, fault, node);
+        if (typeof node.value === 'string') {
+          checkText(node.value, fault, node);
+          if (LOADED_NAMES.has(node.value.trim())) fault(PROPERTIES[node.value.trim()] || GLOBALS[node.value.trim()], '"' + node.value.trim() + '" in text', node);
+        }
         return;
+      case 'BinaryExpression': {
+        // text put together from pieces: judged by what it adds up to
+        const whole = node.operator === '+' ? folded(node) : null;
+        if (whole !== null && (LOADED_NAMES.has(whole) || whole === 'cookie')) fault(PROPERTIES[whole] || GLOBALS[whole], '"' + whole + '" put together from pieces', node);
+        if (whole !== null) checkText(whole, fault, node);
+        children(node);
+        return;
+      }
       case 'TemplateLiteral':
         checkText(textOf(node), fault, node);
         children(node);
