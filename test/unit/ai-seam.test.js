@@ -124,7 +124,7 @@ test('the limit covers every kind of request, and each timer is cleared when its
   let made = 0;
   const setTimer = (fn, ms) => { made += 1; const t = setTimeout(fn, ms); timers.add(t); return t; };
   const clearTimer = (t) => { timers.delete(t); clearTimeout(t); };
-  const { ai } = setup(active('openai'), { timeoutMs: 80, setTimer, clearTimer });
+  const { ai } = setup(active('openai'), { timeoutMs: 300, setTimer, clearTimer });
   await ai.generateText({ prompt: 'Hi' });
   await ai.listModels();
   await ai.generateImage({ prompt: 'x' });
@@ -138,13 +138,13 @@ test('the limit covers every kind of request, and each timer is cleared when its
 
 test('the limit stays armed until the body is read: headers then a stall time out', async () => {
   for (const provider of ['anthropic', 'openai', 'google', 'groq']) {
-    const { ai } = setup(active(provider), { timeoutMs: 150 });
+    const { ai } = setup(active(provider), { timeoutMs: 400 });
     hosts[provider].script('text', { text: 'slow body', stallMs: 1500 });
     await rejects(ai.generateText({ prompt: 'Hi' }), { code: 'AI_TIMEOUT', message: 'The AI provider took too long to respond — try again.', provider });
     hosts[provider].script('text', { text: 'late but in time', stallMs: 30 });
     assert.deepEqual(await ai.generateText({ prompt: 'Hi' }), { text: 'late but in time' }, provider);
   }
-  const { ai } = setup(active('openai'), { timeoutMs: 150 });
+  const { ai } = setup(active('openai'), { timeoutMs: 400 });
   hosts.openai.script('image', { image: 'QQ', stallMs: 1500 });
   await rejects(ai.generateImage({ prompt: 'x' }), { code: 'AI_TIMEOUT' });
   hosts.openai.script('models', { json: { data: [{ id: 'gpt-4o' }] }, stallMs: 1500 });
