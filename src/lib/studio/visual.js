@@ -3,11 +3,9 @@
 // model writes reaches the page unchecked: family parameters go through the family's build, every
 // SVG through the sanitiser, widget code through the script check, documents through validateDoc.
 // The family libraries, the script parser and the Word reader load on first use.
-import { aiError, AI_REFUSAL, AI_STRUCTURE } from '../ai/errors.js';
-import { structured } from '../ai/_json.js';
-import { validateDoc } from '../blocks/codec.js';
 import { blogDomain, factGuardLine, visualFactGuard } from '../profile.js';
 import { payloadOf, sniffFile, sniffImage } from '../fileType.js';
+import { askJson, checkedDoc as checked, isRecord, objectSchema, refusal, str, STRING, tooShort as badInput } from './common.js';
 
 const playgrounds = () => import('../playgrounds/index.js');
 const figures = () => import('../figures/registry.js');
@@ -15,34 +13,14 @@ const svgLib = () => import('../figures/svg.js');
 const checker = () => import('../playgrounds/scriptCheck.js');
 const wordReader = () => import('./docx.js');
 
-const isRecord = (v) => !!v && typeof v === 'object' && !Array.isArray(v);
-const str = (v) => (v == null ? '' : String(v));
 const first = (v, n) => str(v).slice(0, n);
 const trimmed = (v) => str(v).trim();
 
-function badInput(message) {
-  const err = new Error(message);
-  err.status = 400;
-  return err;
-}
-
-const objectSchema = (properties, required = Object.keys(properties)) => ({
-  type: 'object', properties, required, additionalProperties: false,
-});
-const STRING = { type: 'string' };
 const SVG_SCHEMA = objectSchema({ svg: STRING, title: STRING, notes: STRING }, ['svg', 'title']);
 const WIDGET_SCHEMA = objectSchema({ title: STRING, html: STRING, css: STRING, js: STRING, notes: STRING }, ['title', 'html', 'js']);
 const LABELS_SCHEMA = objectSchema({ labels: { type: 'array', items: objectSchema({ text: STRING }) } });
 
-async function askJson(ai, req) {
-  const res = await ai.generateText(req);
-  return res && res.json !== undefined ? res.json : structured(res?.text, req.json).json;
-}
-
-async function readJson(ai, req) {
-  const res = await ai.readDocument(req);
-  return res && res.json !== undefined ? res.json : structured(res?.text, req.json).json;
-}
+const readJson = (ai, req) => askJson(ai, req, 'readDocument');
 
 const asParams = (v) => (isRecord(v) ? v : {});
 const animated = (animate) => animate != null && animate !== '' && animate !== 'none';
@@ -219,7 +197,7 @@ export async function inventInteractive(args = {}, ai) {
   const answer = await askJson(ai, { system, prompt, maxTokens: 14000, effort: 'medium', json: WIDGET_SCHEMA });
   const a = isRecord(answer) ? answer : {};
   const block = { domId, title: trimmed(a.title) || 'Interactive', html: str(a.html), css: str(a.css), js: str(a.js) };
-  if (!block.html.trim() && !block.js.trim()) throw aiError(AI_REFUSAL, 'No widget came back — try rephrasing.', { status: 422 });
+  if (!block.html.trim() && !block.js.trim()) throw refusal('No widget came back — try rephrasing.');
   const { widgetRefusal } = await checker();
   const refused = widgetRefusal(block);
   if (refused) {
@@ -413,7 +391,7 @@ export async function genImage(args = {}, ai) {
   if (res && res.url) return { url: res.url };
   const base64 = str(res?.base64);
   const kind = sniffImage(base64);
-  if (!kind) throw aiError(AI_REFUSAL, 'The image that came back is not a picture the studio can keep — try again.', { status: 422 });
+  if (!kind) throw refusal('The image that came back is not a picture the studio can keep — try again.');
   return { base64, mimeType: kind.mimeType, ext: kind.ext };
 }
 
@@ -448,14 +426,6 @@ function importedBlock(b, id) {
   return { id, type: 'text', html: text };
 }
 
-function checked(doc) {
-  try {
-    validateDoc(doc);
-  } catch (err) {
-    throw aiError(AI_STRUCTURE, 'AI produced an invalid block doc: ' + str(err?.message), { status: 502 });
-  }
-  return doc;
-}
 
 // A Word file is read here on the device; only a PDF goes to the provider's document reader. The
 // bytes decide which it is, whatever the file's name or stated type.
