@@ -1,4 +1,5 @@
-// The writing operations: each builds its prompt, calls the AI seam once and tidies the answer.
+// The AI operations: the writing ones here, the figure, widget, image and document ones in studio/visual.js.
+// Each builds its prompt, calls the AI seam and tidies the answer.
 import { buildGoblinSystem, buildStyle, factGuardLine, normaliseProfile, voiceExamplesBlock } from './profile.js';
 import { docPlainText, proseOf } from './studio/docText.js';
 import { askJson, checkedDoc, isRecord, objectSchema, refusal, str, STRING, STRINGS, tooShort } from './studio/common.js';

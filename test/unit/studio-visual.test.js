@@ -318,11 +318,13 @@ const FAILURES = [
 ];
 
 test('every operation\'s failures: no key, 401, 429, 5xx, slow, stalled mid-body, not JSON', async (t) => {
-  for (const op of OPS) {
-    const provider = op.image ? 'openai' : 'anthropic';
+  // every operation on one provider, and one operation on each of the others
+  const runs = [...OPS.map((op) => [op, op.image ? 'openai' : 'anthropic']),
+    ...['openai', 'google', 'groq'].map((p) => [OPS.find((op) => op.name === 'inventFigure'), p])];
+  for (const [op, provider] of runs) {
     for (const [what, opts, answer, expect] of FAILURES) {
       if (what === 'not the JSON asked for' && (op.name === 'altText' || op.image)) continue;
-      await t.test(op.name + ' · ' + what, async () => {
+      await t.test(op.name + ' · ' + provider + ' · ' + what, async () => {
         hosts.reset();
         const ai = seam(provider, opts);
         if (answer) {
