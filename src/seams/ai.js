@@ -96,7 +96,8 @@ export function makeAi(config, fetchFn, options = {}) {
     }
   }
 
-  const refuse = (a, what) => aiError(AI_CAP, a.id + what, { provider: a.id });
+  // With no key stored, what stands in the way first is the missing key, whatever the provider can do.
+  const refuse = (a, what) => aiError(AI_CAP, a.id + what, { provider: a.id, noKey: a.key ? undefined : true });
 
   function asked(provider) {
     const stored = config.getAi();

@@ -102,6 +102,11 @@ test('capability gates refuse before any request', async () => {
   }
 });
 
+test('with no key stored, a capability refusal is marked as a missing key', async () => {
+  await rejects(setup({ aiProvider: '' }).ai.generateImage({ prompt: 'a cat' }), { code: 'AI_CAP', message: 'anthropic cannot generate images', noKey: true });
+  await rejects(setup(active('groq')).ai.describeImage({ prompt: 'p', imageBase64: 'QQ' }), { code: 'AI_CAP', noKey: undefined });
+});
+
 test('OpenAI reads an image document and refuses a PDF itself', async () => {
   const { ai } = setup(active('openai'));
   hosts.openai.script('text', { text: '{"blocks":[]}' });

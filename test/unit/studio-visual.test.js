@@ -444,3 +444,14 @@ test('importDocument: a zip that is not a Word file, or damaged bytes, fail with
   await assert.rejects(studio.importDocument({ fileBase64: DOCX.slice(0, 200), name: 'x.docx' }, ai), { status: 400 });
   assert.equal(calls('anthropic').length, 0);
 });
+
+test('the PDF fixture is well formed: its cross-reference table points at each of its objects', () => {
+  const pdf = Buffer.from(PDF, 'base64').toString('latin1');
+  assert.ok(pdf.startsWith('%PDF-1.4\n') && pdf.endsWith('%%EOF\n'));
+  const xref = Number(/startxref\n(\d+)\n%%EOF\n$/.exec(pdf)[1]);
+  assert.ok(pdf.startsWith('xref\n0 6\n', xref));
+  const entries = pdf.slice(xref).split('\n').slice(3, 8);
+  entries.forEach((line, i) => assert.ok(pdf.startsWith((i + 1) + ' 0 obj\n', Number(line.slice(0, 10))), 'object ' + (i + 1)));
+  const length = Number(/\/Length (\d+)/.exec(pdf)[1]);
+  assert.equal(/stream\n([\s\S]*?)\nendstream/.exec(pdf)[1].length, length);
+});
