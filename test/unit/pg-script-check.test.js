@@ -64,6 +64,7 @@ test('hostile scripts are refused, each for its reason', () => {
     assert.equal(err.status, 422, name);
     assert.equal(err.code, 'PG_UNSAFE', name);
     assert.match(err.message, /^This widget was not accepted: it .+ — try again, or describe it without those\.$/, name);
+    assert.ok(err.message.length <= 400, name + ': the message fits the detail line');
   }
 });
 

@@ -539,7 +539,8 @@ export function widgetFaults({ html = '', css = '', js = '' } = {}) {
 export function widgetRefusal(widget) {
   const faults = widgetFaults(widget).filter((f) => f.rule !== 'syntax');
   if (!faults.length) return null;
-  const shown = faults.slice(0, 3).map((f) => f.message).join('; ') + (faults.length > 3 ? '; and ' + (faults.length - 3) + ' more' : '');
+  // two reasons at most, so the whole message fits the screens' detail line
+  const shown = faults.slice(0, 2).map((f) => f.message).join('; ') + (faults.length > 2 ? '; and ' + (faults.length - 2) + ' more' : '');
   const err = new Error('This widget was not accepted: it ' + shown
     + '. A published widget may not use the network, storage, cookies, other frames or code built from text — try again, or describe it without those.');
   err.status = 422;
