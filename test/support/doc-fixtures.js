@@ -57,8 +57,9 @@ const picture = '<w:p><w:r><w:drawing><wp:inline xmlns:wp="http://schemas.openxm
   + '<pic:pic xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:nvPicPr><pic:cNvPr id="1" name="dot.png"/><pic:cNvPicPr/></pic:nvPicPr>'
   + '<pic:blipFill><a:blip r:embed="rIdImg"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>';
 
-// The sample Word document: a title, a heading, a paragraph with bold and italic, a table and a picture.
-export function sampleDocx() {
+// The sample Word document: a title, a heading, a paragraph with bold and italic, a table and a picture;
+// `parts` replaces parts of the package by name.
+export function sampleDocx(parts = {}) {
   const body = [
     para([run('Kiln notes')], 'Heading1'),
     para([run('Firing')], 'Heading2'),
@@ -82,6 +83,7 @@ export function sampleDocx() {
     'word/document.xml': '<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document xmlns:w="' + W + '" xmlns:r="' + R + '"><w:body>' + body + '</w:body></w:document>',
     'word/styles.xml': styles,
     'word/media/dot.png': Buffer.from(TINY_PNG, 'base64'),
+    ...parts,
   });
 }
 

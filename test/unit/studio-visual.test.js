@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import { startAiStandins, TINY_PNG } from '../support/ai-standins.js';
 import { sentBy, withoutAdditional } from '../support/ai-wire.js';
 import { mapStore } from '../support/router-env.js';
-import { zip } from '../support/doc-fixtures.js';
+import { sampleDocx, zip } from '../support/doc-fixtures.js';
 import { makeConfig } from '../../src/seams/config.js';
 import { makeAi } from '../../src/seams/ai.js';
 import * as studio from '../../src/lib/studio.js';
@@ -434,6 +434,15 @@ test('importDocument reads a Word file on the device and sends nothing to any pr
   assert.deepEqual(await studio.importDocument({ fileBase64: 'data:application/pdf;base64,' + DOCX, mimeType: 'application/pdf' }, ai), out);
   assert.deepEqual(await studio.importDocument({ fileBase64: DOCX, name: 'notes.docx' }, ai), out);
   for (const p of PROVIDERS) assert.equal(hosts[p].requests.length, 0, p);
+});
+
+test('importDocument names the pictures of a Word file it could not keep', async () => {
+  const docx = readFileSync(new URL('./fixtures/sample.docx', import.meta.url));
+  const emf = sampleDocx({ 'word/media/dot.png': Buffer.from('\x01\x00\x00\x00 not a picture the studio keeps', 'latin1') });
+  assert.notDeepEqual(emf, docx);
+  const out = await studio.importDocument({ fileBase64: emf.toString('base64'), name: 'x.docx' }, seam('anthropic'));
+  assert.deepEqual(out.blocks.map((b) => b.type), ['heading', 'heading', 'text', 'table']);
+  assert.equal(out.notes, '1 picture could not be imported (image/png) — add it as an image by hand.');
 });
 
 test('importDocument: a zip that is not a Word file, or damaged bytes, fail with a clear 400', async () => {

@@ -60,13 +60,16 @@ function tableBlock(inner) {
   return { type: 'table', header: rows[0], rows: rows.slice(1) };
 }
 
-// An image of the document as an image block, when its data is an image the studio can keep.
-function imageBlock(tag) {
+// An image of the document as an image block, when its data is an image the studio can keep; a
+// picture it cannot keep (a linked one, or a format such as EMF) is counted in `left`.
+function imageBlock(tag, left) {
   const src = attr(tag, 'src');
   const m = /^data:([^;,]+);base64,(.*)$/i.exec(src);
-  if (!m) return null;
-  const kind = sniffImage(m[2]);
-  if (!kind) return null;
+  const kind = m ? sniffImage(m[2]) : null;
+  if (!kind) {
+    left.push(m ? m[1] : 'a linked picture');
+    return null;
+  }
   return { type: 'image', base64: m[2], ext: kind.ext, alt: attr(tag, 'alt') };
 }
 
@@ -78,7 +81,7 @@ function textBlock(inner) {
   return html.trim() ? { type: 'text', html } : null;
 }
 
-function blocksOf(part) {
+function blocksOf(part, left) {
   const { tag, inner, html } = part;
   if (/^h[1-6]$/.test(tag)) {
     const text = plain(inner);
@@ -86,21 +89,25 @@ function blocksOf(part) {
   }
   if (tag === 'table') return [tableBlock(inner)].filter(Boolean);
   if (tag === 'ul' || tag === 'ol') {
+    for (const m of html.matchAll(IMG)) left.push(attr(m[0], 'alt') || 'a picture in a list');
     const content = stripUnsafeHtml(html.replace(IMG, ''));
     return content.trim() ? [{ type: 'raw', content }] : [];
   }
   if (tag === 'hr') return [{ type: 'divider' }];
-  if (tag === 'img') return [imageBlock(html)].filter(Boolean);
+  if (tag === 'img') return [imageBlock(html, left)].filter(Boolean);
   if (tag === 'blockquote') {
     const quote = inlineHtml(inner.replace(/<\/p>\s*<p[^>]*>/gi, ' '));
     return quote.trim() ? [{ type: 'quote', html: quote }] : [];
   }
   // a paragraph (or anything else): its text, then any pictures it held
-  const images = [...inner.matchAll(IMG)].map((m) => imageBlock(m[0])).filter(Boolean);
+  const images = [...inner.matchAll(IMG)].map((m) => imageBlock(m[0], left)).filter(Boolean);
   return [textBlock(inner), ...images].filter(Boolean);
 }
 
-/** The blocks of a Word file (base64): headings, paragraphs, lists, tables, quotes and pictures, ids "imp-" + n. */
+/**
+ * The blocks of a Word file (base64): headings, paragraphs, lists, tables, quotes and pictures, ids "imp-" + n.
+ * Pictures that could not be kept are named in `notes`, so nothing is left out unsaid.
+ */
 export async function docxToDoc(fileBase64) {
   const bytes = base64Bytes(fileBase64);
   let html;
@@ -112,11 +119,17 @@ export async function docxToDoc(fileBase64) {
     e.status = 400;
     throw e;
   }
-  const blocks = topLevel(String(html || '')).flatMap(blocksOf).map((b, i) => {
+  const left = [];
+  const blocks = topLevel(String(html || '')).flatMap((part) => blocksOf(part, left)).map((b, i) => {
     const id = 'imp-' + i;
     if (b.type !== 'image') return { id, ...b };
     const { ext, ...rest } = b;
     return { id, ...rest, file: id + '.' + ext };
   });
-  return { version: 1, blocks };
+  const doc = { version: 1, blocks };
+  if (left.length) {
+    doc.notes = (left.length === 1 ? '1 picture' : left.length + ' pictures') + ' could not be imported (' + [...new Set(left)].join(', ')
+      + ') — add ' + (left.length === 1 ? 'it as an image' : 'them as images') + ' by hand.';
+  }
+  return doc;
 }
