@@ -135,6 +135,11 @@ export function makeAi(config, fetchFn, options = {}) {
       if (typeof a.adapter.readDocument !== 'function') {
         throw refuse(a, ' cannot read documents — use a provider that supports document import (e.g. Anthropic or Gemini).');
       }
+      // Providers take PDFs and pictures only: anything else would go out labelled as a picture and be refused.
+      const type = String(req?.mimeType ?? '').trim().toLowerCase();
+      if (type && type !== 'application/pdf' && !type.startsWith('image/')) {
+        throw aiError(AI_CAP, 'The AI document reader takes PDFs and images only — Word files are read on this device.', { provider: a.id, status: 400 });
+      }
       return healing(a, (c) => a.adapter.readDocument(c, req || {}));
     },
 

@@ -102,6 +102,14 @@ test('capability gates refuse before any request', async () => {
   }
 });
 
+test('the document reader takes PDFs and images only; a Word file never goes out', async () => {
+  for (const provider of ['anthropic', 'google']) {
+    await rejects(setup(active(provider)).ai.readDocument({ instruction: 'Import', fileBase64: 'UEsDBA', mimeType: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document' }),
+      { code: 'AI_CAP', status: 400, message: 'The AI document reader takes PDFs and images only — Word files are read on this device.' });
+    assert.equal(generated(provider).length, 0, provider);
+  }
+});
+
 test('with no key stored, a capability refusal is marked as a missing key', async () => {
   await rejects(setup({ aiProvider: '' }).ai.generateImage({ prompt: 'a cat' }), { code: 'AI_CAP', message: 'anthropic cannot generate images', noKey: true });
   await rejects(setup(active('groq')).ai.describeImage({ prompt: 'p', imageBase64: 'QQ' }), { code: 'AI_CAP', noKey: undefined });
