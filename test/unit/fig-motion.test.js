@@ -126,9 +126,10 @@ test('fill, morph and stages: levels, poses and the stepped reveal', () => {
   assert.equal(still.match(/<g class="fig-stage">/g).length, 4, 'the four default stages, all lit');
 });
 
-test('reduced motion: every motion stops; the stages then show whole rather than dim', () => {
+test('reduced motion: every motion stops; the stages then show whole and the fill rests at its peak', () => {
   for (const family of MOTION) assert.ok(styleOf(family.build({}, {}).svg).includes(STOP), family.meta.id);
   assert.ok(styleOf(stages.build({}).svg).endsWith('@media (prefers-reduced-motion: reduce) { .fig-stage { opacity:1 } }'));
+  assert.ok(styleOf(fill.build({ to: 0.6 }).svg).endsWith('@media (prefers-reduced-motion: reduce) { .fig-fill { transform:scaleY(0.6) } }'));
 });
 
 // Values that must never reach the style element as written.

@@ -1,6 +1,6 @@
 // Fill: a level rising and falling inside a beaker or a bar.
 import { el, rect, path, PALETTE } from './emit.js';
-import { isRecord, isFiniteNum, numberOf, moves, animatedCss, figure, num } from './motion.js';
+import { isRecord, isFiniteNum, numberOf, moves, animatedCss, figure, num, stillWhenReduced } from './motion.js';
 
 export const meta = {
   id: 'fill',
@@ -47,6 +47,8 @@ export function build(params, opts) {
   const css = moves(opts)
     ? animatedCss('fill', '0%,100%{transform:scaleY(' + from + ')} 50%{transform:scaleY(' + to + ')}', [
       BASE + 'animation: fill ' + numberOf(p.period, P.period) + 's ease-in-out infinite; }',
+      // Stopped, the liquid would fill the container whole; it rests at the peak level instead.
+      stillWhenReduced('.fig-fill { transform: scaleY(' + to + '); }'),
     ])
     : BASE + 'transform: scaleY(' + to + '); }';
   return figure(parts, 200, 260, css, 'fill');

@@ -21,6 +21,10 @@ export const moves = (opts) => (opts?.animate ?? 'motion') !== 'none';
 // Keyframes with the reduced-motion stop, then the class rules, one per line.
 export const animatedCss = (name, frames, rules) => [motionCss(name, frames), ...rules].join('\n');
 
+// The still pose shown while the reader asks for reduced motion, for a family whose stopped
+// animation would otherwise leave its subject at rest in a misleading state.
+export const stillWhenReduced = (rule) => '@media (prefers-reduced-motion: reduce) { ' + rule + ' }';
+
 export function figure(parts, w, h, css, motion) {
   return { svg: sanitise(svgWrap(parts, viewBox(w, h), css)), supportsDraw: false, motion };
 }

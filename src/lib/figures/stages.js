@@ -1,6 +1,6 @@
 // Stages: panels that light up one after another, a staggered reveal that loops or runs once.
 import { el, rect, circle, line, label, PALETTE } from './emit.js';
-import { isRecord, numberOf, moves, animatedCss, figure, num, fixed4 } from './motion.js';
+import { isRecord, numberOf, moves, animatedCss, figure, num, fixed4, stillWhenReduced } from './motion.js';
 
 const CELL = 150;
 const STAGES = ['Fed', 'Bubbling', 'Risen', 'Ripe'].map((l) => ({ label: l }));
@@ -48,8 +48,8 @@ function stagesCss(n, period, loop) {
     '.fig-stage { opacity: 0.18; }',
     '.fig-stage { animation: stages-in ' + n * period + 's steps(1,end) ' + (loop ? 'infinite' : '1') + '; }',
     ...Array.from({ length: n }, (_, i) => '.fig-stage-' + i + ' { animation-delay: ' + fixed4(i * period) + 's; }'),
-    // The stop above leaves every stage at rest; a reader who asks for no motion sees them all.
-    '@media (prefers-reduced-motion: reduce) { .fig-stage { opacity: 1; } }',
+    // The stop above would leave every stage dim.
+    stillWhenReduced('.fig-stage { opacity: 1; }'),
   ]);
 }
 
