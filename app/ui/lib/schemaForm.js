@@ -447,7 +447,7 @@ export function renderSchemaForm(host, schema, params, form) {
 
 export const SCHEMA_FORM_CSS = `
 .tlf-field{display:grid;gap:6px;margin:0 0 12px}
-.tlf-lbl,.tlf-group-lbl{font:600 12.5px/1.3 var(--font-display,system-ui);color:var(--dim)}
+.tlf-lbl,.tlf-group-lbl{font:600 12.5px/1.3 var(--font-display,system-ui);color:var(--mut)}
 .tlf-help{margin:0;font-size:12px;color:var(--faint)}
 .tlf-check{display:flex;flex-wrap:wrap;align-items:center;gap:8px;margin:0 0 12px;min-height:44px}
 .tlf-check input{width:20px;height:20px;accent-color:var(--acc)}
