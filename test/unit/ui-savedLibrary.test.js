@@ -1,4 +1,4 @@
-import { test } from 'node:test';
+import { test, mock } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   SAVED_LIBRARY_KEY, SAVE_FAILED, newSavedId, makeSavedItem, loadSavedLibrary, saveToLibrary, deleteFromLibrary, listSavedLibrary,
@@ -129,7 +129,9 @@ test('the local-data export carries the Saved Library and the import brings it b
   const doc = { body: { appendChild() {} }, createElement: () => ({ click() { file = this; }, remove() {} }) };
   const win = { __studioDrafts: draftsIo, __studioStorage: storage, URL: { createObjectURL: (blob) => blob, revokeObjectURL() {} }, Blob: class { constructor(parts) { this.text = parts.join(''); } } };
   const ui = (store, st) => makeLocalData({ doc, win: { ...win, __studioStorage: st }, store, msg: (id, text) => lines.push(text), zundConfirm: async () => true });
+  mock.timers.enable({ apis: ['setTimeout'] }); // the download's address release waits 30 s
   await ui(from.store, storage).exportDrafts();
+  mock.timers.reset();
   const envelope = JSON.parse(file.href.text);
   assert.equal(envelope.count, 3);
   assert.deepEqual(envelope.savedLibrary.map((x) => x.name), ['Tip', 'Gear']);
@@ -146,4 +148,28 @@ test('the local-data export carries the Saved Library and the import brings it b
   assert.equal(onlySaved.count, 2, 'an export of saved items alone still imports');
   assert.equal(draftsIo.parseDraftsFile({ format: 'vellumry-drafts', stores: {}, savedLibrary: [{ id: 'x', big: 'y'.repeat(50) }] }, { maxRecordBytes: 20 }).error, draftsIo.MESSAGES.itemTooBig);
   assert.deepEqual(Object.keys(draftsIo.serialiseDrafts({}, { savedLibrary: [] })), ['format', 'version', 'exportedAt', 'count', 'stores']);
+});
+
+test('icon filters: real-world categories, keyword themes without brands, search over names, keywords and categories', async () => {
+  const { filterIcons, categoryOptions, quickChips, countLine } = await import('../../app/ui/library/iconsModel.js');
+  const icons = [
+    { n: 'cat', c: 'Animals', t: 'pet kitten' }, { n: 'rocket', c: 'Vehicles', t: 'space' }, { n: 'brand-rocket', c: 'Brand', t: '' },
+    { n: 'movie', c: 'Media', t: 'film' }, { n: 'atom', c: 'Science', t: '' }, { n: 'sun', c: 'Weather', t: 'hot' }, { bad: 1 },
+  ];
+  const names = (opts) => filterIcons(icons, opts).map((i) => i.n);
+  const table = [
+    [{}, ['cat', 'rocket', 'sun']],
+    [{ filter: '' }, ['cat', 'rocket', 'brand-rocket', 'movie', 'atom', 'sun']],
+    [{ filter: 'kw:Science' }, ['rocket', 'atom']],
+    [{ filter: 'kw:Film' }, ['movie']],
+    [{ filter: 'Media' }, ['movie']],
+    [{ filter: '', query: 'KITTEN' }, ['cat']],
+    [{ filter: '', query: 'weather' }, ['sun']],
+  ];
+  for (const [opts, want] of table) assert.deepEqual(names(opts), want, JSON.stringify(opts));
+  assert.deepEqual(categoryOptions(icons).map((o) => o.label), [
+    'All icons (6)', '🌍 Real-world things (3)', 'Science (2)', 'Film (1)', 'Animals (1)', 'Vehicles (1)', 'Weather (1)', 'Brand (1)', 'Media (1)', 'Science (1)',
+  ]);
+  assert.deepEqual(quickChips(icons).map((c) => c.label), ['All', '🌍 Real-world', '🎬 Film & music', '🔬 Science', 'Animals', 'Vehicles', 'Weather']);
+  assert.deepEqual([countLine(300, 140), countLine(1, 1)], ['300 icons · showing 140 · tap to copy', '1 icon · tap to copy']);
 });

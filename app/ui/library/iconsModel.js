@@ -39,6 +39,7 @@ export function categoryOptions(list) {
   const real = REAL_WORLD.filter((c) => counts.has(c));
   const rest = [...counts.keys()].filter((c) => !REAL_WORLD.includes(c)).sort((a, b) => a.localeCompare(b));
   return [
+    { value: '', label: 'All icons (' + icons.length + ')' },
     { value: REAL, label: '🌍 Real-world things (' + count(REAL) + ')' },
     ...Object.keys(THEMES).map((t) => ({ value: 'kw:' + t, label: t + ' (' + count('kw:' + t) + ')' })),
     ...[...real, ...rest].map((c) => ({ value: c, label: c + ' (' + counts.get(c) + ')' })),

@@ -96,8 +96,8 @@ const CSS = `
 .lib-top iframe{width:100%;height:100%;border:0;display:block}
 .lib-ix-frame{height:260px}
 .lib-card .lib-ix-top{height:260px}
-.lib-badge{font:600 15px/1 var(--font-display);color:var(--mut)}
-.lib-ph{color:var(--mut);font-size:13px;padding:12px;text-align:center}
+.lib-badge{font:600 15px/1 var(--font-display);color:#c3d0e4}
+.lib-ph{color:#c3d0e4;font-size:13px;padding:12px;text-align:center}
 .lib-cat{font:600 11px/1 var(--font-display);letter-spacing:.08em;text-transform:uppercase;color:var(--acc)}
 .lib-meta{font-size:12.5px;color:var(--mut)}
 .lib-actions{display:flex;flex-wrap:wrap;gap:8px;margin-top:auto}
@@ -105,6 +105,7 @@ const CSS = `
 .lib-tools{display:flex;flex-wrap:wrap;gap:10px;align-items:center}
 .lib-tools input[type=search],.lib-tools select{flex:1 1 220px;min-height:44px;border-radius:12px;border:1.5px solid var(--line);background:var(--bg-1);color:var(--ink);padding:0 12px;font:inherit}
 .lib-tools .chip{min-height:40px;cursor:pointer;font:inherit;font-size:13px}
+.lib-tools .chip.on{background:color-mix(in srgb,var(--acc) 16%,transparent);border-color:var(--acc);color:var(--ink)}
 .lib-make .card{display:grid;gap:8px;align-content:start}
 .lib-make .card-h{margin:0}
 .lib-icons{display:grid;gap:8px;grid-template-columns:repeat(auto-fill,minmax(96px,1fr))}
@@ -255,11 +256,13 @@ export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zund
   }
 
   const findSaved = (id) => loadSavedLibrary(store).find((x) => x.id === id) || null;
-  const editorShowing = () => !!$('v-editor')?.classList.contains('on');
+  // A post is open once the editor holds one (its empty start state holds no block); leaving the
+  // editor for the Library keeps it open.
+  const postOpen = () => typeof win.startNewPost === 'function' && Array.isArray(win.doc?.blocks) && win.doc.blocks.length > 0;
 
   // A saved item as a new block after the selected one (or at the end) of the open post.
   async function insertSavedIntoPost(id) {
-    if (!editorShowing()) {
+    if (!postOpen()) {
       // The editor's screen shows its own failure when it cannot load.
       if (await openView('editor') === false || typeof win.startNewPost !== 'function') return null;
       await win.startNewPost();
