@@ -297,3 +297,24 @@ test('no schema, a schema without properties, a root that is not an object and s
   node.querySelector('input').dispatchEvent(new win.Event('input'));
   assert.deepEqual(parent, { title: 'Hello' });
 });
+
+test('defaults show through: a missing list shows its default rows, a partial object its default members', () => {
+  const stagesSchema = figureFamilies().find((m) => m.id === 'stages').paramsSchema;
+  const morphSchema = figureFamilies().find((m) => m.id === 'morph').paramsSchema;
+  const before = structuredClone([stagesSchema, morphSchema]);
+  const params = {};
+  const f = form(stagesSchema, params);
+  assert.deepEqual(f.$$('.tlf-arr-row input[type=text]').map((i) => i.value), ['Fed', 'Bubbling', 'Risen', 'Ripe']);
+  f.type(f.$$('.tlf-arr-row input[type=text]')[1], 'Bubbly');
+  assert.deepEqual(params.stages.map((s) => s.label), ['Fed', 'Bubbly', 'Risen', 'Ripe'], 'the first edit starts from a copy of the default');
+
+  const pose = { from: { dx: 10 } };
+  const m = form(morphSchema, pose);
+  const fromGroup = m.$$('.tlf-group').find((g) => g.querySelector('.tlf-group-lbl')?.textContent === 'From');
+  assert.deepEqual([...fromGroup.querySelectorAll('input[type=range]')].map((i) => i.value), ['10', '-28', '-22']);
+  assert.deepEqual([...fromGroup.querySelectorAll('.tlf-val')].map((v) => v.textContent), ['10', '-28', '-22']);
+  const toGroup = m.$$('.tlf-group').find((g) => g.querySelector('.tlf-group-lbl')?.textContent === 'To');
+  m.type(toGroup.querySelector('input[type=range]'), '5');
+  assert.deepEqual(pose, { from: { dx: 10 }, to: { dx: 5, dy: 0, rotate: 0 } });
+  assert.deepEqual([stagesSchema, morphSchema], before, 'the schemas\u2019 defaults are never written into');
+});

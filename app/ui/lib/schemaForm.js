@@ -125,30 +125,41 @@ const isPrimitive = (v) => typeof v === 'string' || typeof v === 'number' || typ
 // Where a value lives. read() never creates anything; write() and container() create the
 // containers on the path at the first edit.
 function valueSlot(value) {
-  return { read: () => value, write() {}, container: () => value };
+  return { read: () => value, stored: () => value, write() {}, container: () => value };
 }
 
 function childSlot(parent, key, holder) {
   const slot = {
+    // The value as stored, or undefined.
+    stored() {
+      const c = parent.stored();
+      return c !== null && typeof c === 'object' ? c[key] : undefined;
+    },
+    // The value shown: a member missing from a stored object, or of an object not stored at all,
+    // shows the object's own default for it.
     read() {
       const c = parent.read();
-      if (c !== null && typeof c === 'object') return c[key];
+      const fallback = holder?.default !== null && typeof holder?.default === 'object' ? holder.default[key] : undefined;
+      if (c !== null && typeof c === 'object') return c[key] === undefined ? fallback : c[key];
       // A list stored as plain strings shows each string in its item's first text field.
       if (isPrimitive(c) && key === firstStringKey(holder)) return String(c);
-      return undefined;
+      return fallback;
     },
     write(value) { setVal(parent.container(holder), key, value); },
-    // This slot's value as the container `schema` describes, put in place when it is not one yet.
+    // This slot's value as the container `schema` describes, put in place when it is not one yet;
+    // what was shown (a default, the text of a plain string) is what it starts from.
     container(schema) {
-      const v = slot.read();
+      const v = slot.stored();
       if (schema?.type === 'array') {
         if (Array.isArray(v)) return v;
-        const list = [];
+        const shown = slot.read();
+        const list = Array.isArray(shown) ? structuredClone(shown) : Array.isArray(schema.default) ? structuredClone(schema.default) : [];
         slot.write(list);
         return list;
       }
       if (isObj(v)) return v;
-      const d = schemaDefault(schema);
+      const shown = slot.read();
+      const d = isObj(shown) ? structuredClone(shown) : schemaDefault(schema);
       const obj = isObj(d) ? d : {};
       const first = firstStringKey(schema);
       if (isPrimitive(v) && first) obj[first] = String(v);
@@ -355,7 +366,7 @@ function renderArray(doc, schema, slot, label, ctx) {
   if (label) group.append(make(doc, 'div', 'tlf-group-lbl', label));
   const rows = make(doc, 'div', 'tlf-rows');
   const current = slot.read();
-  const values = Array.isArray(current) ? current : [];
+  const values = Array.isArray(current) ? current : Array.isArray(schema.default) ? schema.default : [];
   const list = () => slot.container(schema);
   const objectItems = items.type === 'object';
   values.forEach((_, i) => {
@@ -457,9 +468,9 @@ export const SCHEMA_FORM_CSS = `
 .tlf-colour{display:flex;flex-wrap:wrap;align-items:center;gap:8px}
 .tlf-swatch{width:32px;height:32px;border-radius:50%;border:2px solid transparent;cursor:pointer;padding:0}
 .tlf-swatch.on{border-color:var(--ink)}
-.tlf-colour input[type=color]{width:44px;height:36px;border:1px solid var(--line);border-radius:8px;background:none;padding:2px}
+.tlf-field .tlf-colour input[type=color]:not([hidden]){display:inline-block;width:44px;min-height:0;height:36px;border:1px solid var(--line);border-radius:8px;background:none;padding:2px}
 .tlf-slider{display:flex;align-items:center;gap:10px}
-.tlf-slider input{flex:1;accent-color:var(--acc)}
+.tlf-field .tlf-slider input[type=range]:not([hidden]){flex:1;min-height:36px;padding:0;border:0;background:none;box-shadow:none;accent-color:var(--acc)}
 .tlf-val{min-width:3ch;font-variant-numeric:tabular-nums;color:var(--ink)}
 .tlf-group{border:1px solid var(--line);border-radius:12px;padding:10px;margin:0 0 12px;display:grid;gap:4px}
 .tlf-rows{display:grid;gap:8px}
@@ -469,6 +480,8 @@ export const SCHEMA_FORM_CSS = `
 .tlf-drag{cursor:grab;touch-action:none;padding:0 10px}
 .tlf-add{justify-self:start}
 .tlf-section{margin:4px 0 12px}
-.tlf-section-hd{width:100%;text-align:left;margin-bottom:10px}
+.tlf-section-hd{width:100%;text-align:left;margin-bottom:10px;background:none}
+.tlf-section-hd::after{content:"▾";float:right;color:var(--mut)}
+.tlf-section.collapsed .tlf-section-hd::after{content:"▸"}
 .tlf-section.collapsed .tlf-section-body{display:none}
 `;
