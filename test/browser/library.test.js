@@ -124,6 +124,8 @@ test('Library at 1280 px: templates, saving, searching, inserting twice, deletin
   assert.ok(widgets[1].html.includes('id="pg-tip-2-bill"'), 'the second widget was built under its own id');
   assert.deepEqual(blocks.map((b) => b.type), ['text', 'playground', 'playground', 'figure'], 'each after the selected block');
   assert.equal(blocks[3].animation, 'motion');
+  await page.waitForSelector('#v-editor.on');
+  await shot(page, 'library-inserted-editor-1280');
 
   // Export from Keys carries the Saved Library; a wiped library comes back on import.
   await page.evaluate(() => window.openView('settings'));
