@@ -173,3 +173,15 @@ test('icon filters: real-world categories, keyword themes without brands, search
   assert.deepEqual(quickChips(icons).map((c) => c.label), ['All', '🌍 Real-world', '🎬 Film & music', '🔬 Science', 'Animals', 'Vehicles', 'Weather']);
   assert.deepEqual([countLine(300, 140), countLine(1, 1)], ['300 icons · showing 140 · tap to copy', '1 icon · tap to copy']);
 });
+
+test('preview documents: the policy first, closing tags in script and style guarded, figures in a still frame', async () => {
+  const { tplLibSrcdoc, figureSrcdoc, PG_PREVIEW_CSP } = await import('../../app/ui/lib/pgPreview.js');
+  const doc = tplLibSrcdoc({ domId: 'w"1', html: '<p>hi</p>', css: 'p::after{content:"</style><i>"}', js: 'var s = "</script><b>x</b>"; var t = "</SCRIPT >";' });
+  assert.ok(doc.startsWith('<!doctype html><html><head>' + PG_PREVIEW_CSP));
+  assert.equal(doc.match(/<\/script>/gi).length, 1, 'only the element\u2019s own closing tag');
+  assert.equal(doc.match(/<\/style>/gi).length, 2, 'the base style and the widget style close once each');
+  assert.ok(doc.includes('"<\\/script><b>x</b>"') && doc.includes('<\\/SCRIPT >'));
+  assert.ok(doc.includes('id="w&quot;1"'));
+  assert.equal(tplLibSrcdoc(null).includes('<div class="playground" id="">'), true);
+  assert.match(figureSrcdoc('<svg/>'), /content="default-src 'none'; style-src 'unsafe-inline'; img-src data:"[\s\S]*<body><svg\/><\/body>/);
+});
