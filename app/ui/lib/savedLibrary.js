@@ -8,10 +8,12 @@ export const KIND_LABEL = Object.freeze({ figure: 'Figure', interactive: 'Intera
 const UNTITLED = { figure: 'Untitled figure', interactive: 'Untitled interactive', flipbook: 'Untitled flipbook' };
 export const SAVE_FAILED = 'Could not save — this browser’s storage may be full.';
 
+import { uniqueWidgetId, renameWidget } from './widgetIds.js';
+
+export { uniqueWidgetId, renameWidget, widgetIdsOf } from './widgetIds.js';
+
 const isObj = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 const copy = (v) => (v === undefined ? undefined : JSON.parse(JSON.stringify(v)));
-// Widget element ids, as the playground library and the post body codec accept them.
-const SAFE_ID = /^[a-zA-Z][\w-]*$/;
 
 export function newSavedId({ crypto = globalThis.crypto, now = Date.now(), random = Math.random } = {}) {
   if (typeof crypto?.randomUUID === 'function') return 'sl_' + crypto.randomUUID();
@@ -132,34 +134,6 @@ export function figureData({ built, svg, alt, caption, animation, placement, fam
   if (typeof familyId === 'string' && familyId && !edited) data.figure = { familyId, params: copy(isObj(params) ? params : {}) };
   if (isObj(base) && base.base64) data.base = { base64: base.base64, alt: String(base.alt || data.alt || '') };
   return data;
-}
-
-// The ids the playground blocks of a post hold.
-export const widgetIdsOf = (blocks) => new Set((Array.isArray(blocks) ? blocks : [])
-  .filter((b) => b?.type === 'playground' && typeof b.domId === 'string').map((b) => b.domId));
-
-// An element id no other widget of the post holds: the wanted one when it is usable and free, else
-// the wanted one (or "pg") with the first free "-2", "-3", … after it. Two widgets with one id leave
-// the second dead on the page, since each script finds its root by id.
-export function uniqueWidgetId(wanted, blocks, { except } = {}) {
-  const taken = widgetIdsOf((Array.isArray(blocks) ? blocks : []).filter((b) => b !== except));
-  const base = typeof wanted === 'string' && SAFE_ID.test(wanted) ? wanted : 'pg';
-  if (!taken.has(base)) return base;
-  let n = 2;
-  while (taken.has(base + '-' + n)) n += 1;
-  return base + '-' + n;
-}
-
-const escRe = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-
-// A widget's html, css and script name its element id; a new id is written through all three,
-// wherever the old one stands as a whole id or leads a derived one ("old-tip").
-export function renameWidget(block, id) {
-  const old = block.domId;
-  if (!old || old === id) return { ...block, domId: id };
-  const re = new RegExp('(^|[^\\w-])' + escRe(old) + '(?!\\w)', 'g');
-  const swap = (s) => (typeof s === 'string' ? s.replace(re, (_, lead) => lead + id) : s);
-  return { ...block, domId: id, html: swap(block.html), css: swap(block.css), js: swap(block.js) };
 }
 
 // The block a saved item becomes, with a fresh block id and a widget id unique in `blocks`.
