@@ -286,8 +286,8 @@ export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zund
       } catch {}
     }
     const at = blocks.findIndex((b) => b.id === win.selectedId);
+    win.pushHistory?.(); // the undo step holds the post as it was before the insert
     blocks.splice(at < 0 ? blocks.length : at + 1, 0, block);
-    win.pushHistory?.();
     win.renderBlocks?.();
     win.selectBlock?.(block.id);
     win.markDirty?.();
