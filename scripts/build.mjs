@@ -6,6 +6,7 @@ import { dirname, join, relative, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { writeAppIcons } from './appIcons.mjs';
 import { stampServiceWorker } from './swStamp.mjs';
+import { buildEmoji } from './emoji.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const dist = join(root, 'dist');
@@ -163,6 +164,7 @@ const [icons, engine, screens] = await Promise.all([
   build({ ...common, entryPoints: [join(root, 'src/lib/dictation.js')], outfile: join(dist, 'stt.js') }),
   copyFonts(),
   copyThemeFonts(),
+  buildEmoji(dist, modules),
 ]);
 const ui = await build({
   ...common,

@@ -16,6 +16,7 @@ import { installKeys } from './keys.js';
 import { installFormat } from './format.js';
 import { EDITOR_CSS, EDITOR_STYLE_ID, MENU_ITEMS, OPTIONAL_TOOLS, editorMarkup } from './view.js';
 import { injectStyle } from '../lib/draw.js';
+import { installCompanions } from './companions.js';
 
 let mounted = null;
 
@@ -109,6 +110,7 @@ export function mount(context) {
   const ed = createEditor(context);
   drawEditor(ed);
   wireBar(ed);
+  const companions = installCompanions(ed);
   ed.wireCanvas();
   ed.wireTitle();
   syncTools(ed);
@@ -148,6 +150,7 @@ export function mount(context) {
     maybeAutoformat: ed.maybeAutoformat, placeCaretEnd: ed.placeCaretEnd,
     markDirty: ed.markDirty, setSaveState: ed.setSaveState, updateWordCount: ed.updateWordCount, editorTakeUp: ed.takeUp,
     startNewPost: ed.startNewPost, openNewPost: ed.openNewPost, enterNewPost: ed.enterNewPost,
+    ...companions,
   };
   return mounted;
 }
