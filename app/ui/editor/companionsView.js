@@ -43,7 +43,8 @@ export const COMPANIONS_CSS = `
 .ql-chips{display:flex;flex-wrap:wrap;gap:6px;max-height:5.2rem;overflow:auto}
 .ql-chip,.pr-chip{display:inline-flex;align-items:center;gap:6px;min-height:32px;padding:4px 11px;border-radius:999px;border:1.5px solid var(--line);background:var(--surface-2);color:var(--ink);
   font:600 13px/1.2 var(--font-display);cursor:pointer}
-.ql-chip .ql-n{opacity:.6;font-weight:500}
+.ql-chip .ql-n{color:var(--mut);font-weight:500}
+.ql-chip.on .ql-n{color:inherit}
 .ql-chip.on,.pr-chip[aria-pressed=true]{background:var(--acc);border-color:var(--acc);color:var(--bg)}
 .ql-row{display:flex;gap:8px;align-items:center;margin-top:12px}
 .ql-row select{flex:1;min-width:0}

@@ -15,7 +15,7 @@ export function installQuotes(ed) {
 
   function build() {
     panel = makeOverlay(ed, { id: 'quoteOverlay', title: 'Quote library', cls: 'ql-card', onClose: () => { target = null; } });
-    const search = h('input', { type: 'search', id: 'qlSearch', class: 'ql-search', placeholder: 'Search — try “courage”, “Austen” or “science”', 'aria-label': 'Search quotes', autocomplete: 'off' });
+    const search = h('input', { type: 'search', id: 'qlSearch', class: 'ql-search', placeholder: 'Try courage, Austen, science…', 'aria-label': 'Search quotes', autocomplete: 'off' });
     const author = h('select', { id: 'qlAuthor', 'aria-label': 'Author' });
     const themes = h('div', { class: 'ql-chips', id: 'qlThemes', role: 'group', 'aria-label': 'Themes' });
     const tones = h('div', { class: 'ql-chips', id: 'qlTones', role: 'group', 'aria-label': 'Tones' });
