@@ -15,7 +15,7 @@ test('series: part numbers, hints and suggestions', () => {
 });
 
 test('topics flatten with their sub-topics; a tag toggles twice back to where it was', () => {
-  const topics = [{ name: 'Travel', tag: 'travel', subtopics: [{ name: 'Alps', tag: 'alps' }] }, { name: 'Food', tag: 'food' }, { name: 'x' }];
+  const topics = [{ name: 'Travel', tag: 'travel', sub: [{ name: 'Alps', tag: 'alps' }] }, { name: 'Food', tag: 'food' }, { name: 'x' }];
   assert.deepEqual(flattenTopics(topics), [{ name: 'Travel', tag: 'travel' }, { name: 'Alps', tag: 'alps' }, { name: 'Food', tag: 'food' }]);
   const start = ['misc', 'food'];
   assert.deepEqual(toggleTag(start, 'alps'), ['misc', 'food', 'alps']);

@@ -93,7 +93,7 @@ export const COMPANIONS_CSS = `
 .gp-3d{padding:1px 4px;border-radius:5px;background:var(--acc);color:var(--bg);font:700 9.5px/1.2 var(--font-display)}
 .gp-default{color:var(--mut)}
 .pr-desc-row,.pr-acts{display:flex;flex-wrap:wrap;gap:6px}
-.pr-danger:hover{color:#fb7185;border-color:#fb7185}
+.pr-danger:hover{border-color:#fb7185}
 @media (min-width:900px){#settingsBtn{display:none !important}}
 
 .pv-sheet{height:88vh;max-height:88vh}

@@ -130,7 +130,7 @@ export function installRail(ed) {
   function drawTopicChips() {
     const tags = Array.isArray(meta().tags) ? meta().tags : [];
     for (const box of all('.pr-topics')) {
-      box.replaceChildren(...(topics || []).map((t) => h('button', { type: 'button', class: 'pr-chip', 'data-tag': t.tag, 'aria-pressed': String(tags.includes(t.tag)), text: t.name,
+      box.replaceChildren(...(topics || []).map((t) => h('button', { type: 'button', class: 'pr-chip' + (tags.includes(t.tag) ? ' on' : ''), 'data-tag': t.tag, 'aria-pressed': String(tags.includes(t.tag)), text: t.name,
         onclick: () => toggleMetaTag(t.tag) })));
     }
   }
@@ -144,7 +144,10 @@ export function installRail(ed) {
   function toggleMetaTag(tag) {
     meta().tags = toggleTag(meta().tags, tag);
     const tags = meta().tags;
-    for (const el of all('.pr-topics [data-tag]')) el.setAttribute('aria-pressed', String(tags.includes(el.dataset.tag)));
+    for (const el of all('.pr-topics [data-tag]')) {
+      el.setAttribute('aria-pressed', String(tags.includes(el.dataset.tag)));
+      el.classList.toggle('on', tags.includes(el.dataset.tag));
+    }
     ed.markDirty();
   }
 

@@ -40,7 +40,7 @@ export function flattenTopics(topics) {
   const add = (t) => { if (t && typeof t.tag === 'string' && t.tag) out.push({ name: String(t.name || t.tag), tag: t.tag }); };
   for (const t of list) {
     add(t);
-    for (const sub of Array.isArray(t?.subtopics) ? t.subtopics : Array.isArray(t?.children) ? t.children : []) add(sub);
+    for (const sub of Array.isArray(t?.sub) ? t.sub : []) add(sub);
   }
   return out;
 }
