@@ -71,12 +71,14 @@ export const COMPANIONS_CSS = `
 .gp-more{margin-top:12px}
 
 .ed-rail{font-size:14px}
+@media (min-width:900px){.has-rail > .ed-rail{max-height:calc(100vh - 80px);overflow:auto;scrollbar-width:thin;padding-right:4px}}
+.ed-rail .btn.sm{width:auto;min-height:32px;padding:4px 10px;font-size:13px}
 .pr-group{border-bottom:1px solid var(--line);padding:4px 0 12px;margin-bottom:8px}
 .pr-group summary{cursor:pointer;padding:6px 0;color:var(--ink);font:700 12px/1.2 var(--font-display);letter-spacing:.08em;text-transform:uppercase}
 .pr-section{padding:4px 0 12px;border-bottom:1px solid var(--line);margin-bottom:10px}
 .pr-sec-label{margin:8px 0 6px !important;color:var(--faint);font:700 11.5px/1.2 var(--font-display) !important;letter-spacing:.09em;text-transform:uppercase}
 .pr-field{display:grid;gap:6px;margin-top:10px}
-.pr-label{margin:0 !important;color:var(--mut) !important;font:600 12.5px var(--font-display)}
+.pr-label{margin:0 !important;color:var(--mut) !important;font:600 12.5px var(--font-display) !important;text-transform:none !important;letter-spacing:0 !important}
 .pr-chips{display:flex;flex-wrap:wrap;gap:6px}
 .ed-rail .pr-chip{min-height:28px;padding:3px 10px;font-size:12.5px}
 .pr-series-row{display:grid;grid-template-columns:minmax(0,1fr) 76px;gap:6px}
