@@ -177,3 +177,24 @@ test('tidying a reference goes through the AI; without a key it fails with the c
   assert.equal(await bare.locator('#errMsg').textContent(), 'No AI key configured — add one in Settings, then try again.');
   assert.equal(await bare.locator('.refs-text').inputValue(), 'lovel, sleep, j sleep res 2020');
 });
+
+test('on a phone in the dark theme the cite popover and the references panel fit and pass axe', async (t) => {
+  const page = await openCompanions(t, env, { width: 390, dark: true });
+  await page.evaluate(() => { window.meta.citations = [{ id: 'c1', text: 'Hobs K. Dreams and memory in long sleep. Brain. 2019;3:1-2.' }, { id: 'c2', text: '' }]; });
+  await page.keyboard.type('Dreams help');
+  await selectBack(page, 4);
+  const pop = await cite(page);
+  const box = await pop.boundingBox();
+  assert.ok(box.x >= 0 && box.x + box.width <= 390, 'inside the screen');
+  assert.deepEqual(await pop.locator('.cp-row span').allTextContents(), ['Hobs K. Dreams and memory in long sleep. Brain. 2019;3:1-2.', '(empty reference)']);
+  assert.deepEqual(await axeFindings(page, { include: '.be-citepop' }), []);
+  await shot(page, 'cite-popover-390-dark');
+  await pop.locator('.cp-row').first().dispatchEvent('mousedown');
+  assert.equal(await pop.isHidden(), true);
+  assert.deepEqual(await markers(page), [['c1', '1']]);
+  await page.evaluate(() => window.openRefsManager());
+  await page.locator('#refsOverlay .refs-row').first().waitFor();
+  assert.deepEqual(await page.locator('#refsOverlay .refs-num').allTextContents(), ['1.', '—']);
+  assert.deepEqual(await axeFindings(page, { include: '#refsOverlay' }), []);
+  await shot(page, 'refs-390-dark');
+});

@@ -104,3 +104,21 @@ test('glyph search across icons and emoji, each catalogue fetched once, and the 
   assert.equal(await page.evaluate(() => window.meta.glyph), '');
   assert.equal(await page.locator('#railGlyphPreview').textContent(), 'default');
 });
+
+test('the glyph picker on a phone in the dark theme: tiles in the accent colour, the preview in the sheet', async (t) => {
+  const page = await openCompanions(t, env, { width: 390, dark: true });
+  await page.locator('#settingsBtn').click();
+  await page.locator('#mRailGlyphBtn').click();
+  const sheet = page.locator('#glyphSheet');
+  await sheet.locator('.gp-tile').first().waitFor();
+  await sheet.getByRole('button', { name: '3D wireframe' }).click();
+  await sheet.locator('#gpSearch').fill('leaf');
+  await sheet.locator('.gp-tile use[href="/icons-sprite.svg#ti-leaf"]').waitFor();
+  assert.deepEqual(await axeFindings(page, { include: '#glyphSheet' }), []);
+  await shot(page, 'glyph-390-dark');
+  await sheet.locator('.gp-tile', { has: page.locator('use[href="/icons-sprite.svg#ti-leaf"]') }).click();
+  await page.locator('#toast.show', { hasText: 'Glyph set ✓ (3D wireframe)' }).waitFor();
+  assert.equal(await page.evaluate(() => window.meta.glyph), 'icon3d:leaf');
+  assert.equal(await page.locator('#mRailGlyphPreview .gp-3d').textContent(), '3D');
+  assert.equal(await page.locator('#railGlyphPreview use').getAttribute('href'), '/icons-sprite.svg#ti-leaf', 'the rail follows');
+});

@@ -97,6 +97,17 @@ test('the rail writes every field it names, and the phone sheet mirrors it', asy
   await shot(page, 'rail-1280-light');
 });
 
+test('the rail in the dark theme passes axe with its topics and a series set', async (t) => {
+  const page = await openCompanions(t, env, { dark: true });
+  await page.locator('#settingsRail [data-tag="food"]').click();
+  await page.locator('#railSeriesName').fill('Alps diaries');
+  await page.locator('#railSeriesPart').fill('2');
+  await page.locator('#railSeoSuggest').click();
+  await page.locator('#railSeoHint', { hasText: 'Add a title first.' }).waitFor();
+  assert.deepEqual(await axeFindings(page, { include: '#settingsRail' }), []);
+  await shot(page, 'rail-1280-dark');
+});
+
 for (const dark of [false, true]) {
   test('the phone sheet opens from "Post settings" and stays in step with the rail (390 px' + (dark ? ', dark' : '') + ')', async (t) => {
     const page = await openCompanions(t, env, { width: 390, dark });

@@ -72,7 +72,7 @@ export function installCite(ed) {
     };
     const refs = citations();
     const rows = refs.map((c, i) => {
-      const row = h('button', { type: 'button', class: 'cp-row', role: 'menuitem' },
+      const row = h('button', { type: 'button', class: 'cp-row' },
         h('b', { text: (i + 1) + '.' }), h('span', { text: String(c.text || '').trim() || EMPTY_REFERENCE }));
       row.addEventListener('mousedown', (e) => { e.preventDefault(); cite(c.id); });
       row.addEventListener('click', (e) => { if (e.detail === 0) cite(c.id); });

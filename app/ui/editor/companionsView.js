@@ -112,7 +112,7 @@ export const COMPANIONS_CSS = `
 .sp-s-host b{color:#202124;font-weight:400}
 .sp-s-host span{color:#4d5156}
 .sp-s-title{margin-top:6px;color:#1a0dab;font-size:19px;line-height:1.3;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
-.sp-s-desc{margin-top:3px;color:#4d5156;font-size:14px;line-height:1.5}
+.sp-s-desc{margin-top:3px;color:#4d5156;font-size:14px;line-height:1.5;overflow-wrap:anywhere}
 .sp-social{border-radius:12px;overflow:hidden;border:1px solid var(--line);background:var(--surface-2)}
 .sp-img{aspect-ratio:1200/630;background:#04060c;position:relative;overflow:hidden}
 .sp-img > img{width:100%;height:100%;object-fit:cover;display:block}
@@ -127,8 +127,8 @@ export const COMPANIONS_CSS = `
 .sp-gen-topic{color:var(--card-acc);font-weight:700;letter-spacing:.16em}
 .sp-social-text{display:grid;gap:2px;padding:10px 12px}
 .sp-c-host{color:var(--mut);font-size:12.5px;text-transform:lowercase}
-.sp-c-title{white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
-.sp-c-desc{color:var(--mut);font-size:13.5px;display:-webkit-box;-webkit-line-clamp:2;-webkit-box-orient:vertical;overflow:hidden}
+.sp-c-title{min-width:0;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
+.sp-c-desc{color:var(--mut);font-size:13.5px;overflow-wrap:anywhere;display:-webkit-box;-webkit-line-clamp:2;-webkit-box-orient:vertical;overflow:hidden}
 .sp-chooser{display:grid;gap:8px}
 .sp-note{margin:0 !important;font-size:13.5px}
 .sp-thumbs{display:flex;flex-wrap:wrap;gap:8px}
