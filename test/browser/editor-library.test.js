@@ -122,3 +122,21 @@ test('the glyph picker on a phone in the dark theme: tiles in the accent colour,
   assert.equal(await page.locator('#mRailGlyphPreview .gp-3d').textContent(), '3D');
   assert.equal(await page.locator('#railGlyphPreview use').getAttribute('href'), '/icons-sprite.svg#ti-leaf', 'the rail follows');
 });
+
+test('a catalogue that fails to load says so, and the next opening of that mode tries again', async (t) => {
+  const page = await openCompanions(t, env);
+  let refuse = true;
+  await page.route('**/icons-manifest.json', (r) => (refuse ? r.fulfill({ status: 503, body: 'busy' }) : r.continue()));
+  await page.locator('#railGlyphBtn').click();
+  const sheet = page.locator('#glyphSheet');
+  await sheet.locator('#gpCount', { hasText: 'Could not load icons.' }).waitFor();
+  assert.equal(await sheet.locator('.gp-tile').count(), 0);
+  await page.keyboard.press('Escape');
+  refuse = false;
+  await page.locator('#railGlyphBtn').click();
+  await sheet.locator('.gp-tile').first().waitFor();
+  assert.match(await sheet.locator('#gpCount').textContent(), /icons · showing 120$/);
+  await sheet.getByRole('button', { name: 'Show more' }).click();
+  assert.equal(await sheet.locator('.gp-tile').count(), 240);
+  await shot(page, 'glyph-1280-light-more');
+});

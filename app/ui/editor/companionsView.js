@@ -89,6 +89,9 @@ export const COMPANIONS_CSS = `
 .pr-swatch{width:28px;height:28px;border-radius:50%;padding:0;background:var(--sw);border:2.5px solid transparent;box-shadow:inset 0 0 0 2px var(--surface);cursor:pointer}
 .pr-swatch[aria-pressed=true]{border-color:var(--ink)}
 .pr-glyph{display:flex;flex-wrap:wrap;align-items:center;gap:6px}
+.ed-rail .pr-glyph{display:grid;grid-template-columns:52px minmax(0,1fr);gap:6px}
+.ed-rail .pr-glyph-preview{grid-row:span 2;height:auto;min-height:70px;justify-content:center;flex-direction:column}
+.ed-rail .pr-glyph .btn.sm{width:100%}
 .pr-glyph-preview{min-width:36px;height:36px;display:inline-flex;align-items:center;gap:3px;padding:0 6px;border-radius:10px;border:1px solid var(--line);color:var(--acc);font-size:12.5px}
 .pr-glyph-preview svg,.pr-glyph-preview img{width:22px;height:22px}
 .pr-glyph-preview svg{fill:none;stroke:currentColor;stroke-width:1.75}
