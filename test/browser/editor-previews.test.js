@@ -127,3 +127,16 @@ for (const [width, dark] of [[1280, true], [390, false]]) {
     assert.match(await sp.locator('.sp-note').first().textContent(), /^Using the generated brand card/);
   });
 }
+
+test('in Chat mode a second chip counts the words written since the post opened', async (t) => {
+  const page = await openCompanions(t, env);
+  await page.evaluate((blocks) => window.editorTakeUp({ version: 1, blocks }, { meta: { ...window.meta }, slug: 'walks' }), BLOCKS.slice(0, 2));
+  await page.evaluate(() => document.getElementById('v-editor').classList.add('thread-mode'));
+  await page.locator('#blockList .be-ce').first().click();
+  await page.keyboard.press('End');
+  await page.keyboard.type(' Then we climbed on.');
+  await page.locator('#sessionWords', { hasText: '+4 words this session' }).waitFor();
+  assert.match(await page.locator('#editorWords').textContent(), /^12 words · 1 min$/);
+  await page.evaluate(() => { document.getElementById('v-editor').classList.remove('thread-mode'); window.updateWordCount(); });
+  assert.ok(await page.locator('#sessionWords').isHidden(), 'Doc mode shows no session chip');
+});

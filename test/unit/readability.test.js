@@ -77,3 +77,9 @@ test('body text: headings, text and quotes without tags or footnote markers; six
   assert.match(html, /^<div class="sp-hint ok"><span class="sp-hint-val">6<\/span><span class="sp-hint-lbl">Words<\/span><span class="sp-hint-note">1 min read<\/span><\/div>/);
   assert.equal((html.match(/class="sp-hint /g) || []).length, 6);
 });
+
+test('the session chip counts only growth since the post opened', async () => {
+  const { sessionWordsLabel } = await import('../../app/ui/editor/wordChips.js');
+  assert.deepEqual([sessionWordsLabel(1200, 100), sessionWordsLabel(101, 100), sessionWordsLabel(100, 100), sessionWordsLabel(90, 100)],
+    ['+1,100 words this session', '+1 words this session', '', '']);
+});

@@ -7,12 +7,14 @@ import { installGlyph } from './glyph.js';
 import { installRail } from './rail.js';
 import { installPreview } from './preview.js';
 import { bodyText } from './readability.js';
+import { installWordChips } from './wordChips.js';
 import { COMPANIONS_CSS, COMPANIONS_STYLE_ID } from './companionsView.js';
 import { injectStyle } from '../lib/draw.js';
 
 export function installCompanions(ed) {
   injectStyle(ed.doc, COMPANIONS_STYLE_ID, COMPANIONS_CSS);
   ed.readabilityText = () => bodyText(ed.state.doc.blocks);
+  installWordChips(ed);
   return {
     ...installCite(ed),
     ...installRefs(ed),
