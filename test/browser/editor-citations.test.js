@@ -25,6 +25,7 @@ before(async () => {
       works: { [DOI]: workRecord({ DOI, title: ['Sleep and memory'], 'short-container-title': ['J Sleep Res'], volume: '12', issue: '3', page: '201-9',
         issued: { 'date-parts': [[2020, 4]] }, author: [{ given: 'Ada M.', family: 'Lovel' }, { given: 'Jean-Paul', family: 'Sart' }] }) },
       status: { '10.5555/down.1': 503 },
+      slow: { '10.5555/slow.1': 1500 },
     }),
   ]);
 });
@@ -136,8 +137,18 @@ test('only markers the blog numbers get numbers: a bad id and a deleted referenc
 
 test('look-up failures and identifiers it cannot look up reach the author', async (t) => {
   const page = await openCompanions(t, env);
-  await page.evaluate(() => window.openRefsManager());
+  await page.locator('#checksMenu .ed-menu-btn').click();
+  await page.getByRole('menuitem', { name: 'References & footnotes' }).click();
   const field = page.locator('#refsLookup');
+  await field.waitFor();
+  // busy while it asks: the button reads "…" and both are disabled
+  await field.fill('10.5555/slow.1');
+  await page.locator('#refsLookupBtn').click();
+  assert.equal(await page.locator('#refsLookupBtn').textContent(), '…');
+  assert.ok(await field.isDisabled() && await page.locator('#refsLookupBtn').isDisabled());
+  await page.locator('#errOverlay:not([hidden])').waitFor();
+  assert.equal(await page.locator('#refsLookupBtn').textContent(), 'Look up');
+  await page.locator('#errDismiss').click();
   const cases = [
     ['10.5555/missing.7', 'No Crossref record for that DOI. Check it, or paste the full reference and use ✦ Tidy.'],
     ['10.5555/down.1', 'Crossref lookup failed (503).'],
@@ -157,6 +168,8 @@ test('look-up failures and identifiers it cannot look up reach the author', asyn
     await page.locator('#toast.show', { hasText: message }).waitFor();
   }
   assert.equal(await page.evaluate(() => window.meta.citations.length), 0, 'nothing added on failure');
+  await page.keyboard.press('Escape');
+  await page.locator('#refsOverlay').waitFor({ state: 'hidden' });
 });
 
 test('tidying a reference goes through the AI; without a key it fails with the classified AI error', async (t) => {
