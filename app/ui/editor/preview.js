@@ -25,6 +25,7 @@ export function installPreview(ed) {
   let sheet = null;
   let busy = false;
   let refresh = null;
+  let runs = 0;
   let share = null;
 
   async function getPreviewCss() {
@@ -90,7 +91,12 @@ export function installPreview(ed) {
     if (!sheet?.isOpen) return;
     clearTimeout(refresh);
     refresh = win.setTimeout(async () => {
-      try { if (sheet.isOpen) await openPreviewSheet(await render(), ed.state.meta.theme, ed.state.meta.title); } catch {}
+      const run = ++runs;
+      try {
+        const html = await render();
+        // an answer overtaken by a later edit's is dropped
+        if (sheet.isOpen && run === runs) await openPreviewSheet(html, ed.state.meta.theme, ed.state.meta.title);
+      } catch {}
     }, REFRESH_MS);
   });
 
