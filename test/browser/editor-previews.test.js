@@ -137,6 +137,9 @@ test('in Chat mode a second chip counts the words written since the post opened'
   await page.keyboard.type(' Then we climbed on.');
   await page.locator('#sessionWords', { hasText: '+4 words this session' }).waitFor();
   assert.match(await page.locator('#editorWords').textContent(), /^12 words · 1 min$/);
-  await page.evaluate(() => { document.getElementById('v-editor').classList.remove('thread-mode'); window.updateWordCount(); });
-  assert.ok(await page.locator('#sessionWords').isHidden(), 'Doc mode shows no session chip');
+  await page.evaluate(() => { document.getElementById('v-editor').classList.remove('thread-mode'); window.markDirty(); });
+  await page.locator('#sessionWords').waitFor({ state: 'hidden' });
+  // another post taken up counts from its own words
+  await page.evaluate((blocks) => { document.getElementById('v-editor').classList.add('thread-mode'); window.editorTakeUp({ version: 1, blocks }, { meta: { ...window.meta }, slug: 'other' }); }, BLOCKS.slice(0, 1));
+  assert.ok(await page.locator('#sessionWords').isHidden(), 'no growth yet');
 });

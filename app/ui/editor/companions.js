@@ -14,13 +14,18 @@ import { injectStyle } from '../lib/draw.js';
 export function installCompanions(ed) {
   injectStyle(ed.doc, COMPANIONS_STYLE_ID, COMPANIONS_CSS);
   ed.readabilityText = () => bodyText(ed.state.doc.blocks);
-  installWordChips(ed);
+  const words = installWordChips(ed);
+  const rail = installRail(ed);
+  // every rail sync (a post opened, metadata replaced) also settles the session word chip
+  const syncRail = () => { words.rebase(); rail.syncRail(); words.updateSessionWords(); };
+  ed.syncRail = syncRail;
   return {
     ...installCite(ed),
     ...installRefs(ed),
     ...installQuotes(ed),
     ...installGlyph(ed),
-    ...installRail(ed),
+    ...rail,
+    syncRail, updateSessionWords: words.updateSessionWords,
     ...installPreview(ed),
   };
 }

@@ -138,6 +138,7 @@ export function mount(context) {
   Object.defineProperty(win, 'selectedId', { configurable: true, get: () => ed.state.selectedId });
 
   mounted = {
+    ...companions,
     renderBlocks: ed.renderBlocks, rerenderBlock: ed.rerenderBlock, blockEditor: ed.blockEditor, renderBlockEl: ed.renderBlockEl,
     selectBlock: ed.selectBlock, addBlock: ed.addBlock, moveBlock: ed.moveBlock, deleteBlock: ed.deleteBlock,
     bulkAddImageBlocks: ed.bulkAddImageBlocks, mkId: ed.mkId, defaults,
@@ -150,7 +151,6 @@ export function mount(context) {
     maybeAutoformat: ed.maybeAutoformat, placeCaretEnd: ed.placeCaretEnd,
     markDirty: ed.markDirty, setSaveState: ed.setSaveState, updateWordCount: ed.updateWordCount, editorTakeUp: ed.takeUp,
     startNewPost: ed.startNewPost, openNewPost: ed.openNewPost, enterNewPost: ed.enterNewPost,
-    ...companions,
   };
   return mounted;
 }

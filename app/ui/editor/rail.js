@@ -200,6 +200,8 @@ export function installRail(ed) {
     syncActionBtns();
     setMetaDescUI(meta().description);
     seoHint('');
+    // topics the session already read are used as they are
+    if (!topics && Array.isArray(ed.state.topics) && ed.state.topics.length) topics = flattenTopics(ed.state.topics);
     drawTopicChips();
     if (!topics) loadTopics().then(() => drawTopicChips());
   }

@@ -42,7 +42,6 @@ export function installSession(ed) {
     const label = wordCountLabel(wordCount(ed.state.doc.blocks));
     el.textContent = label;
     el.hidden = !label;
-    ed.afterWordCount?.();
   }
 
   // Every edit of the open post: the indicator, the word count, and an event the autosave listens to.
@@ -68,7 +67,6 @@ export function installSession(ed) {
     const title = $('postTitle');
     if (title) title.value = ed.state.meta.title || '';
     ed.renderBlocks();
-    ed.resetSessionWords?.();
     updateWordCount();
     ed.syncRail?.();
   }
