@@ -40,7 +40,7 @@ export const COMPANIONS_CSS = `
 
 .ql-search{background:var(--surface-2) !important}
 .ql-facet{margin:12px 0 6px !important;color:var(--faint) !important;font:700 11px/1.2 var(--font-display);letter-spacing:.08em;text-transform:uppercase}
-.ql-chips{display:flex;flex-wrap:wrap;gap:6px;max-height:5.2rem;overflow:auto}
+.ql-chips{display:flex;flex-wrap:wrap;gap:6px;max-height:7rem;overflow:auto;padding:1px 0}
 .ql-chip,.pr-chip{display:inline-flex;align-items:center;gap:6px;min-height:32px;padding:4px 11px;border-radius:999px;border:1.5px solid var(--line);background:var(--surface-2);color:var(--ink);
   font:600 13px/1.2 var(--font-display);cursor:pointer}
 .ql-chip .ql-n{color:var(--mut);font-weight:500}
