@@ -7,6 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { writeAppIcons } from './appIcons.mjs';
 import { withLiveWidget } from './liveWidget.mjs';
 import { stampServiceWorker } from './swStamp.mjs';
+import { buildEmoji } from './emoji.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const dist = join(root, 'dist');
@@ -186,6 +187,7 @@ const [icons, engine, screens] = await Promise.all([
   copySpeechRuntime(),
   copyFonts(),
   copyThemeFonts(),
+  buildEmoji(dist, modules),
 ]);
 const ui = await build({
   ...common,
