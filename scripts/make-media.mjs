@@ -105,7 +105,7 @@ class Recorder {
 // --- the staged post -----------------------------------------------------------------------------
 
 const POST = {
-  title: 'Three weeks of bread, one honest starter',
+  title: 'Three weeks of bread',
   paragraphs: [
     'My first loaf was a brick. The second was a brick with ambitions. By the third week the starter on the windowsill had found its rhythm: fed at eight, doubled by noon, and smelling faintly of green apples.',
     'What changed was not the recipe but the clock. I stopped baking to a timetable and started watching the dough instead: the dome on top, the bubbles at the side of the jar, the way it springs back when pressed.',
@@ -147,12 +147,13 @@ const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationF
 // Each row: name, viewport, output size, `ready(page)` (a reason when the screen is not in this build)
 // and `stage(page)`, which leaves the page as the picture shows it.
 
-const DESKTOP = { width: 1280, height: 800, out: [640, 400] };
+const DESKTOP = { width: 1024, height: 640, out: [640, 400] };
 const PHONE = { width: 390, height: 845, out: [300, 650], touch: true };
 
 const STUDIO_SHOTS = [
   {
-    name: 'blocks', ...DESKTOP,
+    // the picker shows all its tiles at this size
+    name: 'blocks', ...DESKTOP, width: 1280, height: 800,
     async stage(page) {
       await newPost(page);
       await typePost(page);
@@ -196,7 +197,7 @@ const STUDIO_SHOTS = [
     async stage(page) {
       await newPost(page);
       await typePost(page);
-      await page.click('#blockList .block:last-child .be-ce');
+      await page.locator('#blockList > .block').last().locator('.be-ce').click();
       await page.keyboard.press('End');
     },
   },
@@ -308,13 +309,14 @@ const LOOPS_TABLE = [
     async record(env, dir) {
       const widgets = await launchWidgets();
       try {
-        const inst = [
-          buildInstance('compound-growth', getFamily('compound-growth').presets[0].params, 'w-growth'),
-          buildInstance('colour-harmony', getFamily('colour-harmony').presets[0].params, 'w-harmony'),
-        ];
-        const w = await widgets.mount(inst, { viewport: { width: 1280, height: 800 } });
-        await w.page.setViewportSize({ width: 1280, height: 800 });
-        await w.page.addStyleTag({ content: '#post{max-width:860px;margin:0 auto;padding-top:1.2rem}' });
+        // the families draw their own title and caption, so the frame is given none
+        const params = (id) => {
+          const { title, caption, ...rest } = getFamily(id).presets[0].params;
+          return rest;
+        };
+        const inst = [buildInstance('compound-growth', params('compound-growth'), 'w-growth'), buildInstance('colour-harmony', params('colour-harmony'), 'w-harmony')];
+        const w = await widgets.mount(inst, { viewport: { width: 1024, height: 640 } });
+        await w.page.addStyleTag({ content: '#post{display:grid;grid-template-columns:1fr 1fr;gap:1.2rem;align-items:start;max-width:980px;margin:1.4rem auto 0}' });
         const rec = new Recorder(w.page, dir);
         await rec.hold(0.6);
         for (const range of (await w.page.locator('#w-growth input[type="range"]').all()).slice(0, 2)) {
@@ -331,8 +333,6 @@ const LOOPS_TABLE = [
           await w.page.mouse.up();
           await rec.hold(0.5);
         }
-        await w.page.locator('#w-harmony').scrollIntoViewIfNeeded();
-        await rec.hold(0.4);
         for (const range of (await w.page.locator('#w-harmony input[type="range"]').all()).slice(0, 1)) {
           await range.focus();
           for (let i = 0; i < 50; i += 1) {
@@ -354,7 +354,7 @@ const LOOPS_TABLE = [
   {
     name: 'write-a-post',
     async record(env, dir) {
-      const s = await studio(env, { ...LOOP_SIZE });
+      const s = await studio(env, { width: 960, height: 600 });
       try {
         const { page } = s;
         await newPost(page);
@@ -374,6 +374,9 @@ const LOOPS_TABLE = [
         await page.keyboard.press('Enter');
         await rec.hold(0.2);
         await typeOut(POST.paragraphs[1], 5);
+        await page.keyboard.press('Enter');
+        await rec.hold(0.2);
+        await typeOut(POST.closing, 5);
         await rec.hold(1.5);
         return rec.encode('write-a-post');
       } finally {
