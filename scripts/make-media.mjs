@@ -31,7 +31,7 @@ if (missing) {
   console.error('make-media needs ffmpeg with libx264 and libvpx-vp9 (' + missing + '). Install it (Debian: apt-get install ffmpeg) and run again.');
   process.exit(1);
 }
-if (!existsSync(join(root, 'dist', 'index.html'))) {
+if (!['index.html', 'studio.js', 'app/index.html'].every((f) => existsSync(join(root, 'dist', f)))) {
   console.error('make-media serves the web build: run node scripts/build.mjs first.');
   process.exit(1);
 }
@@ -260,10 +260,11 @@ async function themePage(browser, server, { width, height, scale = 1 }) {
 }
 
 async function themeScreens(env, tmp) {
+  const ids = BAKED_CATALOGUE.themes.map((th) => th.id).filter((id) => env.wants(id) || env.wants('themes-screens'));
+  if (!ids.length) return;
   const t = await themePage(env.browser, env.server, { width: 1024, height: 640 });
   try {
-    for (const { id } of BAKED_CATALOGUE.themes) {
-      if (!env.wants(id) && !env.wants('themes-screens')) continue;
+    for (const id of ids) {
       await t.show(id);
       const raw = join(tmp, 'theme-' + id + '.png');
       await t.page.screenshot({ path: raw });
@@ -311,7 +312,7 @@ const LOOPS_TABLE = [
       try {
         // the families draw their own title and caption, so the frame is given none
         const params = (id) => {
-          const { title, caption, ...rest } = getFamily(id).presets[0].params;
+          const { title: _title, caption: _caption, ...rest } = getFamily(id).presets[0].params;
           return rest;
         };
         const inst = [buildInstance('compound-growth', params('compound-growth'), 'w-growth'), buildInstance('colour-harmony', params('colour-harmony'), 'w-harmony')];
