@@ -115,27 +115,30 @@ const POST = {
 };
 
 // Types the post into a fresh editor: the title, then each paragraph as its own text block.
-async function typePost(page, { cps = 0 } = {}) {
+async function typePost(page) {
   await page.click('#postTitle');
-  await page.keyboard.type(POST.title, { delay: cps });
+  await page.keyboard.type(POST.title);
   await page.click('#blockList .block .be-ce');
-  await page.keyboard.type(POST.paragraphs[0], { delay: cps });
+  await page.keyboard.type(POST.paragraphs[0]);
   await page.keyboard.press('Enter');
-  await page.keyboard.type(POST.paragraphs[1], { delay: cps });
+  await page.keyboard.type(POST.paragraphs[1]);
   await page.evaluate(() => document.activeElement?.blur());
 }
 
-// A shell of the studio against the stand-ins, closed by close().
+// The studio in the dark theme against the stand-ins, signed in; `settings` also routes the AI
+// providers. close() closes its context and fails on any script error the page had.
 async function studio(env, opts) {
   const cleanups = [];
   const t = { after: (fn) => cleanups.push(fn) };
   const page = opts.settings
-    ? (await openSignedIn(t, { ...env, viewport: { width: opts.width, height: opts.height }, colorScheme: 'dark', extra: DARK, ...opts.signedIn })).page
+    ? (await openSignedIn(t, { ...env, viewport: { width: opts.width, height: opts.height }, colorScheme: 'dark', extra: DARK, routes: { ai: env.ai } })).page
     : await openApp(t, { ...env, width: opts.width, height: opts.height, dark: true, touch: opts.touch });
   return {
     page,
     async close() {
-      for (const fn of cleanups.reverse()) await fn();
+      const results = await Promise.allSettled(cleanups.reverse().map(async (fn) => fn()));
+      const failed = results.find((r) => r.status === 'rejected');
+      if (failed) throw failed.reason;
     },
   };
 }
@@ -470,7 +473,7 @@ try {
   await themeScreens(env, tmp);
   for (const shot of STUDIO_SHOTS.filter((s) => env.wants(s.name))) {
     try {
-      const skipped = await studioShot(studioEnv, { ...shot, signedIn: { routes: { ai: env.ai } } }, tmp);
+      const skipped = await studioShot(studioEnv, shot, tmp);
       if (skipped) console.log('screens/' + shot.name + '.png ' + skipped);
       else env.made(join(SCREENS, shot.name + '.png'));
     } catch (e) {
