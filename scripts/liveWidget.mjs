@@ -15,7 +15,9 @@ var el=document.createElement('script');el.textContent=s.textContent;document.bo
 
 export function liveWidgetDoc() {
   const family = getFamily('gradient-maker');
-  const inst = buildInstance('gradient-maker', family.presets[0].params, 'live-gradient');
+  // the section heading names it: no title or caption, which frame and family would both draw
+  const { title: _title, caption: _caption, ...params } = family.presets[0].params;
+  const inst = buildInstance('gradient-maker', params, 'live-gradient');
   const island = serialiseBlock({ type: 'playground', ...inst });
   return '<!doctype html><html lang="en-GB"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width">'
     + '<title>Gradient maker</title><style>' + STYLE + '</style></head><body>' + island
