@@ -471,7 +471,7 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
 }
 
 // Paths the public pages ask for that the web build does not hold: the download manifest is
-// deployed beside the hosted site, and the marketing media are not part of the build.
+// deployed beside the hosted site, and marketing media of screens still to come are not made yet.
 bool outsideTheBuild(const std::string& path) {
   return path == "/downloads/manifest.json" || path.rfind("/media/", 0) == 0;
 }
