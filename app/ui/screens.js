@@ -10,6 +10,8 @@ export const SCREEN_OF_VIEW = Object.freeze({
   settings: 'settings',
   editor: 'editor',
   newpost: 'editor',
+  darkroom: 'media',
+  video: 'media',
 });
 
 // folder -> chunk address, filled in by the build
