@@ -18,8 +18,8 @@ export function makeCamera({ doc, win, toast, layers, openView, openDarkroom, ad
   <img class="cam-shot" id="camShot" alt="The photo you just took">
   <p class="cam-q">Where should this photo go?</p>
   <div class="cam-acts">
-    <button type="button" class="cam-act" id="camToDarkroom"><b>📷 Add to Darkroom</b><span class="sub">a post's photo gallery</span></button>
-    <button type="button" class="cam-act" id="camToPost"><b>📝 Include in a post</b><span class="sub">your open draft, or start a new one</span></button>
+    <button type="button" class="cam-act" id="camToDarkroom"><b><svg class="tico" aria-hidden="true"><use href="#ti-photo-plus"></use></svg> Add to Darkroom</b><span class="sub">a post's photo gallery</span></button>
+    <button type="button" class="cam-act" id="camToPost"><b><svg class="tico" aria-hidden="true"><use href="#ti-pencil"></use></svg> Include in a post</b><span class="sub">your open draft, or start a new one</span></button>
   </div>
 </section>`);
     el = $('camSheet');

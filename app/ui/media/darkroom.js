@@ -24,7 +24,7 @@ export const DARKROOM_MARKUP = `
     </div>
     <input type="file" id="dkFiles" accept="image/*" multiple hidden tabindex="-1">
     <input type="file" id="dkCamInput" accept="image/*" capture="environment" multiple hidden tabindex="-1">
-    <button type="button" class="btn ghost dk-cam" id="dkCamBtn">📷 Take a photo</button>
+    <button type="button" class="btn ghost dk-cam" id="dkCamBtn"><svg class="tico" aria-hidden="true"><use href="#ti-camera"></use></svg> Take a photo</button>
   </div>
   <div class="card dk-bulk" id="dkBulk" hidden>
     <div class="dk-bulk-row">

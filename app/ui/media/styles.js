@@ -1,6 +1,7 @@
 // The Media section's styles: the Darkroom, the video library and the camera's sheet.
 export const MEDIA_CSS = `
-.dk{display:grid;gap:14px}
+.dk{display:grid;gap:14px;padding-bottom:72px}
+.dk-cam .tico,.cam-act .tico{width:18px;height:18px;vertical-align:-3px}
 .dk-warn{margin:0;padding:12px 14px;border-radius:12px;border:1px solid var(--warn-line);background:var(--warn-bg);color:var(--warn-ink);font-size:14px}
 .dk-pick{display:grid;gap:10px}
 .dk-pick label,.dk-bulk label{font:600 14px var(--font-display)}
@@ -36,7 +37,7 @@ export const MEDIA_CSS = `
 .dk-done a{color:var(--acc);font-weight:600}
 @media (max-width:560px){.dk-acts .btn{width:100%}.dk-grid{grid-template-columns:1fr 1fr;gap:8px}.dk-cell{padding:8px}}
 @media (max-width:360px){.dk-grid{grid-template-columns:1fr}}
-.vl{display:grid;gap:12px}
+.vl{display:grid;gap:12px;padding-bottom:72px}
 .vl-intro{margin:0}
 .vl-explain b{font-family:var(--font-display)}
 .vl-explain .sub{display:inline-block;margin-top:4px}

@@ -25,10 +25,16 @@ export function makeVideoLibrary({ doc, win, toast }) {
     $('vlList').replaceChildren(h('div', { class: 'card vl-explain' }, h('b', { text: lead }), h('br'), h('span', { class: 'sub', text })));
   }
 
+  // A post is open when the editor is showing, or holds a post the author left for this view.
+  function postOpen() {
+    if (typeof win.renderBlocks !== 'function' || !Array.isArray(win.doc?.blocks)) return false;
+    return !!$('v-editor')?.classList.contains('on') || win.doc.blocks.length > 0 || !!String(win.meta?.title || '').trim();
+  }
+
   function insertVideoIntoPost(entry) {
     const src = entry?.publicUrl || entry?.src || '';
     if (!src) return toast(VIDEO_TEXT.noUsableUrl);
-    if (!$('v-editor')?.classList.contains('on') || typeof win.renderBlocks !== 'function' || !win.doc) return toast(VIDEO_TEXT.openEditorFirst);
+    if (!postOpen()) return toast(VIDEO_TEXT.openEditorFirst);
     const blocks = win.doc.blocks;
     const block = {
       id: win.mkId(), type: 'embed', provider: 'video', videoId: '', src, poster: entry.posterUrl || '', title: entry.title || '', caption: '',
