@@ -48,6 +48,7 @@ export const MEDIA_CSS = `
 .vl-play{display:grid;place-items:center;width:52px;height:52px;border-radius:50%;background:rgba(255,255,255,.16);font-size:20px;padding-left:4px}
 .vl-title{margin:0;font-size:15px;overflow-wrap:anywhere}
 .vl-acts{display:flex;flex-wrap:wrap;gap:6px}
+.vl-acts .tico{width:16px;height:16px;vertical-align:-3px}
 .cam-scrim{position:fixed;inset:0;z-index:1000;background:var(--surface-scrim)}
 .cam-sheet{position:fixed;left:50%;bottom:0;transform:translateX(-50%);z-index:1001;width:min(100vw,460px);max-height:92vh;overflow:auto;
   padding:16px 18px calc(18px + env(safe-area-inset-bottom));border-radius:18px 18px 0 0;background:var(--surface);border:1px solid var(--line-2);box-shadow:var(--surface-shadow)}

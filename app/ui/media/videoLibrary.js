@@ -48,6 +48,16 @@ export function makeVideoLibrary({ doc, win, toast }) {
     return block;
   }
 
+  const plusIcon = () => {
+    const svg = doc.createElementNS('http://www.w3.org/2000/svg', 'svg');
+    svg.setAttribute('class', 'tico');
+    svg.setAttribute('aria-hidden', 'true');
+    const use = doc.createElementNS('http://www.w3.org/2000/svg', 'use');
+    use.setAttribute('href', '#ti-plus');
+    svg.append(use);
+    return svg;
+  };
+
   function card(v) {
     const url = v.publicUrl || v.src || '';
     const thumb = h('button', { type: 'button', class: 'vl-thumb', 'aria-label': 'Play ' + v.title }, h('span', { class: 'vl-play', 'aria-hidden': 'true', text: '▶' }));
@@ -62,7 +72,7 @@ export function makeVideoLibrary({ doc, win, toast }) {
     return h('article', { class: 'card vl-card' }, thumb,
       h('h3', { class: 'vl-title', text: v.title }),
       h('div', { class: 'vl-acts' },
-        h('button', { type: 'button', class: 'btn sm', text: '＋ Insert into post', onclick: () => insertVideoIntoPost(v) }),
+        h('button', { type: 'button', class: 'btn sm', onclick: () => insertVideoIntoPost(v) }, plusIcon(), ' Insert into post'),
         h('button', { type: 'button', class: 'btn sm ghost', text: 'Copy URL', onclick: need(() => copy(url, 'Video URL copied ✓')) }),
         h('button', { type: 'button', class: 'btn sm ghost', text: 'Copy embed', onclick: need(() => copy(embedSnippet({ src: url, poster: v.posterUrl, title: v.title }), 'Embed code copied ✓')) })));
   }
