@@ -100,7 +100,7 @@ export function installCropEditor(ed) {
         const given = file && file.previewUrl;
         if (!given) s.ownUrl = win.URL.createObjectURL(file);
         s.img = h('img', { class: 'crop-img', alt: 'Image to crop', draggable: 'false', src: given || s.ownUrl });
-        s.box = h('div', { class: 'crop-box', 'aria-label': 'Crop area' },
+        s.box = h('div', { class: 'crop-box', role: 'group', 'aria-label': 'Crop area' },
           ...['nw', 'ne', 'sw', 'se'].map((k) => h('span', { class: 'crop-h crop-' + k, 'data-handle': k, 'aria-hidden': 'true' })));
         s.frame = h('div', { class: 'crop-frame' }, s.box);
         s.stage = h('div', { class: 'crop-stage' }, s.img, s.frame);
@@ -139,7 +139,7 @@ export const CROP_CSS = `
 .crop-nw{left:-11px;top:-11px;cursor:nwse-resize}.crop-ne{right:-11px;top:-11px;cursor:nesw-resize}
 .crop-sw{left:-11px;bottom:-11px;cursor:nesw-resize}.crop-se{right:-11px;bottom:-11px;cursor:nwse-resize}
 .crop-meta{margin:10px 0 6px}
-.crop-dim{opacity:.7}
+.crop-dim{color:var(--mut)}
 .crop-ratios{display:flex;flex-wrap:wrap;gap:6px}
 .crop-ratios .chip{min-height:36px;padding:6px 12px;border-radius:999px;border:1.5px solid var(--line);background:var(--surface-2);color:var(--ink);cursor:pointer;font:inherit}
 .crop-ratios .chip.on{border-color:var(--ink);background:var(--ink);color:var(--bg)}

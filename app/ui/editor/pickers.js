@@ -153,7 +153,13 @@ export function installPickers(ed) {
     const url = lib.baseUrl + a.full;
     const alt = String(a.description || '');
     if (ctx.mode === 'cover') {
-      (ed._setShareImage || win._setShareImage)?.(url, alt);
+      const set = ed._setShareImage || win._setShareImage;
+      if (typeof set === 'function') set(url, alt);
+      else {
+        // until the share-image panel is on the page, the post's own image field
+        ed.state.meta.image = url;
+        ed.markDirty();
+      }
       illus.close();
       toast('Cover image set ✓');
       return;
