@@ -85,6 +85,12 @@ test('the worker installs the shell under its stamped name and the app page load
     await page.waitForFunction(() => !!window.__studioApi, null, { timeout: 10000 });
   }
   assert.ok(await page.evaluate(async () => (await document.fonts.load('600 16px Inter')).length > 0), 'the fonts come from the cache');
+  // the page-side media modules and the EXIF reader they load come from the cache too
+  const modules = await page.evaluate(async () => {
+    const [dr, rs, ex] = await Promise.all([import('/darkroom-upload.js'), import('/resize.js'), import('/vendor/exifr.esm.js')]);
+    return [typeof dr.readExif, typeof dr.commitPhotos, typeof rs.resizeToBase64, typeof ex.parse];
+  });
+  assert.deepEqual(modules, ['function', 'function', 'function', 'function']);
   await assert.rejects(page.goto(front.url + '/features'), /ERR_/, 'a marketing page is never replaced by the app');
   await assert.rejects(page.goto(front.url + '/application'), /ERR_/);
 });

@@ -132,7 +132,7 @@ export const CROP_CSS = `
 .crop-scrim{z-index:1099}
 .crop-stage{position:relative;display:flex;justify-content:center;align-items:center;background:var(--bg-1);border-radius:12px;overflow:hidden;
   padding:14px;touch-action:none;user-select:none;-webkit-user-select:none}
-.crop-img{display:block;max-width:100%;max-height:min(56vh,520px);object-fit:contain;pointer-events:none}
+.crop-img{display:block;max-width:100%;max-height:min(46vh,460px);object-fit:contain;pointer-events:none}
 .crop-frame{position:absolute;pointer-events:none}
 .crop-box{position:absolute;border:2px solid #fff;box-shadow:0 0 0 9999px rgba(0,0,0,.45);outline:1px solid rgba(0,0,0,.5);cursor:move;pointer-events:auto;touch-action:none}
 .crop-h{position:absolute;width:22px;height:22px;background:#fff;border:2px solid var(--acc,#2563eb);border-radius:50%;pointer-events:auto;touch-action:none}
@@ -144,4 +144,6 @@ export const CROP_CSS = `
 .crop-ratios .chip{min-height:36px;padding:6px 12px;border-radius:999px;border:1.5px solid var(--line);background:var(--surface-2);color:var(--ink);cursor:pointer;font:inherit}
 .crop-ratios .chip.on{border-color:var(--ink);background:var(--ink);color:var(--bg)}
 .crop-acts{display:flex;justify-content:flex-end;margin-top:12px}
+.crop-acts .btn{width:auto;min-width:180px}
+@media (max-width:560px){.crop-acts .btn{width:100%}}
 `;

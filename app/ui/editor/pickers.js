@@ -101,7 +101,7 @@ export function installPickers(ed) {
           h('button', { type: 'button', class: 'mp-pick', 'aria-label': 'Use ' + im.file + ' from ' + g.slug, onclick: pick },
             site ? h('img', { src: site + im.url, alt: '', loading: 'lazy', decoding: 'async' }) : h('span', { class: 'mp-ph', 'aria-hidden': 'true', text: '🖼' }),
             h('span', { class: 'mp-file', text: im.file })),
-          h('button', { type: 'button', class: 'mp-copy', title: 'Copy path', 'aria-label': 'Copy path of ' + im.file, text: '⧉', onclick: () => copyPath(im.url) }));
+          h('button', { type: 'button', class: 'mp-copy', title: 'Copy path', 'aria-label': 'Copy path of ' + im.file, onclick: () => copyPath(im.url) }, ed.icon('copy')));
       })))));
   }
 
@@ -244,7 +244,8 @@ export const PICKERS_CSS = `
 .mp-pick img,.mp-ph,.il-tile img{display:flex;align-items:center;justify-content:center;width:100%;aspect-ratio:4/3;object-fit:cover;border-radius:8px;background:var(--bg-1);font-size:28px}
 .il-tile img.il-svg{object-fit:contain;background:#fff}
 .mp-file,.il-desc{font-size:12.5px;line-height:1.3;overflow:hidden;text-overflow:ellipsis;display:-webkit-box;-webkit-line-clamp:2;-webkit-box-orient:vertical;word-break:break-word}
-.mp-copy{position:absolute;top:10px;right:10px;width:32px;height:32px;border-radius:8px;border:1px solid var(--line);background:var(--surface);color:var(--ink);cursor:pointer}
+.mp-copy{position:absolute;top:10px;right:10px;display:grid;place-items:center;width:32px;height:32px;border-radius:8px;border:1px solid var(--line);background:var(--surface);color:var(--ink);cursor:pointer}
+.mp-copy .tico{width:16px;height:16px}
 .il-styles{display:flex;flex-wrap:wrap;gap:6px;margin-bottom:10px}
 .il-styles .chip{min-height:34px;padding:6px 12px;border-radius:999px;border:1.5px solid var(--line);background:var(--surface-2);color:var(--ink);cursor:pointer;font:inherit;font-size:13.5px}
 .il-styles .chip.on{background:var(--ink);color:var(--bg);border-color:var(--ink)}
