@@ -161,6 +161,7 @@ test('a transparent PNG becomes a JPEG on white; a hand-broken meta.json is kept
     return [...g.getImageData(c.width - 5, 5, 1, 1).data];
   });
   assert.ok(corner.slice(0, 3).every((v) => v > 245) && corner[3] === 255, 'white where it was transparent: ' + corner);
+  await page.locator('#dkGrid').scrollIntoViewIfNeeded();
   await shot(page, 'darkroom-staged-390');
   await page.locator('#dkBulk').scrollIntoViewIfNeeded();
   await shot(page, 'darkroom-bulk-390');
@@ -183,4 +184,15 @@ test('a transparent PNG becomes a JPEG on white; a hand-broken meta.json is kept
   await shot(page, 'darkroom-success-390');
   await page.evaluate(() => window.scrollTo(0, 0));
   await shot(page, 'darkroom-empty-390');
+
+  // a commit the host refuses shows the error and keeps the photo staged for another try
+  await page.setInputFiles('#dkFiles', [jpeg('again.jpg', { width: 200, height: 100 })]);
+  await waitToast(page, 'Staged 1 photo');
+  github.injectFault({ status: 422, match: 'POST /repos/author/blog/git/trees', message: 'tree refused' });
+  await page.click('#dkCommit');
+  await page.waitForSelector('#errOverlay:not([hidden])');
+  assert.equal(await page.textContent('#errTitle'), 'Could not upload the photos');
+  assert.equal(await page.locator('#dkGrid .dk-cell').count(), 1);
+  assert.equal(await page.textContent('#dkCommit'), 'Commit photos');
+  assert.equal(await page.isDisabled('#dkCommit'), false);
 });
