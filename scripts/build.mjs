@@ -167,6 +167,8 @@ async function pageModules() {
   })));
 }
 
+await pageModules();
+
 let page = await readFile(join(root, 'app/index.html'), 'utf8');
 const [icons, engine, screens] = await Promise.all([
   buildIcons(await pageIconNames(page)),
@@ -174,7 +176,6 @@ const [icons, engine, screens] = await Promise.all([
   screensBuild(),
   // the page-side dictation module the UI imports as /stt.js
   build({ ...common, entryPoints: [join(root, 'src/lib/dictation.js')], outfile: join(dist, 'stt.js') }),
-  pageModules(),
   copyFonts(),
   copyThemeFonts(),
 ]);
