@@ -1,9 +1,10 @@
 // Photo intake: time and peak memory to stage and resize 20 photos of 24 megapixels (6000 × 4000
-// JPEGs with EXIF) in headless Chromium, through the built /darkroom-upload.js and /resize.js.
+// JPEGs of about 4 MB with EXIF) in headless Chromium, through the built /darkroom-upload.js and /resize.js.
 // Run after a build: node bench/media-intake.mjs [photos]
 import { readFileSync, readdirSync } from 'node:fs';
 import { launchBrowser, serveDist } from '../test/support/browser.js';
-import { jpegPhoto } from '../test/support/photo-fixtures.js';
+import { execFileSync } from 'node:child_process';
+import { exifSegment } from '../test/support/photo-fixtures.js';
 
 const N = Number(process.argv[2]) || 20;
 const MB = 1024 * 1024;
@@ -30,11 +31,11 @@ function treeRss(root) {
   return total;
 }
 
-console.log('making ' + N + ' photos of 6000 × 4000…');
-const photos = Array.from({ length: N }, (_, i) => jpegPhoto({
-  width: 6000, height: 4000, quality: 90, from: ['navy', 'teal', 'maroon', 'olive'][i % 4], to: 'white',
-  exif: { make: 'Canon', model: 'Canon EOS R5', date: '2024:06:01 10:' + String(i).padStart(2, '0') + ':00', gps: [46.5, 7.9] },
-}));
+console.log('making a 6000 × 4000 photo (plasma, so it compresses like a photo), then ' + N + ' copies with their own EXIF…');
+const one = execFileSync('convert', ['-size', '6000x4000', '-seed', '7', 'plasma:steelblue-orange', '-blur', '0x1', '-quality', '90', 'jpg:-'], { maxBuffer: 256 * MB });
+const photos = Array.from({ length: N }, (_, i) => Buffer.concat([one.subarray(0, 2), exifSegment({
+  make: 'Canon', model: 'Canon EOS R5', date: '2024:06:01 10:' + String(i).padStart(2, '0') + ':00', gps: [46.5, 7.9],
+}), one.subarray(2)]));
 const inBytes = photos.reduce((n, p) => n + p.length, 0);
 
 const server = await serveDist();
