@@ -110,7 +110,7 @@ export function installCropEditor(ed) {
           h('button', { type: 'button', class: 'chip', text: 'Reset', onclick: () => setAspect(s, 'free', true) }));
         const use = h('button', { type: 'button', class: 'btn crop-use', text: 'Use image' });
         use.addEventListener('click', () => useImage(s, use));
-        sheet.body.replaceChildren(s.stage, s.meta, s.ratioRow, h('div', { class: 'btn-row crop-acts' }, use));
+        sheet.body.replaceChildren(s.stage, s.meta, s.ratioRow, h('div', { class: 'crop-acts' }, use));
         wireDrag(s);
         const start = () => win.requestAnimationFrame(() => {
           if (session !== s) return;
