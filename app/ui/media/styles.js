@@ -13,7 +13,8 @@ export const MEDIA_CSS = `
 .dk-drop:focus-visible{outline:none;box-shadow:var(--ring);border-color:var(--acc)}
 .dk-cam{justify-self:start}
 .dk-bulk{display:grid;gap:10px}
-.dk-bulk-row{display:grid;grid-template-columns:1fr auto;gap:6px 8px;align-items:center}
+.dk-bulk-row{display:grid;grid-template-columns:1fr 112px;gap:6px 8px;align-items:center}
+.dk-bulk-row .btn{width:100%}
 .dk-bulk-row label{grid-column:1/-1}
 .dk-bulk-row input{min-height:40px;min-width:0}
 .dk-summary{margin:0}
