@@ -164,6 +164,7 @@ async function screensBuild() {
     outdir: join(dist, 'app/ui'),
     entryNames: '[name]-[hash]',
     chunkNames: 'shared-[hash]',
+    external: PAGE_EXTERNAL,
   });
   const stray = Object.keys(result.metafile.inputs)
     .filter((f) => f.startsWith('app/ui/') && !names.some((n) => f.startsWith('app/ui/' + n + '/')) && !f.startsWith('app/ui/lib/'));
@@ -175,6 +176,20 @@ async function screensBuild() {
   }
   return { result, chunks };
 }
+
+// The page-side media modules at the site root, and the EXIF reader they load.
+export const PAGE_MODULES = { 'resize.js': 'src/lib/media/resize.js', 'darkroom-upload.js': 'src/lib/media/darkroomUpload.js' };
+const PAGE_EXTERNAL = ['/resize.js', '/darkroom-upload.js', '/stt.js', '/vendor/exifr.esm.js'];
+
+async function pageModules() {
+  await mkdir(join(dist, 'vendor'), { recursive: true });
+  await copyFile(join(modules, 'exifr/dist/full.esm.mjs'), join(dist, 'vendor/exifr.esm.js'));
+  await Promise.all(Object.entries(PAGE_MODULES).map(([out, src]) => build({
+    ...common, entryPoints: [join(root, src)], outfile: join(dist, out), external: PAGE_EXTERNAL,
+  })));
+}
+
+await pageModules();
 
 let page = await readFile(join(root, 'app/index.html'), 'utf8');
 const [icons, engine, screens] = await Promise.all([
@@ -194,7 +209,7 @@ const ui = await build({
   define: { ...define, __SCREEN_CHUNKS__: JSON.stringify(screens.chunks) },
   entryPoints: [join(root, 'app/ui/main.js')],
   write: false,
-  external: ['/resize.js', '/darkroom-upload.js', '/stt.js'],
+  external: PAGE_EXTERNAL,
 });
 const uiCode = ui.outputFiles[0].text.replace(/<\/script/gi, '<\\/script');
 

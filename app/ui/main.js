@@ -30,7 +30,7 @@ const shell = makeShell({
   doc: document,
   win: window,
   screens,
-  startDarkroom: () => window.initDarkroom?.({ api, toast, esc, gh: window.__studioGh }),
+  startDarkroom: () => screens.ensure('darkroom').then((ok) => (ok ? window.initDarkroom?.({ api, toast, esc, gh: window.__studioGh }) : undefined)),
 });
 const boot = makeBoot({ doc: document, win: window, api, goSection: shell.goSection, go: shell.go, openView: shell.openView, toast, store, layers });
 
@@ -61,6 +61,15 @@ window.addEventListener('keydown', (e) => {
   e.preventDefault();
   screens.ensure('editor').then((ok) => { if (ok) window.openCmdk?.(); });
 }, true);
+
+// The camera: a shot opens the Media chunk's "Photo captured" sheet.
+const camInput = document.getElementById('camFabInput');
+document.getElementById('camFab')?.addEventListener('click', () => camInput?.click());
+camInput?.addEventListener('change', () => {
+  const file = camInput.files?.[0];
+  camInput.value = '';
+  if (file) screens.ensure('darkroom').then((ok) => { if (ok) window.openCamSheet?.(file); });
+});
 
 install.start();
 boot.applyBrandName();

@@ -11,6 +11,8 @@ export const SCREEN_OF_VIEW = Object.freeze({
   editor: 'editor',
   newpost: 'editor',
   library: 'library',
+  darkroom: 'media',
+  video: 'media',
 });
 
 // folder -> chunk address, filled in by the build

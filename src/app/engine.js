@@ -28,6 +28,7 @@ export function makeEngine({ win, config, storage, makeGithub, makePosts, makeAi
       commitMany: gh.commitMany,
       whoami: gh.whoami,
       listTree: gh.listTree,
+      listDir: gh.listDir,
       setPagesDomain: gh.setPagesDomain,
       getPages: gh.getPages,
       repo() {

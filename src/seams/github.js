@@ -191,9 +191,12 @@ export function makeGithub(settings = {}, options = {}) {
     if (!tree || !Array.isArray(tree.tree)) return [];
     const p = String(prefix || '').replace(/\/+$/, '');
     const start = p ? p + '/' : '';
-    return tree.tree
+    const list = tree.tree
       .filter((e) => e.type === 'blob' && e.path.startsWith(start))
       .map((e) => ({ path: e.path, size: Number(e.size) || 0, sha: e.sha }));
+    // the host cuts large trees short: callers that must see every name list the folder then
+    if (tree.truncated) list.truncated = true;
+    return list;
   }
 
   async function commitOnce(entries, message) {

@@ -23,10 +23,12 @@ async function published(page) {
   return serialiseBlocks(blocks, { slug: 'post' });
 }
 
-// A new image block opens its file chooser on the next frame.
-async function chooseFiles(page, open, files) {
+// A new image block opens its file chooser on the next frame; an image block's first file then
+// passes through the crop sheet, taken as it is.
+async function chooseFiles(page, open, files, { crop = false } = {}) {
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), open()]);
   await chooser.setFiles(files);
+  if (crop) await page.click('#cropSheet.open .crop-use');
 }
 
 test('every block type from the picker, edited through its fields, publishes the body the codec writes', async (t) => {
@@ -43,7 +45,7 @@ test('every block type from the picker, edited through its fields, publishes the
 
   await pick(page, 'divider');
 
-  await chooseFiles(page, () => pick(page, 'image'), [pngFile('one.png')]);
+  await chooseFiles(page, () => pick(page, 'image'), [pngFile('one.png')], { crop: true });
   const img = card(page, 4);
   await img.locator('.be-img').waitFor();
   await img.getByLabel('Caption').fill('Cap');
@@ -119,6 +121,14 @@ test('the slash menu inserts every block type in place of its trigger block', as
     await page.keyboard.type(label.split(' (')[0]);
     assert.equal(await page.locator('#slashMenu .sm-row.on').textContent(), label);
     await page.keyboard.press('Enter');
+    if (label === 'Video') {
+      // the video flow asks for storage first; staying inserts nothing
+      await page.waitForSelector('#zundDlg:not([hidden])');
+      assert.equal(await page.textContent('#hdTitle'), 'Video needs storage set up.');
+      await page.click('#hdCancel');
+      assert.ok(!(await typesOf(page)).includes('video'), label);
+      continue;
+    }
     assert.deepEqual(await typesOf(page), ['heading', type], label);
     assert.equal(await page.locator('#slashMenu').isVisible(), false);
   }
@@ -212,7 +222,7 @@ test('five photos in an empty image block: the first fills it, four follow in or
   await page.evaluate(() => new MutationObserver(() => window.__toast(document.getElementById('toast').textContent))
     .observe(document.getElementById('toast'), { childList: true, characterData: true, subtree: true }));
   const files = [41, 42, 43, 44, 45].map((w, i) => pngFile('p' + i + '.png', w, 20));
-  await chooseFiles(page, () => pick(page, 'image'), files);
+  await chooseFiles(page, () => pick(page, 'image'), files, { crop: true });
   await page.waitForFunction(() => window.doc.blocks.filter((b) => b.type === 'image' && b.base64).length === 5);
   const doc = await docOf(page);
   assert.deepEqual(doc.blocks.map((b) => b.type), ['text', 'image', 'image', 'image', 'image', 'image']);
@@ -231,7 +241,7 @@ test('five photos in an empty image block: the first fills it, four follow in or
   assert.ok(toasts.includes('Adding 4 images…'), toasts.join(' | '));
 
   // a file that cannot be read is skipped by name
-  await chooseFiles(page, () => pick(page, 'image'), [pngFile('ok.png'), { name: 'broken.png', mimeType: 'image/png', buffer: Buffer.from('nope') }]);
+  await chooseFiles(page, () => pick(page, 'image'), [pngFile('ok.png'), { name: 'broken.png', mimeType: 'image/png', buffer: Buffer.from('nope') }], { crop: true });
   await page.waitForFunction(() => document.getElementById('toast').textContent.startsWith('Skipped broken.png: '));
   assert.equal((await docOf(page)).blocks.length, 7, 'the readable one filled the new block');
 });
@@ -239,7 +249,7 @@ test('five photos in an empty image block: the first fills it, four follow in or
 test('replacing an image gives it a fresh file name; http video addresses are upgraded with one toast', async (t) => {
   const page = await openEditor(t, env);
   await setDoc(page, [{ id: 'b3', type: 'image', file: 'b3.jpg', src: '/images/posts/old/b3.jpg', alt: 'a', caption: '', placement: 'standard' }]);
-  await chooseFiles(page, () => card(page, 0).getByRole('button', { name: '↻ Replace' }).click(), [pngFile('new.png')]);
+  await chooseFiles(page, () => card(page, 0).getByRole('button', { name: '↻ Replace' }).click(), [pngFile('new.png')], { crop: true });
   await page.waitForFunction(() => !!window.doc.blocks[0].base64);
   const b = (await docOf(page)).blocks[0];
   assert.notEqual(b.file, 'b3.jpg', 'the committed file is never overwritten');

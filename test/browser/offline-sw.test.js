@@ -4,8 +4,13 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { DIST, launchProfile, serveDist } from '../support/browser.js';
 import { startSwitchHost } from '../support/switch-host.js';
+import { readShell } from '../../scripts/swStamp.mjs';
+
+// Shell files other branches of the work still build; until they land the build leaves them out.
+const PENDING_ELSEWHERE = { '/stt.js': 'stt', '/stt-worker.js': 'stt', '/preview.css': 'companions' };
 
 let dist;
 let front;
@@ -25,17 +30,18 @@ after(async () => {
   await dist?.close();
 });
 
-// Shell files other parts of the build have not produced yet are stood in for, so the worker can install.
-async function fillMissingShell() {
-  for (const p of SHELL) {
-    const r = await fetch(dist.url + p);
-    if (!r.ok) front.answers.set(p, { body: '/* stand-in for ' + p + ' */', type: p.endsWith('.css') ? 'text/css' : 'text/javascript' });
-  }
-}
+test('the built worker lists every shell file, and each is served by the build', async (t) => {
+  const listed = readShell(await readFile(fileURLToPath(new URL('../../site/sw.js', import.meta.url)), 'utf8'));
+  const left = listed.filter((p) => !SHELL.includes(p));
+  const pending = left.filter((p) => PENDING_ELSEWHERE[p]);
+  if (pending.length) t.diagnostic('shell files still to come from other branches: ' + pending.map((p) => p + ' (' + PENDING_ELSEWHERE[p] + ')').join(', '));
+  assert.deepEqual(left.filter((p) => !PENDING_ELSEWHERE[p]), [], 'shell files this build should have');
+  for (const p of ['/resize.js', '/darkroom-upload.js', '/vendor/exifr.esm.js']) assert.ok(SHELL.includes(p), p);
+  for (const p of SHELL) assert.equal((await fetch(dist.url + p)).status, 200, p);
+});
 
 async function installed(t) {
   front.reset();
-  await fillMissingShell();
   const profile = await launchProfile();
   t.after(() => profile.close());
   const page = await profile.context.newPage();
@@ -79,6 +85,12 @@ test('the worker installs the shell under its stamped name and the app page load
     await page.waitForFunction(() => !!window.__studioApi, null, { timeout: 10000 });
   }
   assert.ok(await page.evaluate(async () => (await document.fonts.load('600 16px Inter')).length > 0), 'the fonts come from the cache');
+  // the page-side media modules and the EXIF reader they load come from the cache too
+  const modules = await page.evaluate(async () => {
+    const [dr, rs, ex] = await Promise.all([import('/darkroom-upload.js'), import('/resize.js'), import('/vendor/exifr.esm.js')]);
+    return [typeof dr.readExif, typeof dr.commitPhotos, typeof rs.resizeToBase64, typeof ex.parse];
+  });
+  assert.deepEqual(modules, ['function', 'function', 'function', 'function']);
   await assert.rejects(page.goto(front.url + '/features'), /ERR_/, 'a marketing page is never replaced by the app');
   await assert.rejects(page.goto(front.url + '/application'), /ERR_/);
 });
@@ -138,7 +150,6 @@ test('speech files are cached on their first successful download only, and serve
 
 test('one shell file missing fails the first installation and leaves no cache', async (t) => {
   front.reset();
-  await fillMissingShell();
   front.answers.set('/fonts/inter.woff2', { status: 404, body: 'Not Found' });
   const profile = await launchProfile();
   t.after(() => profile.close());

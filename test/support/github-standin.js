@@ -56,7 +56,7 @@ export async function startGithubStandin(options = {}) {
     queue: [], // [{kind: 'rate-limit'|'server-error'|'drop', status, match, times}]
   };
   let moved = 0;
-  const settings = { inlineLimit: options.inlineLimit ?? INLINE_LIMIT };
+  const settings = { inlineLimit: options.inlineLimit ?? INLINE_LIMIT, treeLimit: options.treeLimit ?? null };
 
   async function createRepo(o, n, { branch: b = 'main', private: isPrivate = false, files = {}, message = 'Initial commit' } = {}) {
     const full = o + '/' + n;
@@ -260,7 +260,10 @@ export async function startGithubStandin(options = {}) {
       if (!o) throw notFound();
       if (o.type === 'commit') sha = (await rec.store.commitInfo(sha)).tree;
       else if (o.type !== 'tree') throw notFound();
-      return [200, { sha, tree: await treeListing(rec, sha, query.get('recursive') != null), truncated: false }];
+      const tree = await treeListing(rec, sha, query.get('recursive') != null);
+      // settings.treeLimit: a recursive listing longer than this is cut short, as the host does for large trees
+      const cut = settings.treeLimit != null && tree.length > settings.treeLimit;
+      return [200, { sha, tree: cut ? tree.slice(0, settings.treeLimit) : tree, truncated: cut }];
     }
     if (kind === 'commits' && method === 'POST' && rest.length === 2) {
       const t = isSha(body.tree) ? await rec.store.readObject(body.tree) : null;

@@ -158,7 +158,8 @@ export async function startS3Standin({ credentials = { AKIDSTANDIN: 'standin-sec
     }
     if (req.method === 'OPTIONS') {
       if (!origin || !corsOrigins.includes(origin)) return s3Error(res, 403, 'AccessForbidden', 'CORSResponse: This CORS request is not allowed.');
-      res.writeHead(204, { 'access-control-allow-methods': 'PUT, GET', 'access-control-allow-headers': '*', 'access-control-max-age': '3600' });
+      // an AllowedHeaders ["*"] rule answers with the headers asked for, as the store does (a literal "*" never covers Authorization)
+      res.writeHead(204, { 'access-control-allow-methods': 'PUT, GET', 'access-control-allow-headers': req.headers['access-control-request-headers'] || '*', 'access-control-max-age': '3600' });
       return res.end();
     }
     const signed = !!req.headers.authorization;

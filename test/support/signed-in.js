@@ -6,8 +6,8 @@ import { CONFIG_KEY, ONBOARDED_KEY, routeServices, seed } from './app-routes.js'
 // configuration fields; extra: other local-storage entries; routes: more of routeServices' options;
 // onboarded: false lets the first-run questions offer themselves.
 export async function openSignedIn(t, { browser, server, github, record = {}, extra = {}, routes = {}, viewport = { width: 390, height: 844 },
-  colorScheme = 'light', permissions = [], onboarded = true }) {
-  const context = await browser.newContext({ viewport, colorScheme, permissions, serviceWorkers: 'block' });
+  colorScheme = 'light', permissions = [], onboarded = true, contextOptions = {} }) {
+  const context = await browser.newContext({ viewport, colorScheme, permissions, serviceWorkers: 'block', ...contextOptions });
   t.after(() => context.close());
   await routeServices(context, { github, ...routes });
   await seed(context, {

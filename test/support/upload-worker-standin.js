@@ -11,7 +11,7 @@ function json(res, status, value) {
   res.end(JSON.stringify(value));
 }
 
-export async function startUploadWorkerStandin({ secret = 'worker-secret', store, bucket = 'clips', listShape = 'object' } = {}) {
+export async function startUploadWorkerStandin({ secret = 'worker-secret', store, bucket = 'clips', listShape = 'object', corsOrigins = [] } = {}) {
   const tls = loopbackCert();
   const requests = [];
   const scripts = { put: [], list: [], image: [] };
@@ -19,6 +19,13 @@ export async function startUploadWorkerStandin({ secret = 'worker-secret', store
   async function handle(req, res) {
     const body = await readBody(req);
     const path = new URL(req.url, 'https://127.0.0.1').pathname.replace(/\/+$/, '') || '/';
+    // pages of the listed origins may call it, as the deployed worker allows its blog and studio
+    const origin = req.headers.origin;
+    if (origin && corsOrigins.includes(origin)) res.setHeader('access-control-allow-origin', origin);
+    if (req.method === 'OPTIONS') {
+      res.writeHead(204, { 'access-control-allow-methods': 'PUT, GET, POST', 'access-control-allow-headers': 'authorization, content-type, x-key', 'access-control-max-age': '3600' });
+      return res.end();
+    }
     requests.push({ method: req.method, path, headers: req.headers, body });
     if (req.headers.authorization !== 'Bearer ' + secret) return json(res, 401, { error: 'Unauthorised' });
     const route = req.method === 'PUT' && path === '/' ? 'put'

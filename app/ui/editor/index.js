@@ -14,6 +14,7 @@ import { installPicker } from './picker.js';
 import { installPalette } from './palette.js';
 import { installKeys } from './keys.js';
 import { installFormat } from './format.js';
+import { installMediaTools } from './mediaTools.js';
 import { EDITOR_CSS, EDITOR_STYLE_ID, MENU_ITEMS, OPTIONAL_TOOLS, editorMarkup } from './view.js';
 import { injectStyle } from '../lib/draw.js';
 import { installCompanions } from './companions.js';
@@ -126,6 +127,7 @@ export function mount(context) {
   // tools of screens that load later appear the next time the editor is shown
   new win.MutationObserver(() => { if (doc.getElementById('v-editor')?.classList.contains('on')) syncTools(ed); })
     .observe(doc.getElementById('v-editor'), { attributes: true, attributeFilter: ['class'] });
+  const mediaTools = installMediaTools(ed);
   ed.renderBlocks();
 
   // The open post for the screens around the editor: read, replaced whole, or spliced.
@@ -151,6 +153,7 @@ export function mount(context) {
     maybeAutoformat: ed.maybeAutoformat, placeCaretEnd: ed.placeCaretEnd,
     markDirty: ed.markDirty, setSaveState: ed.setSaveState, updateWordCount: ed.updateWordCount, editorTakeUp: ed.takeUp,
     startNewPost: ed.startNewPost, openNewPost: ed.openNewPost, enterNewPost: ed.enterNewPost,
+    ...mediaTools,
   };
   return mounted;
 }
