@@ -10,8 +10,6 @@ import { startSwitchHost } from '../support/switch-host.js';
 import { readShell } from '../../scripts/swStamp.mjs';
 
 // Shell files other branches of the work still build; until they land the build leaves them out.
-const PENDING_ELSEWHERE = { '/stt.js': 'stt', '/stt-worker.js': 'stt', '/preview.css': 'companions' };
-
 let dist;
 let front;
 let SW;
@@ -30,13 +28,10 @@ after(async () => {
   await dist?.close();
 });
 
-test('the built worker lists every shell file, and each is served by the build', async (t) => {
+test('the built worker lists every shell file, and each is served by the build', async () => {
   const listed = readShell(await readFile(fileURLToPath(new URL('../../site/sw.js', import.meta.url)), 'utf8'));
   const left = listed.filter((p) => !SHELL.includes(p));
-  const pending = left.filter((p) => PENDING_ELSEWHERE[p]);
-  if (pending.length) t.diagnostic('shell files still to come from other branches: ' + pending.map((p) => p + ' (' + PENDING_ELSEWHERE[p] + ')').join(', '));
-  assert.deepEqual(left.filter((p) => !PENDING_ELSEWHERE[p]), [], 'shell files this build should have');
-  for (const p of ['/resize.js', '/darkroom-upload.js', '/vendor/exifr.esm.js']) assert.ok(SHELL.includes(p), p);
+  assert.deepEqual(left, [], 'every shell file is in the build');
   for (const p of SHELL) assert.equal((await fetch(dist.url + p)).status, 200, p);
 });
 
