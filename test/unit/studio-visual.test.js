@@ -114,7 +114,8 @@ const OPS = [
     sent: ([pick, params]) => {
       assert.ok(pick.prompt.includes('- labelled-diagram [Structure]: '));
       assert.ok(pick.prompt.includes('\n    params: {'));
-      assert.ok(pick.prompt.endsWith('}\nThe author wants a figure that: "the stages of a firing".\nPick the single best familyId.'));
+      for (const f of fig.listFamilies()) assert.ok(pick.prompt.includes('\n- ' + f.id + ' ['), f.id + ' is offered');
+      assert.ok(pick.prompt.endsWith('\nThe author wants a figure that: "the stages of a firing".\nPick the single best familyId.'));
       assert.ok(pick.system.startsWith('You match a desired diagram to the single best figure family id'));
       assert.equal(params.maxTokens, 3000);
       assert.ok(params.system.includes('Keep it minimal and uncluttered.'));
