@@ -7,7 +7,7 @@ import { makeLegal } from './legal.js';
 import { makeBoot } from './boot.js';
 import { listenForEngineEvents } from './events.js';
 import { wireViews } from './views.js';
-import { makeScreens } from './screens.js';
+import { installLazyGlobals, makeScreens } from './screens.js';
 import { makeInstall } from './install.js';
 import { makeFirstPostTour } from './tour.js';
 import { wireGettingStarted } from './gettingStarted.js';
@@ -23,8 +23,10 @@ const siteCache = makeSiteCache(api);
 const screenContext = () => ({
   doc: document, win: window, api, toast, msg, esc, tico, showError, setBusy, classifyError, zundConfirm, zundPrompt,
   store, layers, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView, siteCache,
+  ensureScreen: (view) => screens.ensure(view),
 });
 const screens = makeScreens({ doc: document, win: window, context: screenContext });
+installLazyGlobals(window, screens);
 const shell = makeShell({
   doc: document,
   win: window,

@@ -10,7 +10,26 @@ export const SCREEN_OF_VIEW = Object.freeze({
   settings: 'settings',
   editor: 'editor',
   newpost: 'editor',
+  review: 'share',
+  compose: 'share',
+  queue: 'planner',
+  inbox: 'planner',
+  drafts: 'planner',
 });
+
+// Functions other screens may call before their screen was ever opened: the first call loads it.
+export const LAZY_GLOBALS = Object.freeze({
+  offerAnnounce: 'review', showPublishBar: 'review', announceFlow: 'review', notePublished: 'review',
+  shareFromPost: 'review', reopenDraft: 'review', openGoblin: 'inbox',
+});
+
+export function installLazyGlobals(win, screens, names = LAZY_GLOBALS) {
+  for (const [name, view] of Object.entries(names)) {
+    if (typeof win[name] === 'function') continue;
+    const stub = (...args) => screens.ensure(view).then((ok) => (ok && win[name] !== stub ? win[name](...args) : undefined));
+    win[name] = stub;
+  }
+}
 
 // folder -> chunk address, filled in by the build
 const CHUNKS = typeof __SCREEN_CHUNKS__ !== 'undefined' ? __SCREEN_CHUNKS__ : {};
