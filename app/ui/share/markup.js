@@ -28,7 +28,6 @@ export const COMPOSE_MARKUP = `
 
 export const REVIEW_MARKUP = `
 <div class="stack sh" id="reviewBody">
-  <p class="msg" id="reviewMsg" role="status" aria-live="polite"></p>
   <div class="card">
     <label for="reviewText">Your post</label>
     <textarea id="reviewText" rows="7" placeholder="Draft on Compose, or write here."></textarea>
@@ -57,6 +56,7 @@ export const REVIEW_MARKUP = `
       <button type="button" class="btn" id="shareNowBtn">Share →</button>
       <button type="button" class="btn ghost" id="saveDraftBtn">Save to Planner</button>
     </div>
+    <p class="msg" id="reviewMsg" role="status" aria-live="polite"></p>
     <div id="desktopIntents" class="sh-intents" hidden>
       <p class="sub">Web composers can't attach image files — they use the link's preview image. Use a phone to attach images directly.</p>
       <div id="intentButtons" class="sh-intent-list"></div>
@@ -104,7 +104,7 @@ export const REVIEW_MARKUP = `
 
 export const SHARE_CSS = `
 .sh .card{display:flex;flex-direction:column;gap:8px}
-.sh label,.sh .sh-cap{font:600 12px/1.3 var(--font-display);letter-spacing:.04em;text-transform:uppercase;color:var(--mut)}
+.sh label:not(.btn),.sh .sh-cap{font:600 12px/1.3 var(--font-display);letter-spacing:.04em;text-transform:uppercase;color:var(--mut)}
 .sh textarea,.sh input[type=text],.sh select{width:100%;box-sizing:border-box}
 .sh-row{display:flex;flex-wrap:wrap;align-items:center;gap:8px 12px}
 .sh-between{justify-content:space-between}

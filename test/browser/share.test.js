@@ -1,0 +1,277 @@
+// The Share section against the repository and AI provider stand-ins: composers opened (recorded, never
+// followed), the share sheet, drafts, packs and threads, share cards against reference pictures, the announce bar.
+import { after, before, beforeEach, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser, serveDist } from '../support/browser.js';
+import { startGithubStandin } from '../support/github-standin.js';
+import { startAiStandins } from '../support/ai-standins.js';
+import { openSignedIn } from '../support/signed-in.js';
+import { axeFindings } from '../support/axe.js';
+import { shot } from '../support/share-page.js';
+
+const SITE = { name: 'Field Notes', url: 'https://myblog.example' };
+const COVER = 'https://myblog.example/images/posts/first-light/cover.png';
+const POST_MD = '---\ntitle: First light\ndescription: Morning notes\nimage: /images/posts/first-light/cover.png\ndate: 2026-03-01\n---\nMorning &amp; coffee.\n';
+const POST_DOC = { version: 1, blocks: [
+  { id: 'b1', type: 'heading', level: 2, text: 'Dawn &amp; dusk' },
+  { id: 'b2', type: 'text', html: '<p>Morning <b>light</b> &amp; coffee &lt;3</p>' },
+  { id: 'b3', type: 'image', url: '/images/posts/first-light/cover.png', alt: 'cover' },
+  { id: 'b4', type: 'image', url: 'https://cdn.example/nocors.png', alt: 'shown, not fetchable' },
+  { id: 'b5', type: 'image', url: 'https://cdn.example/missing.png', alt: 'gone' },
+] };
+const FILES = {
+  'src/data/site.json': JSON.stringify(SITE),
+  'src/content/blog/first-light.md': POST_MD,
+  'src/content/blog/_blocks/first-light.json': JSON.stringify(POST_DOC),
+};
+const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=', 'base64');
+
+let server;
+let browser;
+let github;
+let ai;
+before(async () => {
+  [server, browser, github, ai] = await Promise.all([serveDist(), launchBrowser(), startGithubStandin({ owner: 'ann', repo: 'blog', files: FILES }), startAiStandins()]);
+});
+after(async () => {
+  await browser?.close();
+  await Promise.all([server?.close(), github?.close(), ai?.close()]);
+});
+beforeEach(() => ai.reset());
+
+// Records window.open instead of following it; sheet: a stand-in share sheet where the browser has none.
+function recorder({ sheet } = {}) {
+  return async (context) => {
+    await context.route('https://myblog.example/images/**', (route) => route.fulfill({ status: 200, contentType: 'image/png', body: PNG, headers: { 'access-control-allow-origin': '*' } }));
+    // shown as a picture, but the page's own request for the file is blocked
+    await context.route('https://cdn.example/nocors.png', (route) => (route.request().resourceType() === 'image'
+      ? route.fulfill({ status: 200, contentType: 'image/png', body: PNG }) : route.abort('blockedbyclient')));
+    await context.route('https://cdn.example/missing.png', (route) => route.fulfill({ status: 404, body: '' }));
+    await context.addInitScript((withSheet) => {
+      window.__opened = [];
+      window.open = (url, target, features) => { window.__opened.push({ url: String(url), target, features }); return null; };
+      if (withSheet) {
+        window.__shared = [];
+        window.__sheetAnswer = null;
+        Object.defineProperty(Navigator.prototype, 'share', { configurable: true, value: async (data) => {
+          window.__shared.push({ text: data.text, url: data.url, files: (data.files || []).map((f) => [f.name, f.type, f.size]) });
+          if (window.__sheetAnswer) { const e = new Error(window.__sheetAnswer.message); e.name = window.__sheetAnswer.name; throw e; }
+        } });
+        Object.defineProperty(Navigator.prototype, 'canShare', { configurable: true, value: (d) => !!d && Array.isArray(d.files) });
+      } else {
+        delete Navigator.prototype.share;
+        delete Navigator.prototype.canShare;
+      }
+    }, !!sheet);
+  };
+}
+
+const KEYED = () => ({ aiProvider: 'anthropic', aiKey: ai.anthropic.key, aiModel: 'claude-opus-4-8' });
+const open = (t, { sheet = false, keyed = true, ...opts } = {}) => openSignedIn(t, {
+  browser, server, github, routes: { ai }, record: keyed ? KEYED() : {}, permissions: ['clipboard-read', 'clipboard-write'], prepare: recorder({ sheet }), ...opts,
+});
+const text = (page, sel) => page.locator(sel).innerText();
+const clip = (page) => page.evaluate(() => navigator.clipboard.readText());
+const toastSays = async (page, want) => page.waitForFunction((w) => document.getElementById('toast')?.textContent === w, want);
+
+async function openShare(page, view = 'review') {
+  await page.click('#nav [data-section="share"]');
+  if (view !== 'review') await page.click('#subnav [data-subv="' + view + '"]');
+  await page.waitForSelector('#v-' + view + '[data-screen="mounted"]');
+}
+
+test('Composers: each network opens its own address, exactly encoded; LinkedIn copies the lines; X warns once over 280', async (t) => {
+  const { page } = await open(t, { viewport: { width: 1280, height: 900 } });
+  await openShare(page);
+  assert.equal(await page.isVisible('#desktopIntents'), true, 'no share sheet here: the composer buttons show');
+  await page.fill('#reviewText', 'a & b');
+  await page.fill('#shareLink', 'myblog.example/blog/first-light/');
+  await page.click('#shareNowBtn');
+  assert.equal(await text(page, '#reviewMsg'), 'Pick a platform below — each opens its own composer. Nothing is posted automatically.');
+  const notes = await page.$$eval('#intentButtons .sh-intent', (bs) => bs.map((b) => [b.dataset.platform, b.querySelector('b').textContent, b.querySelector('small').textContent]));
+  assert.deepEqual(notes, [
+    ['x', 'X', 'Opens pre-filled with your text and link.'],
+    ['linkedin', 'LinkedIn', 'Opens the share dialog with your link. Your text is copied — paste it in.'],
+    ['facebook', 'Facebook', 'Opens the share dialog with your link. Your text is copied — paste it in.'],
+    ['instagram', 'Instagram', 'No web composer — your text is copied; paste it into Instagram.'],
+  ]);
+  for (const p of ['x', 'linkedin', 'facebook', 'instagram']) await page.click('#intentButtons [data-platform="' + p + '"]');
+  const opened = await page.evaluate(() => window.__opened);
+  const link = encodeURIComponent('https://myblog.example/blog/first-light/');
+  assert.deepEqual(opened.map((o) => o.url), [
+    'https://x.com/intent/tweet?text=a%20%26%20b&url=' + link,
+    'https://www.linkedin.com/sharing/share-offsite/?url=' + link,
+    'https://www.facebook.com/sharer/sharer.php?u=' + link,
+  ], 'Instagram opens nothing');
+  assert.ok(opened.every((o) => o.target === '_blank' && /noopener/.test(o.features)));
+  assert.equal(await clip(page), 'a & b');
+  await toastSays(page, 'Text copied — paste it into Instagram.');
+
+  // Without a link: the networks' own pages; the buttons follow every edit of the field.
+  await page.fill('#shareLink', '');
+  await page.click('#intentButtons [data-platform="linkedin"]');
+  await page.click('#intentButtons [data-platform="facebook"]');
+  assert.deepEqual((await page.evaluate(() => window.__opened)).slice(3).map((o) => o.url), ['https://www.linkedin.com/feed/?shareActive=true', 'https://www.facebook.com/']);
+
+  // X over 280: the first Share only warns, the second shares; an edit re-arms the warning.
+  await page.click('#reviewPlatform [data-v="x"]');
+  const long = 'x'.repeat(300);
+  await page.fill('#reviewText', long);
+  assert.match(await page.getAttribute('#reviewCount', 'class'), /over/);
+  assert.equal(await text(page, '#reviewCount'), '300 chars · X 280 max');
+  const warn = 'X caps posts at 280 characters — this is 300. Trim it, or tap Share again to send as-is.';
+  await page.click('#shareNowBtn');
+  assert.equal(await text(page, '#reviewMsg'), warn);
+  await page.click('#shareNowBtn');
+  assert.match(await text(page, '#reviewMsg'), /^Pick a platform below/);
+  await page.type('#reviewText', 'y');
+  await page.click('#shareNowBtn');
+  assert.equal(await text(page, '#reviewMsg'), warn.replace('300', '301'));
+  await page.fill('#reviewText', '');
+  await page.click('#shareNowBtn');
+  assert.equal(await text(page, '#reviewMsg'), 'Write a few lines or add a link first.');
+  assert.deepEqual(await axeFindings(page, { include: '#v-review' }), []);
+  await shot(page, 'review-intents');
+});
+
+test('Share sheet: a published post opens Review with its link, text and images; attached, skipped, closed and failed', async (t) => {
+  const { page } = await open(t, { sheet: true });
+  await openShare(page);
+  assert.equal(await page.isVisible('#desktopIntents'), false, 'a device with a share sheet shows no composers');
+  await page.evaluate(() => window.shareFromPost({ slug: 'first-light', title: 'First light', description: 'Morning notes' }));
+  await page.waitForFunction(() => document.querySelectorAll('#shareImages .sh-img').length === 3);
+  assert.equal(await page.inputValue('#shareLink'), 'myblog.example/blog/first-light/');
+  assert.equal(await page.inputValue('#reviewText'), 'First light\n\nDawn & dusk\n\nMorning light & coffee <3', 'entities are decoded');
+  assert.equal(await text(page, '#reviewCount'), '51 chars · LinkedIn ~3000 max');
+  const grid = () => page.$$eval('#shareImages .sh-img', (bs) => bs.map((b) => [b.querySelector('.sh-lbl').textContent, b.getAttribute('aria-pressed'), b.disabled]));
+  await page.waitForSelector('#shareImages .sh-img.bad');
+  assert.deepEqual(await grid(), [['Cover', 'false', false], ['Image', 'false', false], ['Image', 'false', true]], 'the cover once; a picture that fails is unusable');
+  assert.equal(await page.getAttribute('#shareImages [data-i="0"]', 'title'), 'Tap to include');
+  await page.click('#shareImages [data-i="0"]');
+  await page.click('#shareImages [data-i="1"]');
+  await page.click('#shareImages [data-i="2"]', { force: true }).catch(() => {});
+  assert.deepEqual((await grid()).map((g) => g[1]), ['true', 'true', 'false']);
+  assert.equal(await page.getAttribute('#shareImages [data-i="0"]', 'title'), 'Tap to exclude');
+
+  await page.click('#shareNowBtn');
+  await page.waitForFunction(() => document.getElementById('reviewMsg').textContent.startsWith('Shared'));
+  assert.equal(await text(page, '#reviewMsg'), "Shared — 1 image couldn't be attached (the link's preview image still shows).");
+  const [sent] = await page.evaluate(() => window.__shared);
+  assert.deepEqual(sent, {
+    text: 'First light\n\nDawn & dusk\n\nMorning light & coffee <3\n\nhttps://myblog.example/blog/first-light/',
+    url: 'https://myblog.example/blog/first-light/', files: [['cover.png', 'image/png', PNG.length]],
+  });
+
+  await page.click('#shareImages [data-i="1"]');
+  await page.evaluate(() => { window.__sheetAnswer = { name: 'AbortError', message: 'closed' }; document.getElementById('reviewMsg').className = 'msg'; });
+  await page.click('#shareNowBtn');
+  await page.waitForFunction(() => window.__shared.length === 2);
+  assert.equal(await page.getAttribute('#reviewMsg', 'class'), 'msg', 'closing the sheet is no error');
+  await page.evaluate(() => { window.__sheetAnswer = { name: 'NotAllowedError', message: 'Permission denied' }; });
+  await page.click('#shareNowBtn');
+  await page.waitForFunction(() => document.getElementById('reviewMsg').textContent.startsWith('Could not'));
+  assert.equal(await text(page, '#reviewMsg'), 'Could not open the share sheet: Permission denied');
+  await page.evaluate(() => { window.__sheetAnswer = null; });
+  await page.click('#shareImages [data-i="0"]');
+  await page.click('#shareNowBtn');
+  await page.waitForFunction(() => window.__shared.length === 4);
+  assert.equal(await text(page, '#reviewMsg'), 'Shared. Pick a platform in the sheet — nothing posts until you tap Post.');
+  assert.deepEqual(await axeFindings(page, { include: '#v-review' }), []);
+  await shot(page, 'share-sheet');
+});
+
+test('Compose and Review: a draft with hooks, the count, a pack and a thread drafted, edited, counted and copied', async (t) => {
+  const { page } = await open(t, { viewport: { width: 1280, height: 900 } });
+  await openShare(page, 'compose');
+  await page.fill('#composeIdea', 'no');
+  await page.click('#draftBtn');
+  assert.equal(await text(page, '#composeMsg'), 'Give me a bit more to work with');
+  ai.anthropic.script('text', { text: 'Small habits compound.\nThat is the whole post.\n---HOOKS---\nHook one\nHook two' });
+  await page.fill('#composeIdea', 'tiny habits that compound');
+  await page.click('#composePlatform [data-v="x"]');
+  await page.click('#draftBtn');
+  await page.waitForSelector('#v-review.on');
+  assert.equal(await page.inputValue('#reviewText'), 'Small habits compound.\nThat is the whole post.');
+  const sentDraft = ai.anthropic.requests.find((r) => r.kind === 'text').body.messages[0].content;
+  assert.match(sentDraft, /Platform: x\./);
+  assert.match(sentDraft, /tiny habits that compound/);
+  assert.deepEqual(await page.$$eval('#hooksList .sh-hook', (bs) => bs.map((b) => b.textContent)), ['Hook one', 'Hook two']);
+  await page.click('#hooksList [data-hook="1"]');
+  await page.click('#hooksList [data-hook="0"]');
+  assert.equal(await page.inputValue('#reviewText'), 'Hook one\nThat is the whole post.', 'a hook replaces the first line each time');
+  assert.equal(await text(page, '#reviewCount'), '32 chars · X 280 max');
+  assert.doesNotMatch(await page.getAttribute('#reviewCount', 'class'), /over/);
+
+  // The pack: Instagram missing from the answer leaves three cards in order, each with the link.
+  await page.fill('#shareLink', 'myblog.example/blog/first-light/');
+  ai.anthropic.script('text', { text: JSON.stringify({ linkedin: 'LinkedIn take.', x: 'X take.', facebook: 'Facebook take.' }) });
+  await page.click('#packBtn');
+  await page.waitForSelector('#packCards .pk-card');
+  const live = 'https://myblog.example/blog/first-light/';
+  const cards = () => page.$$eval('#packCards .pk-card', (cs) => cs.map((c) => [c.dataset.platform, c.querySelector('textarea').value, c.querySelector('.pk-count')?.textContent ?? null]));
+  assert.deepEqual(await cards(), [
+    ['linkedin', 'LinkedIn take.\n\nFull article → ' + live, null],
+    ['x', 'X take. ' + live, (8 + live.length) + ' / 280 chars'],
+    ['facebook', 'Facebook take.', null],
+  ]);
+  const packSent = ai.anthropic.requests.filter((r) => r.kind === 'text').at(-1).body.messages[0].content;
+  assert.match(packSent, /Hook one\nThat is the whole post\./, 'the pack is built from the draft');
+  await page.fill('#packCards [data-platform="x"] textarea', 'z'.repeat(281));
+  assert.equal(await text(page, '#packCards [data-platform="x"] .pk-count'), '281 / 280 chars');
+  assert.match(await page.getAttribute('#packCards [data-platform="x"] .pk-count', 'class'), /over/);
+  await page.click('#packCards [data-platform="linkedin"] [data-act="copy"]');
+  await toastSays(page, 'LinkedIn copied');
+  assert.equal(await clip(page), 'LinkedIn take.\n\nFull article → ' + live);
+  await page.click('#packCards [data-platform="facebook"] [data-act="queue"]');
+  await toastSays(page, 'Saved to Planner ✓');
+  const queued = await page.evaluate(() => window.__studioApi('/drafts'));
+  assert.deepEqual(queued.map((d) => [d.status, d.platform, d.text, d.postUrl]), [['queued', 'facebook', 'Facebook take.', live]]);
+  await shot(page, 'review-pack');
+
+  // A thread of six: header, labels, Copy all joined by blank lines.
+  const parts = ['1/ One', '2/ Two', '3/ Three', '4/ Four', '5/ Five', '6/ Six'];
+  ai.anthropic.script('text', { text: JSON.stringify({ parts }) });
+  await page.click('#threadBtn');
+  await page.waitForSelector('#repurposeCards .pk-bar');
+  assert.equal(await page.locator('#packCards .pk-card').count(), 0, 'the pack cards are cleared');
+  assert.equal(await text(page, '#repurposeCards .pk-bar span'), 'X thread · 6 tweets');
+  assert.deepEqual(await page.$$eval('#repurposeCards .pk-card small', (s) => s.map((x) => x.textContent)), parts.map((_, i) => 'Tweet ' + (i + 1) + ' / 6'));
+  await page.fill('#repurposeCards .pk-card:nth-of-type(3) textarea', '2/ Two, edited');
+  await page.click('#repurposeCards [data-act="all"]');
+  await toastSays(page, 'All tweets copied');
+  assert.equal(await clip(page), ['1/ One', '2/ Two, edited', ...parts.slice(2)].join('\n\n'));
+  assert.deepEqual(await axeFindings(page, { include: '#v-review' }), []);
+  await shot(page, 'review-thread');
+
+  // A carousel joins its slides with a rule between blank lines.
+  ai.anthropic.script('text', { text: JSON.stringify({ parts: ['Cover', 'Point'] }) });
+  await page.click('#carouselBtn');
+  await page.waitForFunction(() => document.querySelector('#repurposeCards .pk-bar span')?.textContent === 'LinkedIn carousel · 2 slides');
+  await page.click('#repurposeCards [data-act="all"]');
+  await toastSays(page, 'All slides copied');
+  assert.equal(await clip(page), 'Cover\n\n— — —\n\nPoint');
+
+  await page.fill('#reviewText', 'ten chars!');
+  await page.click('#expandBtn');
+  assert.equal(await text(page, '#reviewMsg'), 'Write or draft something first.', 'too short to expand: refused before asking');
+  assert.equal(await page.isVisible('#zundDlg'), false);
+});
+
+test('Packs without a provider: no key reads as "No AI provider configured."; a stored key that is refused shows the refusal', async (t) => {
+  const { page } = await open(t, { keyed: false });
+  await openShare(page);
+  await page.fill('#reviewText', 'Something to pack');
+  await page.click('#packBtn');
+  await page.waitForSelector('#packMsg [data-act="configure"]');
+  assert.equal(await text(page, '#packMsg'), 'No AI provider configured. Configure a provider in Settings');
+  await page.click('#packMsg [data-act="configure"]');
+  await page.waitForSelector('#v-settings.on');
+
+  const keyed = await open(t, { record: { aiProvider: 'anthropic', aiKey: 'sk-wrong', aiModel: 'claude-opus-4-8' } });
+  await openShare(keyed.page);
+  await keyed.page.fill('#reviewText', 'Something to pack');
+  await keyed.page.click('#packBtn');
+  await keyed.page.waitForSelector('#packMsg.err');
+  assert.equal(await keyed.page.locator('#packMsg [data-act="configure"]').count(), 0);
+  assert.match(await text(keyed.page, '#packMsg'), /Authentication failed|key/i);
+});
