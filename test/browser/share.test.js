@@ -8,9 +8,11 @@ import { startAiStandins } from '../support/ai-standins.js';
 import { openSignedIn } from '../support/signed-in.js';
 import { axeFindings } from '../support/axe.js';
 import { shot } from '../support/share-page.js';
+import { readFile, writeFile } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const SITE = { name: 'Field Notes', url: 'https://myblog.example' };
-const COVER = 'https://myblog.example/images/posts/first-light/cover.png';
 const POST_MD = '---\ntitle: First light\ndescription: Morning notes\nimage: /images/posts/first-light/cover.png\ndate: 2026-03-01\n---\nMorning &amp; coffee.\n';
 const POST_DOC = { version: 1, blocks: [
   { id: 'b1', type: 'heading', level: 2, text: 'Dawn &amp; dusk' },
@@ -274,4 +276,90 @@ test('Packs without a provider: no key reads as "No AI provider configured."; a 
   await keyed.page.waitForSelector('#packMsg.err');
   assert.equal(await keyed.page.locator('#packMsg [data-act="configure"]').count(), 0);
   assert.match(await text(keyed.page, '#packMsg'), /Authentication failed|key/i);
+});
+
+// Each card is compared at a sixth of its size with the reference drawn once and kept beside this test
+// (UPDATE_CARD_REFS=1 draws them again).
+const REFS = join(dirname(fileURLToPath(import.meta.url)), 'fixtures', 'share-cards');
+const SCALE = 8;
+
+async function cardPixels(page, refDataUrl) {
+  return page.evaluate(async ({ ref, scale }) => {
+    const load = (src) => new Promise((resolve, reject) => { const i = new Image(); i.onload = () => resolve(i); i.onerror = reject; i.src = src; });
+    const card = await load(document.getElementById('cardPreview').src);
+    const w = Math.round(card.naturalWidth / scale);
+    const h = Math.round(card.naturalHeight / scale);
+    const draw = (img) => {
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      const g = c.getContext('2d');
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(img, 0, 0, w, h);
+      return { c, data: g.getImageData(0, 0, w, h).data };
+    };
+    const mine = draw(card);
+    const out = { size: [card.naturalWidth, card.naturalHeight], png: mine.c.toDataURL('image/png') };
+    if (ref) {
+      const theirs = draw(await load(ref));
+      let off = 0;
+      let sum = 0;
+      for (let i = 0; i < mine.data.length; i += 4) {
+        const d = Math.max(...[0, 1, 2].map((k) => Math.abs(mine.data[i + k] - theirs.data[i + k])));
+        sum += d;
+        if (d > 48) off += 1;
+      }
+      const n = mine.data.length / 4;
+      out.diff = { offShare: off / n, mean: sum / n };
+    }
+    return out;
+  }, { ref: refDataUrl, scale: SCALE });
+}
+
+test('Share cards: every template at every size drawn as its reference, within a tolerance; attach and save', async (t) => {
+  const { page } = await open(t, { viewport: { width: 1280, height: 900 } });
+  await openShare(page);
+  assert.equal(await page.isVisible('#cardAttachBtn'), false, 'no card yet, no card actions');
+  await page.evaluate(() => window.attachShareCard());
+  await toastSays(page, 'Generate a card first');
+  await page.click('#cardMakeBtn');
+  assert.equal(await text(page, '#cardMsg'), 'Give the card a line first.');
+
+  await page.fill('#cardMain', 'Small habits compound into large results');
+  await page.fill('#cardSub', 'Ann Example');
+  const update = process.env.UPDATE_CARD_REFS === '1';
+  for (const [template, accent] of [['quote', '#2dd4bf'], ['stat', '#f59e0b'], ['title', '#818cf8']]) {
+    await page.click('#cardTemplate [data-v="' + template + '"]');
+    await page.click('#cardAccent [data-v="' + accent + '"]');
+    await page.fill('#cardMain', template === 'stat' ? '42%' : 'Small habits compound into large results');
+    for (const [size, dims] of [['square', [1080, 1080]], ['portrait', [1080, 1350]], ['story', [1080, 1920]], ['link', [1200, 627]]]) {
+      await page.click('#cardSize [data-v="' + size + '"]');
+      await page.evaluate(() => { document.getElementById('cardPreview').removeAttribute('src'); });
+      await page.click('#cardMakeBtn');
+      await page.waitForFunction(() => document.getElementById('cardPreview').getAttribute('src')?.startsWith('data:image/png'));
+      const file = join(REFS, template + '-' + size + '.png');
+      let ref = null;
+      if (!update) ref = 'data:image/png;base64,' + (await readFile(file)).toString('base64');
+      const got = await cardPixels(page, ref);
+      assert.deepEqual(got.size, dims, template + ' ' + size);
+      if (update) await writeFile(file, Buffer.from(got.png.split(',')[1], 'base64'));
+      else assert.ok(got.diff.offShare < 0.01 && got.diff.mean < 4, template + ' ' + size + ' differs from its reference: ' + JSON.stringify(got.diff));
+    }
+  }
+  // A card that is not the reference fails the comparison.
+  await page.fill('#cardMain', 'Something else entirely');
+  await page.click('#cardTemplate [data-v="quote"]');
+  await page.evaluate(() => { document.getElementById('cardPreview').removeAttribute('src'); });
+  await page.click('#cardMakeBtn');
+  await page.waitForFunction(() => document.getElementById('cardPreview').getAttribute('src')?.startsWith('data:image/png'));
+  const other = await cardPixels(page, 'data:image/png;base64,' + (await readFile(join(REFS, 'quote-link.png'))).toString('base64'));
+  assert.ok(other.diff.offShare > 0.01, 'a different card is told apart');
+
+  await page.click('#cardAttachBtn');
+  await toastSays(page, 'Card attached ✓');
+  assert.deepEqual(await page.$$eval('#shareImages .sh-img', (bs) => bs.map((b) => [b.querySelector('.sh-lbl').textContent, b.getAttribute('aria-pressed')])), [['Card', 'true']]);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#cardSaveBtn')]);
+  assert.equal(download.suggestedFilename(), 'card.png');
+  assert.deepEqual(await axeFindings(page, { include: '#cardMaker' }), []);
+  await shot(page, 'share-card', '#cardMaker');
 });

@@ -39,6 +39,7 @@ export function drawCard(ctx, { W, H, template = 'quote', accent = ACCENTS[0][0]
   const footY = H - 0.9 * pad;
   const max = W - 2 * pad;
   const px = (n) => Math.round(n * k);
+  const limit = footer ? footY - 2 * 26 * k : H - pad;
   ctx.textAlign = 'left';
   ctx.textBaseline = 'alphabetic';
 
@@ -58,14 +59,20 @@ export function drawCard(ctx, { W, H, template = 'quote', accent = ACCENTS[0][0]
 
   if (template === 'stat') {
     const lh = 200 * k;
+    const small = sub ? lines(sub, font(500, px(42), BODY)) : [];
     const big = lines(main, font(700, px(190), DISPLAY));
-    const first = (H - big.length * lh - (sub ? 80 * k : 0)) / 2 + 0.75 * lh;
+    let first = (H - big.length * lh - (sub ? 80 * k : 0)) / 2 + 0.75 * lh;
+    const subAt = () => first + big.length * lh - 0.35 * lh + 70 * k;
+    // on short cards the sub line would run into the footer: the block moves up, never above the padding
+    const bottom = subAt() + (small.length - 1) * 54 * k;
+    if (small.length && bottom > limit) first = Math.max(pad + 0.75 * lh - 40 * k, first - (bottom - limit));
     ctx.fillStyle = accent;
+    ctx.font = font(700, px(190), DISPLAY);
     put(big, pad, first, lh);
-    if (sub) {
-      const small = lines(sub, font(500, px(42), BODY));
+    if (small.length) {
+      ctx.font = font(500, px(42), BODY);
       ctx.fillStyle = '#e2e8f0';
-      put(small, pad, first + big.length * lh - 0.35 * lh + 70 * k, 54 * k);
+      put(small, pad, subAt(), 54 * k);
     }
   } else if (template === 'title') {
     if (sub) {
@@ -86,13 +93,16 @@ export function drawCard(ctx, { W, H, template = 'quote', accent = ACCENTS[0][0]
     ctx.fillText('“', pad - 10 * k, pad + 150 * k);
     const lh = 84 * k;
     const body = lines(main, font(600, px(64), DISPLAY));
-    const first = Math.max(pad + 220 * k, (H - body.length * lh) / 2 + 0.6 * lh);
+    let first = Math.max(pad + 220 * k, (H - body.length * lh) / 2 + 0.6 * lh);
+    const subAt = () => first + body.length * lh + 20 * k;
+    // as for stats: clear of the footer, the first line never above the quote mark's baseline
+    if (sub && subAt() > limit) first = Math.max(pad + 150 * k, first - (subAt() - limit));
     ctx.fillStyle = '#ffffff';
     put(body, pad, first, lh);
     if (sub) {
       ctx.font = font(500, px(34), BODY);
       ctx.fillStyle = '#9fb3c8';
-      ctx.fillText('— ' + sub, pad, first + (body.length - 1) * lh + lh + 20 * k);
+      ctx.fillText('— ' + sub, pad, subAt());
     }
   }
 

@@ -110,12 +110,13 @@ export const SHARE_CSS = `
 .sh-between{justify-content:space-between}
 .sh-seg{flex-wrap:wrap}
 .sh-seg button{min-height:36px}
+@media (max-width:520px){.sh-between{flex-direction:column;align-items:flex-start}.sh-seg{flex-wrap:nowrap;max-width:100%;overflow-x:auto}.sh-seg button{padding:6px 11px}}
 .sh-count.over{color:var(--warn-ink);font-weight:600}
 .sh-hooks{display:flex;flex-direction:column;gap:6px}
 .sh-hook-list{display:flex;flex-direction:column;gap:6px}
 .sh-hook{text-align:left;border:1.5px dashed var(--line-2);background:var(--bg-1);color:var(--ink);border-radius:12px;padding:8px 12px;font:inherit;cursor:pointer}
 .sh-hook:hover{border-color:var(--acc)}
-.sh-file{cursor:pointer}
+.sh-file{cursor:pointer;text-transform:none;letter-spacing:0}
 .sh-file:focus-visible{outline:2px solid var(--acc);outline-offset:2px}
 .sh-grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(96px,1fr));gap:8px}
 .sh-grid .sub{grid-column:1/-1;margin:0}
@@ -127,6 +128,7 @@ export const SHARE_CSS = `
 .sh-img[aria-pressed=true] .sh-tick{background:var(--acc);border-color:var(--acc);color:var(--on-grad)}
 .sh-img .sh-lbl{position:absolute;left:0;right:0;bottom:0;padding:3px 6px;font-size:12px;background:color-mix(in srgb,var(--surface) 82%,transparent)}
 .sh-img.bad{cursor:not-allowed;opacity:.5}
+.sh-img.bad img{visibility:hidden}
 .sh-parked{display:flex;align-items:center;gap:8px;flex-wrap:wrap}
 .sh-parked span{flex:1 1 160px}
 .sh-intents{display:flex;flex-direction:column;gap:8px}
