@@ -11,11 +11,12 @@ import { shot } from '../support/share-page.js';
 import { readFile, writeFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { announceSource } from '../../app/ui/share/text.js';
 
 const SITE = { name: 'Field Notes', url: 'https://myblog.example' };
 const POST_MD = '---\ntitle: First light\ndescription: Morning notes\nimage: /images/posts/first-light/cover.png\ndate: 2026-03-01\n---\nMorning &amp; coffee.\n';
 const POST_DOC = { version: 1, blocks: [
-  { id: 'b1', type: 'heading', level: 2, text: 'Dawn &amp; dusk' },
+  { id: 'b1', type: 'heading', level: 2, text: 'Dawn & dusk' },
   { id: 'b2', type: 'text', html: '<p>Morning <b>light</b> &amp; coffee &lt;3</p>' },
   { id: 'b3', type: 'image', url: '/images/posts/first-light/cover.png', alt: 'cover' },
   { id: 'b4', type: 'image', url: 'https://cdn.example/nocors.png', alt: 'shown, not fetchable' },
@@ -362,4 +363,93 @@ test('Share cards: every template at every size drawn as its reference, within a
   assert.equal(download.suggestedFilename(), 'card.png');
   assert.deepEqual(await axeFindings(page, { include: '#cardMaker' }), []);
   await shot(page, 'share-card', '#cardMaker');
+});
+
+const WALK = { version: 1, blocks: [
+  { id: 'b1', type: 'heading', level: 2, text: 'Out & about' },
+  { id: 'b2', type: 'text', html: '<p>Rain, then <i>light</i>.</p>' },
+] };
+// What the editor's publish hands the bar: the title, a blank line and the post's text, cut to 1500.
+const walkSource = announceSource('Evening walk', WALK);
+
+async function publishWalk(page, slug = 'evening-walk') {
+  return page.evaluate(([s, doc]) => window.__studioApi('/posts/' + s + '/publish', { method: 'POST', body: { doc, meta: { title: 'Evening walk' } } }), [slug, WALK]);
+}
+const withClock = async (context) => {
+  await recorder()(context);
+  await context.clock.install();
+};
+
+test('Announce: a real publish shows the bar for 15 s with View live; a second replaces it; Draft social posts builds a pack with the link', async (t) => {
+  const { page } = await open(t, { viewport: { width: 1280, height: 900 }, prepare: withClock });
+  const head = await github.head();
+  const published = await publishWalk(page);
+  assert.equal(published.url, '/blog/evening-walk/');
+  assert.match(await github.show('src/content/blog/evening-walk.md'), /title: "Evening walk"/);
+  assert.notEqual(await github.head(), head);
+  assert.equal(walkSource, 'Evening walk\n\nOut & about\n\nRain, then light.');
+
+  await page.evaluate(([url, src]) => window.offerAnnounce(url, src), [published.url, walkSource]);
+  await page.waitForSelector('#pubBar');
+  assert.equal(await page.getAttribute('#pubBar', 'role'), 'status');
+  assert.match(await text(page, '#pubBar'), /^Published live\s+View live\s+Draft social posts/);
+  const link = page.locator('#pubBar a');
+  assert.deepEqual([await link.getAttribute('href'), await link.getAttribute('target'), await link.getAttribute('rel')],
+    ['https://myblog.example/blog/evening-walk/', '_blank', 'noopener noreferrer']);
+  await page.clock.fastForward(13000);
+  assert.equal(await page.isVisible('#pubBar'), true, 'still there at 13 s');
+  // A second publish replaces the bar and starts its 15 s again.
+  await page.evaluate(([url, src]) => window.offerAnnounce(url, src), [published.url, walkSource]);
+  assert.equal(await page.locator('#pubBar').count(), 1);
+  await page.clock.fastForward(5000);
+  assert.equal(await page.isVisible('#pubBar'), true, 'the timer restarted: 18 s after the first');
+  await page.clock.fastForward(10500);
+  await page.waitForSelector('#pubBar', { state: 'detached' });
+
+  // The published address filled the empty share-link field.
+  await openShare(page);
+  assert.equal(await page.inputValue('#shareLink'), 'myblog.example/blog/evening-walk/');
+  // An address the author typed stays, until "Draft social posts" sets the published one.
+  await page.fill('#shareLink', 'other.example/mine/');
+  await page.evaluate(([url, src]) => window.offerAnnounce(url, src), [published.url, walkSource]);
+  assert.equal(await page.inputValue('#shareLink'), 'other.example/mine/');
+  assert.deepEqual(await axeFindings(page, { include: '#pubBar' }), []);
+  await shot(page, 'announce-bar');
+  ai.anthropic.script('text', { text: JSON.stringify({ linkedin: 'A walk in the rain.', instagram: 'Rain walk.', x: 'Rain, then light.', facebook: 'We walked.' }) });
+  await page.click('#nav [data-section="home"]');
+  await page.click('#pubBar [data-act="draft"]');
+  await page.waitForSelector('#v-review.on');
+  assert.equal(await page.locator('#pubBar').count(), 0);
+  assert.equal(await page.inputValue('#shareLink'), 'myblog.example/blog/evening-walk/');
+  assert.equal(await page.inputValue('#reviewText'), walkSource);
+  await page.waitForSelector('#packCards .pk-card');
+  const live = 'https://myblog.example/blog/evening-walk/';
+  assert.deepEqual(await page.$$eval('#packCards textarea', (as) => as.map((a) => a.value)), [
+    'A walk in the rain.\n\nFull article → ' + live, 'Rain walk.\n\nFull article — link in bio 🔗', 'Rain, then light. ' + live, 'We walked.',
+  ]);
+  assert.match(ai.anthropic.requests.at(-1).body.messages[0].content, /Evening walk\n\nOut & about\n\nRain, then light\./);
+
+  // A publish that answers no address only toasts.
+  await page.evaluate(() => window.offerAnnounce('', 'x'));
+  await toastSays(page, 'Published live ✓');
+  assert.equal(await page.locator('#pubBar').count(), 0);
+});
+
+test('Announce without a blog address: no View live, no link filled, a pack without a link', async (t) => {
+  await github.writeFiles({ 'src/data/site.json': JSON.stringify({ name: 'Field Notes' }) }, 'no address yet');
+  t.after(() => github.writeFiles({ 'src/data/site.json': JSON.stringify(SITE) }, 'address again'));
+  const { page } = await open(t, { prepare: withClock });
+  const published = await publishWalk(page, 'evening-walk-2');
+  await page.evaluate(([url, src]) => window.offerAnnounce(url, src), [published.url, walkSource]);
+  await page.waitForSelector('#pubBar');
+  assert.equal(await page.locator('#pubBar a').count(), 0);
+  await shot(page, 'announce-bar');
+  ai.anthropic.script('text', { text: JSON.stringify({ linkedin: 'A walk.' }) });
+  await page.click('#pubBar [data-act="draft"]');
+  await page.waitForSelector('#packCards .pk-card');
+  assert.equal(await page.inputValue('#shareLink'), '');
+  assert.deepEqual(await page.$$eval('#packCards textarea', (as) => as.map((a) => a.value)), ['A walk.']);
+  assert.doesNotMatch(ai.anthropic.requests.at(-1).body.messages[0].content, /appended automatically/);
+  assert.equal(await page.isVisible('#shareHint'), true);
+  assert.equal(await page.isDisabled('#sharePick'), true, 'no blog address: the post picker stays off');
 });

@@ -34,7 +34,8 @@ export function docToText(doc) {
   const parts = [];
   for (const b of blocks) {
     if (!b || typeof b !== 'object') continue;
-    const t = b.type === 'heading' ? htmlText(b.text) : b.type === 'text' || b.type === 'quote' ? htmlText(b.html) : '';
+    // a heading's text is plain already; text and quote blocks hold HTML
+    const t = b.type === 'heading' ? str(b.text).replace(/\s+/g, ' ').trim() : b.type === 'text' || b.type === 'quote' ? htmlText(b.html) : '';
     if (t) parts.push(t);
   }
   return parts.join('\n\n');
