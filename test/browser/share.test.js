@@ -7,27 +7,11 @@ import { startGithubStandin } from '../support/github-standin.js';
 import { startAiStandins } from '../support/ai-standins.js';
 import { openSignedIn } from '../support/signed-in.js';
 import { axeFindings } from '../support/axe.js';
-import { shot } from '../support/share-page.js';
+import { FILES, PNG, SITE, openShare, recorder, shot } from '../support/share-page.js';
 import { readFile, writeFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { announceSource } from '../../app/ui/share/text.js';
-
-const SITE = { name: 'Field Notes', url: 'https://myblog.example' };
-const POST_MD = '---\ntitle: First light\ndescription: Morning notes\nimage: /images/posts/first-light/cover.png\ndate: 2026-03-01\n---\nMorning &amp; coffee.\n';
-const POST_DOC = { version: 1, blocks: [
-  { id: 'b1', type: 'heading', level: 2, text: 'Dawn & dusk' },
-  { id: 'b2', type: 'text', html: '<p>Morning <b>light</b> &amp; coffee &lt;3</p>' },
-  { id: 'b3', type: 'image', url: '/images/posts/first-light/cover.png', alt: 'cover' },
-  { id: 'b4', type: 'image', url: 'https://cdn.example/nocors.png', alt: 'shown, not fetchable' },
-  { id: 'b5', type: 'image', url: 'https://cdn.example/missing.png', alt: 'gone' },
-] };
-const FILES = {
-  'src/data/site.json': JSON.stringify(SITE),
-  'src/content/blog/first-light.md': POST_MD,
-  'src/content/blog/_blocks/first-light.json': JSON.stringify(POST_DOC),
-};
-const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=', 'base64');
 
 let server;
 let browser;
@@ -42,33 +26,6 @@ after(async () => {
 });
 beforeEach(() => ai.reset());
 
-// Records window.open instead of following it; sheet: a stand-in share sheet where the browser has none.
-function recorder({ sheet } = {}) {
-  return async (context) => {
-    await context.route('https://myblog.example/images/**', (route) => route.fulfill({ status: 200, contentType: 'image/png', body: PNG, headers: { 'access-control-allow-origin': '*' } }));
-    // shown as a picture, but the page's own request for the file is blocked
-    await context.route('https://cdn.example/nocors.png', (route) => (route.request().resourceType() === 'image'
-      ? route.fulfill({ status: 200, contentType: 'image/png', body: PNG }) : route.abort('blockedbyclient')));
-    await context.route('https://cdn.example/missing.png', (route) => route.fulfill({ status: 404, body: '' }));
-    await context.addInitScript((withSheet) => {
-      window.__opened = [];
-      window.open = (url, target, features) => { window.__opened.push({ url: String(url), target, features }); return null; };
-      if (withSheet) {
-        window.__shared = [];
-        window.__sheetAnswer = null;
-        Object.defineProperty(Navigator.prototype, 'share', { configurable: true, value: async (data) => {
-          window.__shared.push({ text: data.text, url: data.url, files: (data.files || []).map((f) => [f.name, f.type, f.size]) });
-          if (window.__sheetAnswer) { const e = new Error(window.__sheetAnswer.message); e.name = window.__sheetAnswer.name; throw e; }
-        } });
-        Object.defineProperty(Navigator.prototype, 'canShare', { configurable: true, value: (d) => !!d && Array.isArray(d.files) });
-      } else {
-        delete Navigator.prototype.share;
-        delete Navigator.prototype.canShare;
-      }
-    }, !!sheet);
-  };
-}
-
 const KEYED = () => ({ aiProvider: 'anthropic', aiKey: ai.anthropic.key, aiModel: 'claude-opus-4-8' });
 const open = (t, { sheet = false, keyed = true, ...opts } = {}) => openSignedIn(t, {
   browser, server, github, routes: { ai }, record: keyed ? KEYED() : {}, permissions: ['clipboard-read', 'clipboard-write'], prepare: recorder({ sheet }), ...opts,
@@ -77,11 +34,6 @@ const text = (page, sel) => page.locator(sel).innerText();
 const clip = (page) => page.evaluate(() => navigator.clipboard.readText());
 const toastSays = async (page, want) => page.waitForFunction((w) => document.getElementById('toast')?.textContent === w, want);
 
-async function openShare(page, view = 'review') {
-  await page.click('#nav [data-section="share"]');
-  if (view !== 'review') await page.click('#subnav [data-subv="' + view + '"]');
-  await page.waitForSelector('#v-' + view + '[data-screen="mounted"]');
-}
 
 test('Composers: each network opens its own address, exactly encoded; LinkedIn copies the lines; X warns once over 280', async (t) => {
   const { page } = await open(t, { viewport: { width: 1280, height: 900 } });

@@ -46,7 +46,7 @@ const PLANNER_CSS = `
 .gb-card{border:1.5px solid color-mix(in srgb,var(--goblin) 45%,var(--line));border-radius:14px;padding:10px 12px;background:var(--bg-1)}
 .gb-card p{margin:4px 0 8px}
 .gb-card .btn{flex:1 1 auto;width:auto}
-.gb-foot{padding:10px var(--surface-pad-x) 14px;border-top:1px solid var(--line)}
+.gb-foot{padding:10px max(var(--surface-pad-x),calc((100% - 760px) / 2)) 14px;border-top:1px solid var(--line)}
 #goblinSheet input{width:100%;box-sizing:border-box}
 `;
 

@@ -145,7 +145,9 @@ export const SHARE_CSS = `
 .pk-head small{color:var(--mut);font:500 13px var(--font-body)}
 .pk-count{font-size:13px;color:var(--mut)}
 .pk-count.over{color:var(--warn-ink);font-weight:600}
-.pk-card .btn-row .btn{flex:1 1 auto;width:auto}
+.pk-card .btn-row{flex-wrap:wrap}
+.pk-card .btn-row .btn,.sh .btn-row .btn{flex:1 1 auto;width:auto;white-space:nowrap}
+.sh .btn-row{flex-wrap:wrap}
 .pk-bar{display:flex;justify-content:space-between;align-items:center;gap:8px;font:600 15px var(--font-display)}
 .sh-swatches{display:flex;gap:8px}
 .sh-sw{width:34px;height:34px;border-radius:50%;border:2px solid var(--line);background:var(--sw);cursor:pointer}
@@ -164,5 +166,6 @@ body.has-compose #pubBar{bottom:calc(150px + env(safe-area-inset-bottom))}
 #pubBar .x-btn{width:40px;height:40px}
 @keyframes pubIn{from{opacity:0;transform:translate(-50%,12px)}to{opacity:1;transform:translate(-50%,0)}}
 @media (min-width:900px){#pubBar{left:calc(50% + 44px);bottom:24px;width:min(600px,calc(94vw - 88px))}}
+@media (max-width:520px){#pubBar .x-btn{order:2}#pubBar .btn{order:3;flex:1 1 100%}}
 @media (prefers-reduced-motion:reduce){#pubBar{animation:none}}
 `;
