@@ -133,6 +133,38 @@ test('Share sheet: a published post opens Review with its link, text and images;
   assert.equal(await text(page, '#reviewMsg'), 'Shared. Pick a platform in the sheet — nothing posts until you tap Post.');
   assert.deepEqual(await axeFindings(page, { include: '#v-review' }), []);
   await shot(page, 'share-sheet');
+
+  // The picker lists the published posts by their live addresses; a pick fills the link.
+  await page.fill('#shareLink', '');
+  await page.focus('#sharePick');
+  await page.waitForFunction(() => document.querySelectorAll('#sharePick option').length === 2);
+  await page.selectOption('#sharePick', 'https://myblog.example/blog/first-light/');
+  assert.equal(await page.inputValue('#shareLink'), 'myblog.example/blog/first-light/');
+
+  // "↻ Redraft" drafts again from the post's summary, in place on Review.
+  ai.anthropic.script('text', { text: 'Redrafted from the summary.' });
+  await page.click('#regenBtn');
+  await page.waitForFunction(() => document.getElementById('reviewText').value === 'Redrafted from the summary.');
+  assert.equal(await page.isVisible('#v-review'), true);
+  assert.match(ai.anthropic.requests.at(-1).body.messages[0].content, /First light\n\nDawn & dusk/);
+
+  // A draft from Compose drops the post's images but keeps the one attached on Compose.
+  await page.click('#subnav [data-subv="compose"]');
+  await page.setInputFiles('#composeImage', { name: 'sketch.png', mimeType: 'image/png', buffer: PNG });
+  await page.waitForFunction(() => document.getElementById('composeImageName').textContent === 'sketch.png');
+  ai.anthropic.script('text', { text: 'A fresh draft.' });
+  await page.click('#draftBtn');
+  await page.waitForSelector('#v-review.on');
+  await page.waitForFunction(() => document.getElementById('reviewText').value === 'A fresh draft.');
+  assert.deepEqual(await grid(), [['Added', 'true', false]]);
+
+  // A file parked by the drawing canvas can be attached.
+  await page.evaluate(() => { window._shareAsset = { file: new File([new Uint8Array([1, 2])], 'loop.gif', { type: 'image/gif' }), name: 'loop.gif', at: 1 }; window.syncParkedAsset(); });
+  assert.equal(await text(page, '#parkedName'), '🎞 loop.gif — from the Draw canvas');
+  await page.click('#parkedAttach');
+  await toastSays(page, 'loop.gif attached ✓');
+  assert.equal(await page.isVisible('#parkedRow'), false);
+  assert.deepEqual((await grid()).map((g) => g[0]), ['Added', 'From Draw']);
 });
 
 test('Compose and Review: a draft with hooks, the count, a pack and a thread drafted, edited, counted and copied', async (t) => {
@@ -205,6 +237,16 @@ test('Compose and Review: a draft with hooks, the count, a pack and a thread dra
   await page.click('#repurposeCards [data-act="all"]');
   await toastSays(page, 'All slides copied');
   assert.equal(await clip(page), 'Cover\n\n— — —\n\nPoint');
+
+  // A long-form expansion is committed as a hidden draft, never live.
+  ai.anthropic.script('text', { text: JSON.stringify({ title: 'Small habits, at length', description: 'Why they compound.', tags: ['habits'], body: '## Why\n\nBecause they add up.' }) });
+  await page.fill('#reviewText', 'Small habits compound over a long time.');
+  await page.click('#expandBtn');
+  assert.equal(await text(page, '#hdTitle'), 'Generate a long-form blog DRAFT from this?');
+  await page.click('#hdOk');
+  await page.waitForFunction(() => document.getElementById('reviewMsg').textContent.startsWith('Drafted'));
+  assert.equal(await text(page, '#reviewMsg'), 'Drafted “Small habits, at length” — opening for review. Nothing is live until you publish.');
+  assert.match(await github.show('src/content/blog/small-habits-at-length.md'), /draft: true/);
 
   await page.fill('#reviewText', 'ten chars!');
   await page.click('#expandBtn');

@@ -357,19 +357,23 @@ export function makeReview(ctx, state) {
 
   // --- Review for a published post -------------------------------------------------------------------
 
-  async function shareFromPost(row = {}) {
-    const p = row && typeof row === 'object' ? row : {};
+  // row: a posts-list row; without one, the post open in the editor.
+  async function shareFromPost(row) {
+    const open = !row || typeof row !== 'object';
+    const p = open ? { ...(win.meta || {}) } : row;
     await loadSite();
     _refreshShareLinkUI();
     const slug = String(p.slug || '');
     const live = SHARE.postLiveUrl(slug, _siteOrigin());
-    let postDoc = null;
-    let fm = {};
-    try {
-      const r = await api('/posts/' + encodeURIComponent(slug) + '/blocks');
-      postDoc = r?.doc || null;
-      fm = r?.data || r?.meta || {};
-    } catch {}
+    let postDoc = open ? win.doc || null : null;
+    let fm = open ? p : {};
+    if (!open && slug) {
+      try {
+        const r = await api('/posts/' + encodeURIComponent(slug) + '/blocks');
+        postDoc = r?.doc || null;
+        fm = r?.data || r?.meta || {};
+      } catch {}
+    }
     const title = String(p.title || fm.title || '').trim();
     const body = docToText(postDoc).slice(0, 1500) || String(p.description || fm.description || '');
     const source = ((title ? title + '\n\n' : '') + body).trim() || title || slug;
