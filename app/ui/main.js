@@ -23,7 +23,6 @@ const siteCache = makeSiteCache(api);
 const screenContext = () => ({
   doc: document, win: window, api, toast, msg, esc, tico, showError, setBusy, classifyError, zundConfirm, zundPrompt,
   store, layers, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView, siteCache,
-  ensureScreen: (view) => screens.ensure(view),
 });
 const screens = makeScreens({ doc: document, win: window, context: screenContext });
 installLazyGlobals(window, screens);

@@ -99,7 +99,8 @@ export function makeScreens({ doc = document, win = window, context, load = chun
     const pending = (async () => {
       const mod = await load(name, attempt);
       if (typeof mod?.mount !== 'function') throw new Error('The screen "' + name + '" has no mount');
-      const exposed = (await mod.mount(context())) || {};
+      // ensureScreen(view): another screen's chunk mounted, for the functions it exposes
+      const exposed = (await mod.mount({ ...context(), ensureScreen: (v) => ensure(v) })) || {};
       Object.assign(win, exposed);
       return exposed;
     })();

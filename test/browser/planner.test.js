@@ -217,7 +217,25 @@ test('Inbox: capture, count, edit, promote to a post (first line the title, cut 
   await page.waitForSelector('#v-editor.on');
   assert.deepEqual(await page.evaluate(() => window.doc.blocks.map((b) => b.html ?? b.text)), ['Why notebooks beat apps, again', ''], 'one line: an empty text block');
 
+  // A capture the store refuses opens the error dialog; Retry saves it.
   await page.click('#editorBack');
+  await page.click('#nav [data-section="write"]');
+  await page.click('#subnav [data-subv="inbox"]');
+  await page.waitForSelector('#ideaInput');
+  await page.evaluate(() => {
+    const route = window.__studioApi;
+    window.__refuse = true;
+    window.__studioApi = (path, opts) => (window.__refuse && opts?.method === 'POST' ? Promise.reject(Object.assign(new Error('quota'), { status: 500 })) : route(path, opts));
+  });
+  await page.fill('#ideaInput', 'Kept through a retry');
+  await page.press('#ideaInput', 'Enter');
+  await page.waitForSelector('#errOverlay:not([hidden])');
+  assert.match(await text(page, '#errOverlay'), /Couldn’t save the idea/);
+  await page.evaluate(() => { window.__refuse = false; });
+  await page.click('#errRetry');
+  await page.waitForFunction(() => [...document.querySelectorAll('#ideaList textarea')].some((a) => a.value === 'Kept through a retry'));
+  for (const id of (await page.evaluate(() => window.__studioApi('/ideas'))).map((i) => i.id)) await page.evaluate((i) => window.__studioApi('/ideas/' + i, { method: 'DELETE' }), id);
+
   await page.evaluate(() => window.addIdea('Delete me'));
   await page.click('#nav [data-section="write"]');
   await page.click('#subnav [data-subv="inbox"]');

@@ -24,6 +24,7 @@ export function makeReview(ctx, state) {
   const nav = () => win.navigator;
   const hasSheet = () => SHARE.hasShareSheet(nav());
   const messageOf = (err, fallback) => (err && err.message) || fallback || 'Something went wrong — please try again.';
+  const clearMsg = (id) => { const el = $(id); if (el) { el.textContent = ''; el.className = 'msg'; } };
   let site = {};
   let xWarned = false;
   let picksLoaded = false;
@@ -310,9 +311,8 @@ export function makeReview(ctx, state) {
       renderImages();
       renderReview();
       ctx.go('review');
-      msg('reviewMsg', '', 'ok');
-      $('reviewMsg').className = 'msg';
-      if (!onReview) $('composeMsg').className = 'msg';
+      clearMsg('reviewMsg');
+      clearMsg('composeMsg');
     } catch (err) {
       msg(line, messageOf(err), 'err');
     } finally {
@@ -388,7 +388,7 @@ export function makeReview(ctx, state) {
     _setShareImages(SHARE.postImageUrls(postDoc, fm, { slug, origin: _siteOrigin() }));
     renderReview();
     _showDesktopIntents(!hasSheet());
-    $('reviewMsg').className = 'msg';
+    clearMsg('reviewMsg');
     try { $('reviewBody').scrollIntoView({ behavior: 'smooth', block: 'start' }); } catch {}
   }
 
