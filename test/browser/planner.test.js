@@ -276,6 +276,9 @@ test('Goblin mode: no key sends nothing; five sparks to the inbox or a draft; a 
   assert.match(ai.anthropic.requests.at(-1).body.messages[0].content, /chaos seed: [0-9a-z]{7} /);
   assert.deepEqual(await axeFindings(page, { include: '#goblinSheet' }), []);
   await shot(page, 'idea-sheet');
+  for (let i = 0; i < 16; i++) await page.keyboard.press(i % 2 ? 'Tab' : 'Shift+Tab');
+  for (let i = 0; i < 14; i++) await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => !!document.activeElement?.closest('#goblinSheet')), true, 'focus stays inside the sheet');
 
   await page.click('#goblinOut [data-i="1"] [data-act="inbox"]');
   await toastSays(page, "Sent to the inbox — promote it when you're ready.");

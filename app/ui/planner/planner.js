@@ -5,6 +5,7 @@ import {
 } from './model.js';
 import { SHARE as ENGINE_SHARE } from '../../../src/core/shareIntents.js';
 import { aiKeyStored, isNoKeyErr } from '../share/text.js';
+import { keepFocusInside } from '../../../src/app/html.js';
 
 export const SAVE_MS = 700;
 export const PLANNER_TEXT = {
@@ -388,6 +389,7 @@ export function makePlanner(ctx, { now = () => new Date() } = {}) {
     $('goblinReroll')?.addEventListener('click', runGoblin);
     $('goblinClose')?.addEventListener('click', closeGoblin);
     $('goblinScrim')?.addEventListener('click', closeGoblin);
+    $('goblinSheet')?.addEventListener('keydown', (e) => keepFocusInside($('goblinSheet'), e));
   }
 
   return {
