@@ -134,6 +134,15 @@ test('Share sheet: a published post opens Review with its link, text and images;
   assert.deepEqual(await axeFindings(page, { include: '#v-review' }), []);
   await shot(page, 'share-sheet');
 
+  // One text through the sheet; a sheet that fails hands it to the clipboard instead.
+  await page.evaluate(() => window.shareText('Just this', 'X'));
+  assert.deepEqual((await page.evaluate(() => window.__shared)).at(-1), { text: 'Just this', url: undefined, files: [] });
+  await page.evaluate(() => { window.__sheetAnswer = { name: 'NotAllowedError', message: 'no' }; });
+  await page.evaluate(() => window.shareText('Via the clipboard', 'X'));
+  await toastSays(page, 'Copied — paste into X.');
+  assert.equal(await clip(page), 'Via the clipboard');
+  await page.evaluate(() => { window.__sheetAnswer = null; });
+
   // The picker lists the published posts by their live addresses; a pick fills the link.
   await page.fill('#shareLink', '');
   await page.focus('#sharePick');
