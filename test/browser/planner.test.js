@@ -248,6 +248,15 @@ test('Inbox: capture, count, edit, promote to a post (first line the title, cut 
 
 test('Goblin mode: no key sends nothing; five sparks to the inbox or a draft; a refused key shows its message', async (t) => {
   const bare = await open(t, { keyed: false });
+  // From the command palette on Home, before the inbox was ever opened.
+  await bare.page.keyboard.press('Control+k');
+  await bare.page.waitForSelector('.cmdk-overlay:not([hidden])');
+  await bare.page.keyboard.type('goblin');
+  await bare.page.keyboard.press('Enter');
+  await bare.page.waitForSelector('#goblinSheet[aria-hidden="false"]');
+  assert.equal(await bare.page.evaluate(() => document.activeElement.id), 'goblinTopic');
+  await bare.page.keyboard.press('Escape');
+  await bare.page.waitForSelector('#goblinSheet[aria-hidden="true"]', { state: 'attached' });
   await bare.page.click('#nav [data-section="share"]');
   await bare.page.click('#subnav [data-subv="compose"]');
   await bare.page.waitForSelector('#composeGoblin');
