@@ -7,6 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { writeAppIcons } from './appIcons.mjs';
 import { withLiveWidget } from './liveWidget.mjs';
 import { stampServiceWorker } from './swStamp.mjs';
+import { buildEmoji } from './emoji.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const dist = join(root, 'dist');
@@ -61,6 +62,22 @@ async function copyThemeFonts() {
   faces.push("@font-face{font-family:'Space Grotesk Variable';font-style:normal;font-weight:500 700;font-display:swap;src:url(/fonts/space-grotesk.woff2) format('woff2')}");
   faces.push("@font-face{font-family:'Inter Variable';font-style:normal;font-weight:400 600;font-display:swap;src:url(/fonts/inter.woff2) format('woff2')}");
   await writeFile(join(dist, 'themes-css/fonts.css'), faces.join('\n') + '\n');
+}
+
+// The speech runtime the recogniser worker imports: the pipeline package and the ONNX runtime files it loads.
+export const SPEECH_RUNTIME = [
+  ['@huggingface/transformers/dist/transformers.min.js', 'transformers.min.js'],
+  ['onnxruntime-web/dist/ort-wasm-simd-threaded.asyncify.mjs', 'ort-wasm-simd-threaded.asyncify.mjs'],
+  ['onnxruntime-web/dist/ort-wasm-simd-threaded.asyncify.wasm', 'ort-wasm-simd-threaded.asyncify.wasm'],
+];
+
+// The speech model is not in the repository: when its files are put in app/models/, they ship from there.
+async function copySpeechRuntime() {
+  const out = join(dist, 'app/vendor/stt');
+  await mkdir(out, { recursive: true });
+  await Promise.all(SPEECH_RUNTIME.map(([from, name]) => copyFile(join(modules, from), join(out, name))));
+  const models = join(root, 'app/models');
+  if (existsSync(models)) await cp(models, join(dist, 'app/models'), { recursive: true });
 }
 
 const escAttr = (v) => String(v).replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
@@ -164,10 +181,13 @@ const [icons, engine, screens] = await Promise.all([
   buildIcons(await pageIconNames(page)),
   engineBuild(),
   screensBuild(),
-  // the page-side dictation module the UI imports as /stt.js
-  build({ ...common, entryPoints: [join(root, 'src/lib/dictation.js')], outfile: join(dist, 'stt.js') }),
+  // the page-side dictation module the UI imports as /stt.js, and its recogniser worker
+  build({ ...common, entryPoints: [join(root, 'src/stt.js')], outfile: join(dist, 'stt.js') }),
+  build({ ...common, entryPoints: [join(root, 'src/stt-worker.js')], outfile: join(dist, 'stt-worker.js'), external: ['/app/vendor/stt/*'] }),
+  copySpeechRuntime(),
   copyFonts(),
   copyThemeFonts(),
+  buildEmoji(dist, modules),
 ]);
 const ui = await build({
   ...common,

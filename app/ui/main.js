@@ -1,4 +1,5 @@
 // UI start-up: theme, engine events, every screen wired, then the boot dispatch.
+import * as stt from '/stt.js';
 import {
   api, classifyError, closeError, esc, layers, msg, setBusy, showError, store, theme, tico, toast, zundConfirm, zundPrompt,
 } from './helpers.js';
@@ -22,7 +23,7 @@ const siteCache = makeSiteCache(api);
 // What every screen chunk is handed when it mounts.
 const screenContext = () => ({
   doc: document, win: window, api, toast, msg, esc, tico, showError, setBusy, classifyError, zundConfirm, zundPrompt,
-  store, layers, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView, siteCache,
+  store, layers, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView, siteCache, stt,
 });
 const screens = makeScreens({ doc: document, win: window, context: screenContext });
 installLazyGlobals(window, screens);

@@ -15,6 +15,7 @@ export const SCREEN_OF_VIEW = Object.freeze({
   queue: 'planner',
   inbox: 'planner',
   drafts: 'planner',
+  library: 'library',
 });
 
 // Functions other screens may call before their screen was ever opened: the first call loads it.

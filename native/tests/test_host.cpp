@@ -9,12 +9,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "assets/resolve.hpp"
 #include "support/https_server.hpp"
 #include "support/process.hpp"
 #include "support/x11_watch.hpp"
@@ -467,6 +469,125 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
   EXPECT_EQ(a.value("location"), page);
   EXPECT_TRUE(a.host.running()) << a.host.err();
 }
+
+// Paths the public pages ask for that the web build does not hold: the download manifest is
+// deployed beside the hosted site, and the marketing media are not part of the build.
+bool outsideTheBuild(const std::string& path) {
+  return path == "/downloads/manifest.json" || path.rfind("/media/", 0) == 0;
+}
+
+struct PublicPage {
+  const char* name;
+  const char* address;  // beneath vellumry://localhost/
+  const char* title;
+};
+
+class RealTable : public ::testing::TestWithParam<PublicPage> {};
+
+// The page opened at its clean address in the host that keeps the web build's table; its report
+// covers the page and its same-origin frames.
+TEST_P(RealTable, PageLoadsWithoutErrorsOrMissingAssets) {
+  const PublicPage& page = GetParam();
+  const std::string url = std::string("vellumry://localhost/") + page.address;
+  const bool themes = std::string(page.name) == "themes";
+  Desktop d = Desktop::make();
+  json plan = json::object();
+  if (themes)
+    plan["theme"] = {{"frame", "#themeFrame"},
+                     {"click", ".chip[data-theme=\"kiosk\"]"},
+                     {"foreign", {{"blogTheme", "neon"}}}};
+  auto server = testing::LoopbackServer::start(plan);
+  Child host = Child::spawn(
+      {VELLUMRY_TESTHOST},
+      d.env({"VELLUMRY_TESTHOST_PORT=" + std::to_string(server.port),
+             "VELLUMRY_TESTHOST_CA=" + server.ca, "VELLUMRY_TESTHOST_ASSETS=dist",
+             std::string("VELLUMRY_TESTHOST_PAGE=") + page.address, "VELLUMRY_TEST_TRACE=1"}));
+  json reports;
+  ASSERT_TRUE(waitUntil(60000,
+                        [&] {
+                          reports = server.getJson("/reports");
+                          return !reports.empty() || !host.running();
+                        }))
+      << host.out() << host.err();
+  ASSERT_FALSE(reports.empty()) << host.out() << host.err();
+  const json& r = reports[0];
+  const std::string log = host.out() + host.err();
+
+  EXPECT_EQ(r["url"], url);
+  EXPECT_EQ(r["origin"], "vellumry://localhost");
+  EXPECT_EQ(r["title"], page.title);
+  EXPECT_EQ(linesOf(host.err(), "vellumry: committed "), std::vector<std::string>{url}) << log;
+
+  std::vector<std::string> lines = linesOf(host.err(), "testhost: not in the table: ");
+  std::set<std::string> notInTable(lines.begin(), lines.end());
+  for (const auto& path : notInTable)
+    EXPECT_TRUE(outsideTheBuild(path)) << "the page asks for a file the table lacks: " << path;
+  std::vector<std::string> outside;
+  std::set<std::string> unplayed;  // sources of a type this engine cannot play: never fetched
+  std::vector<json> documents = {r};
+  for (const auto& f : r.value("frames", json::array())) documents.push_back(f);
+  for (const auto& doc : documents) {
+    const std::string at = doc.value("url", "?");
+    EXPECT_EQ(doc["errors"], json::array()) << at << "\n" << log;
+    EXPECT_EQ(doc["rejections"], json::array()) << at;
+    EXPECT_EQ(doc["violations"], json::array()) << at << ": refused requests";
+    EXPECT_EQ(doc["fonts"], json::array()) << at << ": font faces that fail to load";
+    for (const auto& failed : doc["resources"]) {
+      std::string address = failed.value("url", "");
+      const std::string own = "vellumry://localhost/";
+      if (failed.value("playable", "-").empty()) {
+        unplayed.insert(address);
+        continue;
+      }
+      if (address.rfind(own, 0) != 0) {
+        outside.push_back(address);
+        continue;
+      }
+      std::string path = percentDecode(pathOf(address.substr(own.size() - 1)));
+      EXPECT_TRUE(notInTable.count(path)) << at << ": an asset of the table failed: " << failed;
+    }
+  }
+  EXPECT_EQ(outside, std::vector<std::string>{}) << "outside resources that failed";
+  EXPECT_EQ(linesOf(host.err(), "testhost: outside request: "), std::vector<std::string>{})
+      << "requests beyond the app's origin";
+  std::cout << "[ pages    ] " << page.name << ": not in the table:";
+  for (const auto& path : notInTable) std::cout << " " << path;
+  std::cout << "; sources not played:";
+  for (const auto& address : unplayed) std::cout << " " << address;
+  std::cout << std::endl;
+
+  if (themes) {
+    ASSERT_EQ(r["frames"].size(), 1u) << r["frames"];
+    EXPECT_EQ(r["frames"][0]["url"], "vellumry://localhost/themes-css/sample-post.html");
+    EXPECT_EQ(r["frames"][0]["origin"], "vellumry://localhost");
+    EXPECT_EQ(r["frames"][0]["title"], "Sample post");
+    // a message from an opaque origin changes nothing; the chip's message from the page does
+    ASSERT_TRUE(r.contains("theme")) << r.dump(1);
+    const json& t = r["theme"];
+    EXPECT_EQ(t.value("before", json()), "observatory") << r;
+    EXPECT_EQ(t.value("foreignPosted", json()), true) << r;
+    EXPECT_EQ(t.value("afterForeign", json()), "observatory") << r;
+    EXPECT_EQ(t.value("afterClick", json()), "kiosk") << r;
+    EXPECT_EQ(t.value("pressed", json()), "true") << r;
+  }
+  EXPECT_EQ(r.count("planError"), 0u) << r["planError"];
+  EXPECT_TRUE(host.running()) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, RealTable,
+    ::testing::Values(
+        PublicPage{"home", "", "Vellumry - write a post, publish to a blog you own"},
+        PublicPage{"features", "features",
+                   "Vellumry features - composer, interactives, and one-click publish"},
+        PublicPage{"themes", "themes",
+                   "Vellumry themes - twenty live blog looks you can try on a real post"},
+        PublicPage{"tutorials", "tutorials", "Vellumry tutorials"},
+        PublicPage{"download", "download", "Download Vellumry"},
+        PublicPage{"privacy", "privacy", "Privacy · Vellumry"},
+        PublicPage{"terms", "terms", "Terms of use · Vellumry"},
+        PublicPage{"sample_post", "themes-css/sample-post.html", "Sample post"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vellumry

@@ -82,6 +82,7 @@ function start(win) {
     ['__studioTour', tour],
     ['__studioThread', { parseTitleOptions, summarizeReactions }],
     ['__studioThemes', themes],
+    ['__studioQuotes', lazyHandle(async () => (await import('../core/quotes.js')).loadQuotes())],
   ]);
   engine.refresh();
 }

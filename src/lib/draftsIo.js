@@ -42,7 +42,9 @@ export function draftsFileName(now) {
 }
 
 // The envelope of a map from store name to records; a missing or non-array entry counts as none.
-export function serialiseDrafts(map, { now } = {}) {
+// The Saved Library (kept in local storage, not in a store) rides along as `savedLibrary` when it
+// holds anything, counted with the records.
+export function serialiseDrafts(map, { now, savedLibrary } = {}) {
   const stores = {};
   let count = 0;
   for (const name of DRAFT_STORES) {
@@ -50,7 +52,12 @@ export function serialiseDrafts(map, { now } = {}) {
     stores[name] = list;
     count += list.length;
   }
-  return { format: DRAFTS_FORMAT, version: DRAFTS_VERSION, exportedAt: isoTime(now), count, stores };
+  const envelope = { format: DRAFTS_FORMAT, version: DRAFTS_VERSION, exportedAt: isoTime(now), count, stores };
+  if (Array.isArray(savedLibrary) && savedLibrary.length) {
+    envelope.savedLibrary = savedLibrary;
+    envelope.count += savedLibrary.length;
+  }
+  return envelope;
 }
 
 export const envelopeText = (envelope) => JSON.stringify(envelope, null, 2);
@@ -84,15 +91,25 @@ export function parseDraftsFile(input, {
 
   const stores = {};
   let count = 0;
-  for (const name of DRAFT_STORES) {
-    const list = own(source, name);
+  const take = (list) => {
     const kept = Array.isArray(list) ? list.filter((r) => isPlainObject(r) && typeof own(r, 'id') === 'string') : [];
-    if (kept.some((r) => jsonLength(r) > maxRecordBytes)) return fail(MESSAGES.itemTooBig);
+    if (kept.some((r) => jsonLength(r) > maxRecordBytes)) return MESSAGES.itemTooBig;
     count += kept.length;
-    if (count > maxRecords) return fail(tooManyMessage(maxRecords));
+    return count > maxRecords ? tooManyMessage(maxRecords) : kept;
+  };
+  for (const name of DRAFT_STORES) {
+    const kept = take(own(source, name));
+    if (typeof kept === 'string') return fail(kept);
     stores[name] = kept;
   }
-  return { ok: true, stores, count };
+  const out = { ok: true, stores, count };
+  const saved = take(own(data, 'savedLibrary'));
+  if (typeof saved === 'string') return fail(saved);
+  if (saved.length) {
+    out.savedLibrary = saved;
+    out.count = count;
+  }
+  return out;
 }
 
 // Every record of every store, read from the local record store.

@@ -1,12 +1,15 @@
-// The writing operations: each builds its prompt, calls the AI seam once and tidies the answer.
-import { aiError, AI_REFUSAL, AI_STRUCTURE } from './ai/errors.js';
-import { structured } from './ai/_json.js';
-import { validateDoc } from './blocks/codec.js';
+// The AI operations: the writing ones here, the figure, widget, image and document ones in studio/visual.js.
+// Each builds its prompt, calls the AI seam and tidies the answer.
 import { buildGoblinSystem, buildStyle, factGuardLine, normaliseProfile, voiceExamplesBlock } from './profile.js';
 import { docPlainText, proseOf } from './studio/docText.js';
+import { askJson, checkedDoc, isRecord, objectSchema, refusal, str, STRING, STRINGS, tooShort } from './studio/common.js';
 
 export { buildStyle, STUDIO_STYLE, normaliseProfile, ONBOARDING_QUESTIONS } from './profile.js';
 export { docPlainText } from './studio/docText.js';
+export {
+  suggestInteractive, tweakInteractive, inventInteractive, suggestFigure, tweakFigure, inventFigure, generateSticker,
+  vectoriseSketch, suggestLabels, altText, genImage, importDocument, ALT_PROMPT,
+} from './studio/visual.js';
 
 export const AI_INPUT_CAP = 12000;
 const SEO_BODY_CHARS = 4000;
@@ -48,36 +51,16 @@ const HOOKS = '---HOOKS---';
 
 // --- small pieces ----------------------------------------------------------------------
 
-const isRecord = (v) => !!v && typeof v === 'object' && !Array.isArray(v);
-const str = (v) => (v == null ? '' : String(v));
 const capped = (v) => str(v).slice(0, AI_INPUT_CAP);
 const pick = (table, key, fallback) => (Object.hasOwn(table, str(key)) ? table[str(key)] : table[fallback]);
 const quoted = (s) => '"""\n' + s + '\n"""';
 // A model's list entry as text: a string or number as it is, an object by its text member.
 const asText = (v) => (isRecord(v) ? str(typeof v.text === 'string' ? v.text : '') : typeof v === 'object' ? '' : str(v));
 
-function tooShort(message) {
-  const err = new Error(message);
-  err.status = 400;
-  return err;
-}
-
-const refusal = (message) => aiError(AI_REFUSAL, message, { status: 422 });
-
-const objectSchema = (properties, required = Object.keys(properties)) => ({
-  type: 'object', properties, required, additionalProperties: false,
-});
-const STRING = { type: 'string' };
-const STRINGS = { type: 'array', items: STRING };
 
 async function askText(ai, req) {
   const res = await ai.generateText(req);
   return str(res?.text);
-}
-
-async function askJson(ai, req) {
-  const res = await ai.generateText(req);
-  return res && res.json !== undefined ? res.json : structured(res?.text, req.json).json;
 }
 
 const unquote = (s) => s.replace(/^["']/, '').replace(/["']$/, '');
@@ -480,11 +463,5 @@ export async function structureNotes(args = {}, ai) {
   const now = Date.now();
   const blocks = (Array.isArray(answer?.blocks) ? answer.blocks : [])
     .map((b, i) => generatedBlock(isRecord(b) ? b : {}, 'gen-' + now + '-' + i));
-  const doc = { version: 1, blocks };
-  try {
-    validateDoc(doc);
-  } catch (err) {
-    throw aiError(AI_STRUCTURE, 'AI produced an invalid block doc: ' + str(err?.message), { status: 502 });
-  }
-  return doc;
+  return checkedDoc({ version: 1, blocks });
 }

@@ -96,7 +96,8 @@ export function makeAi(config, fetchFn, options = {}) {
     }
   }
 
-  const refuse = (a, what) => aiError(AI_CAP, a.id + what, { provider: a.id });
+  // With no key stored, what stands in the way first is the missing key, whatever the provider can do.
+  const refuse = (a, what) => aiError(AI_CAP, a.id + what, { provider: a.id, noKey: a.key ? undefined : true });
 
   function asked(provider) {
     const stored = config.getAi();
@@ -133,6 +134,11 @@ export function makeAi(config, fetchFn, options = {}) {
       const a = active();
       if (typeof a.adapter.readDocument !== 'function') {
         throw refuse(a, ' cannot read documents — use a provider that supports document import (e.g. Anthropic or Gemini).');
+      }
+      // Providers take PDFs and pictures only: anything else would go out labelled as a picture and be refused.
+      const type = String(req?.mimeType ?? '').trim().toLowerCase();
+      if (type && type !== 'application/pdf' && !type.startsWith('image/')) {
+        throw aiError(AI_CAP, 'The AI document reader takes PDFs and images only — Word files are read on this device.', { provider: a.id, status: 400 });
       }
       return healing(a, (c) => a.adapter.readDocument(c, req || {}));
     },

@@ -25,6 +25,9 @@ for (const [name, signedIn, title] of [['overlay', false, 'first run, until the 
     assert.ok(paths.includes('/studio.js') && paths.includes('/app/'), paths.join(', '));
     // Nothing that only later screens need rides along.
     assert.ok(!paths.some((p) => p.startsWith('/app/ui/')), 'no screen chunk: ' + paths.join(', '));
+    // The dictation module is small and loads with the page; its worker, runtime and model wait for a dictation.
+    assert.ok(paths.includes('/stt.js'), paths.join(', '));
+    assert.ok(!paths.some((p) => p === '/stt-worker.js' || p.startsWith('/app/vendor/stt/') || p.startsWith('/app/models/')), paths.join(', '));
     assert.ok(measured.total <= BUDGETS[name],
       formatTable(title, measured, BUDGETS[name]) + '\n' + growth(measured, BASELINE[name]).join('\n'));
   });

@@ -17,11 +17,12 @@ after(async () => {
   await server?.close();
 });
 
-async function open(path, { manifest, slash, ...options } = {}) {
+async function open(path, { manifest, slash, missing = [], ...options } = {}) {
   const context = await browser.newContext(options);
   // the static host serves a page at its clean address with a trailing slash too
   if (slash) await context.route(server.url + path, async (route) => route.fulfill({ response: await route.fetch({ url: server.url + path.replace(/\/$/, '') }) }));
-  // media files are not part of the build; outside requests are recorded and refused
+  for (const gone of missing) await context.route(server.url + gone, (route) => route.fulfill({ status: 404, body: '' }));
+  // outside requests are recorded and refused
   const outside = [];
   await context.route((url) => !url.href.startsWith(server.url), (route) => { outside.push(route.request().url()); route.abort(); });
   if (manifest !== undefined) await context.route('**/downloads/manifest.json', (route) => route.fulfill({ contentType: 'application/json', body: manifest }));
@@ -67,7 +68,7 @@ test('the home strip shows the catalogue themes, with their colours', async () =
 });
 
 test('the themes switcher sends its theme to the sample, also when clicked before the frame loaded', async () => {
-  const { context, page } = await open('/themes');
+  const { context, page } = await open('/themes', { missing: ['/media/screens/ledger.png'] });
   const frameTheme = () => page.frameLocator('#themeFrame').locator('html').getAttribute('data-blog-theme');
   assert.equal(await page.$$eval('.chip', (cs) => cs.length), 20);
   await page.click('.chip[data-theme="kiosk"]');
@@ -82,7 +83,12 @@ test('the themes switcher sends its theme to the sample, also when clicked befor
   }));
   await page.waitForFunction(() => document.getElementById('themeFrame').contentDocument.documentElement.dataset.blogTheme === 'neon');
   assert.equal(await frameTheme(), 'neon');
-  assert.equal(await page.$$eval('.shot:not([hidden])', (s) => s.length), 0, 'missing screenshots hide their cards');
+  // every theme has its screenshot; one that fails to load hides its card
+  await page.locator('.shot img').last().scrollIntoViewIfNeeded();
+  await page.waitForFunction(() => [...document.querySelectorAll('.shot img')].every((i) => i.complete));
+  const shown = await page.$$eval('.shot:not([hidden]) img', (imgs) => imgs.map((i) => [i.getAttribute('src'), i.naturalWidth, i.naturalHeight]));
+  assert.deepEqual(shown, BAKED_CATALOGUE.themes.filter((t) => t.id !== 'ledger').map((t) => ['/media/screens/' + t.id + '.png', 640, 400]));
+  assert.equal(await page.$eval('img[src="/media/screens/ledger.png"]', (i) => i.closest('.shot').hidden), true, 'a missing screenshot hides its card');
   await context.close();
 });
 

@@ -1,26 +1,18 @@
 // Settings → Keys in the page: the four AI providers against their stand-ins, the first-run questions,
 // video storage, and a missing key sending the author to the AI settings.
-import { after, before, beforeEach, test } from 'node:test';
+import { before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, serveDist } from '../support/browser.js';
-import { startGithubStandin } from '../support/github-standin.js';
-import { startAiStandins } from '../support/ai-standins.js';
+import { useAiPages } from '../support/ai-pages.js';
 import { CONFIG_KEY } from '../support/app-routes.js';
 import { openSettingsView, openSignedIn } from '../support/signed-in.js';
 import { axeFindings } from '../support/axe.js';
 
+const stage = useAiPages();
 let server;
 let browser;
 let github;
 let ai;
-before(async () => {
-  [server, browser, github, ai] = await Promise.all([serveDist(), launchBrowser(), startGithubStandin({ owner: 'ann', repo: 'blog' }), startAiStandins()]);
-});
-after(async () => {
-  await browser?.close();
-  await Promise.all([server?.close(), github?.close(), ai?.close()]);
-});
-beforeEach(() => ai.reset());
+before(async () => ({ server, browser, github, ai } = await stage.ready));
 
 const open = (t, opts = {}) => {
   const net = { aiDown: false };

@@ -359,6 +359,16 @@ test('Share cards: every template at every size drawn as its reference, within a
   const other = await cardPixels(page, 'data:image/png;base64,' + (await readFile(join(REFS, 'quote-link.png'))).toString('base64'));
   assert.ok(other.diff.offShare > 0.01, 'a different card is told apart');
 
+  // A quote from the library becomes the card's line and attribution, drawn as a quote card.
+  await page.click('#cardTemplate [data-v="title"]');
+  await page.evaluate(() => { document.getElementById('cardPreview').removeAttribute('src'); });
+  await page.click('#cardQuoteBtn');
+  await page.click('.ql-hit >> nth=0');
+  await page.waitForFunction(() => document.getElementById('cardPreview').getAttribute('src')?.startsWith('data:image/png'));
+  const picked = await page.evaluate(() => [document.getElementById('cardMain').value, document.getElementById('cardSub').value]);
+  assert.ok(picked[0] && picked[1], 'a quote and its citation: ' + JSON.stringify(picked));
+  assert.equal(await page.getAttribute('#cardTemplate [data-v="quote"]', 'aria-pressed'), 'true');
+
   await page.click('#cardAttachBtn');
   await toastSays(page, 'Card attached ✓');
   assert.deepEqual(await page.$$eval('#shareImages .sh-img', (bs) => bs.map((b) => [b.querySelector('.sh-lbl').textContent, b.getAttribute('aria-pressed')])), [['Card', 'true']]);

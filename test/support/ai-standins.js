@@ -9,6 +9,7 @@
 //   {status, json} / {status, body}                     a raw JSON or raw text answer
 //   {image: base64} / {imageUrl}                        an image answer (OpenAI b64_json or url; Imagen bytes)
 //   {drop: true}                                        the connection is cut
+//   {stallMs}                                           headers and half the body are sent, the rest after stallMs
 import { createServer } from 'node:http';
 
 export const TINY_PNG = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=';
@@ -211,8 +212,17 @@ export async function startAiStandin(provider, options = {}) {
       return;
     }
     const isText = a.body !== undefined;
+    const payload = isText ? String(a.body) : JSON.stringify(a.json);
     res.writeHead(a.status || 200, { ...CORS, 'content-type': isText ? 'text/html' : 'application/json' });
-    res.end(isText ? String(a.body) : JSON.stringify(a.json));
+    if (a.stallMs) {
+      const half = Math.floor(payload.length / 2);
+      res.write(payload.slice(0, half));
+      await sleep(a.stallMs);
+      if (res.destroyed || res.writableEnded) return;
+      res.end(payload.slice(half));
+      return;
+    }
+    res.end(payload);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const base = 'http://127.0.0.1:' + server.address().port;

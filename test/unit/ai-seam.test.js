@@ -102,6 +102,19 @@ test('capability gates refuse before any request', async () => {
   }
 });
 
+test('the document reader takes PDFs and images only; a Word file never goes out', async () => {
+  for (const provider of ['anthropic', 'google']) {
+    await rejects(setup(active(provider)).ai.readDocument({ instruction: 'Import', fileBase64: 'UEsDBA', mimeType: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document' }),
+      { code: 'AI_CAP', status: 400, message: 'The AI document reader takes PDFs and images only — Word files are read on this device.' });
+    assert.equal(generated(provider).length, 0, provider);
+  }
+});
+
+test('with no key stored, a capability refusal is marked as a missing key', async () => {
+  await rejects(setup({ aiProvider: '' }).ai.generateImage({ prompt: 'a cat' }), { code: 'AI_CAP', message: 'anthropic cannot generate images', noKey: true });
+  await rejects(setup(active('groq')).ai.describeImage({ prompt: 'p', imageBase64: 'QQ' }), { code: 'AI_CAP', noKey: undefined });
+});
+
 test('OpenAI reads an image document and refuses a PDF itself', async () => {
   const { ai } = setup(active('openai'));
   hosts.openai.script('text', { text: '{"blocks":[]}' });
@@ -124,7 +137,7 @@ test('the limit covers every kind of request, and each timer is cleared when its
   let made = 0;
   const setTimer = (fn, ms) => { made += 1; const t = setTimeout(fn, ms); timers.add(t); return t; };
   const clearTimer = (t) => { timers.delete(t); clearTimeout(t); };
-  const { ai } = setup(active('openai'), { timeoutMs: 80, setTimer, clearTimer });
+  const { ai } = setup(active('openai'), { timeoutMs: 300, setTimer, clearTimer });
   await ai.generateText({ prompt: 'Hi' });
   await ai.listModels();
   await ai.generateImage({ prompt: 'x' });
@@ -134,6 +147,25 @@ test('the limit covers every kind of request, and each timer is cleared when its
   await rejects(ai.listModels(), { code: 'AI_TIMEOUT' });
   hosts.openai.script('image', { image: 'QQ', delayMs: 600 });
   await rejects(ai.generateImage({ prompt: 'x' }), { code: 'AI_TIMEOUT' });
+});
+
+test('the limit stays armed until the body is read: headers then a stall time out', async () => {
+  for (const provider of ['anthropic', 'openai', 'google', 'groq']) {
+    const { ai } = setup(active(provider), { timeoutMs: 400 });
+    hosts[provider].script('text', { text: 'slow body', stallMs: 1500 });
+    await rejects(ai.generateText({ prompt: 'Hi' }), { code: 'AI_TIMEOUT', message: 'The AI provider took too long to respond — try again.', provider });
+    hosts[provider].script('text', { text: 'late but in time', stallMs: 30 });
+    assert.deepEqual(await ai.generateText({ prompt: 'Hi' }), { text: 'late but in time' }, provider);
+  }
+  const { ai } = setup(active('openai'), { timeoutMs: 400 });
+  hosts.openai.script('image', { image: 'QQ', stallMs: 1500 });
+  await rejects(ai.generateImage({ prompt: 'x' }), { code: 'AI_TIMEOUT' });
+  hosts.openai.script('models', { json: { data: [{ id: 'gpt-4o' }] }, stallMs: 1500 });
+  await rejects(ai.listModels(), { code: 'AI_TIMEOUT' });
+  // A body that ignores the abort signal still gives way to the limit.
+  const deaf = () => Promise.resolve({ status: 200, ok: true, headers: new Headers(), text: () => new Promise(() => {}) });
+  const stuck = makeAi(makeConfig(memoryStore(active('groq'))), deaf, { bases: hosts.bases, timeoutMs: 60, eventTarget: null });
+  await rejects(stuck.generateText({ prompt: 'Hi' }), { code: 'AI_TIMEOUT' });
 });
 
 test('a network failure that is not the time limit passes through unchanged', async () => {

@@ -122,3 +122,15 @@ test('gallery photos committed outside the document keep their files', async () 
   const { blocks } = await prepareStoredBlocks([{ type: 'gallery', images: [{ base64: 'AA' }, { base64: 'AA', file: 'gallery-2.jpg' }] }], { committed });
   assert.deepEqual(blocks[0].images.map((i) => i.file), ['gallery-3.jpg', 'gallery-2-2.jpg']);
 });
+
+test('an image is stored under the type its bytes are, whatever its name says', async () => {
+  const png = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=';
+  const { blocks, changes } = await prepareStoredBlocks([
+    { id: 'g1', type: 'image', base64: png, file: 'g1.jpg' },
+    { id: 'g2', type: 'image', base64: 'data:image/png;base64,' + png, file: 'g2.JPEG' },
+    { id: 'g3', type: 'image', base64: '/9j/4AAQSkZJRgABAQ==', file: 'g3.jpeg' },
+    { id: 'g4', type: 'image', base64: b64('unknown bytes'), file: 'g4.jpg' },
+  ], { slug: 'p', committed: { images: ['g1.jpg'] } });
+  assert.deepEqual(blocks.map((b) => b.file), ['g1.png', 'g2.png', 'g3.jpeg', 'g4.jpg']);
+  assert.deepEqual(paths(changes), ['g1.png', 'g2.png', 'g3.jpeg', 'g4.jpg'].map((f) => 'public/images/posts/p/' + f));
+});

@@ -1,7 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  MSG_BAD_INPUT, MSG_CANCELLED, MSG_LOAD_FAILED, MSG_TRANSCRIPTION_FAILED, MSG_WORKER_FAILED, createWhisperProvider,
+  MSG_BAD_INPUT, MSG_CANCELLED, MSG_LOAD_FAILED, MSG_OUT_OF_MEMORY, MSG_TRANSCRIPTION_FAILED, MSG_WORKER_FAILED,
+  createWhisperProvider,
 } from '../../src/lib/dictation.js';
 
 const tick = () => new Promise((r) => setImmediate(r));
@@ -102,13 +103,13 @@ test('error replies reject with their message or the default; unknown ids and ju
     w.reply({ id: 999, type: 'result', text: 'stray' });
     w.reply(null);
     w.reply('junk');
-    if (m.type === 'preload') w.reply({ id: m.id, type: 'error', message: MSG_LOAD_FAILED, detail: '404' });
+    if (m.type === 'preload') w.reply({ id: m.id, type: 'error', message: MSG_OUT_OF_MEMORY, detail: 'allocation' });
     else w.reply({ id: m.id, type: 'error' });
   });
   const p = createWhisperProvider({ createWorker: fw.createWorker });
-  await assert.rejects(p.preload(), { message: MSG_LOAD_FAILED });
+  await assert.rejects(p.preload(), { message: MSG_OUT_OF_MEMORY });
   await assert.rejects(p.transcribe(new Float32Array(1)), { message: MSG_TRANSCRIPTION_FAILED });
-  assert.equal(fw.made.length, 1, 'a failed request keeps the worker');
+  assert.equal(fw.made.length, 1, 'a failed request other than a model load keeps the worker');
 });
 
 test('a worker crash rejects every pending request and the next request makes a new worker', async () => {
@@ -205,4 +206,23 @@ test('browser wiring makes a module worker at /stt-worker.js on first use', asyn
   assert.equal(made.length, 0);
   await p.preload();
   assert.deepEqual(made, [['/stt-worker.js', { type: 'module' }]]);
+});
+
+test('a failed model load ends that worker, so the next request loads in a fresh one', async () => {
+  let workers = 0;
+  const fw = fakeWorkers((msg, w) => {
+    if (w.n === undefined) w.n = ++workers;
+    // the first worker fails the shared load for the first request only; the second stays silent
+    if (w.n === 1 && msg.id === 1) modelScript({ failLoad: true })(msg, w);
+    else if (w.n > 1) modelScript()(msg, w);
+  });
+  const p = createWhisperProvider({ createWorker: fw.createWorker });
+  const both = [p.preload(), p.transcribe(new Float32Array(4))];
+  const settled = await Promise.allSettled(both);
+  assert.deepEqual(settled.map((s) => s.reason?.message), [MSG_LOAD_FAILED, MSG_LOAD_FAILED]);
+  assert.equal(fw.made[0].terminated, true);
+  assert.equal(p.hasWorker(), false);
+  await p.preload();
+  assert.equal(fw.made.length, 2);
+  assert.equal(await p.transcribe(new Float32Array(4)), 'hello there');
 });

@@ -195,3 +195,28 @@ test('a recogniser that will not start ends the session, at start or on restart'
   assert.equal(again.s.start(), false, 'a running session is not restarted');
   assert.equal(again.made.length, 1);
 });
+
+test('an input given other text without an input event is never overwritten with the old text', async () => {
+  // Rebound silently: the next result continues from the new text.
+  const r = makeRig({ text: 'First block.' });
+  r.s.start();
+  r.last().say(['one', true], ['two', false]);
+  assert.equal(r.input.value, 'First block. one two');
+  r.input.value = 'Second block.';
+  r.last().say(['one', true], ['two three', true], ['four', false]);
+  assert.equal(r.input.value, 'Second block. two three four');
+  assert.equal(r.s.isActive(), true);
+
+  // Told first: provisional words leave the old text, and the next result starts from the new one
+  // even when it reads the same as what was painted.
+  const t = makeRig({ text: 'Same' });
+  t.s.start();
+  t.last().say(['alpha', true], ['beta', false]);
+  t.s.rebase();
+  assert.equal(t.input.value, 'Same alpha', 'provisional words gone before the rebind');
+  t.input.value = 'Same alpha';
+  t.last().say(['alpha', true], ['beta gamma', true]);
+  assert.equal(t.input.value, 'Same alpha beta gamma');
+  t.s.stop();
+  assert.equal(t.input.value, 'Same alpha beta gamma');
+});

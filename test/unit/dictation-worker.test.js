@@ -1,7 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  MSG_LOAD_FAILED, MSG_OUT_OF_MEMORY, STT_RUN_OPTIONS, createWhisperProvider, makeLoadFetch, makeSttWorkerHandler,
+  MSG_LOAD_FAILED, MSG_OUT_OF_MEMORY, STT_RUNTIME_URL, STT_RUN_OPTIONS, createSttPipeline, createWhisperProvider, dropNonSpeech,
+  makeLoadFetch, makeSttWorkerHandler,
 } from '../../src/lib/dictation.js';
 
 const tick = () => new Promise((r) => setImmediate(r));
@@ -171,4 +172,38 @@ test('a failed file fetch is forgotten so it can be tried again', async () => {
   await tick();
   assert.equal(memo.size(), 0);
   assert.equal(await (await memo.fetch(url)).text(), `body of ${url}`);
+});
+
+test('the runtime is set to the app files: no remote models, no own caches, the vendor folder, one thread', async () => {
+  const env = { allowRemoteModels: true, allowLocalModels: false, useBrowserCache: true, useWasmCache: true, backends: { onnx: { wasm: { wasmPaths: 'https://cdn.example/' } } } };
+  const calls = [];
+  const ownFetch = () => {};
+  const run = await createSttPipeline({
+    env,
+    pipeline: async (task, model, opts) => { calls.push({ task, model, opts }); return async (audio, o) => ({ text: audio.length + ' ' + o.chunk_length_s }); },
+  }, ownFetch, () => {});
+  assert.deepEqual(env, {
+    allowRemoteModels: false, allowLocalModels: true, localModelPath: '/app/models/', useBrowserCache: false, useWasmCache: false,
+    fetch: ownFetch, backends: { onnx: { wasm: { wasmPaths: '/app/vendor/stt/', numThreads: 1, proxy: false } } },
+  });
+  assert.equal(calls.length, 1);
+  assert.equal(calls[0].task, 'automatic-speech-recognition');
+  assert.equal(calls[0].model, 'onnx-community/whisper-tiny.en');
+  assert.equal(calls[0].opts.dtype, 'q8');
+  assert.equal(calls[0].opts.device, 'wasm');
+  assert.deepEqual(calls[0].opts.session_options, { graphOptimizationLevel: 'basic' });
+  assert.equal(typeof calls[0].opts.progress_callback, 'function');
+  assert.deepEqual(await run(new Float32Array(3), STT_RUN_OPTIONS), { text: '3 30' });
+  assert.equal(STT_RUNTIME_URL, '/app/vendor/stt/transformers.min.js');
+});
+
+test('transcripts holding only non-speech markers come back empty', async () => {
+  for (const [raw, want] of [
+    [' [BLANK_AUDIO] ', ''], ['[ Silence ]', ''], ['(wind blowing)', ''], ['*music*  [Music]', ''], ['♪♪', ''], [' .', ''],
+    [' Hello world.', 'Hello world.'], ['[laughs] Right then.', '[laughs] Right then.'], ['42', '42'],
+  ]) assert.equal(dropNonSpeech(raw), want, raw);
+  const posts = [];
+  const handle = makeSttWorkerHandler({ loadPipeline: async () => async () => ({ text: ' [BLANK_AUDIO]' }), post: (m) => posts.push(m) });
+  await handle({ id: 1, type: 'transcribe', audio: new Float32Array(16) });
+  assert.deepEqual(posts, [{ id: 1, type: 'result', text: '' }]);
 });

@@ -1,7 +1,8 @@
 // The operations behind the router, with the real seam against the stand-ins.
 import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { startAiStandins } from '../support/ai-standins.js';
+import { readFileSync } from 'node:fs';
+import { startAiStandins, TINY_PNG } from '../support/ai-standins.js';
 import { mapStore } from '../support/router-env.js';
 import { makeRouter } from '../../src/router/index.js';
 import { makeConfig } from '../../src/seams/config.js';
@@ -69,4 +70,44 @@ test('/citations/format defaults the style and passes no profile', async () => {
   const body = lastPrompt();
   assert.equal(body.system, studio.CITATION_SYSTEM);
   assert.ok(body.messages[0].content.startsWith('Reformat the reference below into VANCOUVER style.'));
+});
+
+test('the twelve figure, widget, image and document routes answer through the router', async (t) => {
+  const fx = (name) => readFileSync(new URL('./fixtures/' + name, import.meta.url)).toString('base64');
+  const svgAnswer = JSON.stringify({ svg: '<svg viewBox="0 0 4 4"><path d="M0 0L4 4" stroke="var(--ink)"/></svg>', title: 'T', notes: 'n' });
+  const tipParams = JSON.stringify({ bill: 60, people: 3 });
+  const cases = [
+    ['/playgrounds/suggest', { description: 'split a bill' }, [JSON.stringify({ familyId: 'tip-split', reason: 'r' }), tipParams], (o) => o.block.type === 'playground'],
+    ['/playgrounds/tweak', { familyId: 'tip-split', instruction: 'four people' }, [tipParams], (o) => o.familyId === 'tip-split' && o.block.js.includes('CONFIG')],
+    ['/playgrounds/invent', { description: 'a tiny toggle' }, [JSON.stringify({ title: 'T', html: '<div></div>', js: 'var a=1;' })], (o) => o.jsError === null],
+    ['/figures/suggest', { description: 'steps' }, [JSON.stringify({ familyId: 'step-flow' }), '{}'], (o) => o.block.animation === 'draw'],
+    ['/figures/tweak', { familyId: 'timeline', instruction: 'more', animate: 'none' }, ['{}'], (o) => o.block.animation === 'none'],
+    ['/figures/invent', { description: 'a kiln' }, [svgAnswer], (o) => o.block.kind === 'invent' && o.block.animation === 'draw'],
+    ['/figures/sticker', { description: 'a stamp', genre: 'travel' }, [svgAnswer], (o) => o.block.kind === 'sticker'],
+    ['/figures/vectorise', { image: 'data:image/png;base64,' + TINY_PNG }, [svgAnswer], (o) => o.block.kind === 'traced'],
+    ['/figures/label-suggest', { description: 'a kiln' }, [JSON.stringify({ labels: [{ text: 'Flue' }] })], (o) => o.labels[0].text === 'Flue'],
+    ['/ai/alt-text', { imageBase64: TINY_PNG, mimeType: 'image/png' }, ['A dot.'], (o) => o.alt === 'A dot.'],
+    ['/ai/read-document', { fileBase64: fx('sample.pdf'), mimeType: 'application/pdf' }, [JSON.stringify({ blocks: [{ type: 'text', text: 'x' }] })], (o) => o.blocks.length === 1],
+    ['/ai/read-document', { fileBase64: fx('sample.docx'), name: 'sample.docx' }, [], (o) => o.blocks[0].text === 'Kiln notes'],
+  ];
+  for (const [path, body, answers, ok] of cases) {
+    await t.test(path, async () => {
+      hosts.reset();
+      const { api } = env();
+      for (const text of answers) hosts.anthropic.script('text', { text });
+      const out = await api(path, { method: 'POST', body: JSON.stringify({ ...body, profile: { writesAbout: 'ignored' } }) });
+      assert.ok(ok(out), JSON.stringify(out).slice(0, 300));
+      const sent = hosts.anthropic.requests.filter((r) => r.kind === 'text');
+      assert.equal(sent.length, answers.length);
+      // the prompts that name the author's subject take it from the stored profile, never the body
+      const named = ['/playgrounds/', '/figures/suggest', '/figures/tweak', '/figures/invent', '/figures/vectorise'].some((p) => path.startsWith(p));
+      if (sent.length) assert.equal(String(sent.at(-1).body.system ?? '').includes('a dark-themed blog about kilns'), named, path);
+      for (const r of sent) assert.ok(!JSON.stringify(r.body).includes('ignored'), path);
+    });
+  }
+  const config = makeConfig(mapStore());
+  config.save({ aiProvider: 'openai', aiKey: hosts.openai.key });
+  const ai = makeAi(config, (...a) => fetch(...a), { bases: hosts.bases, eventTarget: null });
+  const { api } = makeRouter({ config, storage: makeMemoryStorage(), ai, studio });
+  assert.deepEqual(await api('/ai/generate-image', { method: 'POST', body: JSON.stringify({ prompt: 'a kiln' }) }), { base64: TINY_PNG, mimeType: 'image/png', ext: 'png' });
 });

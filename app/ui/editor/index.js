@@ -16,6 +16,7 @@ import { installKeys } from './keys.js';
 import { installFormat } from './format.js';
 import { EDITOR_CSS, EDITOR_STYLE_ID, MENU_ITEMS, OPTIONAL_TOOLS, editorMarkup } from './view.js';
 import { injectStyle } from '../lib/draw.js';
+import { installCompanions } from './companions.js';
 
 let mounted = null;
 
@@ -109,6 +110,7 @@ export function mount(context) {
   const ed = createEditor(context);
   drawEditor(ed);
   wireBar(ed);
+  const companions = installCompanions(ed);
   ed.wireCanvas();
   ed.wireTitle();
   syncTools(ed);
@@ -136,6 +138,7 @@ export function mount(context) {
   Object.defineProperty(win, 'selectedId', { configurable: true, get: () => ed.state.selectedId });
 
   mounted = {
+    ...companions,
     renderBlocks: ed.renderBlocks, rerenderBlock: ed.rerenderBlock, blockEditor: ed.blockEditor, renderBlockEl: ed.renderBlockEl,
     selectBlock: ed.selectBlock, addBlock: ed.addBlock, moveBlock: ed.moveBlock, deleteBlock: ed.deleteBlock,
     bulkAddImageBlocks: ed.bulkAddImageBlocks, mkId: ed.mkId, defaults,

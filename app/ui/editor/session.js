@@ -68,6 +68,7 @@ export function installSession(ed) {
     if (title) title.value = ed.state.meta.title || '';
     ed.renderBlocks();
     updateWordCount();
+    ed.syncRail?.();
   }
 
   function startNewPost(seed) {

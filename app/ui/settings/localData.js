@@ -1,4 +1,5 @@
 // The card "Your data & this device": export and import of local drafts, and forgetting this device.
+import { loadSavedLibrary, mergeSavedLibrary } from '../lib/savedLibrary.js';
 
 export const MSG_ID = 'draftsMsg';
 
@@ -58,7 +59,8 @@ export function makeLocalData({ doc = document, win = window, msg, zundConfirm, 
     if (!t) { msg(MSG_ID, NOT_READY, 'err'); return; }
     const { io, storage } = t;
     try {
-      const envelope = io.serialiseDrafts(await io.collectDrafts(storage));
+      const savedLibrary = typeof store.get === 'function' ? loadSavedLibrary(store) : [];
+      const envelope = io.serialiseDrafts(await io.collectDrafts(storage), { savedLibrary });
       download(io.draftsFileName(envelope.exportedAt), io.envelopeText(envelope));
       if (envelope.count > 0) {
         store.set(LAST_EXPORT_KEY, envelope.exportedAt);
@@ -92,7 +94,8 @@ export function makeLocalData({ doc = document, win = window, msg, zundConfirm, 
     if (!ok) return;
     try {
       const n = await io.restoreDrafts(storage, parsed.stores);
-      msg(MSG_ID, io.importedMessage(n), 'ok');
+      const saved = parsed.savedLibrary ? mergeSavedLibrary(store, parsed.savedLibrary) : 0;
+      msg(MSG_ID, io.importedMessage(n + saved), 'ok');
     } catch (err) {
       msg(MSG_ID, io.failedMessage('Import', err), 'err');
     }

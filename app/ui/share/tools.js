@@ -178,10 +178,11 @@ export function makeTools(ctx, state, review) {
     return card;
   }
 
-  function cardFromQuote() {
-    const open = win.openQuoteLibrary;
-    if (typeof open !== 'function') { toast('The quote library opens from the editor.'); return; }
-    open(({ text, cite } = {}) => {
+  // The quote library comes with the editor's screen.
+  async function cardFromQuote() {
+    if (typeof win.openQuoteLibrary !== 'function') await ctx.ensureScreen?.('editor');
+    if (typeof win.openQuoteLibrary !== 'function') { toast('Quote library unavailable'); return; }
+    await win.openQuoteLibrary(({ text, cite } = {}) => {
       $('cardMain').value = String(text || '');
       $('cardSub').value = String(cite || '');
       pick('cardTemplate', 'template', 'quote');

@@ -3,6 +3,7 @@
 /* global __SERVICES__ */
 import { sanitise, SAFE_IMAGE_DATA_URL, tagEnd } from '../figures/svg.js';
 import { stripUnsafeHtml, normaliseUrl } from '../sanitise.js';
+import { sniffImage } from '../fileType.js';
 
 export { stripUnsafeHtml, sanitise, SAFE_IMAGE_DATA_URL };
 
@@ -581,6 +582,17 @@ export function dataUrlExt(data, fallback = 'jpg') {
 
 const payloadOf = (data) => text(data).replace(DATA_PREFIX, '');
 
+// An image file is named by what its bytes are: PNG bytes under ".jpg" are stored as ".png".
+export function nameByBytes(file, data) {
+  const name = text(file);
+  const kind = present(data) ? sniffImage(data) : null;
+  const dot = name.lastIndexOf('.');
+  if (!kind || dot <= 0) return name;
+  const ext = name.slice(dot + 1).toLowerCase();
+  const same = ext === kind.ext || (kind.ext === 'jpg' && ext === 'jpeg');
+  return same ? name : name.slice(0, dot) + '.' + kind.ext;
+}
+
 function base64Bytes(b64) {
   const bin = atob(b64.replace(/\s+/g, ''));
   const bytes = new Uint8Array(bin.length);
@@ -670,7 +682,7 @@ export async function prepareStoredBlocks(blocks, { slug = 'post', committed = {
   const keptPublic = new Map();
   const keptGallery = new Map();
   for (const b of list) {
-    if (b.type === 'image' && !(present(b.url) && !present(b.base64))) countName(keptPublic, b.file);
+    if (b.type === 'image' && !(present(b.url) && !present(b.base64))) countName(keptPublic, nameByBytes(b.file, b.base64));
     if (b.type === 'figure' && b.base && typeof b.base === 'object') countName(keptPublic, b.base.file);
     if (b.type === 'gallery' && Array.isArray(b.images)) {
       for (const img of b.images) if (img && typeof img === 'object') countName(keptGallery, img.file);
@@ -691,7 +703,8 @@ export async function prepareStoredBlocks(blocks, { slug = 'post', committed = {
       if (present(url) && !present(base64)) {
         stored.push({ ...rest, url });
       } else if (present(base64)) {
-        const got = await claimPublic(ownThenNumbered(text(file)), base64, text(file));
+        const own = nameByBytes(file, base64);
+        const got = await claimPublic(ownThenNumbered(own), base64, own);
         if (got.upload) changes.push({ path: publicPath(got.name), base64: payloadOf(base64) });
         stored.push({ ...rest, file: got.name });
       } else {

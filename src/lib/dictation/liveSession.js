@@ -22,6 +22,7 @@ export function makeLiveDictation({
   let failures = 0;
   let restart = null;
   let painted = null;
+  let stale = false;
 
   function paint() {
     const live = [committed.trim(), interim.trim()].filter(Boolean).join(' ');
@@ -65,6 +66,15 @@ export function makeLiveDictation({
     r.onresult = (ev) => {
       if (r !== rec || !active) return;
       failures = 0;
+      // The input now shows other text (rebound to another block without an input event): continue
+      // from that text rather than overwrite it with the old base.
+      let shown = painted;
+      try { shown = getText(); } catch {}
+      if (stale || (painted !== null && shown !== painted)) {
+        base = String(shown ?? '');
+        committed = '';
+        stale = false;
+      }
       const results = ev?.results || [];
       let next = '';
       for (let i = 0; i < results.length; i++) {
@@ -110,12 +120,24 @@ export function makeLiveDictation({
     r.start();
   }
 
+  // Before the input is given other text: final words stay, provisional ones go, and the next result
+  // starts from whatever the input then shows.
+  function rebase() {
+    if (!active) return;
+    interim = '';
+    let shown = null;
+    try { shown = getText(); } catch {}
+    if (painted !== null && shown === painted) paint();
+    stale = true;
+  }
+
   function start() {
     if (active) return false;
     try { base = String(getText() ?? ''); } catch { base = ''; }
     committed = '';
     interim = '';
     painted = null;
+    stale = false;
     failures = 0;
     active = true;
     try {
@@ -131,6 +153,7 @@ export function makeLiveDictation({
   return {
     start,
     stop: () => finish('stopped'),
+    rebase,
     isActive: () => active,
     // What the session last wrote, so the page can tell its own paint from the author's typing.
     painted: () => painted,

@@ -23,7 +23,8 @@ function defaultClip(chunks) {
 }
 
 // Collaborators: transcriber {preload, transcribe, cancel}; media {getUserMedia(), makeRecorder(stream)};
-// timers {setTimeout, clearTimeout}; toast(text); onChange(snapshot); onTranscript(text).
+// timers {setTimeout, clearTimeout}; toast(text); onChange(snapshot); onTranscript(text), which may answer the
+// toast to show in place of "Transcript added.".
 // The compose bar uses the defaults; a field passes emptyClipMessage MSG_NO_AUDIO, cancelWhileTranscribing
 // true and cancelToast MSG_CANCELLED_TOAST.
 export function makePrivateDictation({
@@ -214,8 +215,9 @@ export function makePrivateDictation({
     if (!current(s, 'transcribing')) return;
     const t = String(text ?? '').trim();
     if (t) {
-      try { onTranscript(t); } catch {}
-      say(MSG_ADDED);
+      let said;
+      try { said = onTranscript(t); } catch {}
+      say(typeof said === 'string' ? said : MSG_ADDED);
     } else {
       say(MSG_NO_SPEECH);
     }

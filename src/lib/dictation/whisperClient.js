@@ -1,7 +1,7 @@
 // Page-side client of the on-device recogniser worker.
 import { STT_PROVIDERS, mergeProgress, preloadPct } from './engines.js';
 import {
-  MSG_BAD_INPUT, MSG_CANCELLED, MSG_TRANSCRIPTION_FAILED, MSG_WORKER_FAILED, preloadRequest, transcribeRequest,
+  MSG_BAD_INPUT, MSG_CANCELLED, MSG_LOAD_FAILED, MSG_TRANSCRIPTION_FAILED, MSG_WORKER_FAILED, preloadRequest, transcribeRequest,
 } from './protocol.js';
 
 const isClip = (v) => v != null && typeof v === 'object' && typeof v.arrayBuffer === 'function';
@@ -41,7 +41,12 @@ export function createWhisperProvider({ createWorker, decode, isSupported = () =
       return;
     }
     pending.delete(data.id);
-    if (data.type === 'error') p.reject(new Error(data.message || MSG_TRANSCRIPTION_FAILED));
+    if (data.type === 'error' && data.message === MSG_LOAD_FAILED) {
+      // The runtime keeps what it read of a failed model; only a fresh worker loads it again.
+      discard();
+      p.reject(new Error(data.message));
+      rejectAll(data.message);
+    } else if (data.type === 'error') p.reject(new Error(data.message || MSG_TRANSCRIPTION_FAILED));
     else p.resolve(data);
   }
 

@@ -1,10 +1,48 @@
 // The recogniser worker's request handling, apart from the speech runtime itself.
 import {
-  DETAIL_BAD_AUDIO, MSG_UNKNOWN_REQUEST, STT_MODEL_BASE, STT_RUNTIME_BASE, errorReply, progressReply, readyReply,
-  resultReply, sttErrorMessage,
+  DETAIL_BAD_AUDIO, MSG_UNKNOWN_REQUEST, STT_MODEL_BASE, STT_MODEL_ID, STT_RUNTIME_BASE, errorReply, progressReply,
+  readyReply, resultReply, sttErrorMessage,
 } from './protocol.js';
 
 export const STT_RUN_OPTIONS = Object.freeze({ chunk_length_s: 30, stride_length_s: 5, return_timestamps: true });
+export const STT_RUNTIME_URL = STT_RUNTIME_BASE + 'transformers.min.js';
+export const STT_PIPELINE_OPTIONS = Object.freeze({
+  dtype: 'q8', device: 'wasm', session_options: Object.freeze({ graphOptimizationLevel: 'basic' }),
+});
+
+// The runtime reads only the app's own files: no remote models, no cache of its own (the service worker
+// keeps the speech files), the ONNX runtime from the vendor folder on one thread.
+export function configureSttRuntime(env, fetchFile) {
+  env.allowRemoteModels = false;
+  env.allowLocalModels = true;
+  env.localModelPath = STT_MODEL_BASE;
+  env.useBrowserCache = false;
+  env.useWasmCache = false;
+  if (fetchFile) env.fetch = fetchFile;
+  const wasm = env.backends?.onnx?.wasm;
+  if (wasm) {
+    wasm.wasmPaths = STT_RUNTIME_BASE;
+    wasm.numThreads = 1;
+    wasm.proxy = false;
+  }
+  return env;
+}
+
+// The recognition function over the runtime module ({pipeline, env}).
+export async function createSttPipeline(runtime, fetchFile, onReport) {
+  configureSttRuntime(runtime.env, fetchFile);
+  const asr = await runtime.pipeline('automatic-speech-recognition', STT_MODEL_ID, {
+    ...STT_PIPELINE_OPTIONS, progress_callback: onReport,
+  });
+  return (audio, opts) => asr(audio, opts);
+}
+
+// Whisper writes markers such as "[BLANK_AUDIO]" or "(silence)" for audio without speech.
+const NON_SPEECH = /\[[^\]]*\]|\([^)]*\)|\*[^*]*\*|♪+/g;
+export function dropNonSpeech(text) {
+  const t = String(text ?? '').trim();
+  return /[\p{L}\p{N}]/u.test(t.replace(NON_SPEECH, '')) ? t : '';
+}
 
 const rawText = (e) => String(e?.message ?? e ?? '');
 
@@ -49,7 +87,7 @@ export function makeSttWorkerHandler({ loadPipeline, post, onLoadEnd = () => {} 
         if (!(msg.audio instanceof Float32Array)) throw new TypeError(DETAIL_BAD_AUDIO);
         const run = await withPipeline(id);
         const out = await run(msg.audio, { ...STT_RUN_OPTIONS });
-        post(resultReply(id, out?.text));
+        post(resultReply(id, dropNonSpeech(out?.text)));
       } else {
         post(errorReply(id, MSG_UNKNOWN_REQUEST, 'unknown message type: ' + type));
       }

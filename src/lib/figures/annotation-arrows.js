@@ -1,5 +1,5 @@
 // Annotation arrows: force, motion and highlight arrows over a region sized to a view box.
-import { el, line, path, poly, circle, panel, label, svgWrap, viewBox, drawCss, round2, PALETTE, INK } from './emit.js';
+import { el, line, path, poly, circle, panel, label, svgWrap, viewBox, drawCss, round2, PALETTE, INK, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -85,7 +85,7 @@ function arrowGroup(entry) {
 export function build(params, opts) {
   const p = isRecord(params) ? params : {};
   const [w, h] = isPoint(p.viewBox) ? p.viewBox : [400, 300];
-  const arrows = Array.isArray(p.arrows) ? p.arrows.filter(isRecord) : [];
+  const arrows = Array.isArray(p.arrows) ? p.arrows.filter(isEntry) : [];
   const parts = [];
   if (p.frame === true) parts.push(panel({ x: 1, y: 1, w: w - 2, h: h - 2, rx: 4 }));
   parts.push(...arrows.map(arrowGroup));

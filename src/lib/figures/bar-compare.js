@@ -1,5 +1,5 @@
 // Bar compare: outlined bars scaled to a maximum, each with its name and value, across or upright.
-import { line, rect, label, svgWrap, viewBox, drawCss, round2, INK_DIM } from './emit.js';
+import { line, rect, label, svgWrap, viewBox, drawCss, round2, INK_DIM, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -70,7 +70,7 @@ function upright(bars, top) {
 
 export function build(params, opts) {
   const p = isRecord(params) ? params : {};
-  const bars = (Array.isArray(p.bars) ? p.bars.filter(isRecord) : [])
+  const bars = (Array.isArray(p.bars) ? p.bars.filter(isEntry) : [])
     .map((b) => ({ label: b.label, value: isNum(b.value) ? b.value : 0 }));
   const top = isNum(p.max) && p.max > 0 ? p.max : Math.max(1, ...bars.map((b) => b.value));
   const chart = p.orientation === 'v' ? upright(bars, top) : across(bars, top);

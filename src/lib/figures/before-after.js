@@ -1,5 +1,5 @@
 // Before / after: labelled panels in a row, each pair split by a divider line or a right-pointing arrow.
-import { line, arrow, label, panel, svgWrap, viewBox, drawCss, INK_DIM } from './emit.js';
+import { line, arrow, label, panel, svgWrap, viewBox, drawCss, INK_DIM, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -49,7 +49,7 @@ function divider(kind, x) {
 export function build(params, opts) {
   const p = isRecord(params) ? params : {};
   const kind = typeof p.divider === 'string' ? p.divider : 'arrow';
-  const panels = Array.isArray(p.panels) ? p.panels.filter(isRecord) : [];
+  const panels = Array.isArray(p.panels) ? p.panels.filter(isEntry) : [];
   const parts = [];
   panels.forEach((item, i) => {
     const x = PAD + i * (W + GAP);

@@ -1,5 +1,5 @@
 // Comparison matrix: a grid with a heading row and a label column; "yes" cells tick, "no" cells cross.
-import { el, line, path, label, svgWrap, viewBox, drawCss, INK_DIM, PALETTE } from './emit.js';
+import { el, line, path, label, svgWrap, viewBox, drawCss, INK_DIM, PALETTE, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -58,7 +58,7 @@ function cell(value, cx, cy) {
 export function build(params, opts) {
   const p = isRecord(params) ? params : {};
   const cols = Array.isArray(p.cols) ? p.cols : [];
-  const rows = Array.isArray(p.rows) ? p.rows.filter(isRecord) : [];
+  const rows = Array.isArray(p.rows) ? p.rows.filter(isEntry) : [];
   const width = 2 * PAD + CW * (cols.length + 1);
   const height = 2 * PAD + CH * (rows.length + 1);
   const parts = [];

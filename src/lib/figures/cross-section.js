@@ -1,5 +1,5 @@
 // Cross-section: a layered cutaway of stacked bands sized by thickness, labelled, optionally hatched.
-import { el, rect, line, label, leader, svgWrap, viewBox, drawCss, round2, INK_DIM } from './emit.js';
+import { el, rect, line, label, leader, svgWrap, viewBox, drawCss, round2, INK_DIM, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -56,7 +56,7 @@ export function hatchLines(x, y, w, h) {
 export function build(params, opts) {
   const p = isRecord(params) ? params : {};
   const horizontal = p.orientation === 'h';
-  const layers = Array.isArray(p.layers) ? p.layers.filter(isRecord) : [];
+  const layers = Array.isArray(p.layers) ? p.layers.filter(isEntry) : [];
   const total = layers.reduce((sum, layer) => sum + weight(layer), 0);
   const [stackW, stackH] = horizontal ? [372, 192] : [262, 252];
   const parts = [];

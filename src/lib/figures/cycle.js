@@ -1,5 +1,5 @@
 // Cycle: step nodes evenly round a ring, joined clockwise by curved arrows that close the loop.
-import { el, path, arrow, circle, label, svgWrap, viewBox, drawCss, round2, PALETTE, INK_DIM } from './emit.js';
+import { el, path, arrow, circle, label, svgWrap, viewBox, drawCss, round2, PALETTE, INK_DIM, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -56,7 +56,7 @@ function node(step, i, angle) {
 
 export function build(params, opts) {
   const p = isRecord(params) ? params : {};
-  const steps = Array.isArray(p.steps) ? p.steps.filter(isRecord) : [];
+  const steps = Array.isArray(p.steps) ? p.steps.filter(isEntry) : [];
   const n = steps.length;
   const angle = (i) => -Math.PI / 2 + (2 * Math.PI * i) / n;
   const parts = [];

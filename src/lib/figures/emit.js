@@ -16,6 +16,14 @@ export const FONT = 'var(--font-display), system-ui, sans-serif';
 export const SVG_NS = 'http://www.w3.org/2000/svg';
 export const XLINK_NS = 'http://www.w3.org/1999/xlink';
 
+const isRecordValue = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+const blank = (v) => v == null || (typeof v === 'string' && v.trim() === '') || (Array.isArray(v) && v.length === 0)
+  || (isRecordValue(v) && Object.values(v).every(blank));
+
+// A list entry worth drawing: a record holding something besides blank text, empty lists and
+// missing values (a row just added in a form, {text: "", anchor: []}, draws nothing).
+export const isEntry = (v) => isRecordValue(v) && !blank(v);
+
 // Two decimals, half up (multiply by 100, round, divide by 100).
 export const round2 = (v) => Math.round(v * 100) / 100;
 

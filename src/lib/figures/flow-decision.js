@@ -1,5 +1,5 @@
 // Flow / decision: a flowchart of actions, decisions and start/end pills, laid out top to bottom.
-import { el, rect, poly, arrow, label, svgWrap, viewBox, drawCss, round2 } from './emit.js';
+import { el, rect, poly, arrow, label, svgWrap, viewBox, drawCss, round2, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -109,7 +109,7 @@ export function build(params, opts) {
     if (!isRecord(n) || typeof n.id !== 'string' || n.id === '' || nodes.some((m) => m.id === n.id)) continue;
     nodes.push(n);
   }
-  const edges = (Array.isArray(p.edges) ? p.edges : []).filter(isRecord);
+  const edges = (Array.isArray(p.edges) ? p.edges : []).filter(isEntry);
   const { place, full, rows } = layout(nodes, edges);
   const parts = [];
   for (const edge of edges) {

@@ -1,5 +1,5 @@
 // Hierarchy: a top-down tree; leaves take slots left to right, parents sit centred over their children.
-import { el, line, rect, label, svgWrap, viewBox, drawCss, round2, INK_DIM } from './emit.js';
+import { el, line, rect, label, svgWrap, viewBox, drawCss, round2, INK_DIM, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -43,7 +43,7 @@ function layout(root) {
     const entry = { label: rec.label, depth, children: [] };
     nodes.push(entry);
     deepest = Math.max(deepest, depth);
-    const kids = Array.isArray(rec.children) ? rec.children.filter(isRecord) : [];
+    const kids = Array.isArray(rec.children) ? rec.children.filter(isEntry) : [];
     for (const kid of kids) if (!seen.has(kid)) entry.children.push(visit(kid, depth + 1));
     entry.slot = entry.children.length === 0 ? next++ : (entry.children[0].slot + entry.children.at(-1).slot) / 2;
     entry.x = round2(PAD + SLOT * entry.slot + 55);

@@ -1,5 +1,5 @@
 // Labelled diagram: a central shape with leader-connected labels pointing at anchor points.
-import { el, rect, circle, path, label, leader, svgWrap, viewBox, drawCss } from './emit.js';
+import { el, rect, circle, path, label, leader, svgWrap, viewBox, drawCss, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -65,7 +65,9 @@ function labelGroup(entry) {
 
 export function build(params, opts) {
   const p = isRecord(params) ? params : {};
-  const labels = Array.isArray(p.labels) ? p.labels.filter(isRecord) : [];
+  // A label with no text and no anchor pair (a row just added in a form) is empty.
+  const drawn = (l) => isEntry(l) && (String(l.text ?? '').trim() !== '' || isPoint(l.anchor));
+  const labels = Array.isArray(p.labels) ? p.labels.filter(drawn) : [];
   const parts = [baseShape(p.shape), ...labels.map(labelGroup)];
   const style = (opts?.animate ?? 'draw') === 'draw' ? drawCss('.fig-stroke') : '';
   return { svg: sanitise(svgWrap(parts, viewBox(400, 300), style)), supportsDraw: true, motion: null };

@@ -1,5 +1,5 @@
 // Part to whole: shares of a total as a donut, a stacked bar or a 10 × 10 waffle, with a legend.
-import { line, path, circle, rect, label, svgWrap, viewBox, drawCss, round2, INK, INK_DIM, PALETTE } from './emit.js';
+import { line, path, circle, rect, label, svgWrap, viewBox, drawCss, round2, INK, INK_DIM, PALETTE, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -97,7 +97,7 @@ function waffle(segs) {
 
 export function build(params, opts) {
   const p = isRecord(params) ? params : {};
-  const segs = shares(Array.isArray(p.segments) ? p.segments.filter(isRecord) : []);
+  const segs = shares(Array.isArray(p.segments) ? p.segments.filter(isEntry) : []);
   const draw = p.style === 'stacked' ? stacked : p.style === 'waffle' ? waffle : donut;
   const style = (opts?.animate ?? 'draw') === 'draw' ? drawCss('.fig-stroke') : '';
   return { svg: sanitise(svgWrap(draw(segs), viewBox(420, 300), style)), supportsDraw: true, motion: null };

@@ -1,5 +1,5 @@
 // Range scale: a horizontal axis with five ticks, bracketed bands above it and triangle markers.
-import { line, poly, path, label, svgWrap, viewBox, drawCss, round2, INK_DIM, PALETTE } from './emit.js';
+import { line, poly, path, label, svgWrap, viewBox, drawCss, round2, INK_DIM, PALETTE, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -52,7 +52,7 @@ export function build(params, opts) {
   const hi = isNum(max) && max > lo ? max : lo + 1;
   const unit = typeof p.unit === 'string' ? p.unit : '';
   const at = (v) => round2(X0 + ((v - lo) / (hi - lo)) * SPAN);
-  const list = (v) => (Array.isArray(v) ? v.filter(isRecord) : []);
+  const list = (v) => (Array.isArray(v) ? v.filter(isEntry) : []);
   const parts = [];
   for (const band of list(p.bands)) {
     if (!isNum(band.from) || !isNum(band.to)) continue;

@@ -18,6 +18,14 @@ import barCompare from './bar-compare.js';
 import partToWhole from './part-to-whole.js';
 import rangeScale from './range-scale.js';
 import smallMultiples from './small-multiples.js';
+import pulse from './pulse.js';
+import rotate from './rotate.js';
+import oscillate from './oscillate.js';
+import flow from './flow.js';
+import wave from './wave.js';
+import fill from './fill.js';
+import morph from './morph.js';
+import stages from './stages.js';
 
 // The catalogue order; a family outside it is refused.
 export const FAMILY_ORDER = Object.freeze([
@@ -202,6 +210,7 @@ export function makeRegistry(families = [], { order = FAMILY_ORDER } = {}) {
 export const FAMILIES = Object.freeze([
   labelledDiagram, stepFlow, crossSection, annotationArrows, timeline, cycle, flowDecision,
   beforeAfter, comparisonMatrix, vennOverlap, hierarchy, barCompare, partToWhole, rangeScale, smallMultiples,
+  pulse, rotate, oscillate, flow, wave, fill, morph, stages,
 ]);
 
 const registry = makeRegistry(FAMILIES);

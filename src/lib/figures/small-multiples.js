@@ -1,5 +1,5 @@
 // Small multiples: a grid of bordered panels, each with a label and a row of one to five circles.
-import { circle, label, panel, svgWrap, viewBox, drawCss, round2, PALETTE } from './emit.js';
+import { circle, label, panel, svgWrap, viewBox, drawCss, round2, PALETTE, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -43,7 +43,7 @@ const glyphCount = (variant) => (isNum(variant) ? Math.min(Math.max(Math.round(v
 export function build(params, opts) {
   const p = isRecord(params) ? params : {};
   const cols = columnsOf(p.cols);
-  const items = Array.isArray(p.items) ? p.items.filter(isRecord) : [];
+  const items = Array.isArray(p.items) ? p.items.filter(isEntry) : [];
   const rows = Math.max(Math.ceil(items.length / cols), 1);
   const parts = [];
   items.forEach((item, i) => {

@@ -1,5 +1,5 @@
 // Step flow: numbered step nodes joined by arrows, laid out horizontally or vertically.
-import { el, rect, arrow, label, svgWrap, viewBox, drawCss, INK_DIM } from './emit.js';
+import { el, rect, arrow, label, svgWrap, viewBox, drawCss, INK_DIM, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -52,7 +52,7 @@ function node(step, i, x, y) {
 export function build(params, opts) {
   const p = isRecord(params) ? params : {};
   const vertical = p.orientation === 'v';
-  const steps = Array.isArray(p.steps) ? p.steps.filter(isRecord) : [];
+  const steps = Array.isArray(p.steps) ? p.steps.filter(isEntry) : [];
   const parts = [];
   steps.forEach((step, i) => {
     const x = vertical ? PAD : PAD + i * PITCH_X;

@@ -1,5 +1,5 @@
 // Timeline: a horizontal axis with events as ticked markers, labels alternating above and below.
-import { el, line, circle, label, leader, svgWrap, viewBox, drawCss, round2, PALETTE } from './emit.js';
+import { el, line, circle, label, leader, svgWrap, viewBox, drawCss, round2, PALETTE, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -52,7 +52,7 @@ function eventGroup(event, i, n) {
 export function build(params, opts) {
   const p = isRecord(params) ? params : {};
   const showAxis = typeof p.showAxis === 'boolean' ? p.showAxis : true;
-  const events = Array.isArray(p.events) ? p.events.filter(isRecord) : [];
+  const events = Array.isArray(p.events) ? p.events.filter(isEntry) : [];
   const parts = [];
   if (showAxis) parts.push(line({ x1: X0, y1: AXIS_Y, x2: X0 + SPAN, y2: AXIS_Y, width: 2, class: 'fig-stroke' }));
   events.forEach((event, i) => parts.push(eventGroup(event, i, events.length)));

@@ -1,5 +1,5 @@
 // Venn overlap: two or three outlined circles, set labels outside them, overlap labels between them.
-import { circle, label, svgWrap, viewBox, drawCss, round2, INK_DIM, PALETTE } from './emit.js';
+import { circle, label, svgWrap, viewBox, drawCss, round2, INK_DIM, PALETTE, isEntry } from './emit.js';
 import { sanitise } from './svg.js';
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -51,7 +51,7 @@ const mean = (points) => [
 
 export function build(params, opts) {
   const p = isRecord(params) ? params : {};
-  const sets = Array.isArray(p.sets) ? p.sets.filter(isRecord) : [];
+  const sets = Array.isArray(p.sets) ? p.sets.filter(isEntry) : [];
   while (sets.length < 2) sets.push({});
   sets.length = Math.min(sets.length, 3);
   const at = centres(sets.length);
@@ -69,7 +69,7 @@ export function build(params, opts) {
     const y = round2(cy + ((cy - gy) / len) * (R + 22));
     parts.push(label(set.label, x, round2(y + 4), { size: 13, anchor: 'middle' }));
   });
-  for (const overlap of Array.isArray(p.overlaps) ? p.overlaps.filter(isRecord) : []) {
+  for (const overlap of Array.isArray(p.overlaps) ? p.overlaps.filter(isEntry) : []) {
     if (!present(overlap.label) || !Array.isArray(overlap.between)) continue;
     // Indices outside the sets are dropped; a repeated index counts once.
     const picked = [...new Set(overlap.between.filter((i) => Number.isInteger(i) && i >= 0 && i < sets.length))];
