@@ -8,7 +8,7 @@ import { makeLegal } from './legal.js';
 import { makeBoot } from './boot.js';
 import { listenForEngineEvents } from './events.js';
 import { wireViews } from './views.js';
-import { makeScreens } from './screens.js';
+import { installLazyGlobals, makeScreens } from './screens.js';
 import { makeInstall } from './install.js';
 import { makeFirstPostTour } from './tour.js';
 import { wireGettingStarted } from './gettingStarted.js';
@@ -26,6 +26,7 @@ const screenContext = () => ({
   store, layers, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView, siteCache, stt,
 });
 const screens = makeScreens({ doc: document, win: window, context: screenContext });
+installLazyGlobals(window, screens);
 const shell = makeShell({
   doc: document,
   win: window,

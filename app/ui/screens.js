@@ -10,10 +10,29 @@ export const SCREEN_OF_VIEW = Object.freeze({
   settings: 'settings',
   editor: 'editor',
   newpost: 'editor',
+  review: 'share',
+  compose: 'share',
+  queue: 'planner',
+  inbox: 'planner',
+  drafts: 'planner',
   library: 'library',
   darkroom: 'media',
   video: 'media',
 });
+
+// Functions other screens may call before their screen was ever opened: the first call loads it.
+export const LAZY_GLOBALS = Object.freeze({
+  offerAnnounce: 'review', showPublishBar: 'review', announceFlow: 'review', notePublished: 'review',
+  shareFromPost: 'review', reopenDraft: 'review', openGoblin: 'inbox',
+});
+
+export function installLazyGlobals(win, screens, names = LAZY_GLOBALS) {
+  for (const [name, view] of Object.entries(names)) {
+    if (typeof win[name] === 'function') continue;
+    const stub = (...args) => screens.ensure(view).then((ok) => (ok && win[name] !== stub ? win[name](...args) : undefined));
+    win[name] = stub;
+  }
+}
 
 // folder -> chunk address, filled in by the build
 const CHUNKS = typeof __SCREEN_CHUNKS__ !== 'undefined' ? __SCREEN_CHUNKS__ : {};
@@ -83,7 +102,8 @@ export function makeScreens({ doc = document, win = window, context, load = chun
     const pending = (async () => {
       const mod = await load(name, attempt);
       if (typeof mod?.mount !== 'function') throw new Error('The screen "' + name + '" has no mount');
-      const exposed = (await mod.mount(context())) || {};
+      // ensureScreen(view): another screen's chunk mounted, for the functions it exposes
+      const exposed = (await mod.mount({ ...context(), ensureScreen: (v) => ensure(v) })) || {};
       Object.assign(win, exposed);
       return exposed;
     })();

@@ -178,8 +178,9 @@ export async function socialPack(args = {}, ai) {
   const answer = await askJson(ai, { system: buildStyle(profile), prompt: lines.join('\n'), maxTokens: 2000, json: schema });
   const pack = isRecord(answer) ? { ...answer } : {};
   if (!link) return pack;
+  // a network the answer left out stays out: a link alone is no post
   for (const p of wanted) {
-    if (WITH_LINK[p]) pack[p] = WITH_LINK[p](str(pack[p]), link);
+    if (WITH_LINK[p] && str(pack[p]).trim()) pack[p] = WITH_LINK[p](str(pack[p]), link);
   }
   return pack;
 }

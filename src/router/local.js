@@ -206,8 +206,10 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     },
 
     async listDrafts() {
+      // ids are random: newest creation first, older records by their legacy time, then by id
       const all = await storage.all('drafts');
-      return all.sort((a, b) => textDesc(a.id, b.id));
+      const made = (d) => String(d.createdAt || d._created || '');
+      return all.sort((a, b) => textDesc(made(a), made(b)) || textDesc(a.id, b.id));
     },
 
     createDraft: (body) => storage.put('drafts', { ...body, id: idWith('d-', ms) }),

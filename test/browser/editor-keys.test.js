@@ -58,7 +58,7 @@ test('the palette: Cmd+K on any screen, keys inside it, focus handed back, Escap
   const labels = await page.locator('.cmdk-group').allTextContents();
   assert.deepEqual(labels, ['Actions', 'Navigate', 'Editor']);
   await page.keyboard.press('Tab');
-  assert.equal(await page.locator('.cmdk-row.on .cmdk-label').textContent(), 'Go to Compose');
+  assert.equal(await page.locator('.cmdk-row.on .cmdk-label').textContent(), 'Goblin mode', 'the next row: Goblin mode, offered on every screen');
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('ArrowUp');
   assert.equal(await page.locator('.cmdk-row.on .cmdk-label').textContent(), 'Toggle focus mode', 'cyclic');

@@ -4,9 +4,10 @@ import { CONFIG_KEY, ONBOARDED_KEY, routeServices, seed } from './app-routes.js'
 
 // t: the running test (the context closes after it, and it fails on any script error); record: extra
 // configuration fields; extra: other local-storage entries; routes: more of routeServices' options;
-// onboarded: false lets the first-run questions offer themselves.
+// onboarded: false lets the first-run questions offer themselves; contextOptions: more of the context's
+// options (timezoneId...); prepare(context): runs before the page opens (clocks, init scripts).
 export async function openSignedIn(t, { browser, server, github, record = {}, extra = {}, routes = {}, viewport = { width: 390, height: 844 },
-  colorScheme = 'light', permissions = [], onboarded = true, contextOptions = {} }) {
+  colorScheme = 'light', permissions = [], onboarded = true, contextOptions = {}, prepare }) {
   const context = await browser.newContext({ viewport, colorScheme, permissions, serviceWorkers: 'block', ...contextOptions });
   t.after(() => context.close());
   await routeServices(context, { github, ...routes });
@@ -15,6 +16,7 @@ export async function openSignedIn(t, { browser, server, github, record = {}, ex
     [ONBOARDED_KEY]: onboarded ? '1' : null,
     ...extra,
   });
+  if (prepare) await prepare(context);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));

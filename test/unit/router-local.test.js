@@ -107,6 +107,14 @@ test('local: social planner items; the path id wins over a body id', async () =>
   assert.equal(await env.storage.get('drafts', made.id), null);
 });
 
+test('local: planner items list by creation time, not by their random ids', async () => {
+  const env = dbEnv();
+  await env.storage.put('drafts', { id: 'd-aaa', text: 'newest', createdAt: '2026-03-02T09:00:00.000Z' });
+  await env.storage.put('drafts', { id: 'd-zzz', text: 'oldest', createdAt: '2026-01-01T09:00:00.000Z' });
+  await env.storage.put('drafts', { id: 'd-mmm', text: 'legacy', _created: '2026-02-01T09:00:00.000Z' });
+  assert.deepEqual((await env.api('/drafts')).map((d) => d.text), ['newest', 'legacy', 'oldest']);
+});
+
 test('local: conversation records are cleaned on write and read', async () => {
   const env = dbEnv();
   const good = { id: 't1', role: 'assistant', kind: 'insertable', text: 'ok', blockRef: null, ts: 1, state: 'open', reaction: 'up' };

@@ -116,6 +116,12 @@ test('socialPack: a link is appended per platform, Facebook gets none', async ()
   assert.ok(prompt.includes('appended automatically'));
 });
 
+test('socialPack: a network the answer leaves out or leaves blank gets no link-only post', async () => {
+  answer({ linkedin: 'li', x: '  ' });
+  const out = await studio.socialPack({ source: 's', url: 'https://blog.example/p' }, env.ai);
+  assert.deepEqual(out, { linkedin: 'li\n\nFull article → https://blog.example/p', x: '  ' });
+});
+
 test('socialPack: the default set, and no known platform is refused before any call', async () => {
   answer({ linkedin: 'a', instagram: 'b', x: 'c' });
   await studio.socialPack({ source: 's' }, env.ai);
