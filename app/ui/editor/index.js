@@ -148,6 +148,7 @@ export function mount(context) {
     maybeAutoformat: ed.maybeAutoformat, placeCaretEnd: ed.placeCaretEnd,
     markDirty: ed.markDirty, setSaveState: ed.setSaveState, updateWordCount: ed.updateWordCount, editorTakeUp: ed.takeUp,
     startNewPost: ed.startNewPost, openNewPost: ed.openNewPost, enterNewPost: ed.enterNewPost,
+    ...ed.sessionApi,
   };
   return mounted;
 }
