@@ -63,8 +63,10 @@ export function installPublish(ed) {
     const body = JSON.stringify({ doc: committedDoc, meta: pm });
     busy(btn, true);
     ed.setSaveState('saving', saving);
+    S.committing = true;
     try {
       const res = await api('/posts/' + enc(slug) + '/publish', { method: 'POST', body });
+      S.committing = false;
       if (token !== S.token) return;
       const label = committedLabel(pm);
       ed.state.meta.draft = pm.draft;
@@ -74,11 +76,13 @@ export function installPublish(ed) {
       ed.snapshotCurrent(label, { silent: true, doc: committedDoc, meta: pm });
       landed(pm, res, committedDoc);
     } catch (err) {
+      S.committing = false;
       if (token !== S.token) return;
       ed.setSaveState('error', failState);
       ed.showError(err, { title: failTitle, onRetry: retry });
       ed.rearmAutosaveIfDirty();
     } finally {
+      S.committing = false;
       busy(btn, false);
     }
   }

@@ -35,7 +35,7 @@ export function installSession(ed) {
   // session state: the entry section, whether this session writes the untitled slot, the edit counter
   const S = {
     section: 'write', ownsProvisional: false, dirty: false, editSeq: 0, token: 1,
-    saveTimer: null, wordTimer: null, titleTimer: null, reserving: null, fold: null, topics: null,
+    saveTimer: null, wordTimer: null, titleTimer: null, reserving: null, fold: null, topics: null, committing: false,
   };
   ed.session = S;
   ed.queue = makeQueues();
@@ -70,7 +70,8 @@ export function installSession(ed) {
   // Every edit of the open post: the indicator, the autosave and word-count timers, and an event.
   function markDirty() {
     S.editSeq += 1;
-    setSaveState('dirty');
+    // a running commit keeps its label (its state already counts as unsaved)
+    if (!S.committing) setSaveState('dirty');
     armAutosave();
     clearTimeout(S.wordTimer);
     S.wordTimer = setTimeout(updateWordCount, WORD_MS);
@@ -148,13 +149,19 @@ export function installSession(ed) {
       }
       await S.fold;
       if (token !== S.token) return;
-      setSaveState('saving');
       const seq = S.editSeq;
+      // while a commit runs its state stands; the commit settles the indicator when it lands
+      const quiet = S.committing;
+      if (!quiet) setSaveState('saving');
       try {
         await api(posted(slug, 'blocks'), { method: 'PUT', body: bodyOf() });
-        if (token === S.token && S.editSeq === seq) setSaveState('saved', 'Draft · saved');
+        if (token === S.token && S.editSeq === seq && !S.committing) setSaveState('saved', 'Draft · saved');
       } catch (err) {
         if (token !== S.token) return;
+        if (S.committing) {
+          toast('Autosave failed — ' + failText(err));
+          return;
+        }
         setSaveState('error');
         toast('Autosave failed — ' + failText(err));
       }
