@@ -162,3 +162,69 @@ test('a later post with the same title never takes a local draft’s slug; both 
   await waitState(page, 'saved', 'Draft · saved');
   assert.match(JSON.stringify(await docOf(page)), /first one/);
 });
+
+test('version history: snapshots list newest first, a restore is undoable, at most twenty per post', async (t) => {
+  const { open } = await profile(t);
+  const page = await open();
+  await newPost(page);
+  await page.click('#postTitle');
+  await page.keyboard.type('History lesson');
+  await page.locator('#blockList .be-ce').first().click();
+  await page.keyboard.type('Version one.');
+  await waitState(page, 'saved', 'Draft · saved');
+  await page.evaluate(() => window.openHistory());
+  await page.locator('#historyPanel.open').waitFor();
+  await page.locator('#historyList', { hasText: 'No snapshots yet.' }).waitFor();
+  await page.click('#histSnapshot');
+  await page.fill('#hdInput', 'First cut');
+  await page.click('#hdOk');
+  await page.locator('.hist-row', { hasText: 'First cut' }).waitFor();
+  await page.keyboard.press('Escape');
+  await page.locator('#blockList .be-ce').first().click();
+  await page.keyboard.press('End');
+  await page.keyboard.type(' Version two.');
+  await waitState(page, 'saved', 'Draft · saved');
+
+  // restore: the current state is kept first as "Before restore"
+  await page.evaluate(() => window.openHistory());
+  await page.locator('.hist-row', { hasText: 'First cut' }).getByRole('button', { name: 'Restore' }).click();
+  assert.match(await page.locator('#hdTitle').textContent(), /^Restore “First cut” from just now\?$/);
+  await page.click('#hdOk');
+  await page.locator('#toast.show', { hasText: 'Restored — saving…' }).waitFor();
+  await waitState(page, 'saved', 'Draft · saved');
+  assert.doesNotMatch(JSON.stringify(await docOf(page)), /Version two/);
+  await page.evaluate(() => window.openHistory());
+  await page.locator('.hist-row').nth(1).waitFor();
+  assert.deepEqual(await page.locator('.hist-label').allInnerTexts(), ['Before restore\nPre-restore', 'First cut']);
+  await page.keyboard.press('Escape');
+
+  // twenty at most: the oldest go
+  for (let i = 0; i < 20; i += 1) await page.evaluate((n) => window.snapshotCurrent('Take ' + n, { silent: true }), i);
+  const labels = await page.evaluate(() => window.__studioStorage.all('versions').then((all) => all.map((v) => v.label)));
+  assert.equal(labels.length, 20);
+  assert.ok(!labels.includes('First cut') && !labels.includes('Before restore') && labels.includes('Take 0'));
+});
+
+test('opening a published post with a newer local draft offers it; Cancel loads the published version', async (t) => {
+  const { open } = await profile(t);
+  const page = await open();
+  await newPost(page);
+  await page.click('#postTitle');
+  await page.keyboard.type('Offered draft');
+  await page.locator('#blockList .be-ce').first().click();
+  await page.keyboard.type('Published words.');
+  await waitState(page, 'saved', 'Draft · saved');
+  await page.evaluate(() => { window.meta.draft = false; window.doPublish(); });
+  await waitState(page, 'saved', 'Published live');
+  await page.keyboard.type(' Local words.');
+  await waitState(page, 'saved', 'Draft · saved');
+  await page.reload();
+  await page.waitForSelector('#v-getting-started.on');
+  await writeLanding(page);
+  await page.locator('#localDrafts .np-draft[data-slug="offered-draft"]').click();
+  await page.locator('#zundDlg:not([hidden])').waitFor();
+  assert.equal(await page.locator('#hdTitle').textContent(), 'You have unsaved changes from just now.');
+  await page.click('#hdCancel');
+  await page.waitForFunction(() => !/Local words/.test(JSON.stringify(window.doc)) && /Published words/.test(JSON.stringify(window.doc)));
+  assert.equal(await stored(page, 'offered-draft'), null, 'the local draft was discarded');
+});
