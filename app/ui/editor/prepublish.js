@@ -108,7 +108,7 @@ export function installPrepublish(ed) {
         ? h('button', { type: 'button', class: 'btn ghost', id: 'ppShare', text: '📣 Share preview', onclick: () => { p.close(); win.openSharePreview(); } })
         : null,
       publishBtn);
-    p.body.replaceChildren(list, polish, hintNodes(), acts);
+    p.body.replaceChildren(...[list, polish, hintNodes(), acts].filter(Boolean));
     p.open();
     if (external) runLinkCheck(polish);
     return p;

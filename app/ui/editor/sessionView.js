@@ -55,5 +55,7 @@ export const SESSION_CSS = `
 .hist-when{color:var(--mut);font-size:13.5px}
 .hist-empty{margin:0;font-weight:600;color:var(--ink)}
 #editorScheduleBtn{order:98}
+/* on a phone the save state has the room: the word count gives way */
+@media (max-width:480px){#editorWords{display:none !important}}
 @media (prefers-reduced-motion:reduce){.pp-spin{animation:none}}
 `;
