@@ -5,6 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { docOf, newPost, setDoc, useStandIns } from '../support/editor-page.js';
 import { makeProfile, status, stored, until, waitState } from '../support/session-page.js';
+import { axeFindings } from '../support/axe.js';
 import { makeGithub } from '../../src/seams/github.js';
 import { makePosts } from '../../src/core/posts.js';
 
@@ -43,6 +44,7 @@ test('publish: errors block it, warnings ask, one commit lands with the success 
   assert.equal(await page.locator('#ppTitle').textContent(), '1 issue to fix');
   assert.match(await panelText(page), /⛔\s*Video block has no video — add a clip from your video storage, or remove the block\. \(block 2\)/);
   assert.equal(await page.locator('#ppPublish').isHidden(), true);
+  assert.deepEqual(await axeFindings(page, { include: '#prepublishPanel' }), []);
   await page.click('#ppCancel');
   await page.locator('#prepublishPanel.open').waitFor({ state: 'detached' });
 
@@ -85,6 +87,7 @@ test('schedule, take down, republish and delete: one commit each with its messag
     const p = (n) => String(n).padStart(2, '0');
     return { local: d.getFullYear() + '-' + p(d.getMonth() + 1) + '-' + p(d.getDate()) + 'T' + p(d.getHours()) + ':00', iso: d.toISOString() };
   });
+  assert.deepEqual(await axeFindings(page, { include: '#schedulePanel' }), []);
   await page.fill('#schWhen', when.local);
   await page.click('#schConfirm');
   await waitState(page, 'saved', 'Scheduled');

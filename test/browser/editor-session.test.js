@@ -3,6 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { docOf, newPost, useStandIns } from '../support/editor-page.js';
+import { axeFindings } from '../support/axe.js';
 import { allDrafts, crash, makeProfile, status, stored, until, waitState, writeLanding } from '../support/session-page.js';
 
 const env = useStandIns();
@@ -108,6 +109,7 @@ test('the untitled slot: survives a reload, is offered on the Write landing, nev
   const card = page.locator('#untitledRecovery');
   await card.locator('.np-chip', { hasText: 'Untitled draft' }).waitFor();
   assert.match(await card.textContent(), /kept just now.*You started a post without a title/s);
+  assert.deepEqual(await axeFindings(page, { include: '#v-newpost' }), []);
 
   // a second untitled post cannot take the slot: nothing written, the label says why
   await page.click('#newPostBtn');
@@ -196,6 +198,7 @@ test('version history: snapshots list newest first, a restore is undoable, at mo
   await page.evaluate(() => window.openHistory());
   await page.locator('.hist-row').nth(1).waitFor();
   assert.deepEqual(await page.locator('.hist-label').allInnerTexts(), ['Before restore\nPre-restore', 'First cut']);
+  assert.deepEqual(await axeFindings(page, { include: '#historyPanel' }), []);
   await page.keyboard.press('Escape');
 
   // twenty at most: the oldest go
