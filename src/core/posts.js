@@ -1,6 +1,6 @@
 // The post store: posts, their block sidecars and images as files of the site repository.
 import { validateDoc, serialiseBlocks, prepareStoredBlocks } from '../lib/blocks/codec.js';
-import { parse, serialise, readGallery } from '../lib/frontmatter.js';
+import { parse, serialise, readGallery, KNOWN_KEYS } from '../lib/frontmatter.js';
 import { makeSlugs, slugOf } from './slug.js';
 
 export const BLOG_DIR = 'src/content/blog';
@@ -114,6 +114,17 @@ function frontMatterOf(meta, today) {
   if (meta.draft === true || publishAt) data.draft = true;
   if (publishAt) data.publishAt = publishAt;
   return { data, publishAt, citations };
+}
+
+// A re-publish rewrites the keys the editor manages and keeps every other key of the committed
+// front matter (and, through its remembered source, the lines of entries whose values did not change).
+function mergedFrontMatter(old, managed) {
+  const data = { ...old };
+  for (const key of KNOWN_KEYS) {
+    if (key in managed) data[key] = managed[key];
+    else delete data[key];
+  }
+  return data;
 }
 
 const hasData = (v) => typeof v === 'string' && v !== '';
@@ -232,7 +243,10 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     }
     const { blocks: stored, changes: images } = await prepareStoredBlocks(doc.blocks, { slug, committed });
     const storedDoc = { version: 1, blocks: stored };
-    const { data, publishAt, citations } = frontMatterOf(m, today());
+    const existing = await readPost(slug);
+    const fresh = frontMatterOf(m, existing && nonBlank(existing.data.date) && !nonBlank(m.date) ? existing.data.date : today());
+    const { publishAt, citations } = fresh;
+    const data = existing ? mergedFrontMatter(existing.data, fresh.data) : fresh.data;
     const body = serialiseBlocks(stored, { slug, citations });
     const changes = [
       { path: postPath(slug), content: serialise({ data, body }) },
@@ -249,6 +263,9 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     const data = { ...post.data };
     if (draft) data.draft = true;
     else delete data.draft;
+    // a schedule ends with either move: kept, the site's job would make a taken-down post live again,
+    // and a republished one would be hidden again by the next Publish
+    delete data.publishAt;
     const message = 'studio: ' + (draft ? 'take down' : 'republish') + ' ' + slug;
     const { commit } = await gh.putFile(postPath(slug), serialise({ data, body: post.body }), message, post.sha);
     return { slug, draft, commit };
@@ -353,9 +370,20 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     }
   }
 
+  // When the post file was last committed (ms), or null.
+  async function committedAt(slug) {
+    if (typeof gh.lastCommitTime !== 'function') return null;
+    try {
+      return await gh.lastCommitTime(postPath(checkSlug(slug)));
+    } catch {
+      return null;
+    }
+  }
+
   return {
     listPosts,
     getPost,
+    committedAt,
     getPostBlocks,
     publishBlocks,
     takedownPost: (slug) => setDraft(slug, true),

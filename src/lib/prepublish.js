@@ -1,6 +1,6 @@
 // Pre-publish checks: local rules over a block document and its metadata, giving a CheckReport of
 // errors (block publishing), warnings (may be overridden) and the advisory polish groups with a score.
-import { serialiseBlocks, decodeEntities } from './blocks/codec.js';
+import { serialiseBlocks, decodeEntities, isSafeHttpsUrl, validateDoc } from './blocks/codec.js';
 import {
   figureUnsafe, rawUnsafe, markdownRisks, scriptBodies, scriptSyntaxError, islandsWithBlankLines,
   FIGURE_WRAPPER, FIGURE_CLOSER, HEX_COLOUR,
@@ -108,8 +108,20 @@ function blockRules(blocks, errors, warnings) {
         }
         break;
       }
+      case 'video':
+        if (!isSafeHttpsUrl(b.url)) err('Video block has no video — add a clip from your video storage, or remove the block.');
+        else if (!isSafeHttpsUrl(b.poster)) err('Video block has no poster image — add the clip again from your video storage.');
+        break;
       default:
         break;
+    }
+    // whatever else the publish step's validator would refuse is an error here too, never a failed commit
+    if (b.type !== 'image' && !errors.some((e) => e.blockIndex === blockIndex)) {
+      try {
+        validateDoc({ blocks: [b] });
+      } catch (e) {
+        err('This block can’t be published: ' + e.message + '.');
+      }
     }
     if (hasPlaceholderHref(b.html) || (b.type === 'raw' && hasPlaceholderHref(b.content))) {
       warn('A link has an empty or placeholder (#) href.');

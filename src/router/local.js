@@ -1,7 +1,7 @@
 // Answers the router builds itself, mostly from the local record store.
 import { buildAskPrompt, parseThread, serializeThread } from '../core/thread.js';
 import { httpError } from './request.js';
-import { resolveLazy } from './lazy.js';
+import { lazy, resolveLazy } from './lazy.js';
 import { normaliseShapeBody } from '../lib/figures/stencils/place.js';
 
 export const SNAPSHOT_LIMIT = 20;
@@ -23,13 +23,28 @@ export function snapshotOrder(a, b) {
   return ta < tb ? 1 : ta > tb ? -1 : 0;
 }
 
+// Content that will be visible on the site, now or at its scheduled time.
+export const goesLive = (meta) => meta?.draft !== true || (typeof meta?.publishAt === 'string' && meta.publishAt.trim() !== '');
+
+// The check's errors are the last barrier before the live site.
+export function refuseErrors(report) {
+  const errors = Array.isArray(report?.errors) ? report.errors : [];
+  if (!errors.length) return;
+  const err = httpError('This can’t go live until it is fixed: ' + errors.map((e) => e.message + (Number.isInteger(e.blockIndex) ? ' (block ' + (e.blockIndex + 1) + ')' : '')).join(' '), 422);
+  err.report = report;
+  throw err;
+}
+
 export function externalLinksNote(count) {
   if (!count) return 'No external links to check.';
   return count + ' external link' + (count === 1 ? '' : 's') + ' — reachability isn\'t checked in this hosted app.';
 }
 
 // `need` is how an answer reaches a collaborator that may not be part of this build yet.
-export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, blocks, prepublish, need,
+// The check guards what goes live, so a router built without it still has it.
+const DEFAULT_PREPUBLISH = lazy(() => import('../lib/prepublish.js'));
+
+export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, blocks, prepublish = DEFAULT_PREPUBLISH, need,
   now = () => new Date(), uuid = defaultUuid }) {
   const iso = () => now().toISOString();
   const idWith = (prefix, fallback) => prefix + (uuid() || fallback());
@@ -87,6 +102,9 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     return checkDoc({ doc: body.doc, meta: body.meta || {}, slug, knownSlugs: await knownSlugs() });
   }
 
+  // The check's errors need no listing of the committed posts.
+  const checkErrors = async (slug, doc, meta) => need(prepublish, 'prepublish', 'checkDoc')({ doc, meta, slug, knownSlugs: null });
+
   async function aiStatus() {
     const c = config.getAi();
     const seam = await resolveLazy(ai);
@@ -111,7 +129,9 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
         try {
           const store = await resolveLazy(posts);
           const post = store && typeof store.getPost === 'function' ? await store.getPost(slug) : null;
-          publishedAt = post?.data?.date ?? null;
+          // the commit's own time: the front matter's day says nothing about the hour of a publish
+          const at = post && typeof store.committedAt === 'function' ? await store.committedAt(slug) : null;
+          publishedAt = Number.isFinite(at) ? new Date(at).toISOString() : post?.data?.date ?? null;
         } catch {}
         return { source: 'draft', doc: draft.doc, data: draft.meta || {}, draftSavedAt: draft.savedAt || null, publishedAt };
       }
@@ -131,9 +151,23 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     },
 
     async publish(slug, body) {
-      const reply = await need(posts, 'posts', 'publishBlocks')(slug, body.doc, body.meta || {});
-      await storage.del('blockdrafts', slug);
+      const meta = body.meta || {};
+      if (goesLive(meta)) refuseErrors(await checkErrors(slug, body.doc, meta));
+      const started = iso();
+      const reply = await need(posts, 'posts', 'publishBlocks')(slug, body.doc, meta);
+      // only the draft this publish carried goes: one an autosave wrote meanwhile holds newer edits
+      const draft = await storage.get('blockdrafts', slug);
+      if (draft && !(String(draft.savedAt || '') >= started)) await storage.del('blockdrafts', slug);
       return reply;
+    },
+
+    // Republishing makes the committed content live: it passes the same errors as Publish.
+    async republish(slug) {
+      const store = await resolveLazy(posts);
+      const loaded = await need(posts, 'posts', 'getPostBlocks')(slug);
+      if (!loaded) throw httpError('not found', 404);
+      refuseErrors(await checkErrors(slug, loaded.doc, loaded.data || {}));
+      return store.republishPost(slug);
     },
 
     async listVersions(slug) {

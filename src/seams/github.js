@@ -234,6 +234,14 @@ export function makeGithub(settings = {}, options = {}) {
     }
   }
 
+  // The time of the newest commit on the branch that touched `path` (ms), or null when none or unknown.
+  async function lastCommitTime(path) {
+    const r = await call('GET', repoBase + '/commits?path=' + enc(path) + '&sha=' + enc(branch) + '&per_page=1', undefined, { read: true });
+    const c = r.ok && Array.isArray(r.body) ? r.body[0]?.commit : null;
+    const t = Date.parse(c?.committer?.date || c?.author?.date || '');
+    return Number.isFinite(t) ? t : null;
+  }
+
   async function listRepos() {
     const list = await request('GET', base + '/user/repos?per_page=100&affiliation=owner&sort=updated', undefined, { read: true });
     return (Array.isArray(list) ? list : []).slice(0, 100).map((r) => ({
@@ -290,7 +298,7 @@ export function makeGithub(settings = {}, options = {}) {
   return {
     byok: true,
     repo: () => ({ owner, repo, branch }),
-    getFile, putFile, listDir, getBinary, listTree, commitMany,
+    getFile, putFile, listDir, getBinary, listTree, commitMany, lastCommitTime,
     listRepos, whoami, generateFromTemplate, enablePages, setPagesDomain, getPages,
   };
 }

@@ -155,7 +155,8 @@ test('the toolbar menus list the tools the page has, one open at a time', async 
   });
   await page.click('#editorBack');
   await page.click('#continuePostBtn');
-  assert.deepEqual(await page.locator('#checksMenu .ed-menu-list button').allTextContents(), ['References & footnotes', 'Share & SEO preview']);
+  assert.deepEqual(await page.locator('#checksMenu .ed-menu-list button').allTextContents(),
+    ['References & footnotes', 'Share & SEO preview', 'Pre-publish check', 'Version history']);
   await page.click('#aiMenu .ed-menu-btn');
   assert.equal(await shown(page, '#aiMenu .ed-menu-list'), true);
   await page.click('#checksMenu .ed-menu-btn');

@@ -4,7 +4,10 @@ import { deflateSync } from 'node:zlib';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
 import { CONFIG_KEY, routeServices, seed } from './app-routes.js';
+import { launchBrowser, serveDist } from './browser.js';
+import { startGithubStandin } from './github-standin.js';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 globalThis.__SERVICES__ ??= JSON.parse(readFileSync(join(root, 'config/services.json'), 'utf8'));
@@ -19,6 +22,19 @@ export const postFiles = () => Object.fromEntries(POSTS.map((p) => [
   'src/content/blog/' + p.slug + '.md',
   '---\ntitle: "' + p.title + '"\ndate: ' + p.date + '\n' + (p.draft ? 'draft: true\n' : '') + '---\n\nText.\n',
 ]));
+
+// The static server, Chromium and a repository stand-in for one test file, started before its tests.
+export function useStandIns(options = { owner: 'author', repo: 'blog' }) {
+  const env = {};
+  before(async () => {
+    [env.server, env.browser, env.github] = await Promise.all([serveDist(), launchBrowser(), startGithubStandin(options)]);
+  });
+  after(async () => {
+    await env.browser?.close();
+    await Promise.all([env.server?.close(), env.github?.close()]);
+  });
+  return env;
+}
 
 // Opens the app signed in (against the repository stand-in) at the given width; touch below 900 px.
 export async function openApp(t, { browser, server, github, width = 1280, height = 860, dark = false, touch } = {}) {

@@ -239,6 +239,16 @@ export async function startGithubStandin(options = {}) {
       }];
     }
     if (rest[0] === 'pages') return pagesRoute(rec, method, body);
+    if (rest[0] === 'commits' && rest.length === 1 && method === 'GET') {
+      const ref = await commitFor(rec, query.get('sha'));
+      const per = Math.min(Number(query.get('per_page')) || 30, 100);
+      const path = query.get('path');
+      const out = (await rec.store.git(['log', '--format=%H%x00%cI%x00%s', '-n', String(per), ref, ...(path ? ['--', path] : [])])).toString();
+      return [200, out.split('\n').filter(Boolean).map((l) => {
+        const [sha, date, message] = l.split('\0');
+        return { sha, commit: { message, committer: { date }, author: { date } } };
+      })];
+    }
     if (rest[0] !== 'git') throw notFound();
 
     const kind = rest[1];

@@ -44,19 +44,22 @@ async function oneCommit(fn, message) {
   return res;
 }
 
-test('take down and republish rewrite only the draft line, with the file sha', async () => {
+test('take down and republish rewrite only the draft line and end a schedule, with the file sha', async () => {
   const before = await host.show('src/content/blog/my-post.md');
+  const unscheduled = before.replace('publishAt: 2026-05-01T08:00:00Z\n', '');
   const down = await oneCommit(() => posts.takedownPost('my-post'), 'studio: take down my-post');
   assert.deepEqual(down, { slug: 'my-post', draft: true, commit: down.commit });
   const hidden = await host.show('src/content/blog/my-post.md');
-  assert.equal(hidden, before.replace('publishAt:', 'draft: true\npublishAt:'));
+  // a kept publishAt would let the site's job make the taken-down post live again
+  assert.equal(hidden, unscheduled.replace('---\n\n', 'draft: true\n---\n\n'));
   const put = host.requests.find((r) => r.method === 'PUT');
   assert.match(put.body.sha, /^[0-9a-f]{40}$/);
   assert.equal(put.body.branch, 'main');
 
   const up = await oneCommit(() => posts.republishPost('my-post'), 'studio: republish my-post');
   assert.equal(up.draft, false);
-  assert.equal(await host.show('src/content/blog/my-post.md'), before, 'publishAt kept, draft line gone');
+  assert.equal(await host.show('src/content/blog/my-post.md'), unscheduled, 'draft line gone, no schedule to hide it again');
+  await host.writeFiles({ 'src/content/blog/my-post.md': before }, 'restore');
 });
 
 test('a concurrent change between reading and writing fails with the host conflict', async () => {

@@ -94,8 +94,9 @@ test('a post with text, an image, a gallery and a figure is one commit with exac
   assert.ok(!file.includes('base64'), 'no image data in the post file');
   const blobs = host.requests.filter((r) => r.path.endsWith('/git/blobs')).length;
   assert.equal(blobs, 6);
-  // head and tree (the post's committed image names), then the blobs, head, base commit, tree, commit, reference
-  assert.equal(host.requests.length, blobs + 7);
+  // head and tree (the post's committed image names), the post file (its front matter is kept: absent here, so
+  // the branch is probed), then the blobs, head, base commit, tree, commit, reference
+  assert.equal(host.requests.length, blobs + 9);
 });
 
 test('a scheduled post is committed hidden with its instant in the message', async () => {

@@ -90,7 +90,9 @@ test('reading level group: amber only below 50 with more than 60 words; body tex
 });
 
 test('British spelling', () => {
-  assert.equal(SPELLINGS.length, 57);
+  assert.equal(SPELLINGS.length, 53);
+  // correct British usage is never flagged
+  assert.deepEqual(group(run([para('<p>In practice the licence says I license it; the gas meter; a dialog box.</p>')]), 'British spelling').level, 'green');
   const r = run([
     heading(2, 'The Color of things'),
     para('<p>My favorite colors; COLOR again, and a colorful <i>gray</i>.</p>'),

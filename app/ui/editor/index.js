@@ -154,6 +154,7 @@ export function mount(context) {
     markDirty: ed.markDirty, setSaveState: ed.setSaveState, updateWordCount: ed.updateWordCount, editorTakeUp: ed.takeUp,
     startNewPost: ed.startNewPost, openNewPost: ed.openNewPost, enterNewPost: ed.enterNewPost,
     ...mediaTools,
+    ...ed.sessionApi,
   };
   return mounted;
 }

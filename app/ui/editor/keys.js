@@ -95,7 +95,7 @@ export function installKeys(ed) {
     if (action === 'check') {
       if (typeof win.openPrepublishCheck !== 'function') return;
       e.preventDefault();
-      Promise.resolve().then(() => win.openPrepublishCheck()).catch((err) => ed.showError(err, { title: 'Check failed' }));
+      Promise.resolve().then(() => win.openPrepublishCheck({ withPublish: true })).catch((err) => ed.showError(err, { title: 'Check failed' }));
       return;
     }
     if (action === 'undo' || action === 'redo') {

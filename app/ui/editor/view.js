@@ -32,7 +32,7 @@ export function editorMarkup(tico) {
     <span class="ed-status" id="editorStatus" data-save="idle" role="status" aria-live="polite"><span class="ed-dot" aria-hidden="true"></span><span id="editorStatusText">New post</span></span>
     <span class="ed-chip ed-session" id="sessionWords" hidden></span>
     <span class="ed-chip ed-words" id="editorWords" hidden></span>
-    ${btn('editorPublish', 'send', 'Publish', 'Publish', ' hidden')}
+    ${btn('editorPublishBtn', 'send', 'Publish', 'Publish', ' hidden')}
   </div>
   <div class="ed-tools" role="toolbar" aria-label="Editor tools">
     ${btn('undoBtn', 'arrow-back-up', 'Undo', 'Undo the last block change (⌘Z)', ' disabled')}
@@ -46,7 +46,7 @@ export function editorMarkup(tico) {
     ${btn('cmdkBtn', 'command', '⌘K', 'Command palette (⌘K)', ' aria-haspopup="dialog"')}
     <span class="ed-theme-slot"></span>
     ${btn('settingsBtn', 'adjustments', 'Settings', 'Post settings', ' hidden')}
-    ${btn('scheduleBtn', 'calendar', 'Schedule', 'Schedule', ' hidden')}
+    ${btn('editorScheduleBtn', 'calendar', 'Schedule', 'Schedule for later', ' hidden')}
   </div>
 </div>
 <div class="ed-grid" id="editorGrid">
@@ -84,7 +84,7 @@ export const EDITOR_CSS = `
 .ed-btn:disabled{opacity:.45;cursor:default}
 .ed-btn[aria-pressed=true]{border-color:var(--acc);color:var(--acc)}
 .ed-btn .tico{width:18px;height:18px}
-#editorPublish{background:var(--grad-pub);border-color:transparent;color:var(--on-grad)}
+#editorPublishBtn{background:var(--grad-pub);border-color:transparent;color:var(--on-grad)}
 #focusExitBtn{display:none}
 .ed-status{display:inline-flex;align-items:center;gap:7px;min-width:0;font:500 13.5px/1.2 var(--font-body);color:var(--mut)}
 .ed-status span:last-child{overflow:hidden;text-overflow:ellipsis;white-space:nowrap}
@@ -110,7 +110,7 @@ export const EDITOR_CSS = `
   .ed-status{margin-right:auto;order:0}
   .ed-session{display:inline-flex}
   .ed-session[hidden]{display:none}
-  #editorPublish{order:99}
+  #editorPublishBtn{order:99}
   .ed-tools > *{order:1}
 }
 @media (min-width:900px){#cmdkBtn{display:inline-flex}}
@@ -325,7 +325,7 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
 
 .focus-meter{position:fixed;right:16px;bottom:calc(16px + env(safe-area-inset-bottom));z-index:41;padding:8px 14px;border-radius:999px;border:1px solid var(--line);
   background:var(--surface);color:var(--mut);font:600 13px var(--font-display);box-shadow:var(--shadow)}
-body.focus-mode .ed-tools > :not([data-keep-focus]),body.focus-mode .ed-status,body.focus-mode .ed-chip,body.focus-mode #editorPublish{display:none !important}
+body.focus-mode .ed-tools > :not([data-keep-focus]),body.focus-mode .ed-status,body.focus-mode .ed-chip,body.focus-mode #editorPublishBtn{display:none !important}
 body.focus-mode #focusExitBtn{display:inline-flex}
 body.focus-mode .ed-main{grid-template-columns:auto auto 1fr}
 body.focus-mode .ed-rail{display:none !important}

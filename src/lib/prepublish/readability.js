@@ -36,6 +36,8 @@ export function readingLevel(text) {
 
 // American spelling → British, in the order they are listed.
 export const SPELLINGS = Object.freeze([
+  // only what is wrong in British English: "practice" (the noun), "license" (the verb), "meter"
+  // (the device) and "dialog" (in computing) are British too
   ['color', 'colour'], ['colors', 'colours'], ['colored', 'coloured'], ['coloring', 'colouring'],
   ['honor', 'honour'], ['honors', 'honours'], ['favor', 'favour'], ['favorite', 'favourite'],
   ['behavior', 'behaviour'], ['behaviors', 'behaviours'], ['neighbor', 'neighbour'], ['flavor', 'flavour'],
@@ -45,8 +47,8 @@ export const SPELLINGS = Object.freeze([
   ['recognize', 'recognise'], ['recognized', 'recognised'], ['realize', 'realise'], ['realized', 'realised'],
   ['analyze', 'analyse'], ['analyzed', 'analysed'], ['analyzing', 'analysing'],
   ['center', 'centre'], ['centers', 'centres'], ['centered', 'centred'], ['fiber', 'fibre'], ['liter', 'litre'],
-  ['meter', 'metre'], ['theater', 'theatre'], ['defense', 'defence'], ['offense', 'offence'], ['license', 'licence'],
-  ['practice', 'practise'], ['catalog', 'catalogue'], ['dialog', 'dialogue'], ['gray', 'grey'], ['mold', 'mould'],
+  ['theater', 'theatre'], ['defense', 'defence'], ['offense', 'offence'],
+  ['catalog', 'catalogue'], ['gray', 'grey'], ['mold', 'mould'],
   ['traveled', 'travelled'], ['traveling', 'travelling'], ['canceled', 'cancelled'], ['modeling', 'modelling'],
   ['jewelry', 'jewellery'], ['aluminum', 'aluminium'], ['anesthesia', 'anaesthesia'], ['pediatric', 'paediatric'],
   ['esophagus', 'oesophagus'], ['edema', 'oedema'], ['fetal', 'foetal'], ['hemoglobin', 'haemoglobin'],

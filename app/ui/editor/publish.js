@@ -1,0 +1,301 @@
+// The editor's commit actions: Publish through the pre-publish check, Schedule, and the rail's Take
+// down, Republish and Delete; each one commit, each failure shown with Retry and nothing local lost.
+import { committedLabel, publishMeta as metaForPublish, readScheduleInput, scheduleStart, sourceText } from './sessionModel.js';
+import { injectStyle } from '../lib/draw.js';
+import { SESSION_CSS } from './sessionView.js';
+
+const enc = encodeURIComponent;
+
+// A failure that says the post is gone already.
+export function isAlreadyDeleted(err) {
+  if (err?.status === 404) return true;
+  const text = String(err?.message || err?.detail || '').toLowerCase();
+  return /\bnot found\b/.test(text) || /\balready (?:deleted|gone)\b/.test(text);
+}
+
+export function installPublish(ed) {
+  const { doc, win, api, toast, h } = ed;
+  const S = ed.session;
+  const $ = (id) => doc.getElementById(id);
+  const busy = (el, on) => ed.setBusy?.(el, on);
+  let schedule = null;
+  let deleting = false;
+
+  const publishMeta = () => metaForPublish(ed.state.meta, ed.state.doc, { sanitise: ed.sanitiseHtml });
+  const titleText = () => String(ed.state.meta.title || $('postTitle')?.value || '').trim();
+  const keepDirty = () => { if (S.dirty) ed.rearmAutosaveIfDirty(); };
+
+  // A slug for a commit, with failures shown; null when the commit must stop (the author was told).
+  async function slugForCommit({ noTitle, failState, failTitle, retry, noSlug }) {
+    if (ed.state.slug) return ed.state.slug;
+    if (!titleText()) {
+      noTitle();
+      return null;
+    }
+    try {
+      const slug = await ed.reserveSlug({ surface: true });
+      if (!slug) noSlug();
+      return slug;
+    } catch (err) {
+      ed.setSaveState('error', failState);
+      ed.showError(err, { title: failTitle, onRetry: retry });
+      return null;
+    }
+  }
+
+  // After a landed commit: edits made while it ran are kept and saved; otherwise the post is clean.
+  function afterCommit(seq, label) {
+    if (S.editSeq === seq) {
+      ed.setSaveState('saved', label);
+      return;
+    }
+    ed.setSaveState('dirty');
+    ed.cancelAutosave();
+    ed.autosaveDraft();
+  }
+
+  // One commit of the open post with the given publishing metadata. The body is taken now: edits made
+  // while the commit runs stay in the editor and are saved locally afterwards.
+  async function commitPost(slug, pm, { btn, saving, failState, failTitle, retry, landed }) {
+    const token = S.token;
+    const seq = S.editSeq;
+    const committedDoc = JSON.parse(JSON.stringify(ed.state.doc));
+    const body = JSON.stringify({ doc: committedDoc, meta: pm });
+    busy(btn, true);
+    ed.setSaveState('saving', saving);
+    S.committing = true;
+    try {
+      const res = await api('/posts/' + enc(slug) + '/publish', { method: 'POST', body });
+      S.committing = false;
+      if (token !== S.token) return;
+      const label = committedLabel(pm);
+      ed.state.meta.draft = pm.draft;
+      ed.state.meta.publishAt = pm.publishAt || '';
+      afterCommit(seq, label);
+      ed.syncRail?.();
+      ed.snapshotCurrent(label, { silent: true, doc: committedDoc, meta: pm });
+      landed(pm, res, committedDoc);
+    } catch (err) {
+      S.committing = false;
+      if (token !== S.token) return;
+      ed.setSaveState('error', failState);
+      ed.showError(err, { title: failTitle, onRetry: retry });
+      ed.rearmAutosaveIfDirty();
+    } finally {
+      S.committing = false;
+      busy(btn, false);
+    }
+  }
+
+  async function doPublish() {
+    ed.cancelAutosave();
+    const slug = await slugForCommit({
+      noTitle: () => {
+        toast('Add a title before publishing.');
+        if (S.dirty) keepDirty();
+        else ed.setSaveState('idle', 'New post');
+      },
+      noSlug: () => { toast('Publish failed: couldn’t create a web address from that title — try a longer title.'); keepDirty(); },
+      failState: 'Publish failed', failTitle: 'Couldn’t publish', retry: () => doPublish(),
+    });
+    if (!slug) {
+      keepDirty();
+      return;
+    }
+    await commitPost(slug, publishMeta(), {
+      btn: $('editorPublishBtn'), saving: 'Publishing…', failState: 'Publish failed', failTitle: 'Couldn’t publish', retry: () => doPublish(),
+      landed(pm, res, committedDoc) {
+        const label = committedLabel(pm);
+        if (label === 'Scheduled') toast('Scheduled. It goes live automatically on the date.');
+        else if (label === 'Saved as draft') toast('Saved as draft (not yet live on your site).');
+        else if (res?.url && typeof win.offerAnnounce === 'function') win.offerAnnounce(res.url, sourceText(pm.title, committedDoc));
+        else toast('Published live → ' + (res?.url || slug));
+      },
+    });
+  }
+
+  // The Publish button: the check first; its panel's button is the way to the commit.
+  async function publishPost() {
+    if (!titleText()) {
+      toast('Title required');
+      return;
+    }
+    const btn = $('editorPublishBtn');
+    busy(btn, true);
+    try {
+      let report;
+      try {
+        report = await ed.runPrepublishCheck();
+      } catch (err) {
+        busy(btn, false);
+        const go = await ed.zundConfirm({ title: 'Pre-publish check unavailable (' + (err?.message || 'error') + ').', text: 'Publish anyway?', okText: 'Publish' });
+        if (go) await doPublish();
+        return;
+      }
+      ed.renderPrepublish(report, () => doPublish());
+    } finally {
+      busy(btn, false);
+    }
+  }
+
+  // ---- schedule ----
+
+  function ensureSchedule() {
+    if (schedule) return schedule;
+    schedule = ed.surfaces.sheet({ id: 'schedulePanel', title: 'Schedule this post' });
+    schedule.el.classList.add('ed-panel');
+    const input = h('input', { type: 'datetime-local', id: 'schWhen', class: 'sch-when' });
+    input.addEventListener('keydown', (e) => { if (e.key === 'Enter') { e.preventDefault(); doSchedule(); } });
+    schedule.body.append(
+      h('p', { class: 'sch-text', text: 'Pick when it goes live. It\'s committed as a hidden draft now and published automatically on the date — your computer does not need to be on. Nothing is visible until then.' }),
+      h('label', { for: 'schWhen', class: 'label', text: 'Go live at' }),
+      input,
+      h('p', { class: 'sch-hint', id: 'schHint', role: 'status' }),
+      h('div', { class: 'pp-acts' },
+        h('button', { type: 'button', class: 'btn ghost', id: 'schCancel', text: 'Cancel', onclick: () => closeSchedule() }),
+        h('button', { type: 'button', class: 'btn pp-go', id: 'schConfirm', text: 'Schedule', onclick: () => doSchedule() })),
+    );
+    return schedule;
+  }
+
+  const schHint = (text) => { const el = $('schHint'); if (el) el.textContent = text || ''; };
+
+  function openSchedule() {
+    if (!titleText()) {
+      toast('Title required');
+      return;
+    }
+    const p = ensureSchedule();
+    const at = ed.state.meta.publishAt;
+    $('schWhen').value = scheduleStart(at);
+    schHint('');
+    $('schConfirm').textContent = at ? 'Reschedule' : 'Schedule';
+    p.open();
+    win.requestAnimationFrame(() => $('schWhen')?.focus());
+  }
+
+  const closeSchedule = () => schedule?.close();
+
+  async function doSchedule() {
+    ed.cancelAutosave();
+    const read = readScheduleInput($('schWhen')?.value);
+    if (read.hint) {
+      schHint(read.hint);
+      keepDirty();
+      return;
+    }
+    let report = null;
+    try {
+      report = await ed.runPrepublishCheck();
+    } catch (err) {
+      const go = await ed.zundConfirm({ title: 'Pre-publish check unavailable (' + (err?.message || 'error') + ').', text: 'Schedule anyway?', okText: 'Schedule' });
+      if (!go) {
+        keepDirty();
+        return;
+      }
+    }
+    if (report?.errors?.length) {
+      closeSchedule();
+      ed.renderPrepublish(report, () => openSchedule());
+      keepDirty();
+      return;
+    }
+    const slug = await slugForCommit({
+      noTitle: () => schHint('Add a title before scheduling.'),
+      noSlug: () => schHint('Couldn’t create a web address from that title — try a longer title.'),
+      failState: 'Schedule failed', failTitle: 'Couldn’t schedule', retry: () => doSchedule(),
+    });
+    if (!slug) {
+      keepDirty();
+      return;
+    }
+    await commitPost(slug, { ...publishMeta(), draft: true, publishAt: read.instant }, {
+      btn: $('schConfirm'), saving: 'Scheduling…', failState: 'Schedule failed', failTitle: 'Couldn’t schedule', retry: () => doSchedule(),
+      landed() {
+        closeSchedule();
+        toast('Scheduled for ' + new Date(read.instant).toLocaleString() + ' — it stays hidden until then.');
+      },
+    });
+  }
+
+  // ---- the rail's actions ----
+
+  async function railTakedown() {
+    const slug = ed.state.slug;
+    if (!slug) {
+      toast('Save the post first');
+      return;
+    }
+    const republish = ed.state.meta.draft === true;
+    const ok = await ed.zundConfirm(republish
+      ? { title: 'Republish to the live site?', okText: 'Republish' }
+      : { title: 'Take this post down?', okText: 'Take down', danger: true });
+    if (!ok) return;
+    const btns = [$('railTakedownBtn'), $('mRailTakedownBtn')];
+    btns.forEach((b) => busy(b, true));
+    try {
+      await api('/posts/' + enc(slug) + '/' + (republish ? 'republish' : 'takedown'), { method: 'POST' });
+      if (ed.state.slug === slug) {
+        ed.state.meta.draft = !republish;
+        // either move ends a schedule (the commit dropped it)
+        ed.state.meta.publishAt = '';
+        ed.syncRail?.();
+      }
+      toast(republish ? 'Republished' : 'Taken down');
+    } catch (err) {
+      ed.showError(err, { title: republish ? 'Couldn’t republish' : 'Couldn’t take down', onRetry: () => railTakedown() });
+    } finally {
+      btns.forEach((b) => busy(b, false));
+    }
+  }
+
+  async function railDelete() {
+    if (deleting) return;
+    const slug = ed.state.slug;
+    if (!slug) {
+      toast('Nothing to delete');
+      return;
+    }
+    deleting = true;
+    const btns = [$('railDeleteBtn'), $('mRailDeleteBtn')];
+    try {
+      const ok = await ed.zundConfirm({ title: 'Permanently delete this post from the live site?', okText: 'Delete', danger: true });
+      if (!ok) return;
+      btns.forEach((b) => busy(b, true));
+      let said = 'Deleted';
+      try {
+        await api('/posts/' + enc(slug), { method: 'DELETE' });
+      } catch (err) {
+        if (!isAlreadyDeleted(err)) {
+          ed.showError(err, { title: 'Couldn’t delete', onRetry: () => railDelete() });
+          return;
+        }
+        said = 'Already deleted';
+      }
+      toast(said);
+      if (ed.state.slug === slug) {
+        ed.cancelAutosave();
+        ed.state.slug = null;
+        S.dirty = false;
+        ed.syncRail?.();
+      }
+      ed.goSection?.('posts');
+      win.loadPosts?.();
+    } finally {
+      deleting = false;
+      btns.forEach((b) => busy(b, false));
+    }
+  }
+
+  function wirePublish() {
+    injectStyle(doc, 'sessionStyle', SESSION_CSS);
+    for (const [id, fn] of [['editorPublishBtn', publishPost], ['editorScheduleBtn', openSchedule]]) {
+      const b = $(id);
+      if (!b) continue;
+      b.hidden = false;
+      b.addEventListener('click', () => fn());
+    }
+  }
+
+  Object.assign(ed, { publishMeta, publishPost, doPublish, openSchedule, closeSchedule, doSchedule, railTakedown, railDelete, wirePublish });
+}

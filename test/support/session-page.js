@@ -1,0 +1,54 @@
+// The editor session in Chromium: a browser profile whose local store outlives its pages, the save
+// indicator, the local drafts, and a renderer crash.
+import assert from 'node:assert/strict';
+import { CONFIG_KEY, routeServices, seed } from './app-routes.js';
+
+// One browser profile (its local store survives pages) and a way to open the app in it.
+export async function makeProfile(env, t, { width = 1280, dark = false } = {}) {
+  const context = await env.browser.newContext({ viewport: { width, height: 860 }, hasTouch: width < 900 });
+  t.after(() => context.close());
+  await routeServices(context, { github: env.github });
+  await seed(context, {
+    [CONFIG_KEY]: { mode: 'byok', ghOwner: 'author', ghRepo: 'blog', ghBranch: 'main', ghToken: env.github.token },
+    ...(dark ? { 'zund-theme': 'dark', 'zund-theme-v2': '1', 'zund-theme-v3': '1' } : {}),
+  });
+  const errors = [];
+  t.after(() => assert.deepEqual(errors, [], 'no script errors'));
+  async function open() {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(env.server.url + '/app/');
+    await page.waitForSelector('#v-getting-started.on', { state: 'visible' });
+    return page;
+  }
+  return { context, open };
+}
+
+export const status = (page) => page.locator('#editorStatus').evaluate((el) => ({ state: el.dataset.save, text: el.textContent.trim() }));
+export const waitState = (page, state, text) => page.waitForFunction(([s, x]) => {
+  const el = document.getElementById('editorStatus');
+  return el?.dataset.save === s && (!x || el.textContent.trim() === x);
+}, [state, text]);
+export const stored = (page, id) => page.evaluate((k) => window.__studioStorage.get('blockdrafts', k), id);
+export async function until(fn, ms = 10000) {
+  const end = Date.now() + ms;
+  while (!(await fn())) {
+    if (Date.now() > end) throw new Error('timed out waiting');
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+export const allDrafts = (page) => page.evaluate(() => window.__studioStorage.all('blockdrafts'));
+export async function writeLanding(page) {
+  if (await page.locator('#v-editor.on').count()) await page.click('#editorBack');
+  else await page.click('#nav [data-section="write"]');
+  await page.waitForSelector('#newPostBtn');
+}
+// The renderer dies: no pagehide, no unload, no last save.
+export async function crash(context, page) {
+  const cdp = await context.newCDPSession(page);
+  const gone = page.waitForEvent('crash');
+  cdp.send('Page.crash').catch(() => {});
+  await gone;
+  await page.close().catch(() => {});
+}
+
