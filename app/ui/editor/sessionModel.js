@@ -174,16 +174,8 @@ export function slugAnswer(res) {
   return s.trim() || null;
 }
 
-// The post's plain text for the announce bar: the title, a blank line, the body, cut to 1500.
-export function sourceText(title, doc) {
-  const parts = [];
-  for (const b of doc?.blocks || []) {
-    if (b?.type === 'heading') parts.push(str(b.text));
-    else if (b?.type === 'text' || b?.type === 'quote') parts.push(textOf(b.html).replace(/\s+/g, ' ').trim());
-  }
-  const body = parts.filter(Boolean).join('\n\n');
-  return ((title ? title + '\n\n' : '') + body).slice(0, 1500);
-}
+// The post's plain text for the announce bar.
+export { announceSource as sourceText } from '../lib/postText.js';
 
 // A serialised queue per id: units of one id never interleave.
 export function makeQueues() {
