@@ -58,7 +58,10 @@ test('publish: errors block it, warnings ask, one commit lands with the success 
   assert.equal(await page.locator('#ppPublish').textContent(), 'Publish anyway');
   await page.click('#ppPublish');
   await waitState(page, 'saved', 'Published live');
-  await toast(page, 'Published live → /blog/spring-notes/');
+  // the announce bar offers the live post
+  const bar = page.locator('#pubBar');
+  await bar.waitFor();
+  assert.match(await bar.textContent(), /Published live[\s\S]*Draft social posts/);
   const log = await subjects();
   assert.equal(log.length, before + 1, 'one commit');
   assert.equal(log[0], 'studio: publish spring-notes');
