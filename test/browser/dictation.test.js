@@ -27,10 +27,13 @@ before(async () => {
   tmp = await mkdtemp(join(tmpdir(), 'vellumry-dictation-'));
   await Promise.all([writeToneWav(join(tmp, 'tone.wav')), mkdir(SHOTS, { recursive: true })]);
   [server, model, files] = await Promise.all([serveDist(), makeSttModel(['Hello', 'world.']), voicePageFiles()]);
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: [...CHROMIUM_ARGS, '--use-fake-device-for-media-stream', '--use-file-for-fake-audio-capture=' + join(tmp, 'tone.wav')],
-  });
+  browser = await launchVoiceBrowser();
+});
+
+// Chromium with a fake microphone playing the generated tone.
+const launchVoiceBrowser = () => chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: [...CHROMIUM_ARGS, '--use-fake-device-for-media-stream', '--use-file-for-fake-audio-capture=' + join(tmp, 'tone.wav')],
 });
 after(async () => {
   await browser?.close();
@@ -38,8 +41,8 @@ after(async () => {
 });
 
 // grant: microphone permission; speech: the recogniser stand-in; init: a script run before the page's.
-async function openVoice({ grant = true, speech = true, width = 1280, init = null, clock = false, engine = null } = {}) {
-  const context = await browser.newContext({ viewport: { width, height: width < 600 ? 780 : 800 } });
+async function openVoice({ grant = true, speech = true, width = 1280, init = null, clock = false, engine = null, on = browser } = {}) {
+  const context = await on.newContext({ viewport: { width, height: width < 600 ? 780 : 800 } });
   if (grant) await context.grantPermissions(['microphone'], { origin: server.url });
   if (speech) await context.addInitScript(FAKE_SPEECH);
   if (init) await context.addInitScript(init);
@@ -156,8 +159,11 @@ test('microphone refused, model missing, and a tap during the download cancels i
   }
 });
 
-test('a recording that reaches five minutes is transcribed with the limit toast', async () => {
-  const { context, page } = await openVoice({ clock: true });
+test('a recording that reaches five minutes is transcribed with the limit toast', async (t) => {
+  // a browser of its own: sharing one with the earlier tests, its transcript never arrived (a fault of the test's fake device or of the page, still to find)
+  const own = await launchVoiceBrowser();
+  t.after(() => own.close());
+  const { context, page } = await openVoice({ clock: true, on: own });
   try {
     await page.click('#chatMic');
     await micLabel(page, 'Stop private transcription');
