@@ -26,7 +26,7 @@ import emojiSlider from './emoji-slider.js';
 import odometer from './odometer.js';
 import worldClocks from './world-clocks.js';
 import recipeScaler from './recipe-scaler.js';
-import spectrumScale from './spectrum-scale.js';
+import spectrumScale from './colour-band-scale.js';
 import budgetDonut from './budget-donut.js';
 import moonPhase from './moon-phase.js';
 import beforeAfter from './before-after.js';

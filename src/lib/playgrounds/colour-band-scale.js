@@ -1,4 +1,5 @@
-// A colour-banded scale: a value dragged along a horizontal bar; the band it sits in is named.
+// A colour-banded scale (module named for what it draws; its family id is the catalogue's): a value dragged along a
+// horizontal bar; the band it sits in is named.
 import { esc } from './esc.js';
 import { scriptJson } from './build.js';
 import { objectOf, str, isRecord, list, numOr, clamp, trimmedHexOr, spanList, span, rules, rootRule, titleHtml, titleRule, captionHtml, reduceJs } from './helpers.js';

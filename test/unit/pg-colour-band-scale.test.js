@@ -1,6 +1,6 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import family, { scaleOf } from '../../src/lib/playgrounds/spectrum-scale.js';
+import family, { scaleOf } from '../../src/lib/playgrounds/colour-band-scale.js';
 import { assertContract, mountWidget } from '../support/widget-dom.js';
 
 function run(params, opts) {
