@@ -51,6 +51,8 @@ test('Composers: each network opens its own address, exactly encoded; LinkedIn c
     ['instagram', 'Instagram', 'No web composer — your text is copied; paste it into Instagram.'],
   ]);
   for (const p of ['x', 'linkedin', 'facebook', 'instagram']) await page.click('#intentButtons [data-platform="' + p + '"]');
+  // A composer opens once its copy of the text has settled.
+  await toastSays(page, 'Text copied — paste it into Instagram.');
   const opened = await page.evaluate(() => window.__opened);
   const link = encodeURIComponent('https://myblog.example/blog/first-light/');
   assert.deepEqual(opened.map((o) => o.url), [
@@ -60,12 +62,12 @@ test('Composers: each network opens its own address, exactly encoded; LinkedIn c
   ], 'Instagram opens nothing');
   assert.ok(opened.every((o) => o.target === '_blank' && /noopener/.test(o.features)));
   assert.equal(await clip(page), 'a & b');
-  await toastSays(page, 'Text copied — paste it into Instagram.');
 
   // Without a link: the networks' own pages; the buttons follow every edit of the field.
   await page.fill('#shareLink', '');
   await page.click('#intentButtons [data-platform="linkedin"]');
   await page.click('#intentButtons [data-platform="facebook"]');
+  await page.waitForFunction(() => window.__opened.length === 5);
   assert.deepEqual((await page.evaluate(() => window.__opened)).slice(3).map((o) => o.url), ['https://www.linkedin.com/feed/?shareActive=true', 'https://www.facebook.com/']);
 
   // X over 280: the first Share only warns, the second shares; an edit re-arms the warning.
