@@ -248,20 +248,20 @@ test('select mode and the bulk bar: retag, republish, take down and delete, one 
   const log = await subjects();
   assert.equal(log.length, before + 10);
   assert.deepEqual(log.slice(0, 10).sort(), Array.from({ length: 10 }, (_, i) => 'studio: edit note-' + (10 + i)).sort());
-  assert.match(await env.github.show('src/content/blog/note-11.md'), /^tags: \["food", "travel", "slow-travel"\]$/m);
-  assert.match(await env.github.show('src/content/blog/note-15.md'), /^tags: \["slow-travel"\]$/m, 'code removed');
+  assert.match(await env.github.show('src/content/blog/note-10.md'), /^tags: \["food", "travel", "slow-travel"\]$/m);
+  assert.match(await env.github.show('src/content/blog/note-11.md'), /^tags: \["slow-travel"\]$/m, 'code removed');
 
   // republish with a scheduled post in the selection: it is skipped
+  await page.locator('#postBulkBar').waitFor({ state: 'hidden' }); // after a clean batch the selection is the failed posts: none
   await page.fill('#postsSearch', '');
-  await page.click('#postBulkClear');
-  for (const slug of ['note-12', 'note-15']) await row(page, slug).locator('input[type=checkbox]').check();
+  for (const slug of ['note-12', 'note-14']) await row(page, slug).locator('input[type=checkbox]').check();
   await page.click('#postBulkRepublish');
   await page.locator('#zundDlg:not([hidden])').waitFor();
   assert.equal(await page.locator('#hdTitle').textContent(), 'Republish 1 post?');
   assert.equal(await page.locator('#hdText').textContent(), 'They go live in ~2 minutes. 1 scheduled post is skipped — they go live on their date.');
   await page.click('#hdOk');
   await toast(page, 'Republish done. 1 scheduled post is skipped — they go live on their date.');
-  assert.equal((await subjects())[0], 'studio: republish note-15');
+  assert.equal((await subjects())[0], 'studio: republish note-14');
   assert.equal(await page.locator('#postBulkCount').textContent(), '2 selected', 'the earlier selection comes back');
 
   // take down: the live one only
@@ -270,7 +270,7 @@ test('select mode and the bulk bar: retag, republish, take down and delete, one 
   assert.equal(await page.locator('#hdTitle').textContent(), 'Take down 1 post?');
   await page.click('#hdOk');
   await toast(page, 'Take down: all 1 done ✓');
-  assert.equal((await subjects())[0], 'studio: take down note-15');
+  assert.equal((await subjects())[0], 'studio: take down note-14');
 
   // delete three behind the typed number
   await page.click('#postBulkClear');

@@ -38,7 +38,7 @@ export const CAL_CSS = `
 @media (min-width:560px){.cal-grid{display:grid}.cal-agenda{display:none}}
 `;
 
-export function makeCalendar(ctx, posts) {
+export function makeCalendar(ctx, posts, editorFn) {
   const { doc, win, esc, toast } = ctx;
   const C = win.__studioCalendar || PC;
   const $ = (id) => doc.getElementById(id);
@@ -175,8 +175,8 @@ export function makeCalendar(ctx, posts) {
   }
 
   async function newPostOnDay(iso) {
-    const start = win.startNewPost;
-    if (typeof start !== 'function') return;
+    const start = await editorFn('startNewPost');
+    if (!start) return;
     await start();
     const at = C.noonPublishAt(iso, new Date());
     if (!at) return;
@@ -188,7 +188,7 @@ export function makeCalendar(ctx, posts) {
   wrap.addEventListener('click', (e) => {
     const open = e.target.closest('[data-open]');
     if (open) {
-      win.openBlockEditor?.(open.dataset.open);
+      editorFn('openBlockEditor').then((fn) => fn?.(open.dataset.open));
       return;
     }
     if (e.target.closest('#calNewOnDay')) {

@@ -6,7 +6,7 @@ import { CAL_CSS, makeCalendar } from './calendar.js';
 export function mount(ctx) {
   const list = makePosts(ctx);
   injectStyle(ctx.doc, 'postsCalStyle', CAL_CSS);
-  const calendar = makeCalendar(ctx, () => list.state.posts);
+  const calendar = makeCalendar(ctx, () => list.state.posts, list.editorFn);
   list.setOnDrawn(() => calendar.renderPostCalendar());
   return {
     ...list.exposed,

@@ -29,6 +29,11 @@ export function makePosts(ctx) {
 
   const titleOf = (p) => PL.rowTitle(p);
   const bySlug = (slug) => state.posts.find((p) => p.slug === slug);
+  // the editor's functions, loading its screen on first use
+  const editorFn = async (name) => {
+    if (typeof win[name] !== 'function' && ctx.ensureScreen) await ctx.ensureScreen('editor');
+    return typeof win[name] === 'function' ? win[name] : null;
+  };
   const isAuth = (err) => err?.kind === 'auth' || Number(err?.status) === 401;
 
   function reconnect() {
@@ -399,7 +404,7 @@ export function makePosts(ctx) {
     }
     await reload();
     const next = made?.slug;
-    if (next && typeof win.openBlockEditor === 'function') win.openBlockEditor(next);
+    if (next) (await editorFn('openBlockEditor'))?.(next);
   }
 
   async function delPost(slug) {
@@ -436,13 +441,14 @@ export function makePosts(ctx) {
   }
 
   async function reschedulePost(slug) {
-    if (typeof win.openBlockEditor !== 'function') return;
-    const opened = await win.openBlockEditor(slug);
+    const open = await editorFn('openBlockEditor');
+    if (!open) return;
+    const opened = await open(slug);
     if (opened !== false) win.openSchedule?.();
   }
 
-  function openPost(slug) {
-    win.openBlockEditor?.(slug);
+  async function openPost(slug) {
+    if (slug) (await editorFn('openBlockEditor'))?.(slug);
   }
 
   function rowAction(act, slug) {
@@ -516,7 +522,7 @@ export function makePosts(ctx) {
     setBusy(b, true);
     try { await reload(); } finally { setBusy(b, false); }
   });
-  $('postsNewBtn').addEventListener('click', () => (win.openNewPost || win.startNewPost)?.());
+  $('postsNewBtn').addEventListener('click', async () => (await editorFn('openNewPost'))?.());
   $('postsModalCancel').addEventListener('click', closeModal);
   $('postsModalOk').addEventListener('click', () => modalDone?.onOk());
   $('postsModal').addEventListener('input', (e) => {
@@ -531,6 +537,7 @@ export function makePosts(ctx) {
 
   return {
     state,
+    editorFn,
     setOnDrawn: (fn) => { onDrawn = fn; },
     exposed: {
       loadPosts: (opts) => {
