@@ -14,11 +14,13 @@ export const CAL_CSS = `
 .cal-picker-y{display:flex;align-items:center;justify-content:space-between;font:700 15px var(--font-display)}
 .cal-picker-m{display:grid;grid-template-columns:repeat(3,1fr);gap:6px}
 .cal-picker-m button{min-height:36px;border-radius:10px;border:1.5px solid var(--line);background:var(--surface-2);color:var(--ink);cursor:pointer;font:600 13px var(--font-display)}
-.cal-picker-m button[aria-pressed=true]{background:var(--acc);border-color:var(--acc);color:var(--on-grad)}
+.cal-picker-m button[aria-pressed=true]{background:var(--grad-pub);border-color:transparent;color:var(--on-grad)}
 .cal-grid{display:none;grid-template-columns:repeat(7,minmax(0,1fr));gap:4px;margin-top:10px}
 .cal-wd{font:700 11px var(--font-display);letter-spacing:.06em;text-transform:uppercase;color:var(--mut);text-align:center;padding:4px 0}
-.cal-cell{min-height:96px;padding:6px;border:1.5px solid var(--line);border-radius:10px;background:var(--surface);display:flex;flex-direction:column;gap:3px;cursor:pointer;min-width:0}
-.cal-cell.out{opacity:.45}
+.cal-cell{position:relative;min-height:96px;padding:6px;border:1.5px solid var(--line);border-radius:10px;background:var(--surface);display:flex;flex-direction:column;gap:3px;cursor:pointer;min-width:0}
+.cal-cell.out{background:transparent;border-style:dashed}
+.cal-cell.out .cal-num{color:var(--mut)}
+.cal-sr{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}
 .cal-cell.today{border-color:var(--acc)}
 .cal-cell.selected{border-color:var(--acc);background:color-mix(in srgb,var(--acc) 14%,var(--surface))}
 .cal-cell:focus-visible,.cal-aday:focus-visible{outline:2px solid var(--acc);outline-offset:2px}
@@ -73,9 +75,9 @@ export function makeCalendar(ctx, posts, editorFn) {
       const list = C.postsForDay(byDay, c.iso);
       const chips = C.cellChips(list);
       const cls = ['cal-cell', c.inMonth ? '' : 'out', c.isToday ? 'today' : '', cal.selectedISO === c.iso ? 'selected' : ''].filter(Boolean).join(' ');
-      return '<div class="' + cls + '" role="gridcell" tabindex="0" data-day="' + c.iso + '" aria-label="' + esc(C.cellLabel(c.iso, list.length)) + '"'
+      return '<div class="' + cls + '" role="gridcell" tabindex="0" data-day="' + c.iso + '"'
         + ' aria-selected="' + (cal.selectedISO === c.iso) + '"' + (c.isToday ? ' aria-current="date"' : '') + '>'
-        + '<span class="cal-num" aria-hidden="true">' + c.day + '</span>'
+        + '<span class="cal-num" aria-hidden="true">' + c.day + '</span><span class="cal-sr">' + esc(C.cellLabel(c.iso, list.length)) + '</span>'
         + chips.shown.map((p) => '<button type="button" class="cal-chip" data-open="' + esc(p.slug) + '" title="' + esc(C.chipTooltip(p)) + '">' + dot(p)
           + '<span class="t">' + esc(name(p)) + '</span></button>').join('')
         + (chips.more ? '<span class="cal-more">' + esc(chips.more) + '</span>' : '') + '</div>';
@@ -181,8 +183,9 @@ export function makeCalendar(ctx, posts, editorFn) {
     const at = C.noonPublishAt(iso, new Date());
     if (!at) return;
     if (win.meta) win.meta.publishAt = at;
+    // the schedule panel needs a title first: it opens when one is there, and offers this noon
+    if (String(win.meta?.title || '').trim()) win.openSchedule?.();
     toast('New post — pick a title, then confirm the schedule for this day.');
-    win.openSchedule?.();
   }
 
   wrap.addEventListener('click', (e) => {

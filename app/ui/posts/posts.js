@@ -143,6 +143,7 @@ export function makePosts(ctx) {
     const m = PL.listModel(state.posts, state.filter, state.select.sel);
     state.select.visible = m.visible;
     if (state.select.mode) state.select.sel = m.selected;
+    drawLocal();
     $('postsCount').textContent = m.count;
     if (m.empty) {
       list.innerHTML = '<div class="empty-state"><p>' + esc(m.empty.title) + '</p><p>' + esc(m.empty.text) + '</p></div>';
@@ -156,7 +157,7 @@ export function makePosts(ctx) {
   function drawLocal() {
     const box = $('postsLocal');
     if (!box) return;
-    box.hidden = !state.local.length;
+    box.hidden = !state.local.length || state.select.mode;
     box.innerHTML = state.local.length ? '<h2>On this device, not yet published</h2>' + state.local.map((r) => (
       '<article class="post-row" data-local="' + esc(r.slug) + '" aria-label="' + esc(r.title) + '">'
       + '<div class="post-main" data-act="open-local" tabindex="0" role="button"><div class="post-text">'

@@ -12,7 +12,7 @@ export const MARKUP = `
     </div>
     <span class="posts-top-gap"></span>
     <button type="button" class="btn sm ghost" id="postsRefreshBtn">Refresh</button>
-    <button type="button" class="btn sm" id="postsNewBtn">＋ New</button>
+    <button type="button" class="btn sm" id="postsNewBtn">+ New</button>
   </div>
   <div id="postsListWrap">
     <div class="posts-filters">
@@ -66,11 +66,12 @@ export const CSS = `
 .posts-search{flex:1 1 220px;min-width:0;min-height:42px}
 .posts-status{flex-wrap:wrap}
 .posts-filter-end{display:flex;gap:8px;align-items:center}
-.posts-group-label{margin:0;font-size:13px;color:var(--mut)}
+.posts-group-label{margin:0;font-size:13px;color:var(--mut);text-transform:none;letter-spacing:normal;font-weight:500}
 #postsGroup{width:auto;min-height:38px}
 #postSelectToggle.on{background:var(--grad-pub);color:var(--on-grad);border-color:transparent}
 .posts-selbar{display:flex;gap:14px;align-items:center}
-.posts-selall{display:inline-flex;gap:8px;align-items:center;margin:0;font-size:14px;color:var(--ink)}
+.posts-selall{display:inline-flex;gap:8px;align-items:center;margin:0;font:500 14px var(--font-body);color:var(--ink);text-transform:none;letter-spacing:normal}
+.posts-selall input{width:20px;height:20px;margin:0}
 .posts-bulk{display:flex;flex-wrap:wrap;gap:8px;align-items:center;padding:10px 12px;position:sticky;top:0;z-index:2}
 .posts-bulk b{margin-right:auto;font-size:14px}
 .posts-prog{margin:0}
