@@ -15,6 +15,7 @@ export const SCREEN_OF_VIEW = Object.freeze({
   queue: 'planner',
   inbox: 'planner',
   drafts: 'planner',
+  posts: 'posts',
   library: 'library',
   darkroom: 'media',
   video: 'media',

@@ -188,12 +188,24 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     return out;
   }
 
+  // path -> {sha, row}: a refresh re-reads only the files whose blob sha changed.
+  let rowsBySha = new Map();
   async function listPosts() {
     const entries = (await gh.listDir(BLOG_DIR)).filter((e) => e.type === 'file' && e.name.endsWith('.md'));
+    const next = new Map();
     const rows = await pool(entries, READS_IN_FLIGHT, async (e) => {
+      const known = rowsBySha.get(e.path);
+      if (known && e.sha && known.sha === e.sha) {
+        next.set(e.path, known);
+        return { ...known.row, tags: [...known.row.tags] };
+      }
       const f = await gh.getFile(e.path);
-      return f ? rowOf(e.name, f.content) : null;
+      if (!f) return null;
+      const row = rowOf(e.name, f.content);
+      if (f.sha) next.set(e.path, { sha: f.sha, row });
+      return { ...row, tags: [...row.tags] };
     });
+    rowsBySha = next;
     return rows.filter(Boolean).sort(byDateDesc);
   }
 

@@ -59,6 +59,27 @@ test('listPosts builds one row per post file, newest first, in 1 + n requests', 
   assert.equal(host.requests.length, 1 + 4);
 });
 
+test('a refresh re-reads only the post files whose blob sha changed', async () => {
+  const store = makePosts(gh());
+  const first = await store.listPosts();
+  host.clearLog();
+  assert.deepEqual(await store.listPosts(), first, 'an unchanged blog lists the same rows');
+  assert.equal(host.requests.length, 1, 'only the folder listing');
+  await host.writeFiles({
+    'src/content/blog/alpha.md': post('title: "Alpha two"\ndate: 2026-01-05\ntags: ["a"]'),
+    'src/content/blog/epsilon.md': post('title: "Epsilon"\ndate: 2026-03-01'),
+  }, 'edit alpha, add epsilon');
+  host.clearLog();
+  const rows = await store.listPosts();
+  assert.equal(host.requests.length, 1 + 2, 'the listing, the changed file and the new one');
+  assert.deepEqual(rows.map((r) => r.slug), ['epsilon', 'beta', 'alpha', 'gamma', 'delta']);
+  assert.equal(rows.find((r) => r.slug === 'alpha').title, 'Alpha two');
+  rows[0].tags.push('mutated');
+  host.clearLog();
+  assert.deepEqual((await store.listPosts())[0].tags, [], 'answers are copies, never the cached rows');
+  await host.writeFiles({ 'src/content/blog/alpha.md': post('title: "Alpha"\ndate: 2026-01-05\ntags: ["a", "b"]\nseries: "Trips"\nseriesPart: 2') }, 'restore alpha');
+});
+
 test('a repository without a blog folder lists no posts; a wrong repository is an error', async () => {
   await host.createRepo('author', 'empty-blog', { files: { 'README.md': 'x' } });
   assert.deepEqual(await makePosts(gh({ repo: 'empty-blog' })).listPosts(), []);
