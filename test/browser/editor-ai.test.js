@@ -20,10 +20,11 @@ const unauthorised = { error: { status: 401, message: 'Incorrect API key provide
 // The three failures every tool shows: a missing key, a refused key, and a provider that stalls.
 // run(page) starts the tool; read(page) answers the text the author sees.
 // settingsIn: where the no-key message offers the AI settings.
-async function failures(t, { run, read, setup = async () => {}, settingsIn }) {
+async function failures(t, { run, read, setup = async () => {}, settingsIn, provider = 'openai' }) {
   const seen = {};
+  const ai = stage.ai[provider];
   {
-    const { page } = await openAiEditor(t, stage, { key: '' });
+    const { page } = await openAiEditor(t, stage, { key: '', provider });
     await setup(page);
     await run(page);
     seen.noKey = await read(page);
@@ -33,18 +34,18 @@ async function failures(t, { run, read, setup = async () => {}, settingsIn }) {
     }
   }
   {
-    const { page } = await openAiEditor(t, stage);
+    const { page } = await openAiEditor(t, stage, { provider });
     await setup(page);
-    stage.ai.openai.script('text', unauthorised);
-    stage.ai.openai.script('image', unauthorised);
+    ai.script('text', unauthorised);
+    if (provider === 'openai') ai.script('image', unauthorised);
     await run(page);
     seen.refused = await read(page);
   }
   {
-    const { page } = await openAiEditor(t, stage, { clock: true });
+    const { page } = await openAiEditor(t, stage, { clock: true, provider });
     await setup(page);
-    stage.ai.openai.script('text', { stallMs: 6000 });
-    stage.ai.openai.script('image', { stallMs: 6000 });
+    ai.script('text', { stallMs: 6000 });
+    if (provider === 'openai') ai.script('image', { stallMs: 6000 });
     await run(page);
     // the answer has started and stalls; the page's clock jumps past the time limit
     await new Promise((r) => setTimeout(r, 600));
@@ -108,4 +109,215 @@ test('rewrite bar failures: no key, a refused key, a stalled provider', async (t
   });
 });
 
-export { TINY_PNG, card, fixturePath, readFileSync, setDoc };
+const photo = (extra = {}) => ({ id: 'pic', type: 'image', base64: TINY_PNG, alt: '', caption: '', placement: 'standard', ...extra });
+const autoAlt = (page) => card(page, 0).getByRole('button', { name: '✦ Auto' }).click();
+const altLine = (page) => card(page, 0).locator('.ai-alt-msg').textContent();
+
+test('alt text from the image: written into the block asked for; a block deleted meanwhile keeps nothing', async (t) => {
+  const { page } = await openAiEditor(t, stage);
+  await setDoc(page, [photo()]);
+  stage.ai.openai.script('text', say('A kiln glowing orange at dusk'));
+  await autoAlt(page);
+  await waitToast(page, 'Alt text added');
+  assert.equal(await card(page, 0).getByLabel('Alt text').inputValue(), 'A kiln glowing orange at dusk');
+  assert.equal((await docOf(page)).blocks[0].alt, 'A kiln glowing orange at dusk');
+  assert.match(JSON.stringify(lastSent(stage).messages), new RegExp(TINY_PNG.slice(0, 20)));
+
+  await setDoc(page, [photo(), { id: 'after', type: 'text', html: 'Below.' }]);
+  stage.ai.openai.script('text', { ...say('Too late'), delayMs: 800 });
+  await autoAlt(page);
+  await page.evaluate(() => window.deleteBlock('pic'));
+  await waitToast(page, 'Alt text not added: That block is no longer here — nothing was changed.');
+  assert.deepEqual((await docOf(page)).blocks.map((b) => [b.id, b.alt]), [['after', undefined]]);
+
+  await setDoc(page, [photo({ base64: undefined, url: '/media/kiln.jpg' })]);
+  await autoAlt(page);
+  assert.equal(await altLine(page), 'Auto alt-text needs the image data — re-add the photo from your library.');
+});
+
+test('alt text failures: no key, a refused key, a stalled provider', async (t) => {
+  await failures(t, { setup: (page) => setDoc(page, [photo()]), run: autoAlt, read: (page) => page.waitForFunction(() => {
+    const el = document.querySelector('.ai-alt-msg.err');
+    return el?.textContent || null;
+  }, null, { timeout: 20000 }).then((h) => h.jsonValue()), settingsIn: '#blockList' });
+});
+
+async function generate(page, prompt = 'a wood-fired kiln at night') {
+  const row = card(page, 0);
+  await row.getByRole('button', { name: '✦ Generate' }).click();
+  await row.getByPlaceholder('Describe the image to generate…').fill(prompt);
+  await row.getByRole('button', { name: 'Make' }).click();
+}
+const genLine = (page) => page.waitForFunction(() => {
+  const el = document.querySelector('.ai-gen .ai-msg.err');
+  return el?.textContent || null;
+}, null, { timeout: 20000 }).then((h) => h.jsonValue());
+
+test('image generation: a PNG kept under its own type in the block asked for; a block gone meanwhile keeps nothing', async (t) => {
+  const { page } = await openAiEditor(t, stage);
+  await setDoc(page, [{ id: 'pic', type: 'image', alt: '', caption: '', placement: 'standard' }]);
+  await generate(page, 'ok');
+  assert.equal(await genLine(page), 'Give me a prompt to work with.');
+  await card(page, 0).getByPlaceholder('Describe the image to generate…').fill('a wood-fired kiln at night');
+  await card(page, 0).getByRole('button', { name: 'Make' }).click();
+  await waitToast(page, 'Image generated');
+  const [made] = (await docOf(page)).blocks;
+  assert.equal(made.base64, TINY_PNG);
+  assert.match(made.file, /^pic-[a-z0-9]+\.png$/);
+  assert.equal(lastSent(stage).prompt, 'a wood-fired kiln at night');
+  await card(page, 0).locator('img.be-img').waitFor();
+
+  await setDoc(page, [{ id: 'pic2', type: 'image', alt: '', caption: '', placement: 'standard' }, { id: 'other', type: 'text', html: 'Kept.' }]);
+  stage.ai.openai.script('image', { image: TINY_PNG, delayMs: 800 });
+  await generate(page);
+  await page.evaluate(() => window.deleteBlock('pic2'));
+  await waitToast(page, 'Image not kept: That block is no longer here — nothing was changed.');
+  assert.deepEqual((await docOf(page)).blocks, [{ id: 'other', type: 'text', html: 'Kept.' }]);
+
+  await setDoc(page, [{ id: 'pic3', type: 'image', alt: '', caption: '', placement: 'standard' }]);
+  stage.ai.openai.script('image', { error: { status: 404, message: 'The model does not exist' } });
+  await generate(page);
+  assert.match(await genLine(page), /^This AI key or provider does not support image generation\./);
+  assert.equal(await card(page, 0).getByRole('button', { name: 'AI settings' }).count(), 1);
+});
+
+test('image generation failures: no key, a refused key, a stalled provider', async (t) => {
+  await failures(t, {
+    setup: (page) => setDoc(page, [{ id: 'pic', type: 'image', alt: '', caption: '', placement: 'standard' }]),
+    run: (page) => generate(page), read: genLine, settingsIn: '#blockList',
+  });
+});
+
+async function openDraft(page) {
+  await page.click('#aiMenu .ed-menu-btn');
+  await page.getByRole('menuitem', { name: 'Draft a block' }).click();
+  await page.locator('#aiDraftSheet.open').waitFor();
+}
+
+test('draft sheet: a draft fills the empty block, a hook goes in front, undo takes it back; a block deleted meanwhile keeps nothing', async (t) => {
+  const { page } = await openAiEditor(t, stage);
+  await openDraft(page);
+  const sheet = page.locator('#aiDraftSheet');
+  assert.equal(await sheet.locator('.ai-what').textContent(), 'This block is empty — the draft will fill it.');
+  assert.deepEqual(await axeFindings(page, { include: '#aiDraftSheet' }), []);
+  await page.keyboard.press('Enter');
+  assert.equal(await sheet.locator('#aiDraftMsg').textContent(), 'Type an instruction first.');
+  await sheet.getByRole('button', { name: 'Wry' }).click();
+  await sheet.getByRole('button', { name: 'Short' }).click();
+  stage.ai.openai.script('text', say('Ash glazes run.\n\nThey run <fast>\nand far.\n---HOOKS---\nWho knew ash could move?\nA glaze with legs.'));
+  await page.fill('#aiDraftIdea', 'why ash glazes run');
+  await page.keyboard.press('Enter');
+  await sheet.locator('.ai-hook').first().waitFor();
+  assert.match(JSON.stringify(lastSent(stage).messages), /why ash glazes run/);
+  assert.equal(await sheet.locator('#aiDraftMsg').textContent(), 'Drafted. Tap a hook to add an opening line, or close.');
+  assert.deepEqual(await sheet.locator('.ai-hook').allTextContents(), ['↑ Who knew ash could move?', '↑ A glaze with legs.']);
+  assert.equal((await docOf(page)).blocks[0].html, 'Ash glazes run.<br><br>They run &lt;fast&gt;<br>and far.');
+  await sheet.locator('.ai-hook').first().click();
+  await waitToast(page, 'Hook added');
+  assert.equal((await docOf(page)).blocks[0].html, 'Who knew ash could move?<br><br>Ash glazes run.<br><br>They run &lt;fast&gt;<br>and far.');
+  await page.click('#undoBtn');
+  await page.click('#undoBtn');
+  assert.equal((await docOf(page)).blocks[0].html, '');
+
+  await openDraft(page);
+  stage.ai.openai.script('text', { ...say('Late words.'), delayMs: 800 });
+  await page.fill('#aiDraftIdea', 'anything');
+  await page.keyboard.press('Enter');
+  await page.evaluate(() => window.deleteBlock(window.doc.blocks[0].id));
+  await sheet.locator('#aiDraftMsg', { hasText: 'That block is no longer here.' }).waitFor();
+  assert.ok((await docOf(page)).blocks.every((b) => !/Late words/.test(b.html || '')));
+});
+
+test('draft sheet failures: no key, a refused key, a stalled provider', async (t) => {
+  await failures(t, {
+    run: async (page) => { await openDraft(page); await page.fill('#aiDraftIdea', 'kilns'); await page.keyboard.press('Enter'); },
+    read: (page) => page.locator('#aiDraftMsg.err').textContent({ timeout: 20000 }),
+    settingsIn: '#aiDraftSheet',
+  });
+});
+
+async function structure(page, notes) {
+  await page.click('#structureBtn');
+  await page.locator('#aiStructureSheet.open').waitFor();
+  await page.fill('#aiStructureNotes', notes);
+  await page.click('#aiStructureGo');
+}
+
+test('structure notes: accepted blocks appended with their inline markdown; a post left meanwhile keeps nothing', async (t) => {
+  const { page } = await openAiEditor(t, stage);
+  await setDoc(page, [{ id: 'first', type: 'text', html: 'Intro.' }]);
+  await page.click('#structureBtn');
+  assert.deepEqual(await axeFindings(page, { include: '#aiStructureSheet' }), []);
+  await page.click('#aiStructureGo');
+  assert.equal(await page.locator('#aiStructureMsg').textContent(), 'Paste some notes first.');
+  await page.locator('#aiStructureSheet .x-btn').click();
+  stage.ai.openai.script('text', say({ blocks: [{ type: 'heading', text: 'Firing' }, { type: 'text', text: 'Ash is **fluid** at cone 10.' }, { type: 'quote', text: 'Let the kiln *talk*.' }] }));
+  await structure(page, 'firing - ash fluid cone 10 - kiln talks');
+  await waitToast(page, 'Added 3 blocks');
+  const blocks = (await docOf(page)).blocks;
+  assert.deepEqual(blocks.map((b) => [b.type, b.text ?? b.html]), [
+    ['text', 'Intro.'], ['heading', 'Firing'], ['text', 'Ash is <strong>fluid</strong> at cone 10.'], ['quote', 'Let the kiln <em>talk</em>.'],
+  ]);
+  assert.equal(blocks[1].level, 2);
+
+  stage.ai.openai.script('text', { ...say({ blocks: [{ type: 'text', text: 'Stray.' }] }), delayMs: 1500 });
+  await structure(page, 'more notes');
+  await page.click('#aiStructureSheet .x-btn');
+  // another post opens, as Write → New post does
+  await page.evaluate(() => window.startNewPost());
+  await waitToast(page, 'Structure notes: you left that post — nothing was added');
+  assert.ok((await docOf(page)).blocks.every((b) => b.html !== 'Stray.'));
+});
+
+test('structure notes failures: no key, a refused key, a stalled provider', async (t) => {
+  await failures(t, {
+    run: (page) => structure(page, 'rough notes about kilns'),
+    read: (page) => page.locator('#aiStructureMsg.err').textContent({ timeout: 20000 }),
+    settingsIn: '#aiStructureSheet',
+  });
+});
+
+async function importFile(page, file) {
+  if (!(await page.locator('#aiDocSheet.open').count())) await page.click('#importDocBtn');
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#aiDocPick')]);
+  await chooser.setFiles(file);
+}
+
+test('document import: the Word fixture read on the device, the PDF fixture by the reader, other files refused, a post left meanwhile keeps nothing', async (t) => {
+  const { page } = await openAiEditor(t, stage, { provider: 'anthropic' });
+  await setDoc(page, [{ id: 'first', type: 'text', html: 'Intro.' }]);
+  await page.click('#importDocBtn');
+  assert.deepEqual(await axeFindings(page, { include: '#aiDocSheet' }), []);
+  await importFile(page, fixturePath('sample.docx'));
+  await waitToast(page, 'Imported 5 blocks');
+  const blocks = (await docOf(page)).blocks;
+  assert.deepEqual(blocks.map((b) => b.type), ['text', 'heading', 'heading', 'text', 'table', 'image']);
+  assert.equal(blocks[3].html, 'Wood ash gives a <strong>runny</strong> glaze at <em>cone 10</em> &amp; above.');
+  assert.equal(new Set(blocks.map((b) => b.id)).size, 6, 'fresh ids');
+  assert.match(await page.locator('#aiDocMsg').textContent(), /^Imported 5 blocks\./);
+  assert.equal(stage.ai.anthropic.requests.filter((r) => r.kind === 'text').length, 0, 'a Word file never leaves the page');
+
+  stage.ai.anthropic.script('text', say({ blocks: [{ type: 'heading', text: 'Kiln notes' }, { type: 'table', header: ['Cone', '°C'], rows: [['10', '1305']] }] }));
+  await importFile(page, fixturePath('sample.pdf'));
+  await waitToast(page, 'Imported 2 blocks');
+  assert.match(JSON.stringify(lastSent(stage, 'anthropic')), new RegExp(readFileSync(fixturePath('sample.pdf')).toString('base64').slice(0, 40).replace(/[+/]/g, '.')));
+  assert.deepEqual((await docOf(page)).blocks.slice(-2).map((b) => b.type), ['heading', 'table']);
+
+  await importFile(page, { name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('plain') });
+  assert.equal(await page.locator('#aiDocMsg').textContent(), 'Only .docx or .pdf files can be imported.');
+
+  stage.ai.anthropic.script('text', { ...say({ blocks: [{ type: 'text', text: 'Stray.' }] }), delayMs: 1500 });
+  await importFile(page, fixturePath('sample.pdf'));
+  await page.click('#aiDocSheet .x-btn');
+  await page.evaluate(() => window.startNewPost());
+  await waitToast(page, 'The document was read after you left that post — nothing was added.');
+  assert.ok((await docOf(page)).blocks.every((b) => b.html !== 'Stray.'));
+});
+
+test('document import failures: no key, a refused key, a stalled provider', async (t) => {
+  await failures(t, {
+    run: (page) => importFile(page, fixturePath('sample.pdf')),
+    read: (page) => page.locator('#aiDocMsg.err').textContent({ timeout: 20000 }),
+    settingsIn: '#aiDocSheet', provider: 'anthropic',
+  });
+});

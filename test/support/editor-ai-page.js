@@ -4,11 +4,11 @@ import { openSignedIn } from './signed-in.js';
 
 const DARK = { 'zund-theme': 'dark', 'zund-theme-v2': '1', 'zund-theme-v3': '1' };
 
-// key: '' for no key; clock: the page's clock installed (time still flows) so a test can jump ahead.
-export async function openAiEditor(t, stage, { width = 1280, dark = false, key, clock = false, template = 'blank' } = {}) {
+// provider: the stand-in the settings name (OpenAI by default); key: '' for no key; clock: the page's clock installed (time still flows) so a test can jump ahead.
+export async function openAiEditor(t, stage, { width = 1280, dark = false, provider = 'openai', key, clock = false, template = 'blank' } = {}) {
   const { page, context } = await openSignedIn(t, {
     ...stage, routes: { ai: stage.ai }, viewport: { width, height: width < 900 ? 844 : 860 },
-    record: { aiProvider: 'openai', aiKey: key ?? stage.ai.openai.key },
+    record: { aiProvider: provider, aiKey: key ?? stage.ai[provider].key },
     extra: dark ? DARK : {},
     prepare: clock ? (ctx) => ctx.clock.install() : undefined,
   });
@@ -34,8 +34,8 @@ export const selectText = (page, i, from, to) => page.evaluate(([n, a, b]) => {
   sel.addRange(range);
 }, [i, from, to]);
 
-// The body of the last request the OpenAI stand-in took for text or images.
-export const lastSent = (stage) => stage.ai.openai.requests.filter((r) => r.kind !== 'models').at(-1)?.body;
+// The body of the last request a stand-in took for text or images.
+export const lastSent = (stage, provider = 'openai') => stage.ai[provider].requests.filter((r) => r.kind !== 'models').at(-1)?.body;
 
 export const shown = (page) => page.locator('#toast.show').textContent();
 export const waitToast = (page, text) => page.locator('#toast.show', { hasText: text }).waitFor();
