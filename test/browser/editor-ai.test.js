@@ -96,19 +96,6 @@ test('rewrite bar: a selection rewritten in place and undone; a repaint meanwhil
   assert.equal((await docOf(page)).blocks[0].html, 'The kiln was very really hot that day.');
 });
 
-test('rewrite bar failures: no key, a refused key, a stalled provider', async (t) => {
-  await failures(t, {
-    setup: async (page) => { await page.keyboard.type('Glazes crawl when the bisque is dusty.'); },
-    run: async (page) => {
-      await selectText(page, 0, 0, 6);
-      await page.locator('#aiInlineBar').waitFor();
-      await page.locator('#aiInlineBar').getByRole('button', { name: 'Rewrite' }).click();
-    },
-    read: (page) => toastNow(page, ''),
-    settingsIn: '#aiInlineBar',
-  });
-});
-
 const photo = (extra = {}) => ({ id: 'pic', type: 'image', base64: TINY_PNG, alt: '', caption: '', placement: 'standard', ...extra });
 const autoAlt = (page) => card(page, 0).getByRole('button', { name: '✦ Auto' }).click();
 const altLine = (page) => card(page, 0).locator('.ai-alt-msg').textContent();
@@ -133,13 +120,6 @@ test('alt text from the image: written into the block asked for; a block deleted
   await setDoc(page, [photo({ base64: undefined, url: '/media/kiln.jpg' })]);
   await autoAlt(page);
   assert.equal(await altLine(page), 'Auto alt-text needs the image data — re-add the photo from your library.');
-});
-
-test('alt text failures: no key, a refused key, a stalled provider', async (t) => {
-  await failures(t, { setup: (page) => setDoc(page, [photo()]), run: autoAlt, read: (page) => page.waitForFunction(() => {
-    const el = document.querySelector('.ai-alt-msg.err');
-    return el?.textContent || null;
-  }, null, { timeout: 20000 }).then((h) => h.jsonValue()), settingsIn: '#blockList' });
 });
 
 async function generate(page, prompt = 'a wood-fired kiln at night') {
@@ -179,13 +159,6 @@ test('image generation: a PNG kept under its own type in the block asked for; a 
   await generate(page);
   assert.match(await genLine(page), /^This AI key or provider does not support image generation\./);
   assert.equal(await card(page, 0).getByRole('button', { name: 'AI settings' }).count(), 1);
-});
-
-test('image generation failures: no key, a refused key, a stalled provider', async (t) => {
-  await failures(t, {
-    setup: (page) => setDoc(page, [{ id: 'pic', type: 'image', alt: '', caption: '', placement: 'standard' }]),
-    run: (page) => generate(page), read: genLine, settingsIn: '#blockList',
-  });
 });
 
 async function openDraft(page) {
@@ -228,14 +201,6 @@ test('draft sheet: a draft fills the empty block, a hook goes in front, undo tak
   assert.ok((await docOf(page)).blocks.every((b) => !/Late words/.test(b.html || '')));
 });
 
-test('draft sheet failures: no key, a refused key, a stalled provider', async (t) => {
-  await failures(t, {
-    run: async (page) => { await openDraft(page); await page.fill('#aiDraftIdea', 'kilns'); await page.keyboard.press('Enter'); },
-    read: (page) => page.locator('#aiDraftMsg.err').textContent({ timeout: 20000 }),
-    settingsIn: '#aiDraftSheet',
-  });
-});
-
 async function structure(page, notes) {
   await page.click('#structureBtn');
   await page.locator('#aiStructureSheet.open').waitFor();
@@ -267,14 +232,6 @@ test('structure notes: accepted blocks appended with their inline markdown; a po
   await page.evaluate(() => window.startNewPost());
   await waitToast(page, 'Structure notes: you left that post — nothing was added');
   assert.ok((await docOf(page)).blocks.every((b) => b.html !== 'Stray.'));
-});
-
-test('structure notes failures: no key, a refused key, a stalled provider', async (t) => {
-  await failures(t, {
-    run: (page) => structure(page, 'rough notes about kilns'),
-    read: (page) => page.locator('#aiStructureMsg.err').textContent({ timeout: 20000 }),
-    settingsIn: '#aiStructureSheet',
-  });
 });
 
 async function importFile(page, file) {
@@ -314,10 +271,40 @@ test('document import: the Word fixture read on the device, the PDF fixture by t
   assert.ok((await docOf(page)).blocks.every((b) => b.html !== 'Stray.'));
 });
 
-test('document import failures: no key, a refused key, a stalled provider', async (t) => {
-  await failures(t, {
+// Each tool from its button, with the three failures.
+const FAILING = [
+  ['rewrite bar', {
+    setup: async (page) => { await page.keyboard.type('Glazes crawl when the bisque is dusty.'); },
+    run: async (page) => {
+      await selectText(page, 0, 0, 6);
+      await page.locator('#aiInlineBar').waitFor();
+      await page.locator('#aiInlineBar').getByRole('button', { name: 'Rewrite' }).click();
+    },
+    read: (page) => toastNow(page, ''),
+    settingsIn: '#aiInlineBar',
+  }],
+  ['alt text', { setup: (page) => setDoc(page, [photo()]), run: autoAlt, read: (page) => page.waitForFunction(() => {
+    const el = document.querySelector('.ai-alt-msg.err');
+    return el?.textContent || null;
+  }, null, { timeout: 20000 }).then((h) => h.jsonValue()), settingsIn: '#blockList' }],
+  ['image generation', {
+    setup: (page) => setDoc(page, [{ id: 'pic', type: 'image', alt: '', caption: '', placement: 'standard' }]),
+    run: (page) => generate(page), read: genLine, settingsIn: '#blockList',
+  }],
+  ['draft sheet', {
+    run: async (page) => { await openDraft(page); await page.fill('#aiDraftIdea', 'kilns'); await page.keyboard.press('Enter'); },
+    read: (page) => page.locator('#aiDraftMsg.err').textContent({ timeout: 20000 }),
+    settingsIn: '#aiDraftSheet',
+  }],
+  ['structure notes', {
+    run: (page) => structure(page, 'rough notes about kilns'),
+    read: (page) => page.locator('#aiStructureMsg.err').textContent({ timeout: 20000 }),
+    settingsIn: '#aiStructureSheet',
+  }],
+  ['document import', {
     run: (page) => importFile(page, fixturePath('sample.pdf')),
     read: (page) => page.locator('#aiDocMsg.err').textContent({ timeout: 20000 }),
     settingsIn: '#aiDocSheet', provider: 'anthropic',
-  });
-});
+  }],
+];
+for (const [name, tool] of FAILING) test(name + ' failures: no key, a refused key, a stalled provider', (t) => failures(t, tool));
