@@ -271,6 +271,74 @@ test('document import: the Word fixture read on the device, the PDF fixture by t
   assert.ok((await docOf(page)).blocks.every((b) => b.html !== 'Stray.'));
 });
 
+const DRAFT = [
+  { id: 'h', type: 'heading', level: 2, text: 'Firing with ash' },
+  { id: 'a', type: 'text', html: 'Our world-class kiln gets <em>very</em> hot, and the color of the ash glaze changes.' },
+  { id: 'b', type: 'text', html: 'I just think wood firing rewards patience more than any other method I know.' },
+];
+const PASS = {
+  summary: 'Warm and clear; trim the hype.', score: 72,
+  findings: [
+    { category: 'spelling', severity: 'nit', quote: 'color', issue: 'American spelling.', suggestion: 'colour' },
+    { category: 'voice', severity: 'must-fix', quote: 'world-class', issue: 'Hype.', suggestion: 'wood-fired' },
+    { category: 'structure', severity: 'consider', quote: '', issue: 'The close is weak.', suggestion: 'End on the first opening.' },
+    { category: 'voice', severity: 'must-fix', quote: 'I just think', issue: 'Hedging.', suggestion: 'I think' },
+  ],
+};
+const bodyHtml = async (page) => (await docOf(page)).blocks.map((b) => b.html ?? b.text);
+
+async function openPass(page) {
+  await page.click('#aiMenu .ed-menu-btn');
+  await page.getByRole('menuitem', { name: 'Editor pass' }).click();
+  await page.locator('#aiPassPanel.open').waitFor();
+}
+
+test('editor pass: findings grouped and shown, accepted one by one and all at once, undone by the editor\'s undo', async (t) => {
+  const { page } = await openAiEditor(t, stage);
+  await setDoc(page, DRAFT);
+  stage.ai.openai.script('text', say(PASS));
+  await openPass(page);
+  const panel = page.locator('#aiPassPanel');
+  await panel.locator('.ai-finding').first().waitFor();
+  assert.match(JSON.stringify(lastSent(stage).messages), /world-class kiln/);
+  assert.deepEqual(await panel.locator('.ai-group h3').allTextContents(), ['Voice', 'Structure', 'Spelling']);
+  assert.equal(await panel.locator('.ai-score').getAttribute('class'), 'ai-score mid');
+  assert.equal(await panel.locator('.ai-summary').textContent(), 'Warm and clear; trim the hype.');
+  assert.deepEqual(await panel.locator('.ai-sev').allTextContents(), ['must fix', 'must fix', 'consider', 'nit']);
+  assert.equal(await panel.locator('.ai-accept').count(), 3, 'a whole-draft note has no Accept');
+  assert.deepEqual(await axeFindings(page, { include: '#aiPassPanel' }), []);
+
+  await panel.locator('.ai-finding', { hasText: 'American spelling.' }).getByRole('button', { name: 'Accept' }).click();
+  await waitToast(page, 'Suggestion accepted');
+  assert.equal((await bodyHtml(page))[1], 'Our world-class kiln gets <em>very</em> hot, and the colour of the ash glaze changes.');
+  assert.equal(await panel.locator('.ai-accepted').count(), 1);
+  await panel.getByRole('button', { name: 'Accept all (2)' }).click();
+  await waitToast(page, 'Accepted 2 suggestions');
+  assert.deepEqual((await bodyHtml(page)).slice(1), [
+    'Our wood-fired kiln gets <em>very</em> hot, and the colour of the ash glaze changes.',
+    'I think wood firing rewards patience more than any other method I know.',
+  ]);
+  await panel.locator('.x-btn').click();
+  await page.click('#undoBtn');
+  assert.match((await bodyHtml(page))[1], /world-class/, 'accept all is one undo step');
+  assert.match((await bodyHtml(page))[1], /colour/);
+  await page.click('#undoBtn');
+  assert.deepEqual(await bodyHtml(page), DRAFT.map((b) => b.html ?? b.text));
+
+  // closed before the answer: it stays closed
+  stage.ai.openai.script('text', { ...say(PASS), delayMs: 800 });
+  await openPass(page);
+  await panel.locator('.x-btn').click();
+  await page.waitForTimeout(1500);
+  assert.equal(await page.locator('#aiPassPanel.open').count(), 0);
+
+  stage.ai.openai.script('text', say({ summary: '', score: 90, findings: [] }));
+  await openPass(page);
+  await panel.locator('.ai-clean').waitFor();
+  assert.equal(await panel.locator('.ai-score').getAttribute('class'), 'ai-score good');
+  assert.equal(await panel.locator('.ai-clean').textContent(), 'Looks clean — no notes.');
+});
+
 // Each tool from its button, with the three failures.
 const FAILING = [
   ['rewrite bar', {
@@ -305,6 +373,12 @@ const FAILING = [
     run: (page) => importFile(page, fixturePath('sample.pdf')),
     read: (page) => page.locator('#aiDocMsg.err').textContent({ timeout: 20000 }),
     settingsIn: '#aiDocSheet', provider: 'anthropic',
+  }],
+  ['editor pass', {
+    setup: (page) => setDoc(page, DRAFT),
+    run: openPass,
+    read: (page) => page.locator('#aiPassPanel .ai-msg.err').textContent({ timeout: 20000 }),
+    settingsIn: '#aiPassPanel',
   }],
 ];
 for (const [name, tool] of FAILING) test(name + ' failures: no key, a refused key, a stalled provider', (t) => failures(t, tool));
