@@ -161,11 +161,13 @@ test('image generation: a PNG kept under its own type in the block asked for; a 
   assert.equal(await card(page, 0).getByRole('button', { name: 'AI settings' }).count(), 1);
 });
 
-async function openDraft(page) {
+// An item of the bar's "AI" menu, and the surface it opens.
+async function fromAiMenu(page, item, opens) {
   await page.click('#aiMenu .ed-menu-btn');
-  await page.getByRole('menuitem', { name: 'Draft a block' }).click();
-  await page.locator('#aiDraftSheet.open').waitFor();
+  await page.getByRole('menuitem', { name: item }).click();
+  await page.locator(opens + '.open').waitFor();
 }
+const openDraft = (page) => fromAiMenu(page, 'Draft a block', '#aiDraftSheet');
 
 test('draft sheet: a draft fills the empty block, a hook goes in front, undo takes it back; a block deleted meanwhile keeps nothing', async (t) => {
   const { page } = await openAiEditor(t, stage);
@@ -287,11 +289,7 @@ const PASS = {
 };
 const bodyHtml = async (page) => (await docOf(page)).blocks.map((b) => b.html ?? b.text);
 
-async function openPass(page) {
-  await page.click('#aiMenu .ed-menu-btn');
-  await page.getByRole('menuitem', { name: 'Editor pass' }).click();
-  await page.locator('#aiPassPanel.open').waitFor();
-}
+const openPass = (page) => fromAiMenu(page, 'Editor pass', '#aiPassPanel');
 
 test('editor pass: findings grouped and shown, accepted one by one and all at once, undone by the editor\'s undo', async (t) => {
   const { page } = await openAiEditor(t, stage);

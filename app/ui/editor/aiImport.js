@@ -35,7 +35,8 @@ export function installAiImport(ed, kit) {
   const input = h('input', { type: 'file', id: 'aiDocFile', hidden: true, accept: '.docx,.pdf,' + WORD_MIME + ',application/pdf' });
   const pick = h('button', { type: 'button', class: 'btn', id: 'aiDocPick', text: '⬆ Import .docx / .pdf' });
   const line = h('p', { class: 'msg ai-msg', id: 'aiDocMsg', role: 'status', hidden: true });
-  const drop = h('div', { class: 'be-drop ai-drop', id: 'aiDocDrop' },
+  // the drop zone also opens the file chooser; the button below is its keyboard way
+  const drop = h('div', { class: 'be-drop ai-drop', id: 'aiDocDrop', onclick: () => input.click() },
     h('b', { text: 'Drop a Word or PDF file here' }),
     h('span', { class: 'sub', text: 'Word files are read on this device; PDFs are read by your AI provider.' }));
   sheet.body.append(drop, input, line, h('div', { class: 'btn-row md-acts' }, pick));

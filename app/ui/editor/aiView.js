@@ -25,19 +25,20 @@ export const AI_CSS = `
 .ai-pass-head{display:flex;align-items:flex-start;gap:14px;margin-bottom:12px}
 .ai-pass-head p{margin:2px 0 0}
 .ai-score{flex:none;width:56px;height:56px;display:grid;place-items:center;border-radius:50%;border:3px solid currentColor;font:700 19px/1 var(--font-display)}
-.ai-score.good{color:var(--ok,#1f8a4c)}
-.ai-score.mid{color:var(--warn,#a86a00)}
-.ai-score.low{color:var(--err,#c0392b)}
+.ai-score.good{color:var(--acc)}
+.ai-score.mid{color:var(--warn-ink)}
+.ai-score.low{color:var(--pink)}
 .ai-clean{font:600 16px/1.3 var(--font-display)}
 .ai-pass-acts{margin:0 0 6px}
+.ai-pass-acts .btn{flex:none;width:auto}
 .ai-group h3{margin:16px 0 8px;font:700 12px/1 var(--font-display);letter-spacing:.08em;text-transform:uppercase;color:var(--mut)}
 .ai-finding{display:grid;gap:6px;padding:12px;margin-bottom:8px;border-radius:12px;border:1px solid var(--line);background:var(--surface-2)}
 .ai-sev{justify-self:start;padding:2px 9px;border-radius:999px;font:700 11.5px/1.5 var(--font-display);border:1px solid var(--line-2);color:var(--mut)}
-.ai-sev.must-fix{border-color:var(--err,#c0392b);color:var(--err,#c0392b)}
+.ai-sev.must-fix{border-color:var(--pink);color:var(--pink)}
 .ai-quote{margin:0;padding-left:10px;border-left:3px solid var(--line-2);font-style:italic;color:var(--ink);overflow-wrap:anywhere}
 .ai-issue,.ai-sugg{margin:0;overflow-wrap:anywhere}
 .ai-sugg{color:var(--ink);font-weight:600}
 .ai-finding-acts{display:flex;flex-wrap:wrap;gap:8px;align-items:center}
-.ai-accepted{color:var(--ok,#1f8a4c);font:600 13.5px var(--font-display)}
+.ai-accepted{color:var(--acc);font:600 13.5px var(--font-display)}
 .ai-pass-foot{margin-top:12px}
 `;
