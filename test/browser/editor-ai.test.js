@@ -122,6 +122,17 @@ test('alt text from the image: written into the block asked for; a block deleted
   assert.equal(await altLine(page), 'Auto alt-text needs the image data — re-add the photo from your library.');
 });
 
+test('gallery alt text: one photo described; a photo without its data cannot be sent', async (t) => {
+  const { page } = await openAiEditor(t, stage);
+  await setDoc(page, [{ id: 'gal', type: 'gallery', images: [{ base64: TINY_PNG, alt: '' }, { file: 'old.jpg', alt: '' }] }]);
+  stage.ai.openai.script('text', say('Two bowls drying on a shelf'));
+  await card(page, 0).getByRole('button', { name: 'AI alt text' }).first().click();
+  await waitToast(page, 'Alt text added');
+  assert.equal(await card(page, 0).getByLabel('Alt text, photo 1').inputValue(), 'Two bowls drying on a shelf');
+  assert.deepEqual((await docOf(page)).blocks[0].images.map((e) => e.alt), ['Two bowls drying on a shelf', '']);
+  assert.equal(await card(page, 0).getByRole('button', { name: 'Re-add this photo to use AI alt text' }).isDisabled(), true);
+});
+
 async function generate(page, prompt = 'a wood-fired kiln at night') {
   const row = card(page, 0);
   await row.getByRole('button', { name: '✦ Generate' }).click();
