@@ -148,7 +148,8 @@ test('Cmd+S and Cmd+Enter reach the editor session; the arrow keys walk between 
 test('the toolbar menus list the tools the page has, one open at a time', async (t) => {
   const page = await openEditor(t, env, { width: 1280 });
   await page.keyboard.type('x');
-  assert.equal(await shown(page, '#aiMenu'), false, 'no menu without its tools');
+  // the editor's own AI tools fill the AI menu
+  assert.deepEqual(await page.locator('#aiMenu .ed-menu-list button').allTextContents(), ['Editor pass', 'Draft a block']);
   await page.evaluate(() => {
     window.__ran = [];
     for (const fn of ['runEditorPass', 'openReferences', 'openSharePreview']) window[fn] = () => window.__ran.push(fn);

@@ -18,6 +18,7 @@ import { installMediaTools } from './mediaTools.js';
 import { EDITOR_CSS, EDITOR_STYLE_ID, MENU_ITEMS, OPTIONAL_TOOLS, editorMarkup } from './view.js';
 import { injectStyle } from '../lib/draw.js';
 import { installCompanions } from './companions.js';
+import { installAiTools } from './aiTools.js';
 
 let mounted = null;
 
@@ -112,6 +113,7 @@ export function mount(context) {
   drawEditor(ed);
   wireBar(ed);
   const companions = installCompanions(ed);
+  const aiTools = installAiTools(ed);
   ed.wireCanvas();
   ed.wireTitle();
   syncTools(ed);
@@ -141,6 +143,7 @@ export function mount(context) {
 
   mounted = {
     ...companions,
+    ...aiTools,
     renderBlocks: ed.renderBlocks, rerenderBlock: ed.rerenderBlock, blockEditor: ed.blockEditor, renderBlockEl: ed.renderBlockEl,
     selectBlock: ed.selectBlock, addBlock: ed.addBlock, moveBlock: ed.moveBlock, deleteBlock: ed.deleteBlock,
     bulkAddImageBlocks: ed.bulkAddImageBlocks, mkId: ed.mkId, defaults,

@@ -102,9 +102,9 @@ export function installPicker(ed) {
 
   function openMarkdownImport() {
     closePicker();
-    const ta = h('textarea', { class: 'md-input', rows: '10', placeholder: 'Paste Markdown here…', 'aria-label': 'Markdown to import', spellcheck: 'false' });
+    const ta = h('textarea', { class: 'md-input', rows: '10', placeholder: 'Paste Markdown — headings, paragraphs, lists, quotes, code and tables become blocks. Works offline.', 'aria-label': 'Markdown to import', spellcheck: 'false' });
     const status = h('p', { class: 'msg', id: 'mdImportMsg', role: 'status' });
-    const go = h('button', { type: 'button', class: 'btn', text: 'Import' });
+    const go = h('button', { type: 'button', class: 'btn', text: 'Import as blocks' });
     go.addEventListener('click', async () => {
       if (!ta.value.trim()) { ed.msg('mdImportMsg', 'Paste some Markdown first.', 'err'); return; }
       ed.msg('mdImportMsg', 'Importing…', 'busy');

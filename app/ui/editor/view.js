@@ -16,7 +16,7 @@ export const OPTIONAL_TOOLS = [
   ['settingsBtn', 'openPostSettings'], ['scheduleBtn', 'openSchedule'], ['structureBtn', 'openStructureNotes'], ['importDocBtn', 'openDocImport'],
 ];
 export const MENU_ITEMS = [
-  ['aiMenu', 'runEditorPass', 'Editor pass'],
+  ['aiMenu', 'runEditorPass', 'Editor pass'], ['aiMenu', 'openAiDraft', 'Draft a block'],
   ['checksMenu', 'openReferences', 'References & footnotes'], ['checksMenu', 'openSharePreview', 'Share & SEO preview'],
   ['checksMenu', 'openPrepublishCheck', 'Pre-publish check'], ['checksMenu', 'openVersionHistory', 'Version history'],
 ];
