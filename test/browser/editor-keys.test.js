@@ -56,12 +56,12 @@ test('the palette: Cmd+K on any screen, keys inside it, focus handed back, Escap
   await page.keyboard.type('Body');
   await page.keyboard.press('Control+k');
   const labels = await page.locator('.cmdk-group').allTextContents();
-  assert.deepEqual(labels, ['Actions', 'Navigate', 'Editor']);
+  assert.deepEqual(labels, ['Actions', 'Navigate', 'Editor', 'Jump to post'], 'one heading per group, the posts seen last at the end');
   await page.keyboard.press('Tab');
   assert.equal(await page.locator('.cmdk-row.on .cmdk-label').textContent(), 'Goblin mode', 'the next row: Goblin mode, offered on every screen');
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('ArrowUp');
-  assert.equal(await page.locator('.cmdk-row.on .cmdk-label').textContent(), 'Toggle focus mode', 'cyclic');
+  assert.equal(await page.locator('.cmdk-row.on .cmdk-label').textContent(), await page.locator('.cmdk-row .cmdk-label').last().textContent(), 'cyclic');
   assert.equal(await page.locator('#cmdkInput').getAttribute('aria-activedescendant'), await page.locator('.cmdk-row.on').getAttribute('id'));
   await page.keyboard.type('qqqzzz');
   assert.equal(await page.locator('.cmdk-list').textContent(), 'No matches');

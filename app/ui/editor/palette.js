@@ -51,6 +51,16 @@ export function installPalette(ed) {
         run: () => { closeCmdk(); try { const r = ed.openView(view); r?.catch?.(() => {}); } catch {} },
       });
     }
+    if (typeof win.loadPosts === 'function') {
+      items.push({
+        icon: 'refresh', label: 'Sync now', key: 'sync now refresh reload posts pull', group: 'Navigate',
+        run: async () => {
+          closeCmdk();
+          await ed.openView('posts');
+          if (typeof win.syncPosts !== 'function' || await win.syncPosts()) ed.toast('Synced ✓');
+        },
+      });
+    }
     if (editorShown()) {
       items.push({ icon: 'plus', label: 'Insert block', key: 'insert block add slash', group: 'Editor', run: () => { closeCmdk(); ed.openPicker(null, null); } });
       for (const [icon, label, key, fn, closeFirst] of EDITOR_ITEMS) {
@@ -59,12 +69,6 @@ export function installPalette(ed) {
       }
       const on = doc.body.classList.contains('focus-mode');
       items.push({ icon: 'focus-2', label: on ? 'Exit focus mode' : 'Toggle focus mode', key: 'focus mode distraction', group: 'Editor', run: () => ed.toggleFocusMode() });
-    }
-    if (typeof win.loadPosts === 'function') {
-      items.push({
-        icon: 'refresh', label: 'Sync now', key: 'sync now refresh reload posts pull', group: 'Navigate',
-        run: async () => { closeCmdk(); await ed.openView('posts'); ed.toast('Synced ✓'); },
-      });
     }
     if (typeof win.openBlockEditor === 'function') {
       const rows = Array.isArray(win.postsListRows) ? win.postsListRows : win.__studioPostList?.cache?.read?.() || [];

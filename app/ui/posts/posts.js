@@ -95,9 +95,11 @@ export function makePosts(ctx) {
       cache.write(rows);
       state.loaded = key;
       state.stale = false;
+      state.failed = false;
       paintRows(rows);
     } catch (err) {
       if (seq !== state.seq) return state.posts;
+      state.failed = true;
       if (isAuth(err)) reconnect();
       if (!hadPaint) showListError(err);
       else toast('Couldn’t refresh the posts — showing the last known list.');
@@ -107,6 +109,8 @@ export function makePosts(ctx) {
   }
 
   const reload = () => loadPosts({ refresh: true });
+  // A forced refresh that says whether the repository answered.
+  const syncPosts = async () => { await reload(); return !state.failed; };
 
   // ---- drawing ----
 
@@ -547,7 +551,7 @@ export function makePosts(ctx) {
         if (!shown) state.stale = true;
         return loadPosts(opts);
       },
-      refreshPosts: reload, renderPosts, unschedulePost, togglePost, dupPost, delPost, postSelectToggle, runBulk,
+      refreshPosts: reload, syncPosts, renderPosts, unschedulePost, togglePost, dupPost, delPost, postSelectToggle, runBulk,
       openBulkRetag, applyBulkRetag, bulkSetDraft, openBulkDelete, applyBulkDelete,
     },
   };
