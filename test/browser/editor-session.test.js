@@ -4,13 +4,17 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { docOf, newPost, useStandIns } from '../support/editor-page.js';
 import { axeFindings } from '../support/axe.js';
+import { launchBrowser } from '../support/browser.js';
 import { allDrafts, crash, makeProfile, status, stored, until, waitState, writeLanding } from '../support/session-page.js';
 
 const env = useStandIns();
 const profile = (t, opts) => makeProfile(env, t, opts);
 
 test('a new post saves itself: the save states, a reload restores it exactly, a crash loses at most the last pause', async (t) => {
-  const { context, open } = await profile(t);
+  // the renderer crash gets a browser of its own, so it can take nothing else down with it
+  const own = await launchBrowser();
+  const { context, open } = await profile(t, { browser: own });
+  t.after(() => own.close());
   let page = await open();
   await newPost(page);
   assert.deepEqual(await status(page), { state: 'idle', text: 'New post' });

@@ -4,8 +4,8 @@ import assert from 'node:assert/strict';
 import { CONFIG_KEY, routeServices, seed } from './app-routes.js';
 
 // One browser profile (its local store survives pages) and a way to open the app in it.
-export async function makeProfile(env, t, { width = 1280, dark = false } = {}) {
-  const context = await env.browser.newContext({ viewport: { width, height: 860 }, hasTouch: width < 900 });
+export async function makeProfile(env, t, { width = 1280, dark = false, browser = env.browser } = {}) {
+  const context = await browser.newContext({ viewport: { width, height: 860 }, hasTouch: width < 900 });
   t.after(() => context.close());
   await routeServices(context, { github: env.github });
   await seed(context, {
