@@ -2,7 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  PT_STARTERS, blogHost, bubblesOf, isSendKey, plainText, previewDocument, publishTitle, refusalText, undoTarget,
+  PT_STARTERS, blogHost, bubblesOf, isSendKey, offersSettings, plainText, previewDocument, publishTitle, refusalText, undoTarget,
 } from '../../app/ui/partner/model.js';
 
 test('the quick-starts are fill-ins: each text ends where the author carries on', () => {
@@ -41,6 +41,8 @@ test('a stored conversation, a refusal and the send keys', () => {
   assert.equal(bubblesOf(undefined).length, 0);
   assert.equal(refusalText([{ message: 'Title is required.' }, { message: 'The post has no content blocks.' }]), 'Title is required.; The post has no content blocks.');
   assert.equal(refusalText([]), 'This post can’t be published yet.');
+  assert.deepEqual([{ code: 'AI_NO_KEY', message: 'x' }, { message: 'Authentication failed — fix it in Settings.' }, { message: 'Timed out' }, null].map(offersSettings),
+    [true, true, false, false]);
   const key = (o) => ({ key: 'Enter', metaKey: false, ctrlKey: false, altKey: false, shiftKey: false, ...o });
   assert.deepEqual([key({ metaKey: true }), key({ ctrlKey: true }), key({}), key({ ctrlKey: true, shiftKey: true }), key({ key: 'a', ctrlKey: true })].map(isSendKey),
     [true, true, false, false, false]);

@@ -82,6 +82,12 @@ test('context: house style, voice examples cut to 1800 characters and the post l
   const bare = partner.assembleContext({ style: 'STYLE', profile: PROFILE });
   assert.equal(bare.split('\n\n').length, 6, 'the style and five lines of instruction');
   assert.equal(await partner.gatherContext({ listPosts: () => { throw new Error('offline'); } }, 'STYLE', PROFILE), bare);
+  const oneUnread = await partner.gatherContext({
+    listPosts: () => [{ slug: 'a', title: 'A', tags: [], date: '2026-03-01' }, { slug: 'b', title: 'B', tags: ['t'], date: '2026-02-01' }],
+    getPost: (slug) => { if (slug === 'a') throw new Error('gone'); return { data: { title: 'B' }, body: 'Body of b.' }; },
+  }, 'STYLE', PROFILE);
+  assert.ok(oneUnread.includes('Match the voice of these examples:\n--- VOICE EXAMPLE 1: "B" ---\nBody of b.\n\nThe blog already contains'), 'a post that cannot be read is skipped');
+  assert.ok(oneUnread.endsWith('- "A" [] 2026-03-01\n- "B" [t] 2026-02-01'));
 });
 
 test('a turn records a version, answers the preview and stores the session; the record resumes by id', async () => {

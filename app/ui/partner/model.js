@@ -67,3 +67,6 @@ export const refusalText = (errors) => (Array.isArray(errors) ? errors : []).map
 
 // Cmd or Ctrl + Enter sends.
 export const isSendKey = (e) => e.key === 'Enter' && (e.metaKey || e.ctrlKey) && !e.altKey && !e.shiftKey;
+
+// A failure the author fixes in Settings: a missing or refused key.
+export const offersSettings = (err) => err?.code === 'AI_NO_KEY' || /\bsettings\b/i.test(String(err?.message ?? ''));

@@ -2,7 +2,7 @@
 import { drawView, injectStyle } from '../lib/draw.js';
 import { makeEl } from '../lib/el.js';
 import {
-  ANNOUNCE_CHARS, LAST_KEY, PT_STARTERS, TEXT, bubblesOf, isSendKey, plainText, previewDocument, publishTitle, refusalText, undoTarget,
+  ANNOUNCE_CHARS, LAST_KEY, PT_STARTERS, TEXT, bubblesOf, isSendKey, offersSettings, plainText, previewDocument, publishTitle, refusalText, undoTarget,
 } from './model.js';
 
 export const PARTNER_STYLE_ID = 'partnerStyle';
@@ -63,7 +63,7 @@ const CSS = `
 .pt-frame{display:block;width:100%;height:56vh;border:0;background:#04060c}
 .pt-empty{padding:28px 20px;text-align:center;color:#aebbd2}
 @media (min-width:900px){
-  #ptPreviewToggle{display:none}
+  #v-partner #ptPreviewToggle{display:none}
   .pt{grid-template-columns:minmax(0,2fr) minmax(0,3fr);align-items:start}
   .pt-preview,.pt.show-preview .pt-preview{display:block;order:2;position:sticky;top:84px;height:calc(100vh - 200px)}
   .pt-chat{order:1;height:calc(100vh - 200px)}
@@ -107,7 +107,7 @@ export function makePartner({ doc, win, api, toast, setBusy, zundConfirm, store,
   function failure(el, err) {
     el.className = 'pt-msg them err';
     el.textContent = '⚠ ' + messageOf(err);
-    if (err?.code === 'AI_NO_KEY' || err?.kind === 'auth') {
+    if (offersSettings(err)) {
       el.append(' ', h('button', { type: 'button', class: 'btn ghost sm pt-fix', text: 'AI settings', onclick: () => openView?.('settings') }));
     }
     scrollEnd();
