@@ -58,10 +58,12 @@ const CSS = `
 .pt-compose textarea{flex:1;min-height:76px;resize:vertical;line-height:1.45}
 .pt-compose .btn{flex:none;min-height:46px}
 .pt-actions{display:flex;gap:8px;justify-content:flex-end}
-.pt-preview{display:none;border-radius:var(--r);border:var(--bw) solid var(--line);background:#04060c;overflow:hidden;min-height:0}
+.pt-preview{display:none;border-radius:var(--r);border:var(--bw) solid var(--line);background:var(--bg-1);overflow:hidden;min-height:0}
 .pt.show-preview .pt-preview{display:block}
 .pt-frame{display:block;width:100%;height:56vh;border:0;background:#04060c}
-.pt-empty{padding:28px 20px;text-align:center;color:#aebbd2}
+.pt-empty{padding:28px 20px;text-align:center;color:var(--mut)}
+/* the camera button would sit on Send and Publish */
+@media (max-width:899px){body:has(#v-partner.on) .cam-fab{display:none !important}}
 @media (min-width:900px){
   #v-partner #ptPreviewToggle{display:none}
   .pt{grid-template-columns:minmax(0,2fr) minmax(0,3fr);align-items:start}
@@ -298,7 +300,8 @@ export function makePartner({ doc, win, api, toast, setBusy, zundConfirm, store,
 
   function wire() {
     const bar = doc.querySelector('#v-partner > .bar');
-    const newBtn = h('button', { type: 'button', class: 'btn ghost sm pt-tool', id: 'ptNew', title: 'Start a new post', text: '＋ New' });
+    const newBtn = h('button', { type: 'button', class: 'btn ghost sm pt-tool', id: 'ptNew', title: 'Start a new post' });
+    newBtn.innerHTML = tico('plus') + '<span>New</span>';
     const eye = h('button', { type: 'button', class: 'btn ghost sm pt-tool', id: 'ptPreviewToggle', 'aria-pressed': 'false', 'aria-controls': 'ptPreviewPane' });
     eye.innerHTML = tico('eye') + '<span>Preview</span>';
     bar?.append(newBtn, eye);
