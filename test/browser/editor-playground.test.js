@@ -122,11 +122,12 @@ test('picker to published widget: choose, adjust, insert, edit, update, publish,
   const blog = await openPublished(context, markdown);
   const root = blog.locator('#' + w.domId);
   await root.locator('[data-role="per"]').waitFor();
-  const before = await root.locator('[data-role="per"]').textContent();
-  assert.match(before, /€/);
-  await root.locator('input[data-key="bill"]').fill('240');
-  await blog.waitForFunction(([id, was]) => document.querySelector('#' + id + ' [data-role="per"]').textContent !== was, [w.domId, before]);
-  assert.match(await root.locator('[data-role="per"]').textContent(), /€\s?6[0-9]/, 'the widget answers the new bill');
+  assert.equal(await root.locator('[data-role="per"]').textContent(), '€23.63', 'the dinner preset in euros, for four');
+  // the reader moves the people slider from four to two
+  await root.locator('[data-key="people"]').focus();
+  await blog.keyboard.press('ArrowLeft');
+  await blog.keyboard.press('ArrowLeft');
+  assert.equal(await root.locator('[data-role="per"]').textContent(), '€47.25', 'the widget answers the reader');
   assert.deepEqual(await blog.evaluate(() => window.__pgErrors), []);
 });
 
@@ -304,4 +305,20 @@ test('AI with no key: the settings link; the maker from the Library: invent, app
   assert.ok(file.includes('data-role="reset"'));
   await waitToast(page, 'Exported counter.html — also waiting in the Share tab.');
   assert.equal(await page.evaluate(() => window._shareAsset?.name), 'counter.html');
+
+  // saved from the maker, then "✎ Duplicate & modify" from the Library opens it in the maker again
+  await page.click('#tplLibSave');
+  await page.waitForSelector('#zundDlg:not([hidden])');
+  assert.equal(await page.textContent('#hdTitle'), 'Name this interactive');
+  await page.fill('#hdInput', 'Counter with reset');
+  await page.click('#hdOk');
+  await waitToast(page, 'Saved “Counter with reset” to Library');
+  await page.click('#tplLibSheet .x-btn');
+  await page.click('#libTab-saved');
+  await page.click('#libSavedList [aria-label="Interactive: Counter with reset"] [data-act="modify"]');
+  await page.locator('#tplLibSheet.open').waitFor();
+  assert.equal(await page.textContent('#tplLibSheetTitle'), 'Modify “Counter with reset”');
+  assert.equal(await page.textContent('#tplLibInventNote'), 'Loaded “Counter with reset” from your Library. Describe a change below, or Save it as a new copy.');
+  await frameOf(page, '#tplLibPreview iframe').locator('[data-role="reset"]').waitFor();
+  await page.waitForFunction(() => document.activeElement?.id === 'tplLibModify');
 });

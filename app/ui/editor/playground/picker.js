@@ -119,7 +119,7 @@ export function makePicker(ed) {
     s.placement = { placement };
     sheet.el.classList.remove('maker-standalone');
     sheet.setTitle(TEXT.insertTitle);
-    setAction(mode === 'update' ? 'Update' : 'Insert', mode !== 'update');
+    setAction(mode === 'update' ? 'Update' : 'Insert', false);
     setError('');
     ai.setInventMode(false);
     renderPlacement();
