@@ -119,6 +119,7 @@ export function installPickerAi(view) {
   function setInventMode(on) {
     s.invented = !!on;
     $('tplLibInventBox').hidden = !on;
+    $('tplLibBuild').classList.toggle('invented', !!on);
     for (const id of ['tplLibDesc', 'tplLibPresetWrap', 'tplLibFormWrap']) $(id).hidden = !!on;
     const b = $('tplLibInsert');
     b.textContent = on ? 'Approve & insert' : s.mode === 'update' ? 'Update' : 'Insert';

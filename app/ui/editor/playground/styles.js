@@ -29,7 +29,8 @@ const PICKER_CSS = `
 .tpl-name:focus{outline:none}
 .tpl-presets{margin:0 0 12px}
 .tpl-cols{display:grid;gap:14px;margin:0 0 12px}
-@media (min-width:900px){.tpl-cols{grid-template-columns:minmax(0,1.1fr) minmax(0,1fr);align-items:start}.tpl-preview-col{position:sticky;top:0}}
+@media (min-width:900px){.tpl-cols{grid-template-columns:minmax(0,1.1fr) minmax(0,1fr);align-items:start}.tpl-preview-col{position:sticky;top:0}
+  .invented .tpl-cols{grid-template-columns:minmax(0,1fr)}}
 .tpl-preview{border-radius:14px;overflow:hidden;background:#04060c;min-height:180px;border:1px solid var(--line)}
 .tpllib-frame,.be-pg-frame{display:block;width:100%;height:360px;border:0;background:#04060c}
 .tpl-form{border:1px solid var(--line);border-radius:14px;padding:12px}
