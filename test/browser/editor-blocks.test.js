@@ -79,8 +79,8 @@ test('every block type from the picker, edited through its fields, publishes the
   await table.getByRole('button', { name: 'Remove column 3' }).click();
 
   await pick(page, 'playground');
-  assert.equal(await page.evaluate(() => document.activeElement.closest('.be-field')?.querySelector('label')?.textContent), 'HTML',
-    'an empty interactive opens at its code');
+  // an empty interactive opens at its code, once its editor is in
+  await page.waitForFunction(() => document.activeElement.closest('.be-field')?.querySelector('label')?.textContent === 'HTML');
   assert.ok(await card(page, 8).getByLabel('JS (runs as application/pg)').isVisible());
 
   await pick(page, 'text');

@@ -37,7 +37,14 @@ export function installPlayground(ed) {
   function edPlayground(b, isSel) {
     if (blockReady) return blockReady.edPlayground(b, isSel);
     const holder = h('div', { class: 'be-pg-loading', role: 'status', text: 'Loading…' });
-    loadBlock().then((made) => { if (holder.isConnected) holder.replaceWith(made.edPlayground(b, isSel)); })
+    loadBlock().then((made) => {
+      if (!holder.isConnected) return;
+      const card = holder.closest('.block');
+      // a block just added had its focus put on its grip while the editor was on its way
+      const waiting = card && doc.activeElement === card.querySelector('.htag') && ed.state.selectedId === b.id;
+      holder.replaceWith(made.edPlayground(b, isSel));
+      if (waiting) ed.focusBlock?.(b.id, 'start');
+    })
       .catch(() => { holder.textContent = 'This editor could not be loaded — reopen the post to try again.'; });
     return holder;
   }
