@@ -121,10 +121,12 @@ test('an invented widget whose script does not parse: the warning, the code to r
 });
 
 test('a family gone from the catalogue, and a catalogue that cannot load, say so', async () => {
-  const { picker, $ } = stage();
+  const { picker, toasts, $ } = stage();
   await picker.openTplLibForEdit({ id: 'z', type: 'playground', template: { familyId: 'retired-family', params: {} } });
   assert.equal($('tplLibErr').textContent, 'Template "retired-family" is no longer available');
   assert.equal($('tplLibInsert').disabled, true);
+  assert.equal(picker.exportInteractiveHtml(), null);
+  assert.deepEqual(toasts, ['Build an interactive first, then Export']);
   const failing = stage({ failCatalogue: true });
   await failing.picker.openTplLib(0);
   assert.match(failing.$('tplLibList').textContent, /^Could not load families: /);
