@@ -119,7 +119,7 @@ const CSS = `
 #libIconMore{justify-self:center}
 `;
 
-export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zundPrompt, store, go, openView }) {
+export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zundPrompt, store, go, openView, ensureScreen }) {
   const $ = (id) => doc.getElementById(id);
   const state = {
     pane: 'templates', templates: 'idle', icons: null, iconsLoading: null, images: null, imagesLoading: null,
@@ -296,8 +296,9 @@ export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zund
     return block;
   }
 
-  function openInteractiveMakerFromSaved(item) {
+  async function openInteractiveMakerFromSaved(item) {
     if (!item || !item.data || typeof item.data !== 'object') { toast('That saved interactive is no longer available'); return; }
+    if (typeof win.openInteractiveMaker !== 'function') await ensureScreen?.('editor');
     if (typeof win.openInteractiveMaker !== 'function') { toast(TEXT.noMaker); return; }
     const d = item.data;
     win.openInteractiveMaker({
@@ -475,7 +476,11 @@ export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zund
       else if (e.key === 'Home' || e.key === 'End') { e.preventDefault(); showPane(PANES[e.key === 'Home' ? 0 : PANES.length - 1][0], { focus: true }); }
     });
     $('libMakeFlipbook').addEventListener('click', () => (typeof win.openFlipbookMaker === 'function' ? win.openFlipbookMaker() : toast(TEXT.noMaker)));
-    $('libMakeInteractive').addEventListener('click', () => (typeof win.openInteractiveMaker === 'function' ? win.openInteractiveMaker() : toast(TEXT.noMaker)));
+    $('libMakeInteractive').addEventListener('click', async () => {
+      if (typeof win.openInteractiveMaker !== 'function') await ensureScreen?.('editor');
+      if (typeof win.openInteractiveMaker === 'function') win.openInteractiveMaker();
+      else toast(TEXT.noMaker);
+    });
     $('libSavedSearch').addEventListener('input', (e) => { state.query = e.target.value; renderLibSaved(); });
     $('libPane-saved').querySelector('.chips').addEventListener('click', (e) => {
       const chip = e.target.closest('[data-kind]');
