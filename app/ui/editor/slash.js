@@ -13,7 +13,7 @@ export const INSERT_ROWS = [
   ['table', 'Table', 'table grid columns rows', 'table'],
   ['code', 'Code / Raw', 'code raw html block', 'raw'],
   ['terminal-2', 'Interactive code', 'playground interactive code html css javascript', 'playground'],
-  ['wand', 'Interactive block', 'interactive template block playground library', 'playground', 'openInteractiveLibrary'],
+  ['wand', 'Interactive block', 'interactive template block playground library', 'playground', 'openTplLib'],
   ['chart-dots', 'Figure', 'figure diagram svg drawing', 'figure', 'openFigLib'],
 ];
 

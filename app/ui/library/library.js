@@ -121,7 +121,7 @@ const CSS = `
 #libIconMore{justify-self:center}
 `;
 
-export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zundPrompt, store, go, openView }) {
+export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zundPrompt, store, go, openView, ensureScreen }) {
   const $ = (id) => doc.getElementById(id);
   const state = {
     pane: 'templates', templates: 'idle', icons: null, iconsLoading: null, images: null, imagesLoading: null,
@@ -300,8 +300,9 @@ export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zund
     return block;
   }
 
-  function openInteractiveMakerFromSaved(item) {
+  async function openInteractiveMakerFromSaved(item) {
     if (!item || !item.data || typeof item.data !== 'object') { toast('That saved interactive is no longer available'); return; }
+    if (typeof win.openInteractiveMaker !== 'function') await ensureScreen?.('editor');
     if (typeof win.openInteractiveMaker !== 'function') { toast(TEXT.noMaker); return; }
     const d = item.data;
     win.openInteractiveMaker({
@@ -496,7 +497,11 @@ export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zund
     });
     $('libMakeFlipbook').addEventListener('click', () => (typeof win.openFlipbookMaker === 'function' ? win.openFlipbookMaker() : toast(TEXT.noMaker)));
     $('libMakeFigure').addEventListener('click', () => toFigurePanel((at) => win.openFigLib(at)));
-    $('libMakeInteractive').addEventListener('click', () => (typeof win.openInteractiveMaker === 'function' ? win.openInteractiveMaker() : toast(TEXT.noMaker)));
+    $('libMakeInteractive').addEventListener('click', async () => {
+      if (typeof win.openInteractiveMaker !== 'function') await ensureScreen?.('editor');
+      if (typeof win.openInteractiveMaker === 'function') win.openInteractiveMaker();
+      else toast(TEXT.noMaker);
+    });
     $('libSavedSearch').addEventListener('input', (e) => { state.query = e.target.value; renderLibSaved(); });
     $('libPane-saved').querySelector('.chips').addEventListener('click', (e) => {
       const chip = e.target.closest('[data-kind]');

@@ -1,7 +1,7 @@
 // The figure block's card in the canvas: caption, alt text and placement, "◆ Edit fields" for a
 // template-built figure, and a preview in a frame with an empty sandbox (nothing in it runs).
 import { baseSrcOf, figureSrcdoc, gridPlacement, normaliseFigure, previewHeight, aspectOf, storedPlacement } from './model.js';
-import { buildPlacementGrid } from './placement.js';
+import { buildPlacementGrid } from '../../lib/placementGrid.js';
 
 export function makeFigureCard(ed, { openForEdit }) {
   const { h, doc } = ed;

@@ -7,7 +7,7 @@ import { makeFigureDictation } from '../../lib/voice/fieldDictation.js';
 import { injectStyle } from '../../lib/draw.js';
 import * as M from './model.js';
 import { FIG_CSS, FIG_MARKUP, FIG_SHEET_ID, FIG_STYLE_ID } from './view.js';
-import { buildPlacementGrid } from './placement.js';
+import { buildPlacementGrid } from '../../lib/placementGrid.js';
 import { readBaseImage, readFileAsDataURL } from './backdrop.js';
 import { loadResize } from '../cropEditor.js';
 
