@@ -94,6 +94,7 @@ export function makePanel(ed) {
     resetRefine();
     resetFigEntry();
     drawPlacement();
+    $('figPreview').replaceChildren();
     showBrowse();
   }
 
