@@ -196,7 +196,7 @@ test('update mode: presets and fields from the block, placement applied, and an 
   assert.equal(await page.locator('#figBuildName').textContent(), 'Kiln');
   assert.equal(await page.locator('#figRegen').isVisible(), true);
   await page.click('#figInsert');
-  await waitToast(page, 'Figure updated');
+  await page.waitForFunction(() => window.doc.blocks[0].kind === 'invent');
   block = (await docOf(page)).blocks[0];
   assert.equal(block.figure, undefined, 'the family link is gone');
   assert.equal(block.kind, 'invent');
@@ -290,7 +290,7 @@ test('the backdrop: accepted types under the 2560 px rule, others refused with a
   assert.deepEqual(size, [2560, 1280]);
   // a small PNG is kept as it is
   await chooser(pngFile('small.png', 40, 30));
-  await waitToast(page, 'Image added — the figure now overlays it');
+  await page.waitForFunction(() => /<img src="data:image\/png;/.test(document.querySelector('#figPreview iframe')?.srcdoc || ''));
   assert.match(await frameDoc(page), /<img src="data:image\/png;base64,iVBOR/);
   await page.fill('#figAlt', 'A kiln over the yard');
   await page.click('#figInsert');
@@ -402,8 +402,7 @@ test('describe, trace, tweak and labels against the AI stand-ins, each with its 
   ai.script('text', say({ shape: 'heart', rate: 2, amplitude: 1.3 }));
   await page.fill('#figTweakText', 'make it a heart');
   await page.click('#figTweakBtn');
-  await waitToast(page, 'Figure updated');
-  assert.equal(await page.locator('#figForm').getByRole('button', { name: 'heart', exact: true }).getAttribute('aria-pressed'), 'true');
+  await page.locator('#figForm').getByRole('button', { name: 'heart', exact: true }).and(page.locator('[aria-pressed="true"]')).waitFor();
   await page.click('#figInsert');
   await waitToast(page, 'Figure inserted');
   const fig = (await docOf(page)).blocks.find((b) => b.type === 'figure');

@@ -12,14 +12,14 @@ const FAMILIES = [
   { id: 'cycle', name: 'Cycle', category: 'Process', description: 'Round.', paramsSchema: { type: 'object', properties: {} }, presets: [] },
 ];
 
-async function setUp() {
+async function setUp(api) {
   const { win, doc, close } = await pageDom();
   const h = makeH(doc);
   const calls = [];
   const log = (name) => (...args) => { calls.push([name, ...args]); };
   const ed = {
     doc, win, h, toast: log('toast'), zundPrompt: async () => null, store: { get: () => null, set: () => true },
-    api: async (path) => (path === '/figures' ? { families: FAMILIES } : { block: { svg: '<svg viewBox="0 0 10 10"></svg>', animation: 'draw' } }),
+    api: api || (async (path) => (path === '/figures' ? { families: FAMILIES } : { block: { svg: '<svg viewBox="0 0 10 10"></svg>', animation: 'draw' } })),
     state: { doc: { version: 1, blocks: [] }, slug: null },
     surfaces: makeSurfaces({ doc, win, layers: { open() {}, remove() {} }, h }),
     mkId: () => 'b1', pushHistory() {}, selectBlock() {}, markDirty() {},
@@ -110,5 +110,20 @@ test('the standalone flipbook maker: its class, title and motion; the next openi
   assert.equal(ed.fig.isStandalone(), false);
   assert.equal($('figLib').classList.contains('maker-standalone'), false);
   assert.equal($('figLibTitle').textContent, 'Insert figure');
+  close();
+});
+
+test('catalogue failures and gaps: the load error, an empty catalogue, a family that is gone', async () => {
+  let answer = () => { throw new Error('offline'); };
+  const { exposed, $, close } = await setUp(async () => answer());
+  await exposed.openFigLib(null);
+  assert.equal($('figCatalogue').textContent, 'Could not load figures: offline');
+  answer = () => ({ families: [] });
+  await exposed.openFigLib(null);
+  assert.equal($('figCatalogue').textContent, 'No figure families available.');
+  await exposed.openFigLibForEdit({ id: 'b9', type: 'figure', svg: '<svg></svg>', figure: { familyId: 'gone', params: {} } });
+  assert.equal($('figErr').textContent, 'Figure "gone" is no longer available');
+  assert.equal($('figInsert').textContent, 'Update');
+  assert.equal($('figInsert').disabled, true);
   close();
 });

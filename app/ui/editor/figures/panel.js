@@ -118,14 +118,19 @@ export function makePanel(ed) {
     await loadCatalogue();
   }
 
+  // An answer for an earlier opening is dropped.
+  let loads = 0;
   async function loadCatalogue() {
     const host = $('figCatalogue');
+    const mine = ++loads;
     host.replaceChildren(h('p', { class: 'sub', role: 'status', text: T.loading }));
     try {
       const res = await api('/figures');
+      if (mine !== loads) return !!S.families;
       S.families = Array.isArray(res) ? res : Array.isArray(res?.families) ? res.families : [];
       renderCatalogue();
     } catch (err) {
+      if (mine !== loads) return !!S.families;
       host.replaceChildren(h('p', { class: 'sub', role: 'alert', text: 'Could not load figures: ' + messageOf(err) }));
       return false;
     }
