@@ -311,6 +311,9 @@ test('describe, trace, tweak and labels against the AI stand-ins, each with its 
 
   // describe: too short, a busy provider, then a figure
   await page.click('#figTileDescribe');
+  // private dictation beside the describe field (and the tweak field)
+  assert.equal(await page.locator('#figMicBtn').textContent(), '🎙 Dictate');
+  assert.equal(await page.locator('#figMicBtn').isVisible(), true);
   await page.fill('#figDescribeText', 'abc');
   await page.click('#figInventBtn');
   assert.equal(await page.locator('#figDescribeNote').textContent(), 'Describe the figure in a little more detail.');
@@ -420,15 +423,29 @@ test('the panel looks right at 390 and 1280 px, light and dark', async (t) => {
       await page.waitForTimeout(350);
       await page.screenshot({ path: SHOTS + '/browse-' + name + '.png' });
       await choose(page, 'cycle');
-      await page.waitForTimeout(350);
+      // the figure draws itself in over 1.6 s
+      await page.waitForTimeout(2200);
       await page.screenshot({ path: SHOTS + '/build-' + name + '.png' });
       assert.deepEqual(await axeFindings(page, { include: '#figLib' }), [], name);
       await page.click('#figInsert');
       await waitToast(page, 'Figure inserted');
       await page.locator('#blockList > .block[data-type="figure"]').getByRole('button', { name: '▸ Preview' }).click();
-      await page.waitForTimeout(300);
+      await page.waitForTimeout(2200);
       await page.locator('#blockList > .block[data-type="figure"]').screenshot({ path: SHOTS + '/card-' + name + '.png' });
       assert.deepEqual(await axeFindings(page, { include: '#blockList' }), [], name + ' card');
+      // an AI figure's build step: the refine tools and the backdrop control
+      await openPanel(page);
+      await page.click('#figTileDescribe');
+      await page.fill('#figDescribeText', 'a kiln with a chimney');
+      stage.ai.openai.script('text', say({ svg: KILN, title: 'Kiln', notes: 'A kiln in outline.' }));
+      await page.click('#figInventBtn');
+      await page.locator('#figBuild:not([hidden])').waitFor();
+      stage.ai.openai.script('text', say({ labels: [{ text: 'Chimney' }, { text: 'Firebox' }] }));
+      await page.click('#figLabelsBtn');
+      await page.locator('#figLabelChips .fig-chip').first().click();
+      await page.waitForTimeout(2200);
+      await page.screenshot({ path: SHOTS + '/raw-' + name + '.png' });
+      assert.deepEqual(await axeFindings(page, { include: '#figLib' }), [], name + ' raw');
     }
   }
 });

@@ -18,7 +18,7 @@ async function setUp(api) {
   const calls = [];
   const log = (name) => (...args) => { calls.push([name, ...args]); };
   const ed = {
-    doc, win, h, toast: log('toast'), zundPrompt: async () => null, store: { get: () => null, set: () => true },
+    doc, win, h, tico: (name) => '<svg class="tico" data-icon="' + name + '"></svg>', toast: log('toast'), zundPrompt: async () => null, store: { get: () => null, set: () => true },
     api: api || (async (path) => (path === '/figures' ? { families: FAMILIES } : { block: { svg: '<svg viewBox="0 0 10 10"></svg>', animation: 'draw' } })),
     state: { doc: { version: 1, blocks: [] }, slug: null },
     surfaces: makeSurfaces({ doc, win, layers: { open() {}, remove() {} }, h }),

@@ -2,6 +2,7 @@
 // template-built figure, and a preview in a frame with an empty sandbox (nothing in it runs).
 import { baseSrcOf, figureSrcdoc, gridPlacement, normaliseFigure, previewHeight, aspectOf, storedPlacement } from './model.js';
 import { buildPlacementGrid } from '../../lib/placementGrid.js';
+import { CARD_FRAME_MAX } from './view.js';
 
 export function makeFigureCard(ed, { openForEdit }) {
   const { h, doc } = ed;
@@ -21,7 +22,7 @@ export function makeFigureCard(ed, { openForEdit }) {
       const frame = h('iframe', { class: 'be-fig-frame', sandbox: '', title: 'Figure preview', tabindex: '-1' });
       frame.srcdoc = figureSrcdoc(block.svg, baseSrcOf(block, ed.state.slug));
       box.replaceChildren(frame, h('p', { class: 'be-fig-note', text: 'Preview — approximate; the site applies the full styling on publish.' }));
-      frame.style.height = previewHeight(box.clientWidth || 320, aspectOf(block.svg)) + 'px';
+      frame.style.height = previewHeight(Math.min(box.clientWidth || 320, CARD_FRAME_MAX), aspectOf(block.svg)) + 'px';
     });
     return { toggle, box };
   }

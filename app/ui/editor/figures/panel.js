@@ -6,7 +6,7 @@ import { figureData, saveToLibrary } from '../../lib/savedLibrary.js';
 import { makeFigureDictation } from '../../lib/voice/fieldDictation.js';
 import { injectStyle } from '../../lib/draw.js';
 import * as M from './model.js';
-import { FIG_CSS, FIG_MARKUP, FIG_SHEET_ID, FIG_STYLE_ID } from './view.js';
+import { FIG_CSS, FIG_SHEET_ID, FIG_STYLE_ID, figMarkup } from './view.js';
 import { buildPlacementGrid } from '../../lib/placementGrid.js';
 import { readBaseImage, readFileAsDataURL } from './backdrop.js';
 import { loadResize } from '../cropEditor.js';
@@ -29,7 +29,7 @@ export function makePanel(ed) {
   injectStyle(doc, 'schemaFormStyle', SCHEMA_FORM_CSS);
   injectStyle(doc, FIG_STYLE_ID, FIG_CSS);
   const sheet = ed.surfaces.sheet({ id: FIG_SHEET_ID, title: 'Insert figure', onClose: closed });
-  sheet.body.innerHTML = FIG_MARKUP;
+  sheet.body.innerHTML = figMarkup(ed.tico);
   const $ = (id) => doc.getElementById(id);
 
   const S = {};
@@ -389,6 +389,8 @@ export function makePanel(ed) {
     S.labelMode = next;
     syncLabelButton();
     if (changed) renderPreview();
+    // on a narrow sheet the figure may be scrolled away from the chip that armed it
+    if (changed && next) $('figPreview').scrollIntoView?.({ block: 'nearest' });
   }
 
   $('figAddLabel').addEventListener('click', () => {

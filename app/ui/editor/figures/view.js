@@ -3,14 +3,15 @@
 export const FIG_STYLE_ID = 'figPanelStyle';
 export const FIG_SHEET_ID = 'figLib';
 
-export const FIG_MARKUP = `
+// tico: the shell's icon markup.
+export const figMarkup = (tico) => `
 <p class="fig-err" id="figErr" role="alert" hidden></p>
 <div class="fig-browse" id="figBrowse">
   <div class="fig-tiles" id="figTiles" role="group" aria-label="Start a figure">
-    <button type="button" class="fig-tile" id="figTileDescribe" aria-expanded="false" aria-controls="figDescribeBox"><span class="fig-tile-ico" aria-hidden="true">✨</span><span>Describe a figure</span></button>
-    <button type="button" class="fig-tile" id="figTilePhoto" aria-expanded="false" aria-controls="figPhotoBox"><span class="fig-tile-ico" aria-hidden="true">📷</span><span>Upload / snap a photo</span></button>
-    <button type="button" class="fig-tile" id="figTileDraw"><span class="fig-tile-ico" aria-hidden="true">✏️</span><span>Draw it</span></button>
-    <button type="button" class="fig-tile" id="figTileSticker" aria-expanded="false" aria-controls="figStickerBox"><span class="fig-tile-ico" aria-hidden="true">🏷️</span><span>Slap a sticker</span></button>
+    <button type="button" class="fig-tile" id="figTileDescribe" aria-expanded="false" aria-controls="figDescribeBox"><span class="fig-tile-ico">${tico('sparkles')}</span><span>Describe a figure</span></button>
+    <button type="button" class="fig-tile" id="figTilePhoto" aria-expanded="false" aria-controls="figPhotoBox"><span class="fig-tile-ico">${tico('camera')}</span><span>Upload / snap a photo</span></button>
+    <button type="button" class="fig-tile" id="figTileDraw"><span class="fig-tile-ico">${tico('pencil')}</span><span>Draw it</span></button>
+    <button type="button" class="fig-tile" id="figTileSticker" aria-expanded="false" aria-controls="figStickerBox"><span class="fig-tile-ico">${tico('sticker')}</span><span>Slap a sticker</span></button>
   </div>
   <div class="fig-compose" id="figDescribeBox" hidden>
     <label for="figDescribeText">Describe the figure you want</label>
@@ -79,19 +80,24 @@ export const FIG_MARKUP = `
   </div>
 </div>`;
 
+export const CARD_FRAME_MAX = 440;
+
 export const FIG_CSS = `
-#figLib .surface-body{padding-left:max(var(--surface-pad-x),calc((100% - 1040px) / 2));padding-right:max(var(--surface-pad-x),calc((100% - 1040px) / 2))}
+#figLib .surface-head,#figLib .surface-body{padding-left:max(var(--surface-pad-x),calc((100% - 1040px) / 2));padding-right:max(var(--surface-pad-x),calc((100% - 1040px) / 2))}
+#figLib .surface-head{padding-right:max(8px,calc((100% - 1040px) / 2 - 12px))}
 .fig-err{margin:0 0 10px;padding:10px 12px;border-radius:12px;background:color-mix(in srgb,var(--pink) 12%,transparent);color:var(--ink);border:1.5px solid color-mix(in srgb,var(--pink) 55%,transparent);font-size:14px}
-.fig-tiles{display:grid;grid-template-columns:repeat(4,minmax(0,1fr));gap:8px;margin-bottom:12px}
+.fig-tiles{display:grid;grid-template-columns:repeat(auto-fit,minmax(150px,1fr));gap:8px;margin-bottom:12px}
 .fig-tile{display:flex;flex-direction:column;align-items:flex-start;gap:6px;min-height:72px;padding:12px;border-radius:14px;border:1.5px solid var(--line);background:var(--surface-2);color:var(--ink);font:600 13.5px/1.25 var(--font-display);text-align:left;cursor:pointer}
 .fig-tile:hover,.fig-tile[aria-expanded=true]{border-color:var(--acc)}
-.fig-tile-ico{font-size:20px;line-height:1}
+.fig-tile-ico{width:30px;height:30px;display:grid;place-items:center;border-radius:9px;background:color-mix(in srgb,var(--acc) 13%,transparent);color:var(--acc)}
+.fig-tile-ico .tico{width:18px;height:18px}
 .fig-compose{display:grid;gap:8px;margin:0 0 14px;padding:12px;border-radius:14px;border:1.5px solid var(--line);background:var(--surface-2)}
 .fig-compose[hidden],.fig-build[hidden],.fig-browse[hidden],.fig-tiles[hidden],.fig-cat[hidden]{display:none}
-.fig-compose label,.fig-lbl{font:600 13px/1.3 var(--font-display);color:var(--mut)}
+#figLib .fig-compose label,#figLib .fig-lbl{font:600 13px/1.3 var(--font-display);color:var(--mut);text-transform:none;letter-spacing:normal;margin:0}
 .fig-compose .btn{justify-self:start}
-.fig-field-row{display:flex;gap:8px;align-items:flex-start}
-.fig-field-row textarea,.fig-field-row input{flex:1;min-width:0}
+.fig-field-row{display:flex;flex-wrap:wrap;gap:8px;align-items:flex-start}
+.fig-field-row textarea{flex:1 1 280px;min-width:0}
+.fig-field-row input{flex:1 1 200px;min-width:0}
 #figLib textarea,#figLib input[type=text]{min-height:44px;border-radius:12px;border:1.5px solid var(--line);background:var(--bg-1);color:var(--ink);padding:10px 12px;font:inherit;width:100%}
 .fig-mic{min-height:44px;border-radius:12px;border:1.5px solid var(--line);background:var(--bg-1);color:var(--ink);padding:0 12px;font:600 13px var(--font-display);cursor:pointer;white-space:nowrap}
 .fig-note{margin:0;font-size:13px;color:var(--mut);min-height:0}
@@ -126,17 +132,16 @@ export const FIG_CSS = `
 .fig-label-tools .btn,.fig-field-row .btn{margin:0}
 .fig-field{display:grid;gap:6px}
 .fig-form .tlf-field:last-child{margin-bottom:0}
-.fig-actions{display:flex;flex-wrap:wrap;gap:8px;margin-top:16px;padding-top:14px;border-top:1px solid var(--line)}
+.fig-actions{position:sticky;bottom:0;z-index:1;display:flex;flex-wrap:wrap;gap:8px;margin-top:16px;padding:12px 0;border-top:1px solid var(--line);background:var(--surface);box-shadow:0 28px 0 var(--surface)}
 .fig-actions .btn{margin:0}
 #figAddLabel[aria-pressed=true]{border-color:var(--acc);color:var(--acc)}
 #figLib.maker-standalone #figInsert,#figLib.maker-standalone .fig-place{display:none}
 @media (max-width:760px){
-  .fig-tiles{grid-template-columns:repeat(2,minmax(0,1fr))}
   .fig-build-grid{grid-template-columns:1fr}
   .fig-stage{position:static}
 }
 .be-figure-card{display:grid;gap:4px}
 .be-fig-bar{display:flex;flex-wrap:wrap;gap:8px;align-items:center;margin-top:8px}
-.be-fig-frame{display:block;width:100%;border:0;border-radius:12px;background:#04060c;margin-top:8px}
+.be-fig-frame{display:block;width:100%;max-width:${CARD_FRAME_MAX}px;border:0;border-radius:12px;background:#04060c;margin:8px auto 0}
 .be-fig-note{margin:6px 0 0;font-size:12.5px;color:var(--mut)}
 `;
