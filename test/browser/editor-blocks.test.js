@@ -79,7 +79,9 @@ test('every block type from the picker, edited through its fields, publishes the
   await table.getByRole('button', { name: 'Remove column 3' }).click();
 
   await pick(page, 'playground');
-  assert.match(await card(page, 8).textContent(), /Empty interactive/);
+  assert.equal(await page.evaluate(() => document.activeElement.closest('.be-field')?.querySelector('label')?.textContent), 'HTML',
+    'an empty interactive opens at its code');
+  assert.ok(await card(page, 8).getByLabel('JS (runs as application/pg)').isVisible());
 
   await pick(page, 'text');
   await page.keyboard.type('/Code');
@@ -121,6 +123,14 @@ test('the slash menu inserts every block type in place of its trigger block', as
     await page.keyboard.type(label.split(' (')[0]);
     assert.equal(await page.locator('#slashMenu .sm-row.on').textContent(), label);
     await page.keyboard.press('Enter');
+    if (label === 'Interactive block') {
+      // the interactive picker opens in the trigger's place and inserts only once a widget is chosen
+      await page.locator('#tplLibSheet.open').waitFor();
+      assert.equal(await page.textContent('#tplLibSheetTitle'), 'Insert interactive');
+      await page.click('#tplLibSheet .x-btn');
+      assert.deepEqual(await typesOf(page), ['heading'], label);
+      continue;
+    }
     if (label === 'Video') {
       // the video flow asks for storage first; staying inserts nothing
       await page.waitForSelector('#zundDlg:not([hidden])');
@@ -202,9 +212,11 @@ test('a template seeds guide text as placeholders that publish nothing', async (
 test('a template without its loose playground, and a blank post when the templates cannot load', async (t) => {
   const page = await openApp(t, env);
 
-  // the loose playground of a template is left out of the seed
+  // the loose playground of a template is left out of the seed, and the interactive picker opens to fill its place
   await newPost(page, 'interactive');
   assert.ok(!(await typesOf(page)).includes('playground'));
+  await page.locator('#tplLibSheet.open').waitFor();
+  await page.click('#tplLibSheet .x-btn');
 
   // a failed template list starts a blank post at once
   await page.evaluate(() => { window.__studioApiSaved = window.__studioApi; window.__studioApi = async () => { throw new Error('offline'); }; });

@@ -34,7 +34,7 @@ async function titled(page, title) {
 // The block picker's "Interactive block" row: the family browser with its cards.
 async function openBrowser(page) {
   await page.click('#addBlockEnd');
-  await page.click('#blockPicker .bp-tile[data-type="openTplLib"]');
+  await page.locator('#blockPicker .bp-tile', { hasText: 'Interactive block' }).click();
   await sheet(page).locator('.tpl-card').first().waitFor();
 }
 
@@ -66,7 +66,7 @@ test('picker to published widget: choose, adjust, insert, edit, update, publish,
   await page.fill('#tplLibSearch', 'split');
   await sheet(page).locator('.tpl-card-main[data-family="tip-split"]').click();
   await page.locator('#tplLibForm').getByLabel('Currency symbol').waitFor();
-  assert.equal(await page.textContent('#tplLibName'), 'Tip split');
+  assert.equal(await page.textContent('#tplLibName'), 'Tip & split');
   assert.equal(await sheet(page).locator('#tplLibPresets .tpl-chip.on').textContent(), 'Splitting dinner');
   await frameOf(page, '#tplLibPreview iframe.tpllib-frame').locator('.pg-stage').waitFor();
   assert.equal(await page.getAttribute('#tplLibPreview iframe', 'sandbox'), 'allow-scripts');
@@ -122,11 +122,12 @@ test('picker to published widget: choose, adjust, insert, edit, update, publish,
   const blog = await openPublished(context, markdown);
   const root = blog.locator('#' + w.domId);
   await root.locator('[data-role="per"]').waitFor();
-  const before = await root.locator('[data-role="per"]').textContent();
-  assert.match(before, /€/);
-  await root.locator('input[data-key="bill"]').fill('240');
-  await blog.waitForFunction(([id, was]) => document.querySelector('#' + id + ' [data-role="per"]').textContent !== was, [w.domId, before]);
-  assert.match(await root.locator('[data-role="per"]').textContent(), /€\s?6[0-9]/, 'the widget answers the new bill');
+  assert.equal(await root.locator('[data-role="per"]').textContent(), '€23.63', 'the dinner preset in euros, for four');
+  // the reader moves the people slider from four to two
+  await root.locator('[data-key="people"]').focus();
+  await blog.keyboard.press('ArrowLeft');
+  await blog.keyboard.press('ArrowLeft');
+  assert.equal(await root.locator('[data-role="per"]').textContent(), '€47.25', 'the widget answers the reader');
   assert.deepEqual(await blog.evaluate(() => window.__pgErrors), []);
 });
 
@@ -135,7 +136,7 @@ test('two widgets with one id: the pre-publish check warns, and inserting again 
   await titled(page, 'Twins');
   const built = await page.evaluate(() => window.__studioApi('/playgrounds/build', { method: 'POST', body: JSON.stringify({ familyId: 'tip-split', params: {}, domId: 'pg-twin' }) }));
   const blocks = (await docOf(page)).blocks;
-  const twin = (id) => ({ id, type: 'playground', ...built.block, placement: 'standard', template: { familyId: 'tip-split', params: {} } });
+  const twin = (id) => ({ ...built.block, id, type: 'playground', placement: 'standard', template: { familyId: 'tip-split', params: {} } });
   await setDoc(page, [...blocks, twin('p1'), twin('p2')]);
   await page.evaluate(() => { window.meta.draft = false; });
   await page.click('#editorPublishBtn');
@@ -155,21 +156,26 @@ test('two widgets with one id: the pre-publish check warns, and inserting again 
   assert.ok((await widgets(page))[1].html.includes('id="pg-twin-2-bill"'), 'built under its new id');
 });
 
-test('picker at 390 px in the light theme: browse, form, insert', async (t) => {
-  const { page } = await openAiEditor(t, stage, { width: 390 });
-  await openBrowser(page);
-  assert.deepEqual(await axeFindings(page, { include: '#tplLibSheet' }), []);
-  await shot(page, 'picker-browse-390-light');
-  await sheet(page).locator('.tpl-chip[data-family="compound-growth"]').first().click();
-  await frameOf(page, '#tplLibPreview iframe').locator('.pg-stage').waitFor();
-  assert.deepEqual(await axeFindings(page, { include: '#tplLibSheet' }), []);
-  await shot(page, 'picker-form-390-light');
-  await page.locator('#tplLibForm').scrollIntoViewIfNeeded();
-  await shot(page, 'picker-form-390-light-fields');
-  await page.click('#tplLibInsert');
-  await waitToast(page, 'Interactive inserted');
-  assert.equal((await widgets(page))[0].template.familyId, 'compound-growth');
-  await shot(page, 'block-editor-390-light');
+test('picker and forms at 390 px light and dark and 1280 px light: browse, a preset chip, the form, insert', async (t) => {
+  for (const [width, dark] of [[390, false], [390, true], [1280, false]]) {
+    const look = width + '-' + (dark ? 'dark' : 'light');
+    const { page } = await openAiEditor(t, stage, { width, dark });
+    await openBrowser(page);
+    assert.deepEqual(await axeFindings(page, { include: '#tplLibSheet' }), [], look);
+    await shot(page, 'picker-browse-' + look);
+    await sheet(page).locator('.tpl-chip[data-family="compound-growth"]').nth(1).click();
+    await frameOf(page, '#tplLibPreview iframe').locator('.pg-stage').waitFor();
+    assert.equal(await sheet(page).locator('#tplLibPresets .tpl-chip.on').count(), 1);
+    assert.deepEqual(await axeFindings(page, { include: '#tplLibSheet' }), [], look);
+    await shot(page, 'picker-form-' + look);
+    await page.locator('#tplLibForm .tlf-section').first().scrollIntoViewIfNeeded();
+    await shot(page, 'picker-form-' + look + '-fields');
+    await page.click('#tplLibInsert');
+    await waitToast(page, 'Interactive inserted');
+    assert.equal((await widgets(page))[0].template.familyId, 'compound-growth');
+    assert.deepEqual(await axeFindings(page, { include: '#blockList' }), [], look);
+    await shot(page, 'block-editor-' + look);
+  }
 });
 
 test('AI: match a template, invent a widget, adjust a block; a busy provider and a missing key are told apart', async (t) => {
@@ -185,7 +191,7 @@ test('AI: match a template, invent a widget, adjust a block; a busy provider and
   ai.script('text', say({ familyId: 'tip-split', reason: 'It splits a bill.' }), say({ bill: 90, tipPct: 10, people: 3, currency: '$', title: 'Brunch' }));
   await page.fill('#tplLibDescribe', 'split a brunch bill three ways');
   await page.press('#tplLibDescribe', 'Enter');
-  await page.locator('#tplLibName', { hasText: 'Tip split' }).waitFor();
+  await page.locator('#tplLibName', { hasText: 'Tip & split' }).waitFor();
   assert.equal(await page.locator('#tplLibForm').getByLabel('Currency symbol').inputValue(), '$');
   await frameOf(page, '#tplLibPreview iframe').locator('.pg-frame-title', { hasText: 'Brunch' }).waitFor();
   assert.equal(await page.isVisible('#tplLibAiMsg'), false);
@@ -202,18 +208,18 @@ test('AI: match a template, invent a widget, adjust a block; a busy provider and
   assert.equal(await page.isEnabled('#tplLibMatch'), true, 'the controls come back');
   await shot(page, 'picker-ai-busy-1280-light');
 
-  // invent: reviewed in the sandbox, with the script warning, and approved as a block without a template
+  // invent: reviewed in the sandbox and approved as a block without a template
   ai.script('text', say({
     title: 'Coin flip', notes: 'Tap to flip a coin.',
     html: '<button type="button" data-role="flip">Flip</button><p data-role="out">?</p>',
-    css: '', js: 'var coin = ;',
+    css: '', js: 'var coin = "heads";',
   }));
   await page.fill('#tplLibDescribe', 'a coin you can flip');
   await page.click('#tplLibInvent');
   await page.locator('#tplLibName', { hasText: '✨ Coin flip' }).waitFor();
   assert.equal(await page.textContent('#tplLibInventNote'), 'Tap to flip a coin.');
   assert.equal(await page.textContent('#tplLibInsert'), 'Approve & insert');
-  assert.match(await page.textContent('#tplLibInventWarn'), /^⚠ The script has a syntax error and may not run: .+\. You can insert and fix it, or invent again\.$/);
+  assert.equal(await page.isVisible('#tplLibInventWarn'), false, 'a script that parses brings no warning');
   assert.equal(await page.isVisible('#tplLibForm'), false);
   await page.click('#tplLibInventBox summary');
   assert.match(await page.textContent('#tplLibCode'), /^HTML\n<button/);
@@ -223,12 +229,13 @@ test('AI: match a template, invent a widget, adjust a block; a busy provider and
   await waitToast(page, 'Interactive inserted');
   const invented = (await widgets(page))[0];
   assert.equal('template' in invented, false);
-  assert.ok(await page.locator('#blockList > .block[data-type="playground"] textarea').first().isVisible(), 'its editor shows the code fields');
+  // its editor shows the code fields
+  await page.locator('#blockList > .block[data-type="playground"]').getByLabel('JS (runs as application/pg)').waitFor();
 
   // adjust with AI: two equal answers would share the engine's id; the second one is given its own
   const tip = await page.evaluate(async () => (await window.__studioApi('/playgrounds/build', { method: 'POST', body: JSON.stringify({ familyId: 'tip-split', params: {}, domId: 'pg-a' }) })).block);
   const blocks = (await docOf(page)).blocks;
-  const mk = (id, domId) => ({ id, type: 'playground', ...tip, domId, placement: 'standard', template: { familyId: 'tip-split', params: {} } });
+  const mk = (id, domId) => ({ ...tip, id, type: 'playground', domId, placement: 'standard', template: { familyId: 'tip-split', params: {} } });
   await setDoc(page, [...blocks, mk('a1', 'pg-a'), mk('a2', 'pg-b')]);
   for (const id of ['a1', 'a2']) {
     ai.script('text', say({ bill: 200, tipPct: 15, people: 4, currency: '£' }));
@@ -236,9 +243,10 @@ test('AI: match a template, invent a widget, adjust a block; a busy provider and
     assert.equal(await page.textContent('#hdTitle'), '✦ Adjust with AI');
     await page.fill('#hdInput', 'make the bill 200');
     await page.click('#hdOk');
+    await page.waitForFunction((x) => window.doc.blocks.find((b) => b.id === x)?.template.params.bill === 200, id);
     await waitToast(page, 'Interactive adjusted ✓');
   }
-  const adjusted = (await widgets(page)).slice(1);
+  const adjusted = (await widgets(page)).filter((b) => b.id === 'a1' || b.id === 'a2');
   assert.deepEqual(adjusted.map((b) => b.template.params.bill), [200, 200]);
   assert.notEqual(adjusted[0].domId, adjusted[1].domId, 'each adjusted widget has its own id');
   assert.ok(adjusted[1].html.includes('id="' + adjusted[1].domId + '-bill"'));
@@ -268,16 +276,15 @@ test('AI with no key: the settings link; the maker from the Library: invent, app
   }
   const ai = stage.ai.openai;
   const { page } = await openAiEditor(t, stage, { width: 1280, dark: true });
-  await page.click('#nav [data-section="media"]');
-  await page.click('#subnav [data-subv="library"]');
-  await page.waitForSelector('#v-library[data-screen="mounted"] #libraryBody');
+  await page.evaluate(() => window.openView('library'));
+  await page.waitForSelector('#v-library.on[data-screen="mounted"] #libraryBody');
   await page.click('#libTab-make');
   await page.click('#libMakeInteractive');
   await sheet(page).locator('#tplLibDescribe').waitFor();
   assert.equal(await page.textContent('#tplLibSheetTitle'), 'Make an interactive');
   await shot(page, 'maker-1280-dark');
 
-  ai.script('text', say({ title: 'Counter', html: '<button type="button" data-role="n">0</button>', css: '', js: 'var b=root.querySelector("[data-role=n]");' }));
+  ai.script('text', say({ title: 'Counter', html: '<button type="button" data-role="n">0</button>', css: '', js: 'var n = 0;' }));
   await page.fill('#tplLibDescribe', 'a counter');
   await page.click('#tplLibInvent');
   await page.locator('#tplLibName', { hasText: '✨ Counter' }).waitFor();
@@ -304,4 +311,20 @@ test('AI with no key: the settings link; the maker from the Library: invent, app
   assert.ok(file.includes('data-role="reset"'));
   await waitToast(page, 'Exported counter.html — also waiting in the Share tab.');
   assert.equal(await page.evaluate(() => window._shareAsset?.name), 'counter.html');
+
+  // saved from the maker, then "✎ Duplicate & modify" from the Library opens it in the maker again
+  await page.click('#tplLibSave');
+  await page.waitForSelector('#zundDlg:not([hidden])');
+  assert.equal(await page.textContent('#hdTitle'), 'Name this interactive');
+  await page.fill('#hdInput', 'Counter with reset');
+  await page.click('#hdOk');
+  await waitToast(page, 'Saved “Counter with reset” to Library');
+  await page.click('#tplLibSheet .x-btn');
+  await page.click('#libTab-saved');
+  await page.click('#libSavedList [aria-label="Interactive: Counter with reset"] [data-act="modify"]');
+  await page.locator('#tplLibSheet.open').waitFor();
+  assert.equal(await page.textContent('#tplLibSheetTitle'), 'Modify “Counter with reset”');
+  assert.equal(await page.textContent('#tplLibInventNote'), 'Loaded “Counter with reset” from your Library. Describe a change below, or Save it as a new copy.');
+  await frameOf(page, '#tplLibPreview iframe').locator('[data-role="reset"]').waitFor();
+  await page.waitForFunction(() => document.activeElement?.id === 'tplLibModify');
 });

@@ -101,6 +101,25 @@ test('update mode: the form of the block, its placement tiles applied; a block d
   assert.equal($('tplLibSheet').getAttribute('aria-hidden'), 'true');
 });
 
+test('an invented widget whose script does not parse: the warning, the code to review, and it can still be approved', async () => {
+  const { ed, picker, toasts, $ } = stage({ blocks: [{ id: 'x', type: 'playground', domId: 'pg-coin' }] });
+  await picker.openTplLib(null);
+  picker.openTplLibInvented({ block: { domId: 'pg-coin', title: 'Coin', html: '<b>?</b>', css: '', js: 'var coin = ;' }, notes: '', jsError: "Unexpected token ';'" });
+  assert.equal($('tplLibName').textContent, '✨ Coin');
+  assert.equal($('tplLibInventNote').textContent, 'Review it below, then approve to insert. You can edit it like any playground afterwards.');
+  assert.equal($('tplLibInventWarn').textContent, "⚠ The script has a syntax error and may not run: Unexpected token ';'. You can insert and fix it, or invent again.");
+  assert.equal($('tplLibInventWarn').hidden, false);
+  assert.equal($('tplLibCode').textContent, 'HTML\n<b>?</b>\n\nJS\nvar coin = ;');
+  assert.equal($('tplLibInsert').textContent, 'Approve & insert');
+  assert.equal($('tplLibFormWrap').hidden, true);
+  const block = await picker.insertTplLibBlock();
+  assert.equal(block.domId, 'pg-coin-2', 'an id no other widget of the post holds');
+  assert.equal('template' in block, false);
+  assert.equal(block.js, 'var coin = ;');
+  assert.deepEqual(toasts, ['Interactive inserted']);
+  assert.equal(ed.state.doc.blocks.length, 2);
+});
+
 test('a family gone from the catalogue, and a catalogue that cannot load, say so', async () => {
   const { picker, $ } = stage();
   await picker.openTplLibForEdit({ id: 'z', type: 'playground', template: { familyId: 'retired-family', params: {} } });

@@ -6,6 +6,7 @@ import { tplLibSrcdoc } from '../../lib/pgPreview.js';
 import { buildPlacementGrid } from '../../lib/placementGrid.js';
 import { loadCatalogue, cachedCatalogue, familyById } from './catalogue.js';
 import { startParams, freeWidgetId, aiFailureText } from './model.js';
+import { NO_KEY_TEXT } from '../aiKit.js';
 
 const REBUILD_MS = 300;
 const CODE_MS = 150;
@@ -117,7 +118,8 @@ export function makeBlockEditor(ed, { openTplLibForEdit }) {
       dirty();
       toast('Interactive adjusted ✓');
     } catch (err) {
-      toast('AI: ' + aiFailureText(err, { fallback: 'Could not adjust that — try rephrasing.' }).text);
+      const { text, settings } = aiFailureText(err, { fallback: 'Could not adjust that — try rephrasing.' });
+      toast('AI: ' + (settings ? NO_KEY_TEXT : text));
     } finally {
       btn.disabled = false;
       btn.textContent = label;

@@ -119,7 +119,7 @@ export function makePicker(ed) {
     s.placement = { placement };
     sheet.el.classList.remove('maker-standalone');
     sheet.setTitle(TEXT.insertTitle);
-    setAction(mode === 'update' ? 'Update' : 'Insert', mode !== 'update');
+    setAction(mode === 'update' ? 'Update' : 'Insert', false);
     setError('');
     ai.setInventMode(false);
     renderPlacement();
@@ -186,7 +186,7 @@ export function makePicker(ed) {
   function familyCard(f) {
     const presets = Array.isArray(f.presets) ? f.presets.map((p) => String(p?.name ?? '')).filter(Boolean) : [];
     return h('article', { class: 'tpl-card', 'data-family': f.id },
-      h('div', { class: 'tpl-card-main', role: 'button', tabindex: '0', 'data-family': f.id, 'aria-label': f.name },
+      h('div', { class: 'tpl-card-main', role: 'button', tabindex: '0', 'data-family': f.id },
         h('b', { text: f.name }), h('span', { class: 'sub', text: f.description || '' })),
       presets.length ? h('div', { class: 'tpl-chips' }, presets.map((name) => h('button', {
         type: 'button', class: 'tpl-chip', 'data-family': f.id, 'data-preset': name, title: 'Insert “' + name + '”', text: name,
