@@ -31,6 +31,10 @@ export function makeFigureCard(ed, { openForEdit }) {
     normaliseFigure(block);
     const E = ed.editors;
     const out = h('div', { class: 'be-figure-card' });
+    if (!block.svg.trim()) {
+      out.append(h('div', { class: 'be-empty' }, ed.icon('chart-dots'), h('b', { text: 'Empty figure' }),
+        h('span', { class: 'sub', text: 'This block publishes nothing until it holds a drawing or diagram.' })));
+    }
     if (block.figure?.familyId) {
       out.append(h('div', { class: 'be-fig-bar' }, h('button', {
         type: 'button', class: 'be-chipbtn', text: '◆ Edit fields', onclick: (e) => { e.stopPropagation(); openForEdit(block); },
