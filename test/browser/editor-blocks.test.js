@@ -123,19 +123,12 @@ test('the slash menu inserts every block type in place of its trigger block', as
     await page.keyboard.type(label.split(' (')[0]);
     assert.equal(await page.locator('#slashMenu .sm-row.on').textContent(), label);
     await page.keyboard.press('Enter');
-    if (label === 'Interactive block') {
-      // the interactive picker opens in the trigger's place and inserts only once a widget is chosen
-      await page.locator('#tplLibSheet.open').waitFor();
-      assert.equal(await page.textContent('#tplLibSheetTitle'), 'Insert interactive');
-      await page.click('#tplLibSheet .x-btn');
-      assert.deepEqual(await typesOf(page), ['heading'], label);
-      continue;
-    }
-    if (label === 'Figure') {
-      // the figure panel opens in the trigger's place and inserts only once a figure is built
-      await page.locator('#figLib.open').waitFor();
-      assert.equal(await page.textContent('#figLibTitle'), 'Insert figure');
-      await page.click('#figLib .x-btn');
+    // the interactive picker and the figure panel open in the trigger's place and insert only once something is built
+    const sheet = { 'Interactive block': ['tplLibSheet', 'Insert interactive'], Figure: ['figLib', 'Insert figure'] }[label];
+    if (sheet) {
+      await page.locator('#' + sheet[0] + '.open').waitFor();
+      assert.equal(await page.textContent('#' + sheet[0] + 'Title'), sheet[1]);
+      await page.click('#' + sheet[0] + ' .x-btn');
       assert.deepEqual(await typesOf(page), ['heading'], label);
       continue;
     }
