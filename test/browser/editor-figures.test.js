@@ -293,6 +293,20 @@ test('the backdrop: accepted types under the 2560 px rule, others refused with a
   await page.waitForFunction(() => /<img src="data:image\/png;/.test(document.querySelector('#figPreview iframe')?.srcdoc || ''));
   assert.match(await frameDoc(page), /<img src="data:image\/png;base64,iVBOR/);
   await page.fill('#figAlt', 'A kiln over the yard');
+  // saved to the Library with its backdrop and kind
+  await page.click('#figSave');
+  await page.locator('#zundDlg:not([hidden])').waitFor();
+  assert.equal(await page.locator('#hdTitle').textContent(), 'Name this figure');
+  assert.equal(await page.inputValue('#hdInput'), 'My figure');
+  await page.fill('#hdInput', 'Yard kiln');
+  await page.click('#hdOk');
+  await waitToast(page, 'Saved “Yard kiln” to Library');
+  const saved = await page.evaluate(() => JSON.parse(localStorage.getItem('zund.studio.savedLibrary.v1')));
+  assert.equal(saved.length, 1);
+  assert.deepEqual({ ...saved[0].data, base: { ...saved[0].data.base, base64: saved[0].data.base.base64.slice(0, 22) } }, {
+    svg: saved[0].preview, alt: 'A kiln over the yard', caption: '', animation: 'none', placement: 'default', kind: 'sticker',
+    base: { base64: 'data:image/png;base64,', alt: 'A kiln over the yard' },
+  });
   await page.click('#figInsert');
   await waitToast(page, 'Figure inserted');
   const fig = (await docOf(page)).blocks.find((b) => b.type === 'figure');
@@ -302,6 +316,38 @@ test('the backdrop: accepted types under the 2560 px rule, others refused with a
   const path = /<figure class="fig fig--default fig--sticker"><img src="\/images\/posts\/on-a-photo\/(figure-base-\d+\.png)" alt="A kiln over the yard"/.exec(md)?.[1];
   assert.ok(path, 'the published figure stands on its image');
   assert.ok(await stage.github.showBytes('public/images/posts/on-a-photo/' + path), 'the image was committed with the post');
+});
+
+test('the Library: a saved template figure duplicated into the panel with its form, and Make a figure', async (t) => {
+  const item = {
+    id: 'sl_1', kind: 'figure', name: 'Gentle pulse', createdAt: Date.now(),
+    data: { svg: '<svg viewBox="0 0 240 240"></svg>', alt: 'A pulse', caption: 'Resting', animation: 'motion', placement: 'left', figure: { familyId: 'pulse', params: { shape: 'heart', rate: 3 } } },
+    preview: '<svg viewBox="0 0 240 240"></svg>',
+  };
+  const { page } = await openAiEditor(t, stage, { width: 390 });
+  await page.evaluate((it) => localStorage.setItem('zund.studio.savedLibrary.v1', JSON.stringify([it])), item);
+  await page.evaluate(() => window.openView('library'));
+  await page.waitForSelector('#v-library.on #libraryBody');
+  await page.click('#libTab-saved');
+  await page.getByRole('button', { name: '✎ Duplicate & modify' }).click();
+  await page.locator('#figInsert:not([disabled])').waitFor();
+  assert.equal(await page.locator('#v-editor').getAttribute('class').then((c) => c.includes('on')), true);
+  assert.equal(await page.locator('#figBuildName').textContent(), 'Pulse');
+  assert.equal(await page.inputValue('#figCaption'), 'Resting');
+  assert.equal(await page.locator('#figPlacement .on').textContent(), 'Left');
+  assert.equal(await page.locator('#figForm').getByRole('button', { name: 'heart', exact: true }).getAttribute('aria-pressed'), 'true');
+  await page.click('#figInsert');
+  await waitToast(page, 'Figure inserted');
+  const fig = (await docOf(page)).blocks.find((b) => b.type === 'figure');
+  assert.deepEqual(fig.figure, { familyId: 'pulse', params: { shape: 'heart', rate: 3, amplitude: 1.15 } });
+  assert.equal(fig.placement, 'left');
+  assert.match(fig.svg, /fig-pulse/, 'built afresh from the family');
+
+  await page.evaluate(() => window.openView('library'));
+  await page.click('#libTab-make');
+  await page.click('#libMakeFigure');
+  await sheet(page).locator('.fig-card').first().waitFor();
+  assert.equal(await page.locator('#figLibTitle').textContent(), 'Insert figure');
 });
 
 test('describe, trace, tweak and labels against the AI stand-ins, each with its failure; Regenerate repeats the trace with the same image', async (t) => {
