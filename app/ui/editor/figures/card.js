@@ -2,7 +2,15 @@
 // template-built figure, and a preview in a frame with an empty sandbox (nothing in it runs).
 import { baseSrcOf, figureSrcdoc, gridPlacement, normaliseFigure, previewHeight, aspectOf, storedPlacement } from './model.js';
 import { buildPlacementGrid } from '../../lib/placementGrid.js';
-import { CARD_FRAME_MAX } from './view.js';
+
+export const CARD_STYLE_ID = 'figCardStyle';
+const CARD_FRAME_MAX = 440;
+export const CARD_CSS = `
+.be-figure-card{display:grid;gap:4px}
+.be-fig-bar{display:flex;flex-wrap:wrap;gap:8px;align-items:center;margin-top:8px}
+.be-fig-frame{display:block;width:100%;max-width:${CARD_FRAME_MAX}px;border:0;border-radius:12px;background:#04060c;margin:8px auto 0}
+.be-fig-note{margin:6px 0 0;font-size:12.5px;color:var(--mut)}
+`;
 
 export function makeFigureCard(ed, { openForEdit }) {
   const { h, doc } = ed;

@@ -1,7 +1,6 @@
 // The figure panel's entry in the editor: the block card, and the sheet's functions, whose code
 // loads on first use. `ed.fig` is the seam the Draw step and the sticker composer use.
-import { makeFigureCard } from './card.js';
-import { FIG_CSS, FIG_STYLE_ID } from './view.js';
+import { CARD_CSS, CARD_STYLE_ID, makeFigureCard } from './card.js';
 import { injectStyle } from '../../lib/draw.js';
 
 export const LOAD_FAILED = 'The figure panel could not be loaded — check your connection and try again.';
@@ -35,7 +34,7 @@ export function installFigures(ed) {
   };
 
   // the card is drawn with the canvas, before the sheet is ever opened
-  injectStyle(ed.doc, FIG_STYLE_ID, FIG_CSS);
+  injectStyle(ed.doc, CARD_STYLE_ID, CARD_CSS);
   const edFigure = makeFigureCard(ed, { openForEdit: call('openForEdit') });
   const closeFigLib = () => panel?.close();
   return {

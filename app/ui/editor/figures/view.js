@@ -80,8 +80,6 @@ export const figMarkup = (tico) => `
   </div>
 </div>`;
 
-export const CARD_FRAME_MAX = 440;
-
 export const FIG_CSS = `
 #figLib .surface-head,#figLib .surface-body{padding-left:max(var(--surface-pad-x),calc((100% - 1040px) / 2));padding-right:max(var(--surface-pad-x),calc((100% - 1040px) / 2))}
 #figLib .surface-head{padding-right:max(8px,calc((100% - 1040px) / 2 - 12px))}
@@ -140,8 +138,4 @@ export const FIG_CSS = `
   .fig-build-grid{grid-template-columns:1fr}
   .fig-stage{position:static}
 }
-.be-figure-card{display:grid;gap:4px}
-.be-fig-bar{display:flex;flex-wrap:wrap;gap:8px;align-items:center;margin-top:8px}
-.be-fig-frame{display:block;width:100%;max-width:${CARD_FRAME_MAX}px;border:0;border-radius:12px;background:#04060c;margin:8px auto 0}
-.be-fig-note{margin:6px 0 0;font-size:12.5px;color:var(--mut)}
 `;
