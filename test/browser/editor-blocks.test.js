@@ -123,11 +123,12 @@ test('the slash menu inserts every block type in place of its trigger block', as
     await page.keyboard.type(label.split(' (')[0]);
     assert.equal(await page.locator('#slashMenu .sm-row.on').textContent(), label);
     await page.keyboard.press('Enter');
-    if (label === 'Interactive block') {
-      // the interactive picker opens in the trigger's place and inserts only once a widget is chosen
-      await page.locator('#tplLibSheet.open').waitFor();
-      assert.equal(await page.textContent('#tplLibSheetTitle'), 'Insert interactive');
-      await page.click('#tplLibSheet .x-btn');
+    // the interactive picker and the figure panel open in the trigger's place and insert only once something is built
+    const sheet = { 'Interactive block': ['tplLibSheet', 'Insert interactive'], Figure: ['figLib', 'Insert figure'] }[label];
+    if (sheet) {
+      await page.locator('#' + sheet[0] + '.open').waitFor();
+      assert.equal(await page.textContent('#' + sheet[0] + 'Title'), sheet[1]);
+      await page.click('#' + sheet[0] + ' .x-btn');
       assert.deepEqual(await typesOf(page), ['heading'], label);
       continue;
     }
@@ -143,6 +144,7 @@ test('the slash menu inserts every block type in place of its trigger block', as
     assert.equal(await page.locator('#slashMenu').isVisible(), false);
   }
   // the empty states of blocks whose editors come from other screens
+  await setDoc(page, [{ id: 'b900', type: 'heading', level: 2, text: 'Keep' }, { id: 'b902', type: 'figure' }]);
   assert.match(await card(page, 1).textContent(), /Empty figure/);
   assert.equal(await bodyOf(page), '## Keep\n', 'empty video, playground and figure blocks publish nothing');
 
@@ -174,8 +176,8 @@ test('the palette inserts through the picker as a bottom sheet', async (t) => {
   const sheet = page.locator('#blockPicker');
   await sheet.waitFor({ state: 'visible' });
   assert.equal(await sheet.evaluate((el) => el.classList.contains('as-pop')), false, 'a sheet, not a popover');
-  await sheet.locator('.bp-tile[data-type="figure"]').click();
-  assert.deepEqual(await typesOf(page), ['text', 'figure']);
+  await sheet.locator('.bp-tile[data-type="divider"]').click();
+  assert.deepEqual(await typesOf(page), ['text', 'divider']);
   // from a "+" on a wide screen with a fine pointer the picker is a popover at the button
   await page.locator('#blockList .adddiv').first().hover();
   await page.locator('#blockList .adddiv .add-btn').first().click();
@@ -183,7 +185,7 @@ test('the palette inserts through the picker as a bottom sheet', async (t) => {
   const [btn, pop] = await Promise.all([page.locator('#blockList .add-btn').first().boundingBox(), sheet.boundingBox()]);
   assert.ok(Math.abs(pop.y - (btn.y + btn.height + 8)) < 2, 'just under the "+"');
   await sheet.locator('.bp-tile[data-type="quote"]').click();
-  assert.deepEqual(await typesOf(page), ['quote', 'text', 'figure'], 'inserted at that point');
+  assert.deepEqual(await typesOf(page), ['quote', 'text', 'divider'], 'inserted at that point');
 });
 
 test('a template seeds guide text as placeholders that publish nothing', async (t) => {
