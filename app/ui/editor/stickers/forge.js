@@ -35,7 +35,7 @@ export function makeForge(ed) {
     $('figStickerSearch').addEventListener('input', (e) => renderFigStickers(e.target.value));
     $('figStickerGen').addEventListener('click', () => runFigSticker());
     $('figStickerDesc').addEventListener('keydown', (e) => {
-      if (e.key !== 'Enter' || e.isComposing) return;
+      if (e.key !== 'Enter' || e.shiftKey || e.isComposing) return;
       e.preventDefault();
       runFigSticker();
     });

@@ -7,7 +7,7 @@ export const STICKER_MARKUP = `
 <h3 class="fsk-title" id="figStickerTitle">Slap a sticker</h3>
 <div class="fsk-ai">
   <div class="fig-field-row">
-    <input type="text" id="figStickerDesc" placeholder="${T.describe}" aria-label="Describe a sticker for AI to draw" autocomplete="off" enterkeyhint="go">
+    <textarea id="figStickerDesc" rows="2" placeholder="${T.describe}" aria-label="Describe a sticker for AI to draw" enterkeyhint="go"></textarea>
     <button type="button" class="btn sm" id="figStickerGen">${T.generate}</button>
   </div>
   <p class="fig-note" id="figStickerNote" role="status"></p>
@@ -21,7 +21,8 @@ export const STICKER_CSS = `
 .fig-sticker-box[hidden]{display:none}
 .fsk-title{margin:0;font:650 14px/1.3 var(--font-display);color:var(--ink)}
 .fsk-ai{display:grid;gap:6px}
-.fsk-ai .btn{margin:0;flex:none}
+.fsk-ai .btn{margin:0;flex:none;min-height:44px}
+#figStickerDesc{resize:vertical}
 #figLib input.fsk-search{min-height:44px;border-radius:12px;border:1.5px solid var(--line);background:var(--bg-1);color:var(--ink);padding:10px 12px;font:inherit;width:100%}
 .fsk-list{max-height:min(52vh,440px);overflow:auto;overscroll-behavior:contain;margin:0 -4px;padding:0 4px 4px}
 .fsk-group h4{position:sticky;top:0;z-index:1;margin:0;padding:10px 0 6px;background:var(--surface-2);font:650 12px/1.2 var(--font-display);letter-spacing:.06em;text-transform:uppercase;color:var(--acc)}
