@@ -16,28 +16,20 @@ const say = (value) => ({ text: JSON.stringify(value) });
 const busy = { error: { status: 503, message: 'The engine is currently overloaded, please try again later' } };
 const CACTUS = '<svg viewBox="0 0 120 120" xmlns="http://www.w3.org/2000/svg"><circle cx="60" cy="60" r="52" fill="#fbf3e0" stroke="#1c1a17" stroke-width="5"/><rect x="48" y="30" width="24" height="64" rx="12" fill="#5a9e57" stroke="#1c1a17" stroke-width="5"/></svg>';
 
-const sheet = (page) => page.locator('#figLib');
 const items = (page) => page.locator('#figStickerList .fsk-item');
 const headings = (page) => page.locator('#figStickerList h4').allTextContents();
 
+// The block picker's figure tile, then the sticker tile once the sheet is drawn.
 async function openStickers(page) {
-  await page.click('#blockList .adddiv.last .add-btn');
-  await page.click('.bp-tile[data-type="figure"]');
-  await sheet(page).locator('.fig-card').first().waitFor();
-  await page.click('#figTileSticker');
+  for (const sel of ['#blockList .adddiv.last .add-btn', '.bp-tile[data-type="figure"]', '#figTileSticker']) await page.click(sel);
   await items(page).first().waitFor();
 }
 
-async function title(page, text) {
-  await page.click('#postTitle');
-  await page.keyboard.type(text);
-}
-
-async function publish(page, slug) {
+// Names the post, publishes it live through the pre-publish panel and answers the committed post file.
+async function publishAs(page, name, slug) {
+  await page.locator('#postTitle').pressSequentially(name);
   await page.evaluate(() => { window.meta.draft = false; });
-  await page.click('#editorPublishBtn');
-  await page.locator('#prepublishPanel.open').waitFor();
-  await page.click('#ppPublish');
+  for (const sel of ['#editorPublishBtn', '#prepublishPanel.open #ppPublish']) await page.click(sel);
   await waitState(page, 'saved', 'Published live');
   return stage.github.show('src/content/blog/' + slug + '.md');
 }
@@ -45,7 +37,6 @@ async function publish(page, slug) {
 test('a catalogue sticker: searched, placed, inserted and published with the sticker class', async (t) => {
   await stage.ready;
   const { page } = await openAiEditor(t, stage);
-  await title(page, 'Paper planes');
   await openStickers(page);
   assert.equal(await page.locator('#figTileSticker').getAttribute('aria-expanded'), 'true');
   assert.equal(await items(page).count(), 211);
@@ -87,7 +78,7 @@ test('a catalogue sticker: searched, placed, inserted and published with the sti
   assert.equal(block.animation, 'none');
   assert.equal(block.alt, 'Paper plane');
 
-  const md = await publish(page, 'paper-planes');
+  const md = await publishAs(page, 'Paper planes', 'paper-planes');
   assert.match(md, /<figure class="fig fig--default fig--sticker"><svg viewBox="0 0 120 110"/);
   assert.doesNotMatch(md, /data-draw/);
 });
@@ -95,7 +86,6 @@ test('a catalogue sticker: searched, placed, inserted and published with the sti
 test('an AI sticker: too short, a provider error, then drawn, regenerated with its description, inserted and published', async (t) => {
   await stage.ready;
   const { page } = await openAiEditor(t, stage);
-  await title(page, 'Grumpy cactus');
   await openStickers(page);
   const ai = stage.ai.openai;
   const gen = page.locator('#figStickerGen');
@@ -144,7 +134,7 @@ test('an AI sticker: too short, a provider error, then drawn, regenerated with i
   const block = (await docOf(page)).blocks.find((b) => b.type === 'figure');
   assert.equal(block.kind, 'sticker');
   assert.equal(block.animation, 'none');
-  const md = await publish(page, 'grumpy-cactus');
+  const md = await publishAs(page, 'Grumpy cactus', 'grumpy-cactus');
   assert.match(md, /<figure class="fig fig--default fig--sticker"><svg viewBox="0 0 120 120"[^>]*>.*width="30"/s);
 });
 
