@@ -253,3 +253,26 @@ test('the window functions: the composer opened from anywhere, a sticker placed 
   assert.deepEqual((await exposed.renderFigStickers('ATOM')).map((x) => x.genre), ['science', ...Array(14).fill('medical-anatomy')]);
   close();
 });
+
+test('an AI sticker that arrives after the sheet was closed is not landed', async () => {
+  let release;
+  const { ed, exposed, toasts, $, close } = await setUp({
+    '/figures/stickers': { stickers: CATALOGUE },
+    '/figures/sticker': () => new Promise((r) => { release = () => r({ block: { type: 'figure', kind: 'sticker', svg: ROCKET, title: 'Rocket', animation: 'none' } }); }),
+  });
+  await exposed.openFigLib(null);
+  $('figTileSticker').click();
+  await drawn($);
+  $('figStickerDesc').value = 'a retro rocket';
+  $('figStickerGen').click();
+  await settle();
+  ed.fig.close();
+  release();
+  await settle();
+  assert.equal($('figBuild').hidden, true);
+  assert.equal($('figStickerGen').disabled, false);
+  assert.deepEqual(toasts, []);
+  await exposed.openFigLib(null);
+  assert.equal($('figRegen').hidden, true, 'no Regenerate record left behind');
+  close();
+});
