@@ -20,6 +20,7 @@ import { injectStyle } from '../lib/draw.js';
 import { installCompanions } from './companions.js';
 import { installAiTools } from './aiTools.js';
 import { installFigures } from './figures/install.js';
+import { installFigStickers } from './stickers/install.js';
 import { installPlayground } from './playground/install.js';
 
 let mounted = null;
@@ -117,6 +118,7 @@ export function mount(context) {
   const companions = installCompanions(ed);
   const aiTools = installAiTools(ed);
   const figures = installFigures(ed);
+  const figStickers = installFigStickers(ed);
   const playground = installPlayground(ed);
   ed.wireCanvas();
   ed.wireTitle();
@@ -149,6 +151,7 @@ export function mount(context) {
     ...companions,
     ...aiTools,
     ...figures,
+    ...figStickers,
     ...playground,
     renderBlocks: ed.renderBlocks, rerenderBlock: ed.rerenderBlock, blockEditor: ed.blockEditor, renderBlockEl: ed.renderBlockEl,
     selectBlock: ed.selectBlock, addBlock: ed.addBlock, moveBlock: ed.moveBlock, deleteBlock: ed.deleteBlock,
