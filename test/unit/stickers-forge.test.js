@@ -78,7 +78,7 @@ async function setUp(answers = {}) {
     return typeof answer === 'function' ? answer(opts?.body) : answer;
   };
   const ed = {
-    doc, win, h, api, toast: (t) => toasts.push(t), zundPrompt: async () => null, store: { get: () => null, set: () => true },
+    doc, win, h, api, tico: () => '<svg></svg>', toast: (t) => toasts.push(t), zundPrompt: async () => null, store: { get: () => null, set: () => true },
     state: { doc: { version: 1, blocks: [] }, slug: null },
     surfaces: makeSurfaces({ doc, win, layers: { open() {}, remove() {} }, h }),
     mkId: () => 'b1', pushHistory() {}, selectBlock() {}, markDirty() {}, renderBlocks() {},
