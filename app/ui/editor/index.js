@@ -19,6 +19,7 @@ import { EDITOR_CSS, EDITOR_STYLE_ID, MENU_ITEMS, OPTIONAL_TOOLS, editorMarkup }
 import { injectStyle } from '../lib/draw.js';
 import { installCompanions } from './companions.js';
 import { installAiTools } from './aiTools.js';
+import { installFigures } from './figures/install.js';
 import { installFigDraw } from './draw/install.js';
 
 let mounted = null;
@@ -115,6 +116,7 @@ export function mount(context) {
   wireBar(ed);
   const companions = installCompanions(ed);
   const aiTools = installAiTools(ed);
+  const figures = installFigures(ed);
   const figDraw = installFigDraw(ed);
   ed.wireCanvas();
   ed.wireTitle();
@@ -146,6 +148,7 @@ export function mount(context) {
   mounted = {
     ...companions,
     ...aiTools,
+    ...figures,
     ...figDraw,
     renderBlocks: ed.renderBlocks, rerenderBlock: ed.rerenderBlock, blockEditor: ed.blockEditor, renderBlockEl: ed.renderBlockEl,
     selectBlock: ed.selectBlock, addBlock: ed.addBlock, moveBlock: ed.moveBlock, deleteBlock: ed.deleteBlock,

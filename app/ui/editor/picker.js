@@ -8,7 +8,7 @@ const TILES = [
   ['library-photo', 'Gallery', 'gallery'], ['palette', 'Illustrations', null, 'openIllustrationPicker'],
   ['video', 'Video', 'video', 'openVideoInsert'], ['brand-youtube', 'Embed (YouTube/Vimeo)', 'embed'], ['table', 'Table', 'table'],
   ['terminal-2', 'Interactive code', 'playground'], ['wand', 'Interactive block', 'playground', 'openInteractiveLibrary'],
-  ['chart-dots', 'Figure', 'figure', 'openFigureLibrary'], ['separator', 'Divider', 'divider'],
+  ['chart-dots', 'Figure', 'figure', 'openFigLib'], ['separator', 'Divider', 'divider'],
 ];
 
 // Sheets of other screens the picker closes before it opens.
