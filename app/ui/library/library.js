@@ -312,17 +312,11 @@ export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zund
     });
   }
 
-  // The Draw step comes with the editor's screen, which loads on its first visit.
-  async function editorCall(name, ...args) {
-    if (typeof win[name] !== 'function') await openView?.('editor');
-    if (typeof win[name] !== 'function') { toast(TEXT.noMaker); return; }
-    await win[name](...args);
-  }
-
   function editInDraw(item) {
     if (!item?.data?.model) { toast('This flipbook has no editable frames saved'); return; }
+    if (typeof win.editFlipbookFromSaved !== 'function') { toast(TEXT.noMaker); return; }
     go('editor');
-    editorCall('editFlipbookFromSaved', item);
+    win.editFlipbookFromSaved(item);
   }
 
   async function removeSaved(item) {
@@ -480,7 +474,7 @@ export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zund
       if (step) { e.preventDefault(); showPane(PANES[(i + step + PANES.length) % PANES.length][0], { focus: true }); }
       else if (e.key === 'Home' || e.key === 'End') { e.preventDefault(); showPane(PANES[e.key === 'Home' ? 0 : PANES.length - 1][0], { focus: true }); }
     });
-    $('libMakeFlipbook').addEventListener('click', () => editorCall('openFlipbookMaker'));
+    $('libMakeFlipbook').addEventListener('click', () => (typeof win.openFlipbookMaker === 'function' ? win.openFlipbookMaker() : toast(TEXT.noMaker)));
     $('libMakeInteractive').addEventListener('click', () => (typeof win.openInteractiveMaker === 'function' ? win.openInteractiveMaker() : toast(TEXT.noMaker)));
     $('libSavedSearch').addEventListener('input', (e) => { state.query = e.target.value; renderLibSaved(); });
     $('libPane-saved').querySelector('.chips').addEventListener('click', (e) => {

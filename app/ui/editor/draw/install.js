@@ -20,7 +20,7 @@ export function installFigDraw(ed) {
   async function openFlipbookMaker() {
     if (typeof ed.fig?.openSheet !== 'function') { ed.toast?.(NO_SHEET); return false; }
     const s = await load();
-    ed.fig.openSheet({ standalone: true });
+    await ed.fig.openSheet({ standalone: true });
     return s.open({ standalone: true });
   }
 
@@ -31,7 +31,7 @@ export function installFigDraw(ed) {
     if (!model) { ed.toast?.('This flipbook has no editable frames saved'); return false; }
     if (typeof win.openFigLib !== 'function') { ed.toast?.(NO_SHEET); return false; }
     const s = await load();
-    win.openFigLib(ed.state.doc?.blocks?.length ?? 0);
+    await win.openFigLib(ed.state.doc?.blocks?.length ?? 0);
     if (!s.open()) return false;
     if (s.hasContent() && !s.sameFrames(model)) {
       const ok = await ed.zundConfirm?.({

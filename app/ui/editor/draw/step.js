@@ -71,6 +71,8 @@ export function makeDrawStep(ed) {
     paintFigCanvas(S.ctx, S);
     stencils.syncSaveShapeBtn();
   }
+  // The sheet closed around the step (its ✕, the scrim, Escape): the step closes with it.
+  const sheetGone = () => !$('figDrawBox') || !!$('figDrawBox').closest('[inert],[hidden]');
   function sizeCanvas() {
     const canvas = $('figDrawCanvas');
     const surface = $('figDrawSurface');
@@ -83,7 +85,7 @@ export function makeDrawStep(ed) {
     redrawFigCanvas();
   }
   const onResize = () => {
-    if (!S.open) return;
+    if (!S.open || sheetGone()) return;
     win.cancelAnimationFrame(sizeFrame);
     sizeFrame = win.requestAnimationFrame(sizeCanvas);
   };
@@ -150,6 +152,7 @@ export function makeDrawStep(ed) {
   const playing = () => S.playTimer !== null;
   let slotStart = 0;
   function tick(now) {
+    if (sheetGone()) { close(); return; }
     const inc = figIncludedIndices(S);
     if (inc.length < 2) { stopFigPlay(); return; }
     const slot = F.slotMs(fps(), S.frames[S.playFrame]?.dur);
@@ -380,9 +383,14 @@ export function makeDrawStep(ed) {
   }
 
   // ---- outputs ----
-  function land(result, { regen = false } = {}) {
+  // A drawing lands with fresh caption and alt (the panel's fields) and no AI call to repeat.
+  function clearCaption() {
+    for (const id of ['figCaption', 'figAlt']) if ($(id)) $(id).value = '';
+  }
+  function land(result) {
+    clearCaption();
     fig().setLastGen?.(null);
-    fig().land?.(result.block, result.note, { regen });
+    fig().land?.(result.block, result.note, { regen: false });
   }
   function figUseDrawingOut() {
     stopFigPlay();
@@ -416,6 +424,7 @@ export function makeDrawStep(ed) {
       const image = inkPng();
       const res = await ed.api('/figures/vectorise', { method: 'POST', body: { image, mimeType: 'image/png', animate: 'draw' } });
       if (!res?.block?.svg) throw new Error('No figure returned');
+      clearCaption();
       fig().setLastGen?.({ mode: 'vectorise', image, mimeType: 'image/png' });
       fig().land?.(res.block, res.notes, { regen: true });
     } catch (err) {
