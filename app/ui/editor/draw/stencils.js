@@ -5,7 +5,7 @@ import { stencilThumbSvg } from '../../../../src/lib/figures/stencils/thumb.js';
 
 const messageOf = (err) => String(err?.message || err || 'Something went wrong');
 
-export function makeStencils(ed, { S, $, note, redraw, autosave, syncAids }) {
+export function makeStencils(ed, { S, $, note, redraw, autosave, syncAids, sync }) {
   const { doc } = ed;
   let catalogue = null;
   let catalogueError = '';
@@ -126,7 +126,7 @@ export function makeStencils(ed, { S, $, note, redraw, autosave, syncAids }) {
     const strokes = placeShape(shape, x, y, { px: stencilSizePx(size), width: S.width });
     exitPlace();
     const n = dropOnFrame(S.frames[S.frame], strokes);
-    if (n) { autosave(); redraw(); note('Placed “' + name + '”. Undo removes it in one step.'); }
+    if (n) { autosave(); redraw(); sync(); note('Placed “' + name + '”. Undo removes it in one step.'); }
   }
 
   async function saveCurrent() {
