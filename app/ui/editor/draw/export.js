@@ -5,8 +5,7 @@ import { renderFigFrameToCtx } from '../../../../src/lib/draw/exportPaint.js';
 import { exportSequence, exportSize, gifDelayMs, pickVideoType, slotMs } from '../../../../src/lib/draw/frames.js';
 
 // Served beside the app, loaded on first export; kept out of the bundle.
-const GIFENC = '/vendor/gifenc.esm.js';
-const loadGifWriter = () => import(GIFENC);
+const loadGifWriter = () => import('/vendor/gifenc.esm.js');
 
 const BUSY_NOTE = 'An export is already running — wait for it to finish.';
 const messageOf = (err) => String(err?.message || err || 'Something went wrong');
