@@ -388,3 +388,34 @@ test('GIF export decoded independently; the video recorded from the canvas; one 
   assert.deepEqual(meta, { w: 1080, h: 1350 });
   assert.equal(await page.evaluate(() => window._shareAsset?.name), video.suggestedFilename());
 });
+
+test('the Library\'s flipbook maker: the sheet on its own, saved to the Library and reopened in Draw', async (t) => {
+  const page = await openEditor(t, env, { width: 390 });
+  await page.locator('#editorBack').click();
+  await page.locator('#nav [data-section="media"]').click();
+  await page.locator('[data-subv="library"]').click();
+  await page.locator('#libTab-make').click();
+  await page.locator('#libMakeFlipbook').click();
+  await page.locator('#figLib.open.maker-standalone #figDrawCanvas').waitFor();
+  await page.waitForFunction(() => document.getElementById('figDrawCanvas').width > 0);
+  assert.equal(await page.locator('#figLibTitle').textContent(), 'Make a flipbook');
+  assert.equal(await page.locator('#figDrawBack').textContent(), '‹ Done');
+  assert.equal(await note(page), 'Draw a frame, tap “+ Frame” for the next, then use onion-skin and ▶ Play. With 2+ frames you can 💾 Save to Library or export a GIF / video.');
+  for (const name of ['Use drawing', '✦ Clean up with AI']) assert.equal(await page.getByRole('button', { name }).isVisible(), false, name);
+  await draw(page, circle(100, 100, 40));
+  await page.getByRole('button', { name: '+ Frame' }).click();
+  await draw(page, circle(140, 100, 40));
+  assert.equal(await page.getByRole('button', { name: '▷ Use flipbook' }).isVisible(), false);
+  await shot(page, 'draw-390-maker');
+  await page.getByRole('button', { name: '💾 Save flipbook' }).click();
+  await page.locator('#hdOk').click();
+  assert.equal(await note(page), 'Saved to your Library ✓ — reopen it from Library → Saved.');
+  await page.locator('#figDrawBack').click();
+  await page.locator('#figLib').waitFor({ state: 'hidden' });
+  await page.locator('#libTab-saved').click();
+  await page.locator('#libSavedList', { hasText: 'Flipbook' }).waitFor();
+  await page.getByRole('button', { name: '✏ Edit in Draw' }).click();
+  await page.locator('#figDrawNote', { hasText: 'Flipbook “Flipbook” loaded — keep drawing.' }).waitFor();
+  assert.equal(await page.locator('#figFrameLabel').textContent(), 'Frame 1 / 2');
+  assert.equal(await page.locator('#figDrawBack').textContent(), '‹ Figures');
+});
