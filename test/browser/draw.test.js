@@ -33,6 +33,7 @@ const saved = async (page) => {
 
 // Real input: mouse, or a pen with a pressure, dispatched at the browser's input layer.
 async function draw(page, points, { pen = null } = {}) {
+  await page.locator('#figDrawCanvas').scrollIntoViewIfNeeded();
   const box = await page.locator('#figDrawCanvas').boundingBox();
   const size = await page.evaluate(() => ({ w: parseFloat(document.getElementById('figDrawCanvas').style.width) }));
   const k = box.width / size.w;
@@ -301,7 +302,8 @@ test('the faults: an old autosave kept and dated, ✕ All asks, a bad colour nev
   await page.getByRole('button', { name: '+ Frame' }).click();
   await draw(page, line(20, 20, 200, 20));
   await page.waitForTimeout(800);
-  await page.locator('#figLib .x-btn').click();
+  await page.keyboard.press('Escape');
+  await page.locator('#figLib').waitFor({ state: 'hidden' });
   await page.locator('#editorBack').click();
   await page.locator('#nav [data-section="media"]').click();
   await page.locator('[data-subv="library"]').click();
@@ -353,7 +355,9 @@ test('GIF export decoded independently; the video recorded from the canvas; one 
     return [px[o], px[o + 1], px[o + 2]];
   };
   assert.equal(reader.frameInfo(0).delay, 17);
-  assert.deepEqual(colourAt(0, 5, 5), [251, 250, 246], 'paper');
+  // anti-aliased edges hold more than 256 colours: the palette is quantised, paper #fbfaf6 to 248, 248, 240
+  const close = (got, want) => got.every((v, i) => Math.abs(v - want[i]) <= 8);
+  assert.ok(close(colourAt(0, 5, 5), [251, 250, 246]), 'paper: ' + colourAt(0, 5, 5));
   // the left edge of the square (60, 100) in the 4:3 drawing scaled into the padded 720 × 900 frame
   const { sw, sh } = await page.evaluate(() => { const c = document.getElementById('figDrawCanvas'); return { sw: parseFloat(c.style.width), sh: parseFloat(c.style.height) }; });
   const k = Math.min(620 / sw, 800 / sh);
@@ -366,7 +370,7 @@ test('GIF export decoded independently; the video recorded from the canvas; one 
   assert.match(await note(page), /^Downloaded flipbook\.gif \(\d+ KB\) — also waiting in the Share tab\.$/);
 
   await setRange(page, 'figDrawFps', 2);
-  const videoDownload = page.waitForEvent('download', { timeout: 20000 });
+  const videoDownload = page.waitForEvent('download', { timeout: 60000 });
   await page.getByRole('button', { name: '🎞 Video' }).click();
   await page.locator('#figDrawNote', { hasText: 'Recording video…' }).waitFor();
   assert.equal(await page.locator('#figDrawGif').isDisabled(), true, 'no second export while recording');

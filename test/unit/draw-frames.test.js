@@ -5,7 +5,7 @@ import { buildFlipbookSvg, buildDrawSvg } from '../../src/lib/draw/svgOut.js';
 import {
   figFrameAdd, figFrameDup, figFrameDel, figFrameMove, figFrameToggleInclude, figFrameCycleDur, figGoToFrame,
   frameUi, playOrder, slotMs, playMix, autosaveRecord, parseAutosave, restoreAutosave, loadFlipbookModel, sameFrames,
-  exportSequence, exportSize, gifDelayMs, pickVideoType,
+  exportSequence, exportSize, gifDelayMs, videoTypes,
 } from '../../src/lib/draw/frames.js';
 import { renderFigFrameToCtx } from '../../src/lib/draw/exportPaint.js';
 
@@ -182,8 +182,9 @@ test('export: sequence, sizes, delays and the video type', () => {
   for (const [kind, aspect, w, h] of sizes) assert.deepEqual(exportSize(kind, aspect), { w, h }, kind + ' ' + aspect);
   assert.equal(Math.round(gifDelayMs(6, 2)), 333);
   assert.equal(Math.round(gifDelayMs(6, undefined)), 167);
-  assert.equal(pickVideoType((t) => t.startsWith('video/webm')), 'video/webm;codecs=vp9');
-  assert.equal(pickVideoType(() => { throw new Error('x'); }), '');
+  assert.deepEqual(videoTypes((t) => t.startsWith('video/webm')), ['video/webm;codecs=vp9', 'video/webm']);
+  assert.deepEqual(videoTypes(() => true), ['video/mp4', 'video/webm;codecs=vp9', 'video/webm']);
+  assert.deepEqual(videoTypes(() => { throw new Error('x'); }), []);
 });
 
 test('export rendering: paper, padding, centring and the cross-fade', () => {

@@ -64,6 +64,35 @@ function stroke(p, points, extra) {
   for (const q of points.slice(1)) pointer(p.win, c, 'pointermove', ...q, extra);
   pointer(p.win, c, 'pointerup', ...points[points.length - 1], extra);
 }
+// A media recorder whose `empty` types record nothing (or, for plain webm, a header without a picture),
+// and a video element that shows a picture for anything longer than two bytes.
+function fakeRecording(p, { supported = () => true, empty = [] } = {}) {
+  const rec = { tried: [], stops: 0, downloads: [] };
+  p.win.MediaRecorder = class {
+    static isTypeSupported(t) { return supported(t); }
+    constructor(stream, o) { this.mimeType = o.mimeType; rec.tried.push(o.mimeType); }
+    start() {}
+    stop() {
+      rec.stops += 1;
+      const data = empty.includes(this.mimeType) ? (this.mimeType === 'video/webm' ? 'h' : '') : 'xyz';
+      setTimeout(() => { if (data) this.ondataavailable?.({ data: new p.win.Blob([data]) }); this.onstop?.(); }, 0);
+    }
+  };
+  p.win.HTMLCanvasElement.prototype.captureStream = () => ({ getTracks: () => [] });
+  let lastBlob = null;
+  p.win.URL.createObjectURL = (b) => { lastBlob = b; return 'blob:x'; };
+  p.win.URL.revokeObjectURL = () => {};
+  Object.defineProperty(p.win.HTMLMediaElement.prototype, 'src', {
+    configurable: true,
+    set() {
+      const ok = lastBlob.size > 2;
+      setTimeout(() => { Object.defineProperty(this, 'videoWidth', { value: ok ? 1080 : 0 }); this.dispatchEvent(new p.win.Event(ok ? 'loadeddata' : 'error')); }, 0);
+    },
+  });
+  p.win.HTMLAnchorElement.prototype.click = function click() { rec.downloads.push(this.download); };
+  return rec;
+}
+
 const strokesOf = (p) => JSON.parse(p.win.localStorage.getItem(FIG_AUTOSAVE_KEY) || 'null');
 const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -163,18 +192,7 @@ test('Edit in Draw asks before replacing a drawing in progress, not when it is t
 
 test('one export at a time: a GIF asked for while the video records waits its turn', async () => {
   const p = page();
-  let stops = 0;
-  p.win.MediaRecorder = class {
-    static isTypeSupported(t) { return t === 'video/webm'; }
-    constructor(stream, o) { this.mimeType = o.mimeType; }
-    start() {}
-    stop() { stops += 1; setTimeout(() => { this.ondataavailable?.({ data: new p.win.Blob(['x']) }); this.onstop?.(); }, 0); }
-  };
-  p.win.HTMLCanvasElement.prototype.captureStream = () => ({ getTracks: () => [] });
-  p.win.URL.createObjectURL = () => 'blob:x';
-  p.win.URL.revokeObjectURL = () => {};
-  const downloads = [];
-  p.win.HTMLAnchorElement.prototype.click = function click() { downloads.push(this.download); };
+  const rec = fakeRecording(p, { supported: (t) => t === 'video/webm' });
   await p.ed.figDraw.open();
   await p.frame();
   stroke(p, [[10, 10], [60, 40]]);
@@ -189,9 +207,30 @@ test('one export at a time: a GIF asked for while the video records waits its tu
   p.$('figDrawGif').click();
   assert.equal(p.$('figDrawNote').textContent, 'An export is already running — wait for it to finish.');
   await wait(600);
-  assert.equal(stops, 1);
-  assert.deepEqual(downloads, ['flipbook.webm']);
+  assert.equal(rec.stops, 1);
+  assert.deepEqual(rec.downloads, ['flipbook.webm']);
   assert.match(p.$('figDrawNote').textContent, /^Downloaded flipbook\.webm \(0 KB\) — also waiting in the Share tab\.$/);
   assert.equal(p.win._shareAsset.name, 'flipbook.webm');
   assert.equal(p.$('figDrawGif').disabled, false);
+});
+
+test('video: a type that records nothing is followed by the next; nothing at all is a failure, not a 0 KB file', async (t) => {
+  for (const [empty, want] of [[['video/mp4'], 'Downloaded flipbook.webm'], [['video/mp4', 'video/webm;codecs=vp9', 'video/webm'], 'Export failed: the browser recorded no video'],
+    [['video/mp4', 'video/webm'], 'Downloaded flipbook.webm']]) {
+    await t.test(want, async () => {
+      const p = page();
+      const rec = fakeRecording(p, { empty });
+      await p.ed.figDraw.open();
+      await p.frame();
+      stroke(p, [[10, 10], [60, 40]]);
+      p.$('figFrameAdd').click();
+      stroke(p, [[100, 10], [160, 40]]);
+      p.$('figDrawFps').value = '12';
+      p.$('figDrawVideo').click();
+      for (let i = 0; i < 100 && p.$('figDrawNote').textContent === 'Recording video…'; i += 1) await wait(50);
+      assert.ok(p.$('figDrawNote').textContent.startsWith(want), p.$('figDrawNote').textContent);
+      assert.deepEqual(rec.tried, empty.length === 3 ? empty : ['video/mp4', 'video/webm;codecs=vp9']);
+      assert.deepEqual(rec.downloads, empty.length === 3 ? [] : ['flipbook.webm']);
+    });
+  }
 });

@@ -212,8 +212,11 @@ export function exportSize(kind, aspect) {
 
 export const gifDelayMs = (fps, dur) => (1000 / figFps(fps)) * (dur > 0 ? dur : 1);
 
-export function pickVideoType(isSupported) {
-  return ['video/mp4', 'video/webm;codecs=vp9', 'video/webm'].find((t) => {
+const VIDEO_TYPES = ['video/mp4', 'video/webm;codecs=vp9', 'video/webm'];
+
+// The recording types the browser says it supports, in order of preference.
+export function videoTypes(isSupported) {
+  return VIDEO_TYPES.filter((t) => {
     try { return isSupported(t); } catch { return false; }
-  }) || '';
+  });
 }

@@ -2,7 +2,7 @@
 // or download, and parked for the Share tab).
 import { figIncludedIndices } from '../../../../src/lib/draw/model.js';
 import { renderFigFrameToCtx } from '../../../../src/lib/draw/exportPaint.js';
-import { exportSequence, exportSize, gifDelayMs, pickVideoType, slotMs } from '../../../../src/lib/draw/frames.js';
+import { exportSequence, exportSize, gifDelayMs, videoTypes, slotMs } from '../../../../src/lib/draw/frames.js';
 
 // Served beside the app, loaded on first export; kept out of the bundle.
 const loadGifWriter = () => import('/vendor/gifenc.esm.js');
@@ -70,15 +70,27 @@ export function makeExport(ed, { S, $, note, fps, stopPlay }) {
     await figDeliverExport(new win.Blob([bytes], { type: 'image/gif' }), 'flipbook.gif');
   }
 
-  async function video(frames) {
-    const Recorder = win.MediaRecorder;
-    if (typeof Recorder !== 'function') { note('This browser cannot record video — use ⬇ GIF instead.'); return; }
-    note('Recording video…');
+  // Whether the recording holds a picture the browser can show (an encoder that fell behind leaves none).
+  function playable(blob) {
+    return new Promise((resolve) => {
+      const v = doc.createElement('video');
+      const url = win.URL.createObjectURL(blob);
+      const done = (ok) => { win.clearTimeout(timer); v.removeAttribute('src'); win.URL.revokeObjectURL(url); resolve(ok); };
+      const timer = win.setTimeout(() => done(false), 5000);
+      v.muted = true;
+      v.preload = 'auto';
+      v.addEventListener('loadeddata', () => done(v.videoWidth > 0), { once: true });
+      v.addEventListener('error', () => done(false), { once: true });
+      v.src = url;
+    });
+  }
+
+  // One real-time recording of the sequence, played twice, in the given type ("" for the default).
+  async function record(Recorder, frames, type) {
     const { canvas, w, h } = exportCanvas('video');
     const ctx = canvas.getContext('2d');
     renderFigFrameToCtx(ctx, S, frames[0], { w, h });
     const stream = canvas.captureStream(30);
-    const type = pickVideoType((t) => Recorder.isTypeSupported(t));
     const rec = new Recorder(stream, type ? { mimeType: type, videoBitsPerSecond: 6000000 } : { videoBitsPerSecond: 6000000 });
     const chunks = [];
     rec.ondataavailable = (e) => { if (e.data && e.data.size) chunks.push(e.data); };
@@ -107,8 +119,23 @@ export function makeExport(ed, { S, $, note, fps, stopPlay }) {
       await stopped;
       for (const track of stream.getTracks()) track.stop();
     }
-    const recType = rec.mimeType || type || 'video/webm';
-    await figDeliverExport(new win.Blob(chunks, { type: recType }), recType.startsWith('video/mp4') ? 'flipbook.mp4' : 'flipbook.webm');
+    return { chunks, type: rec.mimeType || type || 'video/webm' };
+  }
+
+  async function video(frames) {
+    const Recorder = win.MediaRecorder;
+    if (typeof Recorder !== 'function') { note('This browser cannot record video — use ⬇ GIF instead.'); return; }
+    note('Recording video…');
+    // A type the browser offers but cannot encode at this size in real time records nothing: the next one is tried.
+    const types = videoTypes((t) => Recorder.isTypeSupported(t));
+    for (const type of types.length ? types : ['']) {
+      const { chunks, type: recType } = await record(Recorder, frames, type);
+      const blob = new win.Blob(chunks, { type: recType });
+      if (!chunks.length || !(await playable(blob))) continue;
+      await figDeliverExport(blob, recType.startsWith('video/mp4') ? 'flipbook.mp4' : 'flipbook.webm');
+      return;
+    }
+    throw new Error('the browser recorded no video');
   }
 
   async function run(kind) {

@@ -100,9 +100,11 @@ export function makeStencils(ed, { S, $, note, redraw, autosave, syncAids, sync 
   }
   const toggle = () => (isOpen() ? close() : openPanel());
 
+  // While armed, Escape leaves place mode before it would close the sheet.
   function exitPlace() {
     const was = armed;
     armed = null;
+    if (was && panel()) ed.layers?.remove(panel());
     $('figDrawSurface')?.classList.remove('placing');
     for (const c of panel()?.querySelectorAll('.fd-st-cell') || []) c.setAttribute('aria-pressed', 'false');
     syncButton();
@@ -113,6 +115,7 @@ export function makeStencils(ed, { S, $, note, redraw, autosave, syncAids, sync 
     const shape = list.find((s) => s.id === id);
     if (!shape) return;
     if (armed && armed.kind === kind && armed.shape.id === id) { exitPlace(); return; }
+    if (!armed) ed.layers?.open(panel(), exitPlace);
     armed = { kind, shape };
     for (const c of panel().querySelectorAll('.fd-st-cell')) c.setAttribute('aria-pressed', String(c.dataset.kind === kind && c.dataset.id === id));
     $('figDrawSurface').classList.add('placing');

@@ -191,7 +191,13 @@ export function makeDrawStep(ed) {
   const restartIfPlaying = () => { if (playing()) { stopFigPlay(); startFigPlay(); } };
 
   // ---- labels ----
-  function closeLabelField() { labelField?.remove(); labelField = null; }
+  function closeLabelField() {
+    if (!labelField) return;
+    const field = labelField;
+    labelField = null;
+    ed.layers?.remove(field);
+    field.remove();
+  }
   function figTextEditor(index, x, y) {
     closeLabelField();
     const t = index >= 0 ? frame().texts[index] : null;
@@ -222,6 +228,8 @@ export function makeDrawStep(ed) {
     input.addEventListener('blur', () => finish(true));
     $('figDrawSurface').append(input);
     labelField = input;
+    // Escape discards the label, not the sheet
+    ed.layers?.open(input, () => finish(false));
     win.setTimeout(() => input.focus(), 0);
   }
 
@@ -519,9 +527,6 @@ export function makeDrawStep(ed) {
     click('figDrawSaveFlip', figSaveFlipbook);
     click('figDrawGif', () => exporter.run('gif'));
     click('figDrawVideo', () => exporter.run('video'));
-    doc.addEventListener('keydown', (e) => {
-      if (e.key === 'Escape' && S.open && stencils.placing()) { e.preventDefault(); e.stopPropagation(); stencils.exitPlace(); }
-    }, true);
   }
 
   // Fills the sheet's empty host once; false while the sheet is not in the page.

@@ -89,12 +89,13 @@ export const FIG_DRAW_CSS = `
 .fig-draw[hidden]{display:none}
 .fd-head{display:flex;align-items:center;gap:10px}
 .fd-title{margin:0;font:700 17px var(--font-display);color:var(--ink)}
+.fd-head .fd-b{min-height:38px}
 .fd-tools,.fd-frames,.fd-play,.fd-opts,.fd-actions,.fd-imgrow{display:flex;flex-wrap:wrap;gap:6px;align-items:center}
 .fd-b{min-height:36px;padding:6px 10px;border-radius:10px;border:1.5px solid var(--line-2);background:var(--surface-2);color:var(--ink);font:600 13px var(--font-body);cursor:pointer;white-space:nowrap}
-.fd-b[aria-pressed=true]{background:var(--acc);border-color:var(--acc);color:var(--on-grad)}
+.fd-b[aria-pressed=true]{background:color-mix(in srgb,var(--acc) 16%,var(--surface-2));border-color:var(--acc);color:var(--ink);box-shadow:inset 0 0 0 1px var(--acc)}
 .fd-b:disabled{opacity:.45;cursor:default}
 .fd-b[aria-busy=true]{opacity:.7;cursor:progress}
-.fd-width,.fd-check{display:inline-flex;align-items:center;gap:6px;min-height:36px;font:600 13px var(--font-body);color:var(--mut)}
+.fd-width,.fd-check{display:inline-flex;align-items:center;gap:6px;min-height:36px;margin:0;font:600 13px var(--font-body);letter-spacing:normal;text-transform:none;color:var(--ink)}
 .fd-width input[type=range]{width:92px;accent-color:var(--acc)}
 .fd-check input{width:18px;height:18px;accent-color:var(--acc)}
 .fd-swatches{display:inline-flex;gap:4px;flex-wrap:wrap}
@@ -104,7 +105,7 @@ export const FIG_DRAW_CSS = `
 .fd-seg-l{padding:0 6px 0 8px;font:600 12px var(--font-body);color:var(--mut)}
 .fd-seg button{border:0;background:none;border-radius:999px;padding:6px 11px;min-height:32px;font:600 13px var(--font-display);color:var(--mut);cursor:pointer}
 .fd-seg button[aria-pressed=true]{background:var(--grad-pub);color:var(--on-grad)}
-.fd-surface{position:relative;width:100%;border-radius:12px;overflow:hidden;border:1.5px solid var(--line);
+.fd-surface{position:relative;width:100%;max-width:760px;border-radius:12px;overflow:hidden;border:1.5px solid var(--line);
   background-color:#fbfaf6;background-image:radial-gradient(circle,rgba(27,36,51,.16) 1px,transparent 1.3px);background-size:22px 22px;background-position:11px 11px}
 .fd-surface canvas{display:block;touch-action:none;cursor:crosshair;max-width:100%}
 .fd-surface.dim canvas{opacity:.5}
