@@ -93,6 +93,17 @@ function fakeRecording(p, { supported = () => true, empty = [] } = {}) {
   return rec;
 }
 
+// Two frames drawn at 12 fps, and the video export started.
+async function startVideo(p) {
+  await p.ed.figDraw.open();
+  await p.frame();
+  stroke(p, [[10, 10], [60, 40]]);
+  p.$('figFrameAdd').click();
+  stroke(p, [[100, 10], [160, 40]]);
+  p.$('figDrawFps').value = '12';
+  p.$('figDrawVideo').click();
+}
+
 const strokesOf = (p) => JSON.parse(p.win.localStorage.getItem(FIG_AUTOSAVE_KEY) || 'null');
 const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -193,13 +204,7 @@ test('Edit in Draw asks before replacing a drawing in progress, not when it is t
 test('one export at a time: a GIF asked for while the video records waits its turn', async () => {
   const p = page();
   const rec = fakeRecording(p, { supported: (t) => t === 'video/webm' });
-  await p.ed.figDraw.open();
-  await p.frame();
-  stroke(p, [[10, 10], [60, 40]]);
-  p.$('figFrameAdd').click();
-  stroke(p, [[100, 10], [160, 40]]);
-  p.$('figDrawFps').value = '12';
-  p.$('figDrawVideo').click();
+  await startVideo(p);
   await wait(20);
   assert.equal(p.$('figDrawNote').textContent, 'Recording video…');
   assert.equal(p.$('figDrawGif').disabled, true);
@@ -220,13 +225,7 @@ test('video: a type that records nothing is followed by the next; nothing at all
     await t.test(want, async () => {
       const p = page();
       const rec = fakeRecording(p, { empty });
-      await p.ed.figDraw.open();
-      await p.frame();
-      stroke(p, [[10, 10], [60, 40]]);
-      p.$('figFrameAdd').click();
-      stroke(p, [[100, 10], [160, 40]]);
-      p.$('figDrawFps').value = '12';
-      p.$('figDrawVideo').click();
+      await startVideo(p);
       for (let i = 0; i < 100 && p.$('figDrawNote').textContent === 'Recording video…'; i += 1) await wait(50);
       assert.ok(p.$('figDrawNote').textContent.startsWith(want), p.$('figDrawNote').textContent);
       assert.deepEqual(rec.tried, empty.length === 3 ? empty : ['video/mp4', 'video/webm;codecs=vp9']);
