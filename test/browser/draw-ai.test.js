@@ -4,29 +4,20 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useAiPages } from '../support/ai-pages.js';
 import { openAiEditor, lastSent, waitToast } from '../support/editor-ai-page.js';
-import { docOf, pick } from '../support/editor-page.js';
+import { docOf } from '../support/editor-page.js';
+import { draw, line, openDraw } from '../support/draw-page.js';
 
 const stage = useAiPages();
 const TRACED = '<svg viewBox="0 0 40 30" xmlns="http://www.w3.org/2000/svg" role="img"><path d="M2 2 L38 28" stroke="var(--ink)" fill="none"/></svg>';
 
-async function drawLine(page) {
-  const box = await page.locator('#figDrawCanvas').boundingBox();
-  await page.mouse.move(box.x + 20, box.y + 20);
-  await page.mouse.down();
-  for (let i = 1; i <= 10; i += 1) await page.mouse.move(box.x + 20 + i * 15, box.y + 20 + i * 8);
-  await page.mouse.up();
-}
-
 test('clean-up: the current frame\'s ink as a PNG, the traced figure landed and inserted; Regenerate repeats it', async (t) => {
   const { page } = await openAiEditor(t, await stage.ready);
-  await pick(page, 'figure');
-  await page.locator('#figLib.open #figTileDraw').click();
-  await page.locator('#figDrawCanvas').waitFor();
+  await openDraw(page);
   await page.getByRole('button', { name: '✦ Clean up with AI' }).click();
   assert.equal(await page.locator('#figDrawNote').textContent(), 'Draw something first.');
-  await drawLine(page);
+  await draw(page, line(20, 20, 170, 100));
 
-  stage.ai.openai.script('text', { error: { status: 500, message: 'upstream broke' } });
+  stage.ai.openai.script('text', { error: { status: 400, message: 'upstream refused the image', type: 'invalid_request_error' } });
   await page.getByRole('button', { name: '✦ Clean up with AI' }).click();
   await waitToast(page, 'Clean-up failed');
   assert.match(await page.locator('#figErr').textContent(), /^Could not clean that up: /);

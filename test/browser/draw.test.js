@@ -6,58 +6,12 @@ import assert from 'node:assert/strict';
 import { mkdir, readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { docOf, openEditor, pick, useStandIns, newPost } from '../support/editor-page.js';
+import { DRAW_AUTOSAVE_KEY as KEY, circle, draw, line, note, openDraw, saved, setRange } from '../support/draw-page.js';
 import { axeFindings } from '../support/axe.js';
 
 const { GifReader } = createRequire(import.meta.url)('omggif');
 const env = useStandIns();
 const SHOTS = '/tmp/draw-shots/';
-const KEY = 'zund.studio.figDraw.autosave.v1';
-
-async function openDraw(page) {
-  await pick(page, 'figure');
-  await page.locator('#figLib.open #figTileDraw').click();
-  await page.locator('#figDrawCanvas').waitFor();
-  await page.waitForFunction(() => document.getElementById('figDrawCanvas').width > 0);
-}
-// A range input set as a drag would leave it.
-const setRange = (page, id, value) => page.evaluate(([i, v]) => {
-  const el = document.getElementById(i);
-  el.value = String(v);
-  el.dispatchEvent(new Event('input', { bubbles: true }));
-}, [id, value]);
-const note = (page) => page.locator('#figDrawNote').textContent();
-const saved = async (page) => {
-  await page.waitForTimeout(800);
-  return page.evaluate((k) => JSON.parse(localStorage.getItem(k) || 'null'), KEY);
-};
-
-// Real input: mouse, or a pen with a pressure, dispatched at the browser's input layer.
-async function draw(page, points, { pen = null } = {}) {
-  await page.locator('#figDrawCanvas').scrollIntoViewIfNeeded();
-  const box = await page.locator('#figDrawCanvas').boundingBox();
-  const size = await page.evaluate(() => ({ w: parseFloat(document.getElementById('figDrawCanvas').style.width) }));
-  const k = box.width / size.w;
-  const at = ([x, y]) => ({ x: box.x + x * k, y: box.y + y * k });
-  if (pen === null) {
-    await page.mouse.move(at(points[0]).x, at(points[0]).y);
-    await page.mouse.down();
-    for (const p of points.slice(1)) await page.mouse.move(at(p).x, at(p).y);
-    await page.mouse.up();
-    return;
-  }
-  const cdp = await page.context().newCDPSession(page);
-  const send = (type, p, extra = {}) => cdp.send('Input.dispatchMouseEvent', { type, ...at(p), button: 'left', pointerType: 'pen', force: pen, ...extra });
-  await send('mousePressed', points[0], { clickCount: 1, buttons: 1 });
-  for (const p of points.slice(1)) await send('mouseMoved', p, { buttons: 1 });
-  await send('mouseReleased', points[points.length - 1], { clickCount: 1, buttons: 0 });
-  await cdp.detach();
-}
-const line = (x0, y0, x1, y1, n = 12) => Array.from({ length: n + 1 }, (_, i) => [x0 + ((x1 - x0) * i) / n, y0 + ((y1 - y0) * i) / n]);
-const circle = (cx, cy, r, n = 40) => Array.from({ length: n + 1 }, (_, i) => {
-  const a = (2 * Math.PI * i) / n;
-  const k = 1 + 0.03 * Math.sin(5 * a);
-  return [cx + r * k * Math.cos(a), cy + r * k * Math.sin(a)];
-});
 
 async function publish(page, title) {
   await page.locator('#postTitle').fill(title);
@@ -196,8 +150,10 @@ test('frames with holds and exclusions, playback order, the autosave after a rel
   await page.getByRole('button', { name: '▶ Play' }).click();
   const ping = (await sampleColours(page, [60, 100], 2400)).filter((c) => c !== 'none' && c !== 'other');
   await page.getByRole('button', { name: '❚❚ Pause' }).click();
-  const s = ping.join(' ');
-  assert.ok(s.includes('teal amber rose amber teal amber rose'), 'ping-pong order: ' + s);
+  // sampling starts a moment after the tap: the order is the ping-pong cycle from wherever it began
+  const cycle = ['teal', 'amber', 'rose', 'amber'];
+  const fits = [0, 1, 2, 3].some((o) => ping.every((c, i) => c === cycle[(o + i) % 4]));
+  assert.ok(ping.length >= 6 && fits, 'ping-pong order 1 2 3 2 1: ' + ping.join(' '));
 
   // the autosave brings the frames back after a reload
   await page.waitForTimeout(800);
@@ -369,6 +325,9 @@ test('GIF export decoded independently; the video recorded from the canvas; one 
   assert.ok(r1 > 240 && g1 < 200, 'frame 2 rose: ' + colourAt(1, cx, cy));
   assert.match(await note(page), /^Downloaded flipbook\.gif \(\d+ KB\) — also waiting in the Share tab\.$/);
 
+  // a longer recording: three frames at 2 fps, played twice (3 s)
+  await page.getByRole('button', { name: '+ Frame' }).click();
+  await frameOf(page, '#f59e0b');
   await setRange(page, 'figDrawFps', 2);
   const videoDownload = page.waitForEvent('download', { timeout: 60000 });
   await page.getByRole('button', { name: '🎞 Video' }).click();
@@ -376,7 +335,9 @@ test('GIF export decoded independently; the video recorded from the canvas; one 
   assert.equal(await page.locator('#figDrawGif').isDisabled(), true, 'no second export while recording');
   await page.evaluate(() => { const b = document.getElementById('figDrawGif'); b.disabled = false; b.click(); });
   assert.equal(await note(page), 'An export is already running — wait for it to finish.');
-  const video = await videoDownload;
+  const video = await Promise.race([videoDownload, page.locator('#figDrawNote', { hasText: 'Export failed' }).waitFor({ timeout: 60000 }).then(async () => {
+    throw new Error(await note(page));
+  })]);
   assert.match(video.suggestedFilename(), /^flipbook\.(webm|mp4)$/);
   const vbytes = await readFile(await video.path());
   assert.ok(vbytes.length > 1000);

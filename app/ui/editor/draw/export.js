@@ -89,7 +89,6 @@ export function makeExport(ed, { S, $, note, fps, stopPlay }) {
   async function record(Recorder, frames, type) {
     const { canvas, w, h } = exportCanvas('video');
     const ctx = canvas.getContext('2d');
-    renderFigFrameToCtx(ctx, S, frames[0], { w, h });
     const stream = canvas.captureStream(30);
     const rec = new Recorder(stream, type ? { mimeType: type, videoBitsPerSecond: 6000000 } : { videoBitsPerSecond: 6000000 });
     const chunks = [];
