@@ -90,6 +90,9 @@ export function makeExport(ed, { S, $, note, fps, stopPlay }) {
     const { canvas, w, h } = exportCanvas('video');
     const ctx = canvas.getContext('2d');
     const stream = canvas.captureStream(30);
+    // each render is handed to the stream as a frame, whatever the page's frame timing
+    const track = stream.getVideoTracks?.()[0];
+    const paint = (...args) => { renderFigFrameToCtx(ctx, ...args); track?.requestFrame?.(); };
     const rec = new Recorder(stream, type ? { mimeType: type, videoBitsPerSecond: 6000000 } : { videoBitsPerSecond: 6000000 });
     const chunks = [];
     rec.ondataavailable = (e) => { if (e.data && e.data.size) chunks.push(e.data); };
@@ -107,8 +110,8 @@ export function makeExport(ed, { S, $, note, fps, stopPlay }) {
           for (;;) {
             const t = (win.performance.now() - start) / slot;
             if (t >= 1) break;
-            if (S.blend === 'dissolve' && t > 0.7) renderFigFrameToCtx(ctx, S, next, { w, h, mixFrom: entry, mix: (t - 0.7) / 0.3 });
-            else renderFigFrameToCtx(ctx, S, entry, { w, h });
+            if (S.blend === 'dissolve' && t > 0.7) paint(S, next, { w, h, mixFrom: entry, mix: (t - 0.7) / 0.3 });
+            else paint(S, entry, { w, h });
             await wait(1000 / 30);
           }
         }
