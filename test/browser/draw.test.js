@@ -226,6 +226,7 @@ test('the Draw step at 390 and 1280 px, light and dark: axe clean', async (t) =>
     await page.getByRole('button', { name: '+ Frame' }).click();
     await draw(page, line(30, 30, 200, 150));
     assert.deepEqual(await axeFindings(page, { include: '#figLib' }), []);
+    await page.locator('#figDrawBox .fd-head').scrollIntoViewIfNeeded();
     await shot(page, 'draw-' + width + (dark ? '-dark' : '-light'));
     await page.locator('#figDrawBox').screenshot({ path: SHOTS + 'draw-' + width + '-box.png' });
   }

@@ -99,13 +99,13 @@ export const FIG_DRAW_CSS = `
 .fd-width input[type=range]{width:92px;accent-color:var(--acc)}
 .fd-check input{width:18px;height:18px;accent-color:var(--acc)}
 .fd-swatches{display:inline-flex;gap:4px;flex-wrap:wrap}
-.fd-sw{width:30px;height:30px;border-radius:50%;border:2px solid var(--line-2);background:var(--sw);cursor:pointer;padding:0}
+.fd-sw{width:30px;height:30px;border-radius:50%;border:2px solid #fbfaf6;box-shadow:0 0 0 1px var(--line-2);background:var(--sw);cursor:pointer;padding:0}
 .fd-sw[aria-pressed=true]{outline:3px solid var(--acc);outline-offset:2px}
 .fd-seg{display:inline-flex;align-items:center;gap:2px;padding:3px;border-radius:999px;border:1.5px solid var(--line);background:var(--surface-2)}
 .fd-seg-l{padding:0 6px 0 8px;font:600 12px var(--font-body);color:var(--mut)}
 .fd-seg button{border:0;background:none;border-radius:999px;padding:6px 11px;min-height:32px;font:600 13px var(--font-display);color:var(--mut);cursor:pointer}
 .fd-seg button[aria-pressed=true]{background:var(--grad-pub);color:var(--on-grad)}
-.fd-surface{position:relative;width:100%;max-width:760px;border-radius:12px;overflow:hidden;border:1.5px solid var(--line);
+.fd-surface{position:relative;width:100%;max-width:640px;border-radius:12px;overflow:hidden;border:1.5px solid var(--line);
   background-color:#fbfaf6;background-image:radial-gradient(circle,rgba(27,36,51,.16) 1px,transparent 1.3px);background-size:22px 22px;background-position:11px 11px}
 .fd-surface canvas{display:block;touch-action:none;cursor:crosshair;max-width:100%}
 .fd-surface.dim canvas{opacity:.5}
