@@ -26,6 +26,7 @@ export const SCREEN_OF_VIEW = Object.freeze({
 export const LAZY_GLOBALS = Object.freeze({
   offerAnnounce: 'review', showPublishBar: 'review', announceFlow: 'review', notePublished: 'review',
   shareFromPost: 'review', reopenDraft: 'review', openGoblin: 'inbox',
+  openFlipbookMaker: 'editor', editFlipbookFromSaved: 'editor',
 });
 
 export function installLazyGlobals(win, screens, names = LAZY_GLOBALS) {

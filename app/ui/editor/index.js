@@ -22,6 +22,7 @@ import { installAiTools } from './aiTools.js';
 import { installFigures } from './figures/install.js';
 import { installFigStickers } from './stickers/install.js';
 import { installPlayground } from './playground/install.js';
+import { installFigDraw } from './draw/install.js';
 
 let mounted = null;
 
@@ -120,6 +121,7 @@ export function mount(context) {
   const figures = installFigures(ed);
   const figStickers = installFigStickers(ed);
   const playground = installPlayground(ed);
+  const figDraw = installFigDraw(ed);
   ed.wireCanvas();
   ed.wireTitle();
   syncTools(ed);
@@ -153,6 +155,7 @@ export function mount(context) {
     ...figures,
     ...figStickers,
     ...playground,
+    ...figDraw,
     renderBlocks: ed.renderBlocks, rerenderBlock: ed.rerenderBlock, blockEditor: ed.blockEditor, renderBlockEl: ed.renderBlockEl,
     selectBlock: ed.selectBlock, addBlock: ed.addBlock, moveBlock: ed.moveBlock, deleteBlock: ed.deleteBlock,
     bulkAddImageBlocks: ed.bulkAddImageBlocks, mkId: ed.mkId, defaults,

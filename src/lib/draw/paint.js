@@ -84,7 +84,7 @@ export function drawFigBg(ctx, state) {
   ctx.restore();
 }
 
-function paintFrame(ctx, state, frame, alpha) {
+export function paintFrame(ctx, state, frame, alpha) {
   if (!frame) return;
   ctx.save();
   ctx.globalAlpha = alpha;
