@@ -446,9 +446,9 @@ const LOOPS_TABLE = [
             if (a % 6 === 0) await rec.snap();
           }
           await page.mouse.up();
-          await page.getByRole('button', { name: /add frame|new frame/i }).first().click().catch(() => {});
+          if (f < 5) await page.getByRole('button', { name: '+ Frame', exact: true }).click();
         }
-        await page.getByRole('button', { name: /play/i }).first().click().catch(() => {});
+        await page.getByRole('button', { name: '▶ Play', exact: true }).click();
         for (let i = 0; i < 60; i += 1) {
           await page.waitForTimeout(1000 / FPS);
           await rec.snap();
