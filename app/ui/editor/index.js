@@ -19,6 +19,7 @@ import { EDITOR_CSS, EDITOR_STYLE_ID, MENU_ITEMS, OPTIONAL_TOOLS, editorMarkup }
 import { injectStyle } from '../lib/draw.js';
 import { installCompanions } from './companions.js';
 import { installAiTools } from './aiTools.js';
+import { installChat } from './chat/install.js';
 
 let mounted = null;
 
@@ -114,6 +115,7 @@ export function mount(context) {
   wireBar(ed);
   const companions = installCompanions(ed);
   const aiTools = installAiTools(ed);
+  const chat = installChat(ed);
   ed.wireCanvas();
   ed.wireTitle();
   syncTools(ed);
@@ -144,6 +146,7 @@ export function mount(context) {
   mounted = {
     ...companions,
     ...aiTools,
+    ...chat,
     renderBlocks: ed.renderBlocks, rerenderBlock: ed.rerenderBlock, blockEditor: ed.blockEditor, renderBlockEl: ed.renderBlockEl,
     selectBlock: ed.selectBlock, addBlock: ed.addBlock, moveBlock: ed.moveBlock, deleteBlock: ed.deleteBlock,
     bulkAddImageBlocks: ed.bulkAddImageBlocks, mkId: ed.mkId, defaults,

@@ -132,6 +132,7 @@ export function installSession(ed) {
       return;
     }
     S.ownsProvisional = true;
+    try { ed.onUntitledClaimed?.(); } catch {}
     if (S.editSeq === seq && !ed.state.slug) setSaveState('saved', 'Unsaved title · draft kept');
     ed.refreshUntitledRecovery?.();
   }
@@ -229,6 +230,7 @@ export function installSession(ed) {
     const d = seed && Array.isArray(seed.blocks) ? seed : newDoc(ed.mkId);
     takeUp(d, { meta: newMeta(), slug: null, fresh: true });
     setSaveState('idle', 'New post');
+    try { ed.onPostOpen?.(null); } catch {}
     ed.go('editor');
     const first = d.blocks[0];
     win.requestAnimationFrame(() => {
@@ -267,6 +269,7 @@ export function installSession(ed) {
     setSection('posts');
     takeUp({ version: 1, blocks: [] }, { meta: metaFromData(slug, {}), slug, fresh: true });
     setSaveState('loading', 'Loading…');
+    try { ed.onPostOpen?.(slug); } catch {}
     ed.go('editor');
     let loaded;
     try {
