@@ -346,7 +346,8 @@ export function installSession(ed) {
     return ed.state.slug;
   }
 
-  const hasUncapturedWork = () => S.dirty;
+  // jots not yet carried by a landed save count too
+  const hasUncapturedWork = () => S.dirty || !!ed.threadPending?.();
 
   // The Write section's landing: the untitled draft, the way back to unkept writing, local drafts.
   function enterNewPost() {

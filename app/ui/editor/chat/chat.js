@@ -53,6 +53,7 @@ export function startChat(ed, shared) {
   });
   const rec = () => store.st.record;
   shared.threadId = () => store.st.id;
+  ed.threadPending = store.pending;
 
   // ---------- the compose bar ----------
   const bar = h('div', { class: 'chat-bar', id: 'chatBar', role: 'region', 'aria-label': 'Compose' });
@@ -121,6 +122,7 @@ export function startChat(ed, shared) {
   }
 
   function chatRelease(silent = false) {
+    mic.rebind();
     S.bound = null;
     $('chatStrip').hidden = true;
     input.disabled = false;
@@ -736,7 +738,9 @@ export function startChat(ed, shared) {
   list?.addEventListener('focusin', (e) => {
     const card = e.target.closest?.('#blockList > .block');
     if (!card || e.target.closest('.htag, .chat-acts, .b-acts')) return;
-    chatBind(card.dataset.id, { fromBlock: true });
+    // in Doc mode the block's own editor is the surface; the bar's messages land after it
+    if (shared.chat) chatBind(card.dataset.id, { fromBlock: true });
+    else S.anchor = card.dataset.id;
   });
   list?.addEventListener('input', (e) => {
     typed();
