@@ -95,6 +95,7 @@ test('a conversation in chat mode: messages become blocks, asks become turns, ke
 
   // a new untitled post's conversation goes when its draft is discarded
   await page.click('#editorBack');
+  await page.click('#nav [data-section="write"]');
   await page.click('#newPostBtn');
   await page.click('.tp-card[data-template="blank"]');
   await page.waitForSelector('#v-editor.on');

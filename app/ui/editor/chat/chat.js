@@ -560,7 +560,6 @@ export function startChat(ed, shared) {
     if (toggle) {
       toggle.replaceChildren(ed.icon(shared.chat ? 'file-text' : 'message-circle'), h('span', { text: shared.chat ? 'Doc' : 'Chat' }));
       toggle.title = 'Switch between chat and document view';
-      toggle.setAttribute('aria-label', 'Switch between chat and document view');
       toggle.setAttribute('aria-pressed', String(shared.chat));
     }
     titleAsk();
