@@ -213,6 +213,8 @@ test('look-over: a post with errors and warnings reported turn by turn; a second
   assert.ok(lines.includes('△ A link has an empty or placeholder (#) href.'), lines.join(' | '));
   assert.equal(await summary.getByRole('button').allTextContents().then((b) => b.join()), 'Dismiss', 'a local turn has no reactions and no token hint');
   assert.equal(stage.ai.openai.requests.length, before, 'no AI call');
+  await summary.scrollIntoViewIfNeeded();
+  await page.waitForTimeout(400);
   await page.screenshot({ path: SHOTS + '/lookover-1280-light.png' });
   await page.waitForTimeout(4200);
   await page.getByRole('button', { name: 'Look it over?' }).click();

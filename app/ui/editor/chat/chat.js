@@ -65,10 +65,11 @@ export function startChat(ed, shared) {
   const row = $('chatRow');
   const mic = chatInitMic({ doc, win, stt: ed.stt, input, mount: $('chatVoice'), toast, confirm: ed.zundConfirm }) || { leave() {}, enter() {}, rebind() {} };
 
+  // the row's buttons change with has-text, so the width is settled before the height is read
   function autosize() {
+    row.classList.toggle('has-text', !!input.value.trim());
     input.style.height = 'auto';
     input.style.height = Math.min(140, Math.max(44, input.scrollHeight + 3)) + 'px';
-    row.classList.toggle('has-text', !!input.value.trim());
   }
   function refreshPlaceholder() {
     if (S.bound) return;
@@ -138,7 +139,9 @@ export function startChat(ed, shared) {
     const card = cardOf(S.bound);
     if (!card) return;
     if (!now && Date.now() - S.authorScroll < 1500) return;
-    const vv = win.visualViewport;
+    // the app's camera button stays above the bar, whatever its height
+  if (win.ResizeObserver) new win.ResizeObserver(() => doc.documentElement.style.setProperty('--chat-bar-h', bar.offsetHeight + 'px')).observe(bar);
+  const vv = win.visualViewport;
     const top = vv ? vv.offsetTop : 0;
     const band = Math.max(120, (vv ? vv.height : win.innerHeight) - bar.offsetHeight);
     const r = card.getBoundingClientRect();
@@ -340,7 +343,7 @@ export function startChat(ed, shared) {
   }
 
   function scrollToTurn(id) {
-    win.requestAnimationFrame(() => listEl()?.querySelector('.turn[data-turn="' + id + '"]')?.scrollIntoView?.({ block: 'nearest', behavior: 'smooth' }));
+    win.requestAnimationFrame(() => listEl()?.querySelector('.turn[data-turn="' + id + '"]')?.scrollIntoView?.({ block: 'center', behavior: 'smooth' }));
   }
 
   function acceptThreadTurn(turnOrId, option) {
@@ -456,8 +459,8 @@ export function startChat(ed, shared) {
     acts.append(btn('Dismiss', () => dismissThreadTurn(t)));
     if (t.kind === 'guidance' && !t.error && !t.local) {
       acts.append(
-        btn('👍', () => react(t, 'up'), { class: 'turn-react', 'aria-label': 'This guidance helped', title: 'This guidance helped', 'aria-pressed': String(t.reaction === 'up') }),
-        btn('👎', () => react(t, 'down'), { class: 'turn-react', 'aria-label': 'This guidance missed', title: 'This guidance missed', 'aria-pressed': String(t.reaction === 'down') }));
+        h('button', { type: 'button', class: 'turn-react', 'aria-label': 'This guidance helped', title: 'This guidance helped', 'aria-pressed': String(t.reaction === 'up'), onclick: () => react(t, 'up') }, ed.icon('thumb-up')),
+        h('button', { type: 'button', class: 'turn-react', 'aria-label': 'This guidance missed', title: 'This guidance missed', 'aria-pressed': String(t.reaction === 'down'), onclick: () => react(t, 'down') }, ed.icon('thumb-down')));
     }
     el.append(acts);
     return el;
@@ -588,9 +591,10 @@ export function startChat(ed, shared) {
   const hintSet = () => { try { return win.localStorage.getItem(HINT_KEY) === '1'; } catch { return true; } };
   const markHint = () => { try { win.localStorage.setItem(HINT_KEY, '1'); } catch {} hideThreadHint(); };
   let hint = null;
+  let hintOn = false;
   function placeHint() {
     const toggle = $('chatToggle');
-    if (!hint || !toggle) return;
+    if (!hint || !toggle || !hintOn) return;
     const r = toggle.getBoundingClientRect();
     if (!r.width) { hint.hidden = true; return; }
     hint.hidden = false;
@@ -611,10 +615,12 @@ export function startChat(ed, shared) {
       win.addEventListener('scroll', placeHint, { passive: true });
       doc.querySelector('#editorBar .ed-tools')?.addEventListener('scroll', placeHint, { passive: true });
     }
+    hintOn = true;
     $('chatToggle').scrollIntoView?.({ block: 'nearest', inline: 'nearest' });
     placeHint();
   }
   function hideThreadHint() {
+    hintOn = false;
     if (hint) hint.hidden = true;
   }
 
@@ -770,6 +776,8 @@ export function startChat(ed, shared) {
   $('postTitle')?.addEventListener('input', () => renderChips());
   let wasNarrow = narrow();
   win.addEventListener('resize', () => { if (narrow() !== wasNarrow) { wasNarrow = narrow(); refreshPlaceholder(); } });
+  // the app's camera button stays above the bar, whatever its height
+  if (win.ResizeObserver) new win.ResizeObserver(() => doc.documentElement.style.setProperty('--chat-bar-h', bar.offsetHeight + 'px')).observe(bar);
   const vv = win.visualViewport;
   const lift = () => { bar.style.transform = 'translateY(' + -Math.max(0, win.innerHeight - vv.height - vv.offsetTop) + 'px)'; };
   vv?.addEventListener('resize', lift);

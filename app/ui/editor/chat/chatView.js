@@ -1,5 +1,5 @@
 // The compose bar, the conversation and the rough-draft rail: markup and styles.
-// Icons: #ti-plus #ti-send #ti-camera #ti-message-circle #ti-file-text #ti-eye #ti-notes #ti-sparkles
+// Icons: #ti-plus #ti-send #ti-camera #ti-message-circle #ti-file-text #ti-eye #ti-notes #ti-sparkles #ti-thumb-up #ti-thumb-down
 
 export const CHAT_STYLE_ID = 'chatStyle';
 
@@ -24,6 +24,8 @@ export const CHAT_CSS = `
 :root[data-theme=light]{--thread-canvas:#fbfaf7;--thread-canvas-line:#e4e1db;--thread-post:#e7edf6;--thread-post-line:#d1dae7;--partner-voice:#574fd6;
   --partner-wash:rgba(87,79,214,.07);--partner-line:rgba(87,79,214,.24)}
 #v-editor.chat-on{padding-bottom:10rem}
+/* the app's camera button rides above the bar */
+@media (max-width:899px){body.editor-open .cam-fab{bottom:calc(var(--chat-bar-h,72px) + 12px)}}
 .chat-bar [hidden],#outlineRail [hidden],.thread-hint[hidden]{display:none !important}
 .chat-bar{position:fixed;left:0;right:0;bottom:0;z-index:42;padding:8px 10px calc(8px + env(safe-area-inset-bottom));
   background:color-mix(in srgb,var(--bg) 80%,transparent);-webkit-backdrop-filter:blur(16px);backdrop-filter:blur(16px);border-top:1px solid var(--line)}
@@ -88,10 +90,12 @@ export const CHAT_CSS = `
 .turn-insertable{background:var(--thread-post);border:1px solid var(--thread-post-line);border-left:3px solid var(--partner-voice);color:var(--ink)}
 .turn-error{background:var(--warn-bg);border-left:3px solid var(--warn-line);color:var(--warn-ink)}
 .turn-who{display:flex;gap:8px;align-items:baseline;margin-bottom:2px;color:var(--partner-voice);font:700 12px/1.3 var(--font-display);letter-spacing:.04em;white-space:normal}
-.turn-tk{color:var(--faint);font-weight:600}
+.turn-tk{color:var(--mut);font-weight:600}
 .turn-acts{display:flex;flex-wrap:wrap;gap:6px;margin-top:8px;white-space:normal}
 .turn-acts button{min-height:34px;padding:4px 12px;border-radius:999px;border:1px solid var(--line);background:var(--surface);color:var(--ink);font:600 13px/1.2 var(--font-display);cursor:pointer}
 .turn-acts .turn-accept{background:var(--partner-voice);border-color:var(--partner-voice);color:var(--bg)}
+.turn-acts .turn-react{display:inline-grid;place-items:center;width:38px;padding:0}
+.turn-react .tico{width:17px;height:17px}
 .turn-acts .turn-react[aria-pressed=true]{border-color:var(--partner-voice);background:var(--partner-wash)}
 .turn-opts{display:grid;gap:6px;margin-top:6px}
 .turn-opts button{text-align:left;min-height:40px;padding:8px 12px;border-radius:12px;border:1px solid var(--partner-line);background:var(--partner-wash);color:var(--ink);
@@ -110,7 +114,7 @@ export const CHAT_CSS = `
 .thread-inbox-h button{width:32px;height:32px;border-radius:50%;border:1px solid var(--line);background:none;color:var(--mut);cursor:pointer}
 .thread-idea{text-align:left;padding:10px 14px;border-radius:18px 18px 18px 4px;border:1px solid var(--partner-line);background:var(--partner-wash);color:var(--ink);
   font:15px/1.45 var(--font-body);cursor:pointer}
-.chat-preview{position:sticky;top:64px;z-index:5;align-self:flex-end;margin-bottom:-6px}
+.chat-preview{position:sticky;top:64px;z-index:5;align-self:flex-end;margin-bottom:6px}
 .thread-title-ask{flex:none;width:40px;height:40px;border-radius:50%;border:1px solid var(--partner-line);background:var(--partner-wash);color:var(--partner-voice);cursor:pointer;font-size:16px}
 .ed-title-row{display:flex;align-items:center;gap:8px}
 .thread-hint{position:fixed;z-index:46;pointer-events:none;max-width:min(300px,calc(100vw - 16px));padding:10px 38px 10px 14px;border-radius:12px;background:var(--ink);color:var(--bg);
