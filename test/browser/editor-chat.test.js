@@ -228,7 +228,7 @@ test('rough-draft rail at 1200 px and wider, a sheet below; jots go into the com
   await rail.waitFor();
   assert.equal(await page.locator('#outlineRail .rd-empty').textContent(), 'Stray thoughts land here · tap a jot to drop it into the compose bar.');
   await page.fill('#postTitle', 'Jots');
-  await until(() => record(page, 'jots'));
+  await until(() => page.evaluate(() => document.getElementById('editorStatus').textContent.includes('Draft · saved')));
   for (const j of ['first thought', 'second thought']) {
     await page.fill('#rdAddInput', j);
     await page.press('#rdAddInput', 'Enter');
@@ -283,4 +283,27 @@ test('screenshots: chat mode with turns at 390 and 1280 px, light and dark; axe 
       await page.keyboard.press('Escape');
     }
   }
+});
+
+test('the coachmark: shown under the toggle until the toggle is used, then never again; a post never switched writes no record', async (t) => {
+  const { page } = await openAiEditor(t, stage);
+  const hint = page.locator('#threadHint');
+  await hint.waitFor();
+  assert.match(await hint.textContent(), /^New: write your post as a chat\. Try it any time\./);
+  const [h, tg] = await Promise.all([hint.boundingBox(), page.locator('#chatToggle').boundingBox()]);
+  assert.ok(Math.abs(h.y - (tg.y + tg.height + 8)) < 2, '8 px below the toggle');
+  await page.fill('#postTitle', 'Never switched');
+  await until(() => page.evaluate(() => document.getElementById('editorStatus').textContent.includes('Draft · saved')));
+  assert.equal(await record(page, 'never-switched'), null, 'the default mode is never written');
+  await chatMode(page);
+  assert.equal(await hint.isVisible(), false);
+  assert.equal(await page.evaluate(() => localStorage.getItem('zund.thread.hint.v1')), '1');
+  await page.click('#editorBack');
+  await page.click('#nav [data-section="write"]');
+  await page.click('#newPostBtn');
+  await page.click('.tp-card[data-template="blank"]');
+  await page.waitForSelector('#v-editor.on');
+  await page.waitForTimeout(300);
+  assert.equal(await hint.isVisible(), false, 'not again');
+  assert.equal(await page.locator('#blockList.thread-canvas').count(), 0, 'a new post opens in Doc mode');
 });

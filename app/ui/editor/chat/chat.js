@@ -823,7 +823,14 @@ export function startChat(ed, shared) {
     renderTurns, renderThreadChips: renderChips, maybeShowThreadHint, hideThreadHint, askPartner, setAskMode, threadReplyTo,
     acceptThreadTurn, dismissThreadTurn, retryThreadTurn, runLookOver, addDraftTurn, rdAdd, rdRemove, rdUse, renderRoughDraft, toggleRoughDraft,
     openOutlineSheet: () => outline.open(), closeOutlineSheet: () => outline.close(), chatOnViewChange, onPostOpen,
-    onSlug: (slug) => store.onSlug(slug),
+    // a post with nothing in its conversation takes the slug without writing the default
+    onSlug: (slug) => {
+      if (store.st.id == null && !shared.chat && !rec().turns.length && !rec().scratch.length) {
+        store.setId(slug);
+        return Promise.resolve(false);
+      }
+      return store.onSlug(slug);
+    },
     onUntitledClaimed: () => {
       if (store.st.id || ed.state.slug) return;
       store.setId(UNTITLED);
