@@ -289,6 +289,9 @@ test('the coachmark: shown under the toggle until the toggle is used, then never
   const { page } = await openAiEditor(t, stage);
   const hint = page.locator('#threadHint');
   await hint.waitFor();
+  // the bar's microphone is the dictation module's, with its stop hook for leaving the view
+  assert.equal(await page.locator('#chatBar #chatMic').isVisible(), true);
+  assert.equal(await page.evaluate(() => typeof window._chatStopMic), 'function');
   assert.match(await hint.textContent(), /^New: write your post as a chat\. Try it any time\./);
   const [h, tg] = await Promise.all([hint.boundingBox(), page.locator('#chatToggle').boundingBox()]);
   assert.ok(Math.abs(h.y - (tg.y + tg.height + 8)) < 2, '8 px below the toggle');

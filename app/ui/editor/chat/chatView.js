@@ -84,6 +84,7 @@ export const CHAT_CSS = `
 .thread-on > .block[data-empty]{align-self:center;border-style:dashed;background:none}
 @media (max-width:640px){.thread-on > .block{max-width:88%}.block-list.thread-canvas{padding:14px 8px 18px}}
 .thread-mode #editorActions > :not(#importDocStatus){display:none}
+.thread-mode #editorActions{border-top:0;padding-top:0}
 .turn{align-self:flex-start;max-width:82%;padding:10px 14px;border-radius:18px 18px 18px 4px;white-space:pre-wrap;overflow-wrap:anywhere;font:15.5px/1.5 var(--font-body)}
 .turn-aside{align-self:flex-end;max-width:70%;padding:4px 12px 4px 0;border-radius:0;border-right:2px solid var(--line-2);color:var(--mut);font-style:italic;font-size:14px;text-align:right}
 .turn-guidance{color:var(--mut)}
