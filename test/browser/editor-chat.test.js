@@ -309,4 +309,12 @@ test('the coachmark: shown under the toggle until the toggle is used, then never
   await page.waitForTimeout(300);
   assert.equal(await hint.isVisible(), false, 'not again');
   assert.equal(await page.locator('#blockList.thread-canvas').count(), 0, 'a new post opens in Doc mode');
+  // Doc mode: Enter is a new line; publishing takes the bar's unsent text into the post first
+  await page.fill('#chatInput', 'Unsent words.');
+  await page.press('#chatInput', 'Enter');
+  assert.equal(await page.inputValue('#chatInput'), 'Unsent words.\n');
+  await page.evaluate(() => window.doPublish());
+  await waitToast(page, 'Add a title before publishing.');
+  assert.deepEqual(await htmls(page), ['Unsent words.']);
+  assert.equal(await page.inputValue('#chatInput'), '');
 });

@@ -838,5 +838,6 @@ export function startChat(ed, shared) {
     },
     onUntitledDiscarded: () => { if (store.st.id === UNTITLED) { store.cancelPending(); store.setId(null); } },
     saveNow: () => store.saveNow(),
+    sendUnsent: () => (!S.ask && !S.bound && input.value.trim() ? chatSend() : undefined),
   };
 }

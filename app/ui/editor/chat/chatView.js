@@ -61,7 +61,7 @@ export const CHAT_CSS = `
 @media (max-width:640px){.thread-chip{min-height:44px}}
 .chat-sheet-grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(96px,1fr));gap:8px}
 .chat-tile{display:grid;justify-items:center;gap:6px;min-height:78px;padding:10px 6px;border-radius:14px;border:1.5px solid var(--line);background:var(--surface-2);
-  color:var(--ink);font:600 13px/1.2 var(--font-display);text-align:center;cursor:pointer}
+  color:var(--ink);font:600 13px/1.2 var(--font-display);text-align:center;cursor:pointer;overflow-wrap:anywhere}
 .chat-tile:hover{border-color:var(--acc)}
 .chat-tile.ai{border-color:var(--partner-line);background:var(--partner-wash)}
 .chat-tile .tico{width:20px;height:20px;color:var(--acc)}
