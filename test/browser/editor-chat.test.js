@@ -318,3 +318,34 @@ test('the coachmark: shown under the toggle until the toggle is used, then never
   assert.deepEqual(await htmls(page), ['Unsent words.']);
   assert.equal(await page.inputValue('#chatInput'), '');
 });
+
+test('compose bar: untouched guides go with the first message, markdown is imported, a divider has no text, inbox ideas fill the bar', async (t) => {
+  const { page } = await openAiEditor(t, stage, { template: 'essay' });
+  await chatMode(page);
+  await send(page, 'My real opening.');
+  assert.deepEqual(await htmls(page), ['My real opening.'], 'the template guide blocks are gone');
+  await send(page, '## A heading\n\nA paragraph under it.');
+  await page.waitForFunction(() => window.doc.blocks.length === 3);
+  assert.deepEqual((await docOf(page)).blocks.map((b) => b.type), ['text', 'heading', 'text']);
+  await page.evaluate(() => window.chatRelease());
+  await setDoc(page, [{ id: 'd1', type: 'divider' }, { id: 'p1', type: 'text', html: 'After.' }]);
+  await card(page, 0).click({ position: { x: 40, y: 8 } });
+  assert.equal(await page.textContent('#chatStripLbl'), 'No text here — use the block’s own controls');
+  assert.equal(await page.isDisabled('#chatInput'), true);
+  await page.click('#chatStripX');
+  assert.equal(await page.isDisabled('#chatInput'), false);
+
+  await page.evaluate(() => window.__studioStorage.put('ideas', { id: 'i-1', text: 'Write about the glaze that crawled', createdAt: '2026-12-01T10:00:00.000Z' }));
+  await page.click('#editorBack');
+  await page.click('#nav [data-section="write"]');
+  await page.click('#newPostBtn');
+  await page.click('.tp-card[data-template="blank"]');
+  await page.waitForSelector('#v-editor.on');
+  await chatMode(page);
+  const idea = page.locator('.thread-idea', { hasText: 'Write about the glaze that crawled' });
+  await idea.waitFor();
+  assert.equal(await page.locator('.thread-inbox-h span').textContent(), 'From your inbox');
+  await idea.click();
+  assert.equal(await page.inputValue('#chatInput'), 'Write about the glaze that crawled');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'chatInput');
+});
