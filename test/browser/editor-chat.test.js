@@ -349,3 +349,22 @@ test('compose bar: untouched guides go with the first message, markdown is impor
   assert.equal(await page.inputValue('#chatInput'), 'Write about the glaze that crawled');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'chatInput');
 });
+
+test('a jot on a second untitled post never takes over the first one\'s slot: it stays in memory and the leave guard counts it', async (t) => {
+  const { page } = await openAiEditor(t, stage);
+  await page.keyboard.type('The first untitled post.');
+  await until(() => page.evaluate(() => window.__studioStorage.get('blockdrafts', '__untitled__')));
+  await page.click('#editorBack');
+  await page.click('#newPostBtn');
+  await page.click('.tp-card[data-template="blank"]');
+  await page.waitForSelector('#v-editor.on');
+  await page.fill('#rdAddInput', 'a stray idea');
+  await page.press('#rdAddInput', 'Enter');
+  await page.evaluate(() => window._threadFlushPending());
+  await page.waitForTimeout(300);
+  const slot = await page.evaluate(() => window.__studioStorage.get('blockdrafts', '__untitled__'));
+  assert.match(JSON.stringify(slot.doc), /The first untitled post\./, 'the first post keeps the slot');
+  assert.equal(await record(page, '__untitled__'), null);
+  assert.deepEqual(await page.locator('#rdList .rd-jot').allTextContents(), ['a stray idea']);
+  assert.equal(await page.evaluate(() => window.hasUncapturedWork()), true);
+});
