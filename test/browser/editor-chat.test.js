@@ -368,3 +368,20 @@ test('a jot on a second untitled post never takes over the first one\'s slot: it
   assert.deepEqual(await page.locator('#rdList .rd-jot').allTextContents(), ['a stray idea']);
   assert.equal(await page.evaluate(() => window.hasUncapturedWork()), true);
 });
+
+test('keys: Backspace in an empty bound block removes it and binds the one before; never the only block; Escape releases', async (t) => {
+  const { page } = await openAiEditor(t, stage);
+  await chatMode(page);
+  await setDoc(page, [{ id: 'a', type: 'text', html: 'One' }, { id: 'b', type: 'text', html: '' }]);
+  await card(page, 1).locator('.be-ce').click();
+  assert.equal(await page.textContent('#chatStripLbl'), 'Editing · Paragraph');
+  await page.keyboard.press('Backspace');
+  assert.deepEqual(await htmls(page), ['One']);
+  assert.equal(await page.inputValue('#chatInput'), 'One', 'the block before is bound');
+  await page.press('#chatInput', 'Escape');
+  assert.equal(await page.isHidden('#chatStrip'), true);
+  await setDoc(page, [{ id: 'c', type: 'text', html: '' }]);
+  await card(page, 0).locator('.be-ce').click();
+  await page.keyboard.press('Backspace');
+  assert.equal(await cards(page).count(), 1, 'the only block stays');
+});
