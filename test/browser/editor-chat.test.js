@@ -245,6 +245,11 @@ test('rough-draft rail at 1200 px and wider, a sheet below; jots go into the com
   await page.click('#roughToggle');
   await page.locator('#outlineSheet').waitFor({ state: 'visible' });
   assert.deepEqual(await page.locator('#rdListSheet .rd-jot').allTextContents(), ['first thought']);
+  await page.screenshot({ path: SHOTS + '/rough-sheet-1100-light.png' });
+  await page.keyboard.press('Escape');
+  await page.setViewportSize({ width: 1280, height: 860 });
+  await page.waitForTimeout(400);
+  await page.screenshot({ path: SHOTS + '/rough-rail-1280-light.png' });
 });
 
 test('draft sheet in chat mode: the draft arrives as a suggestion and is accepted into its empty block', async (t) => {
