@@ -177,9 +177,13 @@ async function screensBuild() {
   return { result, chunks };
 }
 
-// The page-side media modules at the site root, and the EXIF reader they load.
-export const PAGE_MODULES = { 'resize.js': 'src/lib/media/resize.js', 'darkroom-upload.js': 'src/lib/media/darkroomUpload.js' };
-const PAGE_EXTERNAL = ['/resize.js', '/darkroom-upload.js', '/stt.js', '/vendor/exifr.esm.js'];
+// The page-side media modules at the site root, the EXIF reader they load, and our GIF writer.
+export const PAGE_MODULES = {
+  'resize.js': 'src/lib/media/resize.js',
+  'darkroom-upload.js': 'src/lib/media/darkroomUpload.js',
+  'vendor/gifenc.esm.js': 'src/lib/gif/encode.js',
+};
+const PAGE_EXTERNAL = ['/resize.js', '/darkroom-upload.js', '/stt.js', '/vendor/exifr.esm.js', '/vendor/gifenc.esm.js'];
 
 async function pageModules() {
   await mkdir(join(dist, 'vendor'), { recursive: true });

@@ -46,6 +46,7 @@ const { launchWidgets } = await import('../test/support/widget-page.js');
 const { BAKED_CATALOGUE } = await import('../src/core/themeCatalogue.js');
 const { buildInstance, getFamily } = await import('../src/lib/playgrounds/index.js');
 const { SCREEN_OF_VIEW } = await import('../app/ui/screens.js');
+const { jpegPhoto } = await import('../test/support/photo-fixtures.js');
 
 function ffmpeg(args) {
   const r = spawnSync('ffmpeg', ['-hide_banner', '-loglevel', 'error', '-y', ...args], { encoding: 'utf8' });
@@ -114,6 +115,16 @@ const POST = {
   closing: 'Keep the kitchen notes short and honest. Flour, water, the warmth of the room and the time, nothing more. After a fortnight the pattern is there on the page, and the loaf follows it.',
 };
 
+// Sets the AI stand-in's key in the studio's settings and reloads.
+async function withAiKey(page, env) {
+  await page.evaluate(([k, key]) => {
+    const rec = JSON.parse(localStorage.getItem(k) || '{}');
+    localStorage.setItem(k, JSON.stringify({ ...rec, aiProvider: 'anthropic', aiKey: key }));
+  }, ['zund.studio.config.v1', env.ai.anthropic.key]);
+  await page.reload();
+  await page.waitForSelector('#v-getting-started.on', { state: 'visible' });
+}
+
 // Types the post into a fresh editor: the title, then each paragraph as its own text block.
 async function typePost(page) {
   await page.click('#postTitle');
@@ -166,22 +177,30 @@ const STUDIO_SHOTS = [
   },
   {
     name: 'gallery', ...DESKTOP,
-    ready: (page) => page.evaluate(() => (typeof window.openDarkroom === 'function' && typeof window.initDarkroom === 'function'
-      ? null : 'the Darkroom photo screen is not in this build')),
     async stage(page) {
-      await page.evaluate(() => window.openDarkroom());
-      await page.waitForSelector('#v-darkroom.on');
+      await page.click('#nav [data-section="media"]');
+      await page.waitForSelector('#v-darkroom.on #dkPost option[value="' + GALLERY_POST + '"]', { state: 'attached' });
+      await page.selectOption('#dkPost', GALLERY_POST);
+      await page.setInputFiles('#dkFiles', GALLERY_PHOTOS.map(([name, from, to, seed], i) => ({
+        name, mimeType: 'image/jpeg',
+        buffer: jpegPhoto({ width: 1600, height: 1067, from, to, seed, exif: { make: 'FUJIFILM', model: 'X-T5', date: '2026:03:0' + (i + 1) + ' 08:30:00' } }),
+      })));
+      await page.waitForFunction((n) => document.querySelectorAll('#dkGrid .dk-cell').length === n, GALLERY_PHOTOS.length);
+      await page.fill('#dkBulkTags', 'bread, starter');
+      await page.click('#dkTagAll');
+      await page.evaluate(() => document.activeElement?.blur());
+      await page.locator('#dkGrid').evaluate((el) => { el.scrollIntoView({ block: 'start' }); window.scrollBy(0, -70); });
+      await page.evaluate(() => Promise.all([...document.querySelectorAll('#dkGrid img')].map((i) => {
+        i.loading = 'eager';
+        return i.decode().catch(() => {});
+      })));
+      await page.evaluate(() => { const t = document.getElementById('toast'); if (t) t.style.visibility = 'hidden'; });
     },
   },
   {
     name: 'ai', ...DESKTOP, settings: true,
     async stage(page, env) {
-      await page.evaluate(([k, key]) => {
-        const rec = JSON.parse(localStorage.getItem(k) || '{}');
-        localStorage.setItem(k, JSON.stringify({ ...rec, aiProvider: 'anthropic', aiKey: key }));
-      }, ['zund.studio.config.v1', env.ai.anthropic.key]);
-      await page.reload();
-      await page.waitForSelector('#v-getting-started.on', { state: 'visible' });
+      await withAiKey(page, env);
       await openSettingsView(page, 'settings');
       await page.waitForSelector('#aiProviders [data-provider="anthropic"]');
     },
@@ -212,13 +231,29 @@ const STUDIO_SHOTS = [
     },
     async stage(page) {
       await typePost(page);
+      await page.evaluate(() => window.setDraft?.(false) ?? (window.meta.draft = false));
       await page.click('#editorPublishBtn');
-      await page.waitForFunction(() => /Published live/.test(document.body.textContent));
+      await page.locator('#prepublishPanel.open').waitFor();
+      await page.click('#ppPublish');
+      await page.waitForFunction(() => /Published live/.test(document.getElementById('editorStatus')?.textContent || ''));
     },
   },
 ];
 
+// The social post the composer's stand-in writes, with its hooks.
+const SOCIAL_DRAFT = 'Three weeks ago my loaves were bricks. The fix was not a new recipe: it was watching the dough '
+  + 'instead of the clock. Fed at eight, doubled by noon, and finally a crumb worth photographing.\n---HOOKS---\n'
+  + 'My first loaf was a brick.\nStop baking to a timetable.\nThe starter found its rhythm before I did.';
+
+// A post whose gallery the Darkroom shot fills, and the photos it stages.
+const GALLERY_POST = 'starter-diary';
+const GALLERY_PHOTOS = [
+  ['crumb.jpg', 'wheat', 'saddlebrown', 3], ['starter-jar.jpg', 'ivory', 'tan', 5], ['crust.jpg', 'peru', 'sienna', 8],
+  ['flour.jpg', 'white', 'lightgrey', 13], ['proofing.jpg', 'burlywood', 'linen', 21], ['sliced.jpg', 'goldenrod', 'maroon', 34],
+];
+
 const SITE_FILES = {
+  ['src/content/blog/' + GALLERY_POST + '.md']: '---\ntitle: "Starter diary"\ndate: 2026-03-01\n---\n\nFed at eight, doubled by noon.\n',
   'src/data/site.json': JSON.stringify({
     name: 'Proving Ground', masthead: 'Proving Ground', tagline: 'Bread, slowly', role: 'Home baker', description: 'Notes from a small kitchen.',
     url: '', defaultTheme: 'observatory', core: 'star', nav: [{ href: '/', label: 'Home', primary: true }, { href: '/about/', label: 'About' }],
@@ -428,21 +463,26 @@ const LOOPS_TABLE = [
     name: 'share-social',
     async record(env, dir) {
       if (!SCREEN_OF_VIEW.compose) return 'skipped: the social composer screen is not in this build';
-      const s = await studio(env, { ...LOOP_SIZE });
+      const s = await studio(env, { ...LOOP_SIZE, settings: true });
       try {
         const { page } = s;
+        await withAiKey(page, env);
         await page.click('#nav [data-section="share"]');
+        await page.click('#subnav [data-subv="compose"]');
         await page.waitForSelector('#v-compose[data-screen="mounted"]');
         const rec = new Recorder(page, dir);
         await rec.hold(0.4);
-        const field = page.locator('#v-compose textarea').first();
+        const field = page.locator('#composeIdea');
         await field.click();
         for (const word of POST.paragraphs[0].split(' ').slice(0, 24)) {
           await page.keyboard.type(word + ' ');
           await rec.snap();
         }
-        await page.locator('#v-compose button', { hasText: /draft|write/i }).first().click();
+        env.ai.anthropic.script('text', { text: SOCIAL_DRAFT });
+        await page.click('#draftBtn');
         await page.waitForSelector('#v-review.on', { timeout: 15000 });
+        // the view fades in: the held frame is the settled one
+        await page.waitForTimeout(800);
         await rec.hold(2.5);
         return rec.encode('share-social');
       } finally {

@@ -10,6 +10,7 @@ export const SCREEN_OF_VIEW = Object.freeze({
   settings: 'settings',
   editor: 'editor',
   newpost: 'editor',
+  partner: 'partner',
   review: 'share',
   compose: 'share',
   queue: 'planner',

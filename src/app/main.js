@@ -34,6 +34,7 @@ const collaborators = {
   figures: lazy(() => import('../lib/figures/registry.js')),
   playgrounds: lazy(() => import('../lib/playgrounds/index.js')),
   stickers: lazy(() => import('../lib/figures/stickers.js')),
+  partner: lazy(() => import('../core/partner.js')),
 };
 
 // The post store and the AI seam are rebuilt by every refresh; their modules load on first use.

@@ -7,6 +7,7 @@ import {
 } from './prepublish/unsafe.js';
 import { readingLevel, americanisms } from './prepublish/readability.js';
 import { collectLinks, classifyLinks, internalSlug } from './prepublish/links.js';
+import { duplicateWidgetIds, duplicateIdWarning } from './prepublish/widgetIds.js';
 
 export { readingLevel, americanisms, SPELLINGS } from './prepublish/readability.js';
 export { collectLinks, classifyLinks, internalSlug } from './prepublish/links.js';
@@ -256,6 +257,7 @@ export function checkDoc({ doc, meta, slug, knownSlugs = null } = {}) {
 
   metadataRules(m, blocks, errors, warnings);
   const hasBodyText = blockRules(blocks, errors, warnings);
+  for (const { blockIndex, id } of duplicateWidgetIds(blocks)) warnings.push({ message: duplicateIdWarning(id), blockIndex });
   if (blocks.length && !hasBodyText) warnings.push({ message: 'The post has no body text.' });
   if (blocks.length) publishedMarkdownRule(blocks, s, errors);
 

@@ -112,10 +112,29 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     return { default: c.provider, providers: { [c.provider]: { configured: !!c.key, model: c.model, capabilities: caps || {} } } };
   }
 
+  // One session's reads and writes, one after another: a publish and a turn never overwrite each other.
+  const sessionQueues = new Map();
+  function underSession(id, work) {
+    const run = (sessionQueues.get(id) || Promise.resolve()).then(work);
+    const tail = run.catch(() => {});
+    sessionQueues.set(id, tail);
+    tail.then(() => { if (sessionQueues.get(id) === tail) sessionQueues.delete(id); });
+    return run;
+  }
+
+  // The slug a session published to is kept whatever the record written over it says.
   async function storePartnerSession(session) {
+    const before = await storage.get('partner', session.sessionId);
     const stored = { ...session, updatedAt: iso() };
+    if (before?.slug && !stored.slug) stored.slug = before.slug;
     await storage.put('partner', { id: stored.sessionId, ...stored });
     return stored;
+  }
+
+  async function storedSession(id, rawPath) {
+    const session = await storage.get('partner', id);
+    if (!session) throw notFound(rawPath);
+    return session;
   }
 
   return {
@@ -190,31 +209,29 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
       const runTurn = need(partner, 'partner', 'runTurn');
       const session = body.sessionId ? await storage.get('partner', body.sessionId) : null;
       const context = await getPartnerContext();
-      const result = await runTurn({ session, message: body.message }, { ai: await resolveLazy(ai), context });
-      await storePartnerSession(result.session);
+      const result = await runTurn({ session, message: body.message }, { ai: await resolveLazy(ai), context, profile: storedProfile() });
+      const id = result.session.sessionId;
+      await underSession(id, () => storePartnerSession(result.session));
       const { reply, doc, meta, html, version } = result;
-      return { sessionId: result.session.sessionId, reply, doc, meta, html, version };
+      return { sessionId: id, reply, doc, meta, html, version };
     },
 
-    async partnerRevert(id, body, rawPath) {
+    partnerRevert(id, body, rawPath) {
       const revertSession = need(partner, 'partner', 'revertSession');
-      const session = await storage.get('partner', id);
-      if (!session) throw notFound(rawPath);
-      return storePartnerSession(await revertSession(session, body.version));
+      return underSession(id, async () => storePartnerSession(await revertSession(await storedSession(id, rawPath), body.version)));
     },
 
-    async partnerPublish(id, rawPath) {
+    // Publishes of one session run one at a time, so a second finds the slug the first took.
+    partnerPublish(id, rawPath) {
       const publishSession = need(partner, 'partner', 'publishSession');
-      const session = await storage.get('partner', id);
-      if (!session) throw notFound(rawPath);
-      return publishSession(session, await resolveLazy(posts));
+      return underSession(id, async () => {
+        const { session, ...answer } = await publishSession(await storedSession(id, rawPath), await resolveLazy(posts));
+        if (answer.ok && session) await storePartnerSession(session);
+        return answer;
+      });
     },
 
-    async partnerRead(id, rawPath) {
-      const session = await storage.get('partner', id);
-      if (!session) throw notFound(rawPath);
-      return session;
-    },
+    partnerRead: storedSession,
 
     async listIdeas() {
       const all = await storage.all('ideas');

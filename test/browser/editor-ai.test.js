@@ -10,6 +10,7 @@ import { TINY_PNG } from '../support/ai-standins.js';
 import { card, docOf, setDoc } from '../support/editor-page.js';
 import { lastSent, openAiEditor, selectText, waitToast } from '../support/editor-ai-page.js';
 import { axeFindings } from '../support/axe.js';
+import { startUploadWorkerStandin } from '../support/upload-worker-standin.js';
 
 const stage = useAiPages();
 const TIME_LIMIT_MS = 120000;
@@ -391,3 +392,29 @@ const FAILING = [
   }],
 ];
 for (const [name, tool] of FAILING) test(name + ' failures: no key, a refused key, a stalled provider', (t) => failures(t, tool));
+
+test('image generation through the upload worker: free images with no image-capable provider; its refusal shown as it says', async (t) => {
+  const worker = await startUploadWorkerStandin({ corsOrigins: [stage.server.url] });
+  t.after(() => worker.close());
+  const r2 = { publicBase: 'https://media.example', worker: { url: worker.url, secret: worker.secret } };
+  const { page } = await openAiEditor(t, stage, { key: '', record: { r2 }, contextOptions: { ignoreHTTPSErrors: true } });
+  await setDoc(page, [{ id: 'pic', type: 'image', alt: '', caption: '', placement: 'standard' }]);
+  const button = card(page, 0).getByRole('button', { name: '✦ Generate' });
+  assert.equal(await button.getAttribute('title'), 'Generate a free image with Cloudflare (FLUX), or your AI provider');
+  const asked = stage.ai.openai.requests.length;
+  await generate(page, 'a wood-fired kiln at night');
+  await waitToast(page, 'Image generated');
+  const [made] = (await docOf(page)).blocks;
+  assert.equal(made.base64, TINY_PNG);
+  assert.match(made.file, /^pic-[a-z0-9]+\.png$/);
+  const sent = worker.requests.at(-1);
+  assert.deepEqual([sent.method, sent.path, sent.headers.authorization, JSON.parse(sent.body.toString()).prompt],
+    ['POST', '/image', 'Bearer ' + worker.secret, 'a wood-fired kiln at night']);
+  assert.equal(stage.ai.openai.requests.length, asked, 'the provider is not asked');
+
+  worker.script('image', { status: 429, json: { error: 'Daily image limit reached' } });
+  await setDoc(page, [{ id: 'pic2', type: 'image', alt: '', caption: '', placement: 'standard' }]);
+  await generate(page);
+  assert.equal(await genLine(page), 'Daily image limit reached');
+  assert.equal((await docOf(page)).blocks[0].base64, undefined);
+});

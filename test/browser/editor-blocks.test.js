@@ -79,7 +79,9 @@ test('every block type from the picker, edited through its fields, publishes the
   await table.getByRole('button', { name: 'Remove column 3' }).click();
 
   await pick(page, 'playground');
-  assert.match(await card(page, 8).textContent(), /Empty interactive/);
+  // an empty interactive opens at its code, once its editor is in
+  await page.waitForFunction(() => document.activeElement.closest('.be-field')?.querySelector('label')?.textContent === 'HTML');
+  assert.ok(await card(page, 8).getByLabel('JS (runs as application/pg)').isVisible());
 
   await pick(page, 'text');
   await page.keyboard.type('/Code');
@@ -121,6 +123,15 @@ test('the slash menu inserts every block type in place of its trigger block', as
     await page.keyboard.type(label.split(' (')[0]);
     assert.equal(await page.locator('#slashMenu .sm-row.on').textContent(), label);
     await page.keyboard.press('Enter');
+    // the interactive picker and the figure panel open in the trigger's place and insert only once something is built
+    const sheet = { 'Interactive block': ['tplLibSheet', 'Insert interactive'], Figure: ['figLib', 'Insert figure'] }[label];
+    if (sheet) {
+      await page.locator('#' + sheet[0] + '.open').waitFor();
+      assert.equal(await page.textContent('#' + sheet[0] + 'Title'), sheet[1]);
+      await page.click('#' + sheet[0] + ' .x-btn');
+      assert.deepEqual(await typesOf(page), ['heading'], label);
+      continue;
+    }
     if (label === 'Video') {
       // the video flow asks for storage first; staying inserts nothing
       await page.waitForSelector('#zundDlg:not([hidden])');
@@ -133,6 +144,7 @@ test('the slash menu inserts every block type in place of its trigger block', as
     assert.equal(await page.locator('#slashMenu').isVisible(), false);
   }
   // the empty states of blocks whose editors come from other screens
+  await setDoc(page, [{ id: 'b900', type: 'heading', level: 2, text: 'Keep' }, { id: 'b902', type: 'figure' }]);
   assert.match(await card(page, 1).textContent(), /Empty figure/);
   assert.equal(await bodyOf(page), '## Keep\n', 'empty video, playground and figure blocks publish nothing');
 
@@ -164,8 +176,8 @@ test('the palette inserts through the picker as a bottom sheet', async (t) => {
   const sheet = page.locator('#blockPicker');
   await sheet.waitFor({ state: 'visible' });
   assert.equal(await sheet.evaluate((el) => el.classList.contains('as-pop')), false, 'a sheet, not a popover');
-  await sheet.locator('.bp-tile[data-type="figure"]').click();
-  assert.deepEqual(await typesOf(page), ['text', 'figure']);
+  await sheet.locator('.bp-tile[data-type="divider"]').click();
+  assert.deepEqual(await typesOf(page), ['text', 'divider']);
   // from a "+" on a wide screen with a fine pointer the picker is a popover at the button
   await page.locator('#blockList .adddiv').first().hover();
   await page.locator('#blockList .adddiv .add-btn').first().click();
@@ -173,7 +185,7 @@ test('the palette inserts through the picker as a bottom sheet', async (t) => {
   const [btn, pop] = await Promise.all([page.locator('#blockList .add-btn').first().boundingBox(), sheet.boundingBox()]);
   assert.ok(Math.abs(pop.y - (btn.y + btn.height + 8)) < 2, 'just under the "+"');
   await sheet.locator('.bp-tile[data-type="quote"]').click();
-  assert.deepEqual(await typesOf(page), ['quote', 'text', 'figure'], 'inserted at that point');
+  assert.deepEqual(await typesOf(page), ['quote', 'text', 'divider'], 'inserted at that point');
 });
 
 test('a template seeds guide text as placeholders that publish nothing', async (t) => {
@@ -202,9 +214,11 @@ test('a template seeds guide text as placeholders that publish nothing', async (
 test('a template without its loose playground, and a blank post when the templates cannot load', async (t) => {
   const page = await openApp(t, env);
 
-  // the loose playground of a template is left out of the seed
+  // the loose playground of a template is left out of the seed, and the interactive picker opens to fill its place
   await newPost(page, 'interactive');
   assert.ok(!(await typesOf(page)).includes('playground'));
+  await page.locator('#tplLibSheet.open').waitFor();
+  await page.click('#tplLibSheet .x-btn');
 
   // a failed template list starts a blank post at once
   await page.evaluate(() => { window.__studioApiSaved = window.__studioApi; window.__studioApi = async () => { throw new Error('offline'); }; });

@@ -235,3 +235,18 @@ test('opening a published post with a newer local draft offers it; Cancel loads 
   await page.waitForFunction(() => !/Local words/.test(JSON.stringify(window.doc)) && /Published words/.test(JSON.stringify(window.doc)));
   assert.equal(await stored(page, 'offered-draft'), null, 'the local draft was discarded');
 });
+
+test('the Write landing offers Goblin mode and the Partner, each opening its own screen', async (t) => {
+  const { open } = await profile(t, { width: 390 });
+  const page = await open();
+  await writeLanding(page);
+  assert.equal(await page.getAttribute('#goblinBtn', 'title'), 'Stuck for a blog idea? Let the goblin hurl chaos at you');
+  assert.deepEqual(await axeFindings(page, { include: '#v-newpost' }), []);
+  await page.screenshot({ path: '/tmp/newpost-landing-390.png' });
+  await page.click('#goblinBtn');
+  await page.waitForSelector('#goblinSheet[aria-hidden="false"]');
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#goblinSheet[aria-hidden="true"]', { state: 'attached' });
+  await page.click('#partnerCard');
+  await page.waitForSelector('#v-partner.on[data-screen="mounted"]');
+});

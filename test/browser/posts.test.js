@@ -11,7 +11,9 @@ import { FIXTURE_POSTS, LOCAL_DRAFTS, fixtureFiles } from '../support/posts-fixt
 import { makeGithub } from '../../src/seams/github.js';
 import { makePosts } from '../../src/core/posts.js';
 
-const env = useStandIns({ owner: 'author', repo: 'blog', files: fixtureFiles() });
+// the blog's address is set, so a shared post gets its live link
+const SITE_JSON = { 'src/data/site.json': JSON.stringify({ name: 'Notes', url: 'https://notes.example' }) };
+const env = useStandIns({ owner: 'author', repo: 'blog', files: { ...fixtureFiles(), ...SITE_JSON } });
 const SHOTS = '/tmp/posts-shots';
 mkdirSync(SHOTS, { recursive: true });
 
@@ -213,6 +215,31 @@ test('row actions: take down, publish, cancel schedule, duplicate and delete, on
   await page.locator('#v-editor.on').waitFor();
   assert.match((await lastCommit())[0], /^studio: duplicate note-04 → /);
   await page.screenshot({ path: SHOTS + '/row-actions-editor-390.png' });
+});
+
+test('row actions: Share opens the post in Share; Reschedule opens its schedule at the planned time and commits the new one', async (t) => {
+  const { page, visit: go } = await openPosts(t, { contextOptions: { timezoneId: 'UTC' } });
+  await go();
+  await settled(page);
+  const act = (slug, label) => row(page, slug).locator('.post-acts button:text-is("' + label + '")').click();
+
+  await act('note-10', 'Share / Social');
+  await page.locator('#v-review.on').waitFor();
+  await page.waitForFunction(() => document.getElementById('shareLink')?.value === 'notes.example/blog/note-10/');
+  assert.equal(await page.inputValue('#reviewText'), 'Note 10', 'a post kept as plain markdown, with no description, shares its title');
+
+  await go();
+  await settled(page);
+  await act('note-09', 'Reschedule');
+  await page.locator('#v-editor.on').waitFor();
+  await page.locator('#schWhen').waitFor();
+  assert.equal(await page.inputValue('#schWhen'), '2028-03-09T09:00', 'the planned time, in local time');
+  assert.equal(await page.locator('#schConfirm').textContent(), 'Reschedule');
+  await page.fill('#schWhen', '2028-04-02T07:30');
+  await page.click('#schConfirm');
+  await page.waitForFunction(() => /Scheduled/.test(document.getElementById('editorStatus')?.textContent || ''));
+  assert.match(await env.github.show('src/content/blog/note-09.md'), /^publishAt: "?2028-04-02T07:30:00(\.000)?Z"?$/m);
+  assert.equal((await subjects()).filter((s) => s.includes('note-09')).length, 1, 'one commit');
 });
 
 test('select mode and the bulk bar: retag, republish, take down and delete, one commit per post', async (t) => {

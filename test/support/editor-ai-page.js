@@ -5,10 +5,10 @@ import { openSignedIn } from './signed-in.js';
 const DARK = { 'zund-theme': 'dark', 'zund-theme-v2': '1', 'zund-theme-v3': '1' };
 
 // provider: the stand-in the settings name (OpenAI by default); key: '' for no key; clock: the page's clock installed (time still flows) so a test can jump ahead.
-export async function openAiEditor(t, stage, { width = 1280, dark = false, provider = 'openai', key, clock = false, template = 'blank' } = {}) {
+export async function openAiEditor(t, stage, { width = 1280, dark = false, provider = 'openai', key, clock = false, template = 'blank', record = {}, contextOptions } = {}) {
   const { page, context } = await openSignedIn(t, {
-    ...stage, routes: { ai: stage.ai }, viewport: { width, height: width < 900 ? 844 : 860 },
-    record: { aiProvider: provider, aiKey: key ?? stage.ai[provider].key },
+    ...stage, routes: { ai: stage.ai }, viewport: { width, height: width < 900 ? 844 : 860 }, contextOptions,
+    record: { aiProvider: provider, aiKey: key ?? stage.ai[provider].key, ...record },
     extra: dark ? DARK : {},
     prepare: clock ? (ctx) => ctx.clock.install() : undefined,
   });

@@ -70,8 +70,11 @@ export function exifSegment({ make, model, date, orientation, gps } = {}) {
 const magick = (args) => execFileSync('convert', args, { maxBuffer: 512 * 1024 * 1024 });
 
 // A JPEG of the given size (a gradient, so it compresses like a photo does not), EXIF after SOI.
-export function jpegPhoto({ width = 1200, height = 800, exif, quality = 85, from = 'steelblue', to = 'orange' } = {}) {
-  const jpg = magick(['-size', width + 'x' + height, 'gradient:' + from + '-' + to, '-quality', String(quality), 'jpg:-']);
+// `seed` draws a soft mottled texture between the two colours instead of a gradient.
+export function jpegPhoto({ width = 1200, height = 800, exif, quality = 85, from = 'steelblue', to = 'orange', seed } = {}) {
+  const fill = seed === undefined ? ['gradient:' + from + '-' + to]
+    : ['-seed', String(seed), 'plasma:', '-blur', '0x6', '-colorspace', 'gray', '-colorspace', 'sRGB', '-type', 'TrueColor', '+level-colors', to + ',' + from, '-type', 'TrueColor'];
+  const jpg = magick(['-size', width + 'x' + height, ...fill, '-quality', String(quality), 'jpg:-']);
   if (!exif) return jpg;
   return Buffer.concat([jpg.subarray(0, 2), exifSegment(exif), jpg.subarray(2)]);
 }

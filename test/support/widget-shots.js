@@ -18,7 +18,12 @@ export function useWidgets(dir) {
       text: (s) => w.page.textContent(sel(s)),
       box: (s) => w.page.locator(sel(s)).first().boundingBox(),
       hasClass: (s, cls) => w.page.evaluate(([q, c]) => document.querySelector(q).classList.contains(c), [s, cls]),
-      style: (s, prop) => w.page.evaluate(([q, p]) => getComputedStyle(document.querySelector(q))[p], [s, prop]),
+      // the value once the element's running transitions have ended
+      style: (s, prop) => w.page.evaluate(async ([q, p]) => {
+        const el = document.querySelector(q);
+        await Promise.all(el.getAnimations().filter((a) => a instanceof CSSTransition).map((a) => a.finished.catch(() => {})));
+        return getComputedStyle(el)[p];
+      }, [s, prop]),
     };
   }
 

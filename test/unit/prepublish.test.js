@@ -88,6 +88,17 @@ test('image, gallery, playground and figure rules, with block indexes', () => {
   }
 });
 
+test('two playgrounds with one element id: each later one is warned about, with its block index', () => {
+  const TEXT = { type: 'text', html: '<p>Body</p>' };
+  const pg = (domId) => ({ type: 'playground', html: '<b>x</b>', domId });
+  const r = run([TEXT, pg('pg-tip'), pg('pg-tip-2'), pg('pg-tip'), pg('9lives'), pg('9lives'), { type: 'playground', html: '<i>y</i>' }, pg('pg-tip')]);
+  const dup = r.warnings.filter((w) => /also used/.test(w.message));
+  assert.deepEqual(dup.map((w) => w.blockIndex), [3, 7], 'invalid and missing ids are not counted: they are never written');
+  assert.equal(dup[0].message, 'Playground id “pg-tip” is also used by an earlier playground in this post — only the first one will work. '
+    + 'Update this one from ✎ Edit fields to give it its own id.');
+  assert.equal(r.ok, true, 'a warning, never an error');
+});
+
 test('a playground script that does not parse is an error carrying the parser message', () => {
   const { errors } = ofBlock({ type: 'playground', html: '<b>x</b>', js: 'const a = ;' });
   assert.equal(errors.length, 1);

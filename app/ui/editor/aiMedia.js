@@ -5,6 +5,8 @@ import { freshImageName } from './media.js';
 // Fired by the AI settings when they save (its aiSettings.js); the capability is read again after it.
 const AI_SETTINGS_CHANGED = 'studio:ai-settings-changed';
 export const NO_IMAGE_CAP = 'This AI key or provider does not support image generation. Add an image-capable provider in Settings → Keys, or a Cloudflare Worker for free images.';
+const EXT_OF_TYPE = { 'image/png': 'png', 'image/jpeg': 'jpg', 'image/webp': 'webp', 'image/gif': 'gif' };
+export const WORKER_TITLE = 'Generate a free image with Cloudflare (FLUX), or your AI provider';
 export const NO_CAP_TITLE = 'Add a Cloudflare R2 Worker (Settings → Video storage) for free images, or configure an image-capable AI provider (OpenAI/Gemini) in Settings → AI';
 const NO_PROVIDER = 'No AI provider configured — add one in Settings → AI.';
 
@@ -25,6 +27,12 @@ export function installAiMedia(ed, kit) {
   const { h, win, api, toast } = ed;
   let caps = null;
   win.addEventListener(AI_SETTINGS_CHANGED, () => { caps = null; });
+
+  // The author's upload worker, when it is set up to make images.
+  const imageWorker = () => {
+    const r2 = win.__studioR2;
+    return r2 && typeof r2.image === 'function' && typeof r2.isWorker === 'function' && r2.isWorker() ? r2 : null;
+  };
 
   function imageCapable() {
     caps ??= api('/settings/ai').then((s) => !!s?.providers?.[s.default]?.capabilities?.image).catch(() => false);
@@ -114,11 +122,14 @@ export function installAiMedia(ed, kit) {
     });
     make.addEventListener('click', () => doGenImage(block, { prompt, make, line }));
     prompt.addEventListener('keydown', (e) => { if (e.key === 'Enter') { e.preventDefault(); doGenImage(block, { prompt, make, line }); } });
-    imageCapable().then((ok) => {
-      if (ok) return;
-      toggle.disabled = true;
-      toggle.title = NO_CAP_TITLE;
-    });
+    if (imageWorker()) toggle.title = WORKER_TITLE;
+    else {
+      imageCapable().then((ok) => {
+        if (ok) return;
+        toggle.disabled = true;
+        toggle.title = NO_CAP_TITLE;
+      });
+    }
     if (row) row.append(toggle);
     return { toggle, panel };
   }
@@ -134,12 +145,13 @@ export function installAiMedia(ed, kit) {
     make.textContent = '…';
     kit.say(line, 'Generating image…', 'busy');
     try {
-      const answer = await api('/ai/generate-image', { method: 'POST', body: { prompt: text } });
+      const worker = imageWorker();
+      const answer = worker ? await worker.image({ prompt: text }) : await api('/ai/generate-image', { method: 'POST', body: { prompt: text } });
       const gone = bound.gone();
       if (gone) { toast('Image not kept: ' + gone); return; }
       if (!answer?.base64) { kit.say(line, 'No image came back — try a different prompt.', 'err'); return; }
       const live = bound.block();
-      const ext = /^[a-z0-9]{2,5}$/.test(String(answer.ext || '')) ? answer.ext : 'png';
+      const ext = /^[a-z0-9]{2,5}$/.test(String(answer.ext || '')) ? answer.ext : EXT_OF_TYPE[answer.mimeType] || 'png';
       ed.pushHistory();
       live.base64 = answer.base64;
       live.file = freshImageName(live.id).replace(/\.jpg$/, '.' + ext);

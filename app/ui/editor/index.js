@@ -20,6 +20,9 @@ import { injectStyle } from '../lib/draw.js';
 import { installCompanions } from './companions.js';
 import { installAiTools } from './aiTools.js';
 import { installChat } from './chat/install.js';
+import { installFigures } from './figures/install.js';
+import { installFigStickers } from './stickers/install.js';
+import { installPlayground } from './playground/install.js';
 
 let mounted = null;
 
@@ -116,6 +119,9 @@ export function mount(context) {
   const companions = installCompanions(ed);
   const aiTools = installAiTools(ed);
   const chat = installChat(ed);
+  const figures = installFigures(ed);
+  const figStickers = installFigStickers(ed);
+  const playground = installPlayground(ed);
   ed.wireCanvas();
   ed.wireTitle();
   syncTools(ed);
@@ -147,6 +153,9 @@ export function mount(context) {
     ...companions,
     ...aiTools,
     ...chat,
+    ...figures,
+    ...figStickers,
+    ...playground,
     renderBlocks: ed.renderBlocks, rerenderBlock: ed.rerenderBlock, blockEditor: ed.blockEditor, renderBlockEl: ed.renderBlockEl,
     selectBlock: ed.selectBlock, addBlock: ed.addBlock, moveBlock: ed.moveBlock, deleteBlock: ed.deleteBlock,
     bulkAddImageBlocks: ed.bulkAddImageBlocks, mkId: ed.mkId, defaults,

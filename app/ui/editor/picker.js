@@ -7,8 +7,8 @@ const TILES = [
   ['align-left', 'Text', 'text'], ['heading', 'Heading', 'heading'], ['photo', 'Image', 'image'], ['quote', 'Quote', 'quote'],
   ['library-photo', 'Gallery', 'gallery'], ['palette', 'Illustrations', null, 'openIllustrationPicker'],
   ['video', 'Video', 'video', 'openVideoInsert'], ['brand-youtube', 'Embed (YouTube/Vimeo)', 'embed'], ['table', 'Table', 'table'],
-  ['terminal-2', 'Interactive code', 'playground'], ['wand', 'Interactive block', 'playground', 'openInteractiveLibrary'],
-  ['chart-dots', 'Figure', 'figure', 'openFigureLibrary'], ['separator', 'Divider', 'divider'],
+  ['terminal-2', 'Interactive code', 'playground'], ['wand', 'Interactive block', 'playground', 'openTplLib'],
+  ['chart-dots', 'Figure', 'figure', 'openFigLib'], ['separator', 'Divider', 'divider'],
 ];
 
 // Sheets of other screens the picker closes before it opens.

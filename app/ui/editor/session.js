@@ -26,6 +26,8 @@ const NEWPOST_MARKUP = `
   <div id="untitledRecovery" class="np-card" hidden></div>
   <button type="button" class="btn ghost np-continue" id="continuePostBtn" hidden>Continue the post you were writing</button>
   <button type="button" class="btn np-start" id="newPostBtn">＋ Start a new post</button>
+  <button type="button" class="btn ghost np-goblin" id="goblinBtn" title="Stuck for a blog idea? Let the goblin hurl chaos at you">🧌 Goblin mode — spark a post idea</button>
+  <button type="button" class="np-card np-partner" id="partnerCard"><b>Write with the Partner →</b><span>Talk it through — drop rough notes or a topic and it drafts a full blog post in your voice. You edit and publish; nothing goes live on its own.</span></button>
   <section class="np-drafts" id="localDrafts" aria-labelledby="localDraftsHead" hidden></section>
 </div>`;
 
@@ -357,6 +359,8 @@ export function installSession(ed) {
       btn.dataset.wired = '1';
       btn.addEventListener('click', openNewPost);
       $('continuePostBtn')?.addEventListener('click', () => ed.go('editor'));
+      $('goblinBtn')?.addEventListener('click', () => win.openGoblin?.());
+      $('partnerCard')?.addEventListener('click', () => { const r = ed.openView('partner'); r?.catch?.(() => {}); });
     }
     const cont = $('continuePostBtn');
     if (cont) cont.hidden = !(ed.state.slug === null && editorHasContent(ed.state.doc) && S.section === 'write');

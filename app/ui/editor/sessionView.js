@@ -2,6 +2,10 @@
 export const SESSION_CSS = `
 .np-card{display:grid;gap:10px;padding:16px;border-radius:16px;border:1.5px solid var(--line);background:var(--surface-2)}
 .np-card p{margin:0;color:var(--mut);font-size:15px}
+.np-partner{text-align:left;font:inherit;color:var(--ink);cursor:pointer}
+.np-partner b{font:600 17px/1.3 var(--font-display)}
+.np-partner span{color:var(--mut);font-size:15px;line-height:1.45}
+.np-partner:hover,.np-partner:focus-visible{border-color:var(--acc)}
 .np-card-head{display:flex;align-items:center;gap:10px;flex-wrap:wrap}
 .np-chip{display:inline-flex;align-items:center;height:26px;padding:0 10px;border-radius:999px;background:color-mix(in srgb,#fbbf24 18%,transparent);
   color:var(--ink);font:700 12.5px/1 var(--font-display);border:1px solid color-mix(in srgb,#fbbf24 55%,transparent)}

@@ -13,8 +13,8 @@ export const INSERT_ROWS = [
   ['table', 'Table', 'table grid columns rows', 'table'],
   ['code', 'Code / Raw', 'code raw html block', 'raw'],
   ['terminal-2', 'Interactive code', 'playground interactive code html css javascript', 'playground'],
-  ['wand', 'Interactive block', 'interactive template block playground library', 'playground', 'openInteractiveLibrary'],
-  ['chart-dots', 'Figure', 'figure diagram svg drawing', 'figure', 'openFigureLibrary'],
+  ['wand', 'Interactive block', 'interactive template block playground library', 'playground', 'openTplLib'],
+  ['chart-dots', 'Figure', 'figure diagram svg drawing', 'figure', 'openFigLib'],
 ];
 
 // Each row's insert: the flow of another screen when the page has it, else an empty block of its type.

@@ -50,6 +50,8 @@ const MARKUP = `
         <button type="button" class="btn sm" id="libMakeFlipbook">Make a flipbook</button></article>
       <article class="card"><h2 class="card-h">Make an interactive</h2><p class="sub">Describe a widget and AI builds it. Save to Library or export a standalone .html file.</p>
         <button type="button" class="btn sm" id="libMakeInteractive">Make an interactive</button></article>
+      <article class="card"><h2 class="card-h">Make a figure</h2><p class="sub">Pick a diagram template or describe one to the AI, adjust it, then put it in your post or save it to Library.</p>
+        <button type="button" class="btn sm" id="libMakeFigure">Make a figure</button></article>
     </div>
   </section>
   <section class="lib-pane" role="tabpanel" id="libPane-saved" aria-labelledby="libTab-saved" tabindex="0" hidden>
@@ -119,7 +121,7 @@ const CSS = `
 #libIconMore{justify-self:center}
 `;
 
-export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zundPrompt, store, go, openView }) {
+export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zundPrompt, store, go, openView, ensureScreen }) {
   const $ = (id) => doc.getElementById(id);
   const state = {
     pane: 'templates', templates: 'idle', icons: null, iconsLoading: null, images: null, imagesLoading: null,
@@ -233,7 +235,9 @@ export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zund
       ? '<button type="button" class="btn ghost sm" data-act="draw" title="Reopen the frames in the Draw canvas">✏ Edit in Draw</button>'
       : item.kind === 'interactive'
         ? '<button type="button" class="btn ghost sm" data-act="modify" title="Open a copy in the maker, change it with AI, then save as a new one">✎ Duplicate &amp; modify</button>'
-        : '';
+        : item.kind === 'figure'
+          ? '<button type="button" class="btn ghost sm" data-act="modify-figure" title="Open a copy in the figure panel, change it, then insert it or save it as a new one">✎ Duplicate &amp; modify</button>'
+          : '';
     return '<article class="card lib-card" data-id="' + esc(item.id) + '" aria-label="' + esc(KIND_LABEL[item.kind] + ': ' + item.name) + '">' + top
       + '<p class="lib-meta">' + KIND_LABEL[item.kind] + ' · ' + esc(date) + '</p><h3>' + esc(item.name) + '</h3>'
       + '<div class="lib-actions"><button type="button" class="btn sm" data-act="insert">Insert into post</button>' + extra
@@ -296,8 +300,9 @@ export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zund
     return block;
   }
 
-  function openInteractiveMakerFromSaved(item) {
+  async function openInteractiveMakerFromSaved(item) {
     if (!item || !item.data || typeof item.data !== 'object') { toast('That saved interactive is no longer available'); return; }
+    if (typeof win.openInteractiveMaker !== 'function') await ensureScreen?.('editor');
     if (typeof win.openInteractiveMaker !== 'function') { toast(TEXT.noMaker); return; }
     const d = item.data;
     win.openInteractiveMaker({
@@ -310,6 +315,21 @@ export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zund
       },
       focusChangeAfterMs: 60,
     });
+  }
+
+  // The figure panel over the open post (a new one when none is open), inserting after the selection.
+  async function toFigurePanel(run) {
+    if (!postOpen()) {
+      if (await openView('editor') === false || typeof win.startNewPost !== 'function') return;
+      await win.startNewPost();
+      toast(TEXT.started);
+    } else {
+      go('editor');
+    }
+    if (typeof win.openFigLib !== 'function' || typeof win.openFigFromSaved !== 'function') { toast(TEXT.noMaker); return; }
+    const blocks = Array.isArray(win.doc?.blocks) ? win.doc.blocks : [];
+    const at = blocks.findIndex((b) => b && b.id === win.selectedId);
+    run(at < 0 ? null : at + 1);
   }
 
   function editInDraw(item) {
@@ -336,6 +356,7 @@ export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zund
     if (!item) { toast(TEXT.gone); renderLibSaved(); return; }
     if (act === 'insert') insertSavedIntoPost(id);
     else if (act === 'modify') openInteractiveMakerFromSaved(item);
+    else if (act === 'modify-figure') toFigurePanel((at) => win.openFigFromSaved(item, at));
     else if (act === 'draw') editInDraw(item);
     else if (act === 'delete') removeSaved(item);
   }
@@ -475,7 +496,12 @@ export function makeLibrary({ doc, win, api, toast, esc, tico, zundConfirm, zund
       else if (e.key === 'Home' || e.key === 'End') { e.preventDefault(); showPane(PANES[e.key === 'Home' ? 0 : PANES.length - 1][0], { focus: true }); }
     });
     $('libMakeFlipbook').addEventListener('click', () => (typeof win.openFlipbookMaker === 'function' ? win.openFlipbookMaker() : toast(TEXT.noMaker)));
-    $('libMakeInteractive').addEventListener('click', () => (typeof win.openInteractiveMaker === 'function' ? win.openInteractiveMaker() : toast(TEXT.noMaker)));
+    $('libMakeFigure').addEventListener('click', () => toFigurePanel((at) => win.openFigLib(at)));
+    $('libMakeInteractive').addEventListener('click', async () => {
+      if (typeof win.openInteractiveMaker !== 'function') await ensureScreen?.('editor');
+      if (typeof win.openInteractiveMaker === 'function') win.openInteractiveMaker();
+      else toast(TEXT.noMaker);
+    });
     $('libSavedSearch').addEventListener('input', (e) => { state.query = e.target.value; renderLibSaved(); });
     $('libPane-saved').querySelector('.chips').addEventListener('click', (e) => {
       const chip = e.target.closest('[data-kind]');
