@@ -14,6 +14,7 @@ import { makeFirstPostTour } from './tour.js';
 import { wireGettingStarted } from './gettingStarted.js';
 import { makeSiteCache } from './siteCache.js';
 import { makeFirstRun } from './firstRun.js';
+import { sweepOrphanUntitledThread } from './lib/threadSweep.js';
 
 theme.restoreTheme();
 listenForEngineEvents(window, toast);
@@ -54,6 +55,10 @@ Object.assign(window, {
   maybeNudgeBackup: boot.maybeNudgeBackup, applyBrandName: boot.applyBrandName,
   ensureSiteCfg: siteCache.ensureSiteCfg,
   maybeFirstRunQA: firstRun.maybeFirstRunQA, startOnboardingQA: firstRun.startOnboardingQA,
+  // the editor, once loaded, says whether an untitled post is being written and lends its write queue
+  sweepOrphanUntitledThread: () => sweepOrphanUntitledThread({
+    api, composing: () => (window.__untitledComposing ? window.__untitledComposing() : document.body.classList.contains('editor-open')), queue: window.__untitledQueue,
+  }),
 });
 
 // The command palette answers ⌘K on every screen; its chunk loads on the first press.

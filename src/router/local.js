@@ -286,6 +286,10 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     },
 
     async threadWrite(id, body) {
+      // a record of another format would be stored as a fresh one, wiping the conversation
+      if (!body || typeof body !== 'object' || Array.isArray(body) || body.v !== 1) {
+        throw httpError('conversation record must be an object with v 1', 400, 'BAD_THREAD');
+      }
       const cleaned = parseThread(serializeThread(body));
       await storage.put('threads', { id, ...cleaned });
       return { ok: true };

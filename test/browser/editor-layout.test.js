@@ -50,16 +50,18 @@ for (const width of [390, 900, 1280]) {
         assert.ok(tools[0] > main.y + main.height - 1, 'below the main row');
       } else {
         assert.ok(col.width <= 700, 'at most 700 px: ' + col.width);
-        // centred in its track: the page, or the space left of the settings rail once it shows
+        // centred in its track: the page, or the space between the rough-draft and settings rails once they show
         const grid = await page.locator('#editorGrid').evaluate((g) => {
           const r = g.getBoundingClientRect();
           const cs = getComputedStyle(g);
           return { left: r.left + parseFloat(cs.paddingLeft), right: r.right - parseFloat(cs.paddingRight), gap: parseFloat(cs.columnGap) || 0 };
         });
         const rail = (await page.locator('#settingsRail').isVisible()) ? await page.locator('#settingsRail').boundingBox() : null;
+        const rough = (await page.locator('#roughRail').isVisible()) ? await page.locator('#roughRail').boundingBox() : null;
         const right = rail ? rail.x - grid.gap : grid.right;
-        assert.ok(Math.abs(col.x + col.width / 2 - (grid.left + right) / 2) < 2, 'centred');
-        if (!rail) assert.ok(Math.abs(col.x + col.width / 2 - width / 2) < 2, 'centred on the page');
+        const left = rough ? rough.x + rough.width + grid.gap : grid.left;
+        assert.ok(Math.abs(col.x + col.width / 2 - (left + right) / 2) < 2, 'centred');
+        if (!rail && !rough) assert.ok(Math.abs(col.x + col.width / 2 - width / 2) < 2, 'centred on the page');
       }
       const bar = await page.locator('#editorBar button:visible').evaluateAll((els) => els.map((e) => Math.round(e.getBoundingClientRect().height)));
       assert.deepEqual([...new Set(bar)], [38], 'one height for the bar buttons');

@@ -121,8 +121,13 @@ test('local: conversation records are cleaned on write and read', async () => {
   const bad = { id: 't2', role: 'aside', kind: 'insertable', text: 'no', blockRef: null, ts: 2, state: 'open' };
   await env.api('/thread/hello', 'PUT', { v: 1, mode: 'chat', turns: [good, bad], scratch: [{ id: 's1', text: 'jot', ts: 3 }, { id: 1 }], junk: true });
   assert.deepEqual(await env.api('/thread/hello'), { v: 1, mode: 'chat', turns: [good], scratch: [{ id: 's1', text: 'jot', ts: 3 }] });
-  await env.api('/thread/hello', 'PUT', { v: 2, mode: 'chat', turns: [good] });
-  assert.deepEqual(await env.api('/thread/hello'), { v: 1, mode: 'doc', turns: [], scratch: [] });
+  // a body of another version (or none) is refused and the stored conversation kept
+  for (const body of [{ v: 2, mode: 'chat', turns: [] }, { mode: 'doc' }, [1], 'text']) {
+    await assert.rejects(env.api('/thread/hello', 'PUT', body), (e) => e.status === 400, JSON.stringify(body));
+  }
+  assert.deepEqual((await env.api('/thread/hello')).turns, [good]);
+  await env.storage.put('threads', { id: 'v2', v: 2, mode: 'chat', turns: [good] });
+  assert.deepEqual(await env.api('/thread/v2'), { v: 1, mode: 'doc', turns: [], scratch: [] }, 'a stored record of another version reads as fresh');
   await env.storage.put('threads', { id: 'long', v: 1, turns: [{ ...good, text: 'x'.repeat(262145) }] });
   assert.deepEqual((await env.api('/thread/long')).turns, []);
   assert.deepEqual(await env.api('/thread/hello', 'DELETE'), { ok: true });

@@ -99,6 +99,8 @@ export function installAiDraft(ed, kit) {
     if (!text) { kit.say(line, 'Type an instruction first.', 'err'); return; }
     const bound = kit.bind(state.blockId);
     const blockId = state.blockId;
+    // asked in chat mode, the draft arrives as a suggestion of the conversation, whatever the mode then
+    const asChat = typeof ed.win.isChatMode === 'function' && ed.win.isChatMode();
     state.busy = true;
     go.disabled = true;
     go.textContent = 'Drafting…';
@@ -106,6 +108,12 @@ export function installAiDraft(ed, kit) {
     try {
       const answer = await api('/ai/draft', { method: 'POST', body: { idea: text, tone: state.tone, length: state.length } });
       if (!bound.postOpen()) { draft.close(); toast('The draft arrived after you left that post — nothing was changed.'); return; }
+      if (asChat) {
+        await ed.win.addDraftTurn?.({ text: String(answer?.post || ''), instruction: text, blockId });
+        draft.close();
+        toast('Draft ready — Accept it to add it to the post');
+        return;
+      }
       const block = bound.block();
       if (!block) { kit.say(line, 'That block is no longer here.', 'err'); return; }
       ed.pushHistory();

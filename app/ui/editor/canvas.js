@@ -96,7 +96,7 @@ export function installCanvas(ed) {
   }
 
   function selectBlock(id) {
-    if (typeof win.isChatMode === 'function' && win.isChatMode()) {
+    if (id != null && typeof win.isChatMode === 'function' && win.isChatMode()) {
       win.bindComposeBlock?.(id);
       ed.state.selectedId = null;
       return;

@@ -19,6 +19,7 @@ import { EDITOR_CSS, EDITOR_STYLE_ID, MENU_ITEMS, OPTIONAL_TOOLS, editorMarkup }
 import { injectStyle } from '../lib/draw.js';
 import { installCompanions } from './companions.js';
 import { installAiTools } from './aiTools.js';
+import { installChat } from './chat/install.js';
 import { installFigures } from './figures/install.js';
 import { installFigStickers } from './stickers/install.js';
 import { installPlayground } from './playground/install.js';
@@ -118,6 +119,7 @@ export function mount(context) {
   wireBar(ed);
   const companions = installCompanions(ed);
   const aiTools = installAiTools(ed);
+  const chat = installChat(ed);
   const figures = installFigures(ed);
   const figStickers = installFigStickers(ed);
   const playground = installPlayground(ed);
@@ -152,6 +154,7 @@ export function mount(context) {
   mounted = {
     ...companions,
     ...aiTools,
+    ...chat,
     ...figures,
     ...figStickers,
     ...playground,

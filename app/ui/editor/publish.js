@@ -88,6 +88,8 @@ export function installPublish(ed) {
   }
 
   async function doPublish() {
+    // a message still in the compose bar goes into the post first
+    await ed.chatSendUnsent?.();
     ed.cancelAutosave();
     const slug = await slugForCommit({
       noTitle: () => {
@@ -177,6 +179,7 @@ export function installPublish(ed) {
   const closeSchedule = () => schedule?.close();
 
   async function doSchedule() {
+    await ed.chatSendUnsent?.();
     ed.cancelAutosave();
     const read = readScheduleInput($('schWhen')?.value);
     if (read.hint) {

@@ -134,6 +134,7 @@ export function installSession(ed) {
       return;
     }
     S.ownsProvisional = true;
+    try { ed.onUntitledClaimed?.(); } catch {}
     if (S.editSeq === seq && !ed.state.slug) setSaveState('saved', 'Unsaved title · draft kept');
     ed.refreshUntitledRecovery?.();
   }
@@ -231,6 +232,7 @@ export function installSession(ed) {
     const d = seed && Array.isArray(seed.blocks) ? seed : newDoc(ed.mkId);
     takeUp(d, { meta: newMeta(), slug: null, fresh: true });
     setSaveState('idle', 'New post');
+    try { ed.onPostOpen?.(null); } catch {}
     ed.go('editor');
     const first = d.blocks[0];
     win.requestAnimationFrame(() => {
@@ -269,6 +271,7 @@ export function installSession(ed) {
     setSection('posts');
     takeUp({ version: 1, blocks: [] }, { meta: metaFromData(slug, {}), slug, fresh: true });
     setSaveState('loading', 'Loading…');
+    try { ed.onPostOpen?.(slug); } catch {}
     ed.go('editor');
     let loaded;
     try {
@@ -345,7 +348,8 @@ export function installSession(ed) {
     return ed.state.slug;
   }
 
-  const hasUncapturedWork = () => S.dirty;
+  // jots not yet carried by a landed save count too
+  const hasUncapturedWork = () => S.dirty || !!ed.threadPending?.();
 
   // The Write section's landing: the untitled draft, the way back to unkept writing, local drafts.
   function enterNewPost() {

@@ -75,6 +75,7 @@ export function installUntitled(ed) {
     const meta = { ...metaFromData('', slot.data), title: '' };
     ed.takeUp(slot.doc && Array.isArray(slot.doc.blocks) ? slot.doc : newDoc(ed.mkId), { meta, slug: null, fresh: true });
     ed.setSaveState('saved', 'Unsaved title · draft kept');
+    try { ed.onPostOpen?.(PROVISIONAL_SLUG); } catch {}
     ed.go('editor');
     await ed.loadEditorSettings();
   }
@@ -88,6 +89,7 @@ export function installUntitled(ed) {
       try { await api('/thread/' + encodeURIComponent(PROVISIONAL_SLUG), { method: 'DELETE' }); landed += 1; } catch {}
     });
     S.ownsProvisional = false;
+    try { ed.onUntitledDiscarded?.(); } catch {}
     toast(landed === 2 ? 'Untitled draft discarded' : 'Couldn’t discard the untitled draft — please try again.');
     refreshUntitledRecovery();
   }
