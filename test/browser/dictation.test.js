@@ -159,8 +159,9 @@ test('microphone refused, model missing, and a tap during the download cancels i
   }
 });
 
-// Reported, not counted: in the whole suite its transcript sometimes never arrives (cause still to find).
-test('a recording that reaches five minutes is transcribed with the limit toast', { todo: 'transcript sometimes never arrives in the whole suite' }, async (t) => {
+// Reported, not counted: before the wait for real audio its transcript never arrived in whole-suite runs; it stays
+// reported until whole-suite runs show it passing.
+test('a recording that reaches five minutes is transcribed with the limit toast', { todo: 'awaiting whole-suite runs with the real-audio wait' }, async (t) => {
   // a browser of its own: sharing one with the earlier tests, its transcript never arrived
   const own = await launchVoiceBrowser();
   t.after(() => own.close());
@@ -169,9 +170,11 @@ test('a recording that reaches five minutes is transcribed with the limit toast'
     await page.click('#chatMic');
     await micLabel(page, 'Stop private transcription');
     await toasted(page, 'Listening — tap Stop when you finish.');
-    await page.clock.fastForward(299000);
+    // the page clock jumps, the microphone does not: let it record some real audio first
+    await page.waitForTimeout(1500);
+    await page.clock.fastForward(297000);
     assert.equal((await state(page)).on, true, 'still recording before the cap');
-    await page.clock.fastForward(1500);
+    await page.clock.fastForward(3000);
     await toasted(page, 'Dictation reached the 5-minute limit — transcribing.');
     await toasted(page, 'Transcript added.');
     assert.equal((await state(page)).input, 'First block. Hello world.');
