@@ -28,6 +28,14 @@ const until = async (fn, ms = 10000) => {
   }
 };
 
+// Back from the editor to the Write landing, and a new blank post started there.
+async function newBlankPost(page, { viaNav = true } = {}) {
+  await page.click('#editorBack');
+  if (viaNav) await page.click('#nav [data-section="write"]');
+  await page.click('#newPostBtn');
+  await page.click('.tp-card[data-template="blank"]');
+  await page.waitForSelector('#v-editor.on');
+}
 async function chatMode(page) {
   await page.click('#chatToggle');
   await page.waitForSelector('#blockList.thread-canvas');
@@ -94,11 +102,7 @@ test('a conversation in chat mode: messages become blocks, asks become turns, ke
   assert.equal(await page.locator('#threadLive').textContent(), '', 'turns loaded with the post are not announced again');
 
   // a new untitled post's conversation goes when its draft is discarded
-  await page.click('#editorBack');
-  await page.click('#nav [data-section="write"]');
-  await page.click('#newPostBtn');
-  await page.click('.tp-card[data-template="blank"]');
-  await page.waitForSelector('#v-editor.on');
+  await newBlankPost(page);
   await chatMode(page);
   await send(page, 'A stray start.');
   await page.click('#rdAddInput');
@@ -306,11 +310,7 @@ test('the coachmark: shown under the toggle until the toggle is used, then never
   await chatMode(page);
   assert.equal(await hint.isVisible(), false);
   assert.equal(await page.evaluate(() => localStorage.getItem('zund.thread.hint.v1')), '1');
-  await page.click('#editorBack');
-  await page.click('#nav [data-section="write"]');
-  await page.click('#newPostBtn');
-  await page.click('.tp-card[data-template="blank"]');
-  await page.waitForSelector('#v-editor.on');
+  await newBlankPost(page);
   await page.waitForTimeout(300);
   assert.equal(await hint.isVisible(), false, 'not again');
   assert.equal(await page.locator('#blockList.thread-canvas').count(), 0, 'a new post opens in Doc mode');
@@ -341,11 +341,7 @@ test('compose bar: untouched guides go with the first message, markdown is impor
   assert.equal(await page.isDisabled('#chatInput'), false);
 
   await page.evaluate(() => window.__studioStorage.put('ideas', { id: 'i-1', text: 'Write about the glaze that crawled', createdAt: '2026-12-01T10:00:00.000Z' }));
-  await page.click('#editorBack');
-  await page.click('#nav [data-section="write"]');
-  await page.click('#newPostBtn');
-  await page.click('.tp-card[data-template="blank"]');
-  await page.waitForSelector('#v-editor.on');
+  await newBlankPost(page);
   await chatMode(page);
   const idea = page.locator('.thread-idea', { hasText: 'Write about the glaze that crawled' });
   await idea.waitFor();
@@ -359,10 +355,7 @@ test('a jot on a second untitled post never takes over the first one\'s slot: it
   const { page } = await openAiEditor(t, stage);
   await page.keyboard.type('The first untitled post.');
   await until(() => page.evaluate(() => window.__studioStorage.get('blockdrafts', '__untitled__')));
-  await page.click('#editorBack');
-  await page.click('#newPostBtn');
-  await page.click('.tp-card[data-template="blank"]');
-  await page.waitForSelector('#v-editor.on');
+  await newBlankPost(page, { viaNav: false });
   await page.fill('#rdAddInput', 'a stray idea');
   await page.press('#rdAddInput', 'Enter');
   await page.evaluate(() => window._threadFlushPending());
