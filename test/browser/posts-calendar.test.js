@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { useStandIns } from '../support/editor-page.js';
-import { CONFIG_KEY, routeServices, seed } from '../support/app-routes.js';
+import { makeProfile } from '../support/session-page.js';
 import { axeFindings } from '../support/axe.js';
 import { fixtureFiles } from '../support/posts-fixture.js';
 
@@ -21,20 +21,10 @@ const ZONES = {
 };
 
 async function openCalendar(t, { zone, width, dark = false }) {
-  const context = await env.browser.newContext({ viewport: { width, height: 900 }, hasTouch: width < 900, timezoneId: zone, locale: 'en-GB' });
-  t.after(() => context.close());
-  await context.clock.setFixedTime(NOW);
-  await routeServices(context, { github: env.github });
-  await seed(context, {
-    [CONFIG_KEY]: { mode: 'byok', ghOwner: 'author', ghRepo: 'blog', ghBranch: 'main', ghToken: env.github.token },
-    ...(dark ? { 'zund-theme': 'dark', 'zund-theme-v2': '1', 'zund-theme-v3': '1' } : {}),
+  const { open } = await makeProfile(env, t, {
+    width, height: 900, dark, contextOptions: { timezoneId: zone, locale: 'en-GB' }, prepare: (context) => context.clock.setFixedTime(NOW),
   });
-  const errors = [];
-  t.after(() => assert.deepEqual(errors, [], 'no script errors'));
-  const page = await context.newPage();
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(env.server.url + '/app/');
-  await page.waitForSelector('#v-getting-started.on', { state: 'visible' });
+  const page = await open();
   await page.click('#nav [data-section="posts"]');
   await page.waitForFunction(() => /of 60 posts$/.test(document.getElementById('postsCount')?.textContent || ''));
   await page.click('#postViewToggle button:text-is("Calendar")');

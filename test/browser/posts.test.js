@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { useStandIns } from '../support/editor-page.js';
-import { CONFIG_KEY, routeServices, seed } from '../support/app-routes.js';
+import { makeProfile } from '../support/session-page.js';
 import { axeFindings } from '../support/axe.js';
 import { FIXTURE_POSTS, LOCAL_DRAFTS, fixtureFiles } from '../support/posts-fixture.js';
 import { makeGithub } from '../../src/seams/github.js';
@@ -25,19 +25,8 @@ const row = (page, slug) => page.locator('#postsList .post-row[data-slug="' + sl
 const standinStore = () => makePosts(makeGithub({ owner: 'author', repo: 'blog', branch: 'main', token: env.github.token }, { apiBase: env.github.url }));
 
 async function openPosts(t, { width = 1280, dark = false, repo = 'blog', token, drafts = [], contextOptions = {} } = {}) {
-  const context = await env.browser.newContext({ viewport: { width, height: 900 }, hasTouch: width < 900, ...contextOptions });
-  t.after(() => context.close());
-  await routeServices(context, { github: env.github });
-  await seed(context, {
-    [CONFIG_KEY]: { mode: 'byok', ghOwner: 'author', ghRepo: repo, ghBranch: 'main', ghToken: token || env.github.token },
-    ...(dark ? { 'zund-theme': 'dark', 'zund-theme-v2': '1', 'zund-theme-v3': '1' } : {}),
-  });
-  const errors = [];
-  t.after(() => assert.deepEqual(errors, [], 'no script errors'));
-  const page = await context.newPage();
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(env.server.url + '/app/');
-  await page.waitForSelector('#v-getting-started.on', { state: 'visible' });
+  const { context, open } = await makeProfile(env, t, { width, height: 900, dark, repo, token, contextOptions });
+  const page = await open();
   if (drafts.length) {
     await page.evaluate(async (list) => { for (const r of list) await (await window.__studioStorage).put('blockdrafts', r); }, drafts);
   }

@@ -4,12 +4,16 @@ import assert from 'node:assert/strict';
 import { CONFIG_KEY, routeServices, seed } from './app-routes.js';
 
 // One browser profile (its local store survives pages) and a way to open the app in it.
-export async function makeProfile(env, t, { width = 1280, dark = false, browser = env.browser } = {}) {
-  const context = await browser.newContext({ viewport: { width, height: 860 }, hasTouch: width < 900 });
+// `prepare(context)` runs before any page opens (a fixed clock, say); `repo` and `token` change the signed-in record.
+export async function makeProfile(env, t, {
+  width = 1280, height = 860, dark = false, browser = env.browser, repo = 'blog', token = env.github.token, contextOptions = {}, prepare,
+} = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, hasTouch: width < 900, ...contextOptions });
   t.after(() => context.close());
+  await prepare?.(context);
   await routeServices(context, { github: env.github });
   await seed(context, {
-    [CONFIG_KEY]: { mode: 'byok', ghOwner: 'author', ghRepo: 'blog', ghBranch: 'main', ghToken: env.github.token },
+    [CONFIG_KEY]: { mode: 'byok', ghOwner: 'author', ghRepo: repo, ghBranch: 'main', ghToken: token },
     ...(dark ? { 'zund-theme': 'dark', 'zund-theme-v2': '1', 'zund-theme-v3': '1' } : {}),
   });
   const errors = [];
