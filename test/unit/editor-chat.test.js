@@ -8,6 +8,7 @@ import {
   replyTurn, withLimit, withLookOver,
 } from '../../app/ui/editor/chat/chatModel.js';
 import { relTime } from '../../app/ui/editor/sessionModel.js';
+import { caretScroll, keyboardHeight, keyboardOpen } from '../../app/ui/editor/chat/keyboardModel.js';
 
 const tick = () => new Promise((r) => setImmediate(r));
 
@@ -230,4 +231,27 @@ test('orphan sweep: deletes an untitled conversation without a draft, never whil
   assert.equal((await run({ draft: Object.assign(new Error('offline'), { status: 0 }) })).deleted, false);
   const busy = await run({ draft: null, composing: true });
   assert.deepEqual([busy.deleted, busy.calls], [false, []]);
+});
+
+test('keyboard: its height from the visual viewport, open above 80 px; the smallest scroll that clears the caret', () => {
+  for (const [vv, kb, open] of [
+    [{ innerHeight: 844, height: 844, offsetTop: 0 }, 0, false],
+    [{ innerHeight: 844, height: 764, offsetTop: 0 }, 80, false],
+    [{ innerHeight: 844, height: 763, offsetTop: 0 }, 81, true],
+    [{ innerHeight: 844, height: 422, offsetTop: 150 }, 272, true],
+    [{ innerHeight: 844, height: 422, offsetTop: 422 }, 0, false],
+    [{ innerHeight: 844, height: 900, offsetTop: 0 }, 0, false],
+  ]) {
+    assert.equal(keyboardHeight(vv), kb, JSON.stringify(vv));
+    assert.equal(keyboardOpen(kb), open, String(kb));
+  }
+  const band = { top: 100, bottom: 400 };
+  for (const [caret, delta, why] of [
+    [{ top: 200, bottom: 220 }, 0, 'inside'],
+    [{ top: 120, bottom: 140 }, 0, 'exactly 20 px under the bar'],
+    [{ top: 90, bottom: 110 }, -30, 'under the bar: up'],
+    [{ top: 500, bottom: 521 }, 141, 'under the keyboard: down'],
+    [{ top: 360, bottom: 380 }, 0, 'exactly 20 px above'],
+    [{ top: 130, bottom: 430 }, 10, 'taller than the band: its top stays in view'],
+  ]) assert.equal(caretScroll(caret, band), delta, why);
 });

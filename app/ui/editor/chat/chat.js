@@ -14,6 +14,7 @@ import {
   recapText, replyTurn, turnId, typingTurn, withLimit, withLookOver, writeField,
 } from './chatModel.js';
 import { CHAT_CSS, CHAT_STYLE_ID, barMarkup } from './chatView.js';
+import { startPhoneKeyboard } from './keyboard.js';
 
 export const HINT_KEY = 'zund.thread.hint.v1';
 const UNTITLED = '__untitled__';
@@ -782,6 +783,7 @@ export function startChat(ed, shared) {
   const lift = () => { bar.style.transform = 'translateY(' + -Math.max(0, win.innerHeight - vv.height - vv.offsetTop) + 'px)'; };
   vv?.addEventListener('resize', lift);
   vv?.addEventListener('scroll', lift);
+  const keyboard = startPhoneKeyboard({ doc, win, editorOpen, onScroll: () => { S.selfScroll = Date.now(); } });
 
   // a repaint of the block list ends with the conversation
   const after = ed.afterRender;
@@ -797,6 +799,7 @@ export function startChat(ed, shared) {
       return;
     }
     store.mint();
+    keyboard.reset();
     mic.leave();
     sheet.close();
     hideThreadHint();
