@@ -161,7 +161,7 @@ test('microphone refused, model missing, and a tap during the download cancels i
 
 // Reported, not counted: before the wait for real audio its transcript never arrived in whole-suite runs; it stays
 // reported until whole-suite runs show it passing.
-test('a recording that reaches five minutes is transcribed with the limit toast', { todo: 'awaiting whole-suite runs with the real-audio wait' }, async (t) => {
+test('a recording that reaches five minutes is transcribed with the limit toast', async (t) => {
   // a browser of its own: sharing one with the earlier tests, its transcript never arrived
   const own = await launchVoiceBrowser();
   t.after(() => own.close());
