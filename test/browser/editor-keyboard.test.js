@@ -128,6 +128,11 @@ test('the editor bar stays at the top of what is visible while the keyboard pans
   const s = await state(page);
   assert.ok(s.vvTop > 0 && s.open, `keyboard open with the view panned by ${s.vvTop}px`);
   assert.ok(Math.abs(s.barTop - s.vvTop) <= 1, `editor bar at ${s.barTop}, visible top at ${s.vvTop}`);
+  // leaving the editor with the keyboard up clears its state at once
+  await page.evaluate(() => document.getElementById('editorBack').click());
+  await page.waitForFunction(() => !document.getElementById('v-editor').classList.contains('on'));
+  assert.equal(await page.evaluate(() => document.body.classList.contains('kb-open')), false, 'kb-open gone with the editor');
+  assert.equal(await page.locator('#nav').isVisible(), true, 'the navigation is back');
   await keyboard(1);
   const closed = await state(page);
   assert.deepEqual([closed.open, closed.kb], [false, '0px']);

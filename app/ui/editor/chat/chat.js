@@ -15,6 +15,7 @@ import {
 } from './chatModel.js';
 import { CHAT_CSS, CHAT_STYLE_ID, barMarkup } from './chatView.js';
 import { startPhoneKeyboard } from './keyboard.js';
+import { keyboardHeight } from './keyboardModel.js';
 
 export const HINT_KEY = 'zund.thread.hint.v1';
 const UNTITLED = '__untitled__';
@@ -780,7 +781,7 @@ export function startChat(ed, shared) {
   // the app's camera button stays above the bar, whatever its height
   if (win.ResizeObserver) new win.ResizeObserver(() => doc.documentElement.style.setProperty('--chat-bar-h', bar.offsetHeight + 'px')).observe(bar);
   const vv = win.visualViewport;
-  const lift = () => { bar.style.transform = 'translateY(' + -Math.max(0, win.innerHeight - vv.height - vv.offsetTop) + 'px)'; };
+  const lift = () => { bar.style.transform = 'translateY(' + -keyboardHeight({ innerHeight: win.innerHeight, height: vv.height, offsetTop: vv.offsetTop }) + 'px)'; };
   vv?.addEventListener('resize', lift);
   vv?.addEventListener('scroll', lift);
   const keyboard = startPhoneKeyboard({ doc, win, editorOpen, onScroll: () => { S.selfScroll = Date.now(); } });

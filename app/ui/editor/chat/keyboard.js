@@ -115,7 +115,7 @@ export function startPhoneKeyboard({ doc, win, editorOpen, onScroll = () => {} }
     st.leaveT = setTimeout(() => {
       if (editorField(doc.activeElement)) return;
       clearTimeout(st.caretT);
-      if (st.open || st.remembered != null) reset(true);
+      if (st.remembered != null) reset(true);
     }, LEAVE_WAIT_MS);
   });
   doc.addEventListener('selectionchange', () => { if (st.open && pageField(doc.activeElement)) caretSoon(CARET_WAIT_MS); });
