@@ -8,6 +8,11 @@ const source = readFile(createRequire(import.meta.url).resolve('axe-core/axe.min
 export async function axeFindings(page, { include } = {}) {
   if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ content: await source });
   return page.evaluate(async (scope) => {
+    // colours are read once running transitions and finite animations (a view rising in, a toast fading) have ended
+    const settling = document.getAnimations()
+      .filter((a) => a.playState === 'running' && Number.isFinite(a.effect?.getComputedTiming().endTime))
+      .map((a) => a.finished.catch(() => {}));
+    await Promise.race([Promise.all(settling), new Promise((r) => setTimeout(r, 3000))]);
     const result = await window.axe.run(scope ? { include: [scope] } : document, { resultTypes: ['violations'] });
     return result.violations
       .filter((v) => v.impact === 'serious' || v.impact === 'critical')
