@@ -40,7 +40,7 @@ test-unit:
 	node --test --test-concurrency=2 test/unit/
 
 test-browser:
-	node --test --test-concurrency=2 test/browser/
+	node --test --test-concurrency=1 test/browser/
 
 test-native: native
 	@if [ -f native/CMakeLists.txt ]; then \

@@ -22,6 +22,8 @@ test('undo and redo across typing, insert, delete, move and field edits', async 
   const page = await openEditor(t, env);
   await page.keyboard.type('first');
   await pick(page, 'heading');
+  // the new block's field takes the focus after the picker closes
+  await page.waitForFunction(() => document.activeElement?.classList.contains('be-h-text'));
   await page.keyboard.type('Title');
   await blur(page);
   await page.keyboard.press('Control+z');
