@@ -67,7 +67,10 @@ test('a new post saves itself: the save states, a reload restores it exactly, a 
 });
 
 test('typing during a save stays unsaved and saves again; Cmd+S saves at once; the leave warning guards unsaved work', async (t) => {
-  const { open } = await profile(t);
+  // a dismissed leave dialog once took the browser down as its context closed: this test gets a browser of its own
+  const own = await launchBrowser();
+  const { open } = await profile(t, { browser: own });
+  t.after(() => own.close());
   const page = await open();
   await newPost(page);
   await page.click('#postTitle');
@@ -99,6 +102,7 @@ test('typing during a save stays unsaved and saves again; Cmd+S saves at once; t
   const dialog = await asked;
   assert.equal(dialog.type(), 'beforeunload');
   await dialog.dismiss();
+  await page.close();
 });
 
 test('the untitled slot: survives a reload, is offered on the Write landing, never taken over, discarded on request', async (t) => {
