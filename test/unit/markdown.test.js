@@ -70,9 +70,8 @@ test('HTML lines and lists are sanitised before they become blocks, with DOMPuri
     assert.match(blocks[0].content, /<img src="?x\.png"?>/);
     assert.doesNotMatch(blocks[0].content, /onerror|javascript:/i);
     assert.equal(blocks[1].type, 'raw');
-    assert.match(blocks[1].content, /^<ul><li>/);
-    assert.match(blocks[1].content, /&lt;b.*&gt;item&lt;\/b&gt;/, 'typed tags in an item stay text');
-    assert.doesNotMatch(blocks[1].content, /<b[\s>]/);
+    assert.match(blocks[1].content, /^<ul>\s*<li><b>item<\/b><\/li>\s*<\/ul>$/, 'inline HTML in an item is markup, as the blog reads it');
+    assert.doesNotMatch(blocks[1].content, /onclick/);
   }
 });
 
@@ -122,6 +121,10 @@ test('a legacy gallery section survives the import and republishing', async () =
   assert.deepEqual(readGallery(content), ['./_images/trip/1.jpg', './_images/trip/2.jpg']);
   assert.doesNotMatch(content, /javascript:|onerror|<script/);
   assert.match(content, /<p>Intro<\/p>/);
-  const republished = serialiseBlocks(rawDocFromMarkdown(body).blocks, { slug: 'trip' });
-  assert.deepEqual(readGallery(republished), ['./_images/trip/1.jpg', './_images/trip/2.jpg']);
+  const unedited = serialiseBlocks(rawDocFromMarkdown(body).blocks, { slug: 'trip' });
+  assert.equal(unedited, body + '\n', 'an unedited post republishes its body as written');
+  const [block] = rawDocFromMarkdown(body).blocks;
+  const edited = serialiseBlocks([{ ...block, content: block.content.replace('Outro', 'Outro, edited') }], { slug: 'trip' });
+  assert.deepEqual(readGallery(edited), ['./_images/trip/1.jpg', './_images/trip/2.jpg']);
+  assert.doesNotMatch(edited, /javascript:|onerror|<script/);
 });

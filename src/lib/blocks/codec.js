@@ -321,6 +321,8 @@ export function stripDangerousMdLinks(md) {
 
 const TYPE1_OPEN = /^ {0,3}<(pre|script|style|textarea)(?=[\t\n\f\r >]|$)/i;
 const FENCE_OPEN = /^ {0,3}(`{3,}|~{3,})/;
+// A <pre> or <textarea> later in a line of markup sits inside the HTML block that line belongs to.
+const SHOWN_OPEN = /^ {0,3}<[\s\S]*?<(pre|textarea)(?=[\t\n\f\r >]|$)/i;
 
 function guardContent(name, content) {
   const cut = content.lastIndexOf('\n');
@@ -333,6 +335,21 @@ function guardContent(name, content) {
   return guarded + content.slice(cut);
 }
 
+// Text that shows its line breaks, written without a blank line (which would end the HTML block it
+// sits in): each blank line's break becomes a character reference. The first and last lines share
+// the element's tags, so they are never blank.
+function withoutBlankLines(content) {
+  const lines = content.split('\n');
+  let out = lines[0];
+  for (let k = 1; k < lines.length; k += 1) {
+    const prev = lines[k - 1];
+    out += k > 1 && /^[ \t]*$/.test(prev) ? '&#10;' + lines[k] : '\n' + lines[k];
+  }
+  return out;
+}
+
+const shown = (name, content) => (name === 'pre' || name === 'textarea' ? withoutBlankLines(content) : content);
+
 // One <pre>/<script>/<style>/<textarea> element starting at `start`: its text with inner closing
 // tags neutralised, and where it ends.
 function guardElement(s, start, name) {
@@ -344,7 +361,7 @@ function guardElement(s, start, name) {
   const contentEnd = c ? c.index : s.length;
   const closeTag = c ? (/^<\/[a-z]+>$/i.test(c[0]) ? c[0] : '</' + c[0].slice(2, 2 + name.length) + '>') : '';
   return {
-    out: s.slice(start, openEnd) + guardContent(name, s.slice(openEnd, contentEnd)) + closeTag,
+    out: s.slice(start, openEnd) + shown(name, guardContent(name, s.slice(openEnd, contentEnd))) + closeTag,
     end: c ? closer.lastIndex : s.length,
   };
 }
@@ -363,11 +380,11 @@ export function guardIsland(content) {
       if (new RegExp('^ {0,3}' + fence[0] + '{' + fence.length + ',}\\s*$').test(line)) fence = null;
     } else {
       const f = FENCE_OPEN.exec(line);
-      const open = !f && TYPE1_OPEN.exec(line);
+      const open = !f && (TYPE1_OPEN.exec(line) || SHOWN_OPEN.exec(line));
       if (f && !(f[1][0] === '`' && line.slice(f[0].length).includes('`'))) {
         fence = f[1];
       } else if (open) {
-        const start = i + line.indexOf('<');
+        const start = i + open.index + open[0].lastIndexOf('<');
         const el = guardElement(s, start, open[1].toLowerCase());
         const rest = s.indexOf('\n', el.end);
         const next = rest < 0 ? s.length : rest + 1;
@@ -384,16 +401,66 @@ export function guardIsland(content) {
 
 // ---- block by block ----
 
+// A line of text that would open a list, heading, break, fence or definition starts with an escape,
+// so the blog shows the characters the editor shows.
+const LEADING_MARKERS = [
+  [/^(#{1,6})(?=[ \t]|$)/, '\\$1'],
+  [/^([-+*])(?=[ \t]|$)/, '\\$1'],
+  [/^(\d{1,9})([.)])(?=[ \t]|$)/, '$1\\$2'],
+  [/^([-*_])(?=(?:[ \t]*\1){2,}[ \t]*$)/, '\\$1'],
+  [/^(~)(?=~~)/, '\\$1'],
+  [/^(`)(?=``[^`]*$)/, '\\$1'],
+  [/^\[(?=[^\]^][^\]]*\]:)/, '\\['],
+];
+
+export function escapeLeadingMarkers(line) {
+  for (const [re, to] of LEADING_MARKERS) if (re.test(line)) return line.replace(re, to);
+  return line;
+}
+
+// Heading text is plain: characters markdown would read as formatting, and a closing run of "#",
+// are escaped.
+function headingText(t) {
+  return escText(t).replace(/[\\`*_[\]~]/g, '\\$&').replace(/(\s)#/g, '$1\\#');
+}
+
 function headingBlock(b) {
   const t = text(b.text).replace(/\s*[\r\n]+\s*/g, ' ').trim();
-  return t ? '#'.repeat(headingLevel(b.level)) + ' ' + escText(t) : '';
+  return t ? '#'.repeat(headingLevel(b.level)) + ' ' + headingText(t) : '';
 }
 
 function quoteBlock(b) {
   const body = inlineHtmlToMd(b.html !== undefined && b.html !== null ? b.html : b.text);
   if (!body.trim()) return '';
   const cite = text(b.cite).trim();
-  return '> ' + body.replace(/\r\n|\r|\n/g, '\n> ') + (cite ? '\n> \u2014 ' + escMdText(cite) : '');
+  const lines = body.split(/\r\n|\r|\n/).map(escapeLeadingMarkers);
+  return '> ' + lines.join('\n> ') + (cite ? '\n> \u2014 ' + escMdText(cite) : '');
+}
+
+// Blocks read from a published body carry the markdown they came from (`source`) and a fingerprint
+// of the fields they were read as (`sourceOf`): while those are unchanged, the source is written back.
+const SOURCE_FIELDS = table({
+  raw: ['content'],
+  embed: ['provider', 'videoId', 'src', 'poster', 'title', 'caption', 'heightCap', 'placement', 'width', 'align'],
+});
+
+export function sourceFingerprint(block) {
+  const fields = SOURCE_FIELDS[block?.type];
+  if (!fields) return '';
+  const json = JSON.stringify([block.type, ...fields.map((k) => block[k] ?? '')]);
+  let h1 = 0x811c9dc5;
+  let h2 = 0x01000193;
+  for (let i = 0; i < json.length; i += 1) {
+    const c = json.charCodeAt(i);
+    h1 = Math.imul(h1 ^ c, 0x01000193);
+    h2 = Math.imul(h2 ^ c, 0x5bd1e995) ^ (h2 >>> 15);
+  }
+  return (h1 >>> 0).toString(16).padStart(8, '0') + (h2 >>> 0).toString(16).padStart(8, '0') + json.length.toString(16);
+}
+
+export function unchangedSource(block) {
+  return typeof block?.source === 'string' && typeof block.sourceOf === 'string' && block.sourceOf !== ''
+    && block.sourceOf === sourceFingerprint(block);
 }
 
 function imageBlock(b, slug) {
@@ -514,9 +581,10 @@ export function serialiseBlock(block, ctx = {}) {
   const b = block;
   if (!b || typeof b !== 'object') return '';
   const slug = ctx.slug || 'post';
+  if (unchangedSource(b)) return b.source;
   switch (b.type) {
     case 'heading': return headingBlock(b);
-    case 'text': return inlineHtmlToMd(b.html);
+    case 'text': return escapeLeadingMarkers(inlineHtmlToMd(b.html));
     case 'quote': return quoteBlock(b);
     case 'divider': return '---';
     case 'image': return imageBlock(b, slug);

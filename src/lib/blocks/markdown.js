@@ -1,217 +1,282 @@
-// Markdown to blocks: pasted or imported text, and whole legacy post bodies.
+// Markdown to blocks: pasted or imported text, and whole legacy post bodies. Both read markdown
+// with the renderer the blog's markdown follows (CommonMark with tables, strikethrough and footnotes).
 
 import MarkdownIt from 'markdown-it';
 import footnote from 'markdown-it-footnote';
 import { stripUnsafeHtml } from '../sanitise.js';
 import { GALLERY_END, GALLERY_START } from '../frontmatter.js';
-import { escText, inlineMdToHtml } from './inline.js';
+import { inlineMdToHtml } from './inline.js';
+import { serialiseBlock, sourceFingerprint } from './codec.js';
+import { visibleText } from './visibleText.js';
+import { embedFromHtml } from './embedImport.js';
 
 export { inlineMdToHtml };
 
-const FENCE_OPEN = /^\s*(`{3,}|~{3,})/;
-const HEADING = /^(#{1,6})\s+(.*)$/;
-const THEMATIC = /^\s*(?:-{3,}|\*{3,}|_{3,})\s*$/;
-const QUOTE = /^\s*> ?(.*)$/;
-const PIPE_ROW = /^\s*\|.*\|\s*$/;
-const DELIM_ROW = /^\|?[\s:|-]*-[\s:|-]*\|?$/;
-const LIST_ITEM = /^\s*([-*+]|\d+\.)\s+(.*)$/;
-const CITE_LINE = /^\s*(?:\u2014|--|-)\s*(\S.*)$/;
-
-// Lines that end an HTML run.
-const ENDS_HTML = [/^#{1,6} /, /^> /, /^\s*(?:[-*+]|\d+\.) /, /^\s*(?:```|~~~)/];
-
-function splitCells(row) {
-  let s = row.trim();
-  if (s.startsWith('|')) s = s.slice(1);
-  if (s.endsWith('|')) s = s.slice(0, -1);
-  return s.split(/(?<!\\)\|/).map((cell) => cell.replace(/\\\|/g, '|').trim());
-}
-
-function isClosingFence(line, ch) {
-  const m = /^\s*([`~]{3,})\s*$/.exec(line);
-  return !!m && [...m[1]].every((c) => c === ch);
-}
-
-export function blocksFromMarkdown(text) {
-  const lines = String(text ?? '').replace(/\r\n?/g, '\n').split('\n');
-  if (lines[lines.length - 1] === '') lines.pop();
-  const blocks = [];
-  let para = [];
-
-  const flush = () => {
-    const joined = para.join(' ').trim();
-    para = [];
-    if (joined) blocks.push({ type: 'text', html: inlineMdToHtml(joined) });
-  };
-
-  // HTML that sanitises to nothing (a lone iframe or script) adds no block.
-  const pushRaw = (content) => {
-    if (content.trim()) blocks.push({ type: 'raw', content });
-  };
-
-  let i = 0;
-  while (i < lines.length) {
-    const raw = lines[i];
-    const line = raw.replace(/\s+$/, '');
-
-    if (line === '') {
-      flush();
-      i += 1;
-      continue;
-    }
-
-    const fence = FENCE_OPEN.exec(line);
-    if (fence) {
-      flush();
-      const ch = fence[1][0];
-      const code = [];
-      i += 1;
-      while (i < lines.length && !isClosingFence(lines[i], ch)) {
-        code.push(lines[i]);
-        i += 1;
-      }
-      i += 1;
-      blocks.push({ type: 'raw', content: '<pre><code>' + escText(code.join('\n')) + '</code></pre>' });
-      continue;
-    }
-
-    if (/^\s*</.test(line)) {
-      flush();
-      const html = [line];
-      i += 1;
-      while (i < lines.length) {
-        const next = lines[i].replace(/\s+$/, '');
-        if (next === '' || ENDS_HTML.some((re) => re.test(next))) break;
-        html.push(next);
-        i += 1;
-      }
-      pushRaw(stripUnsafeHtml(html.join('\n')));
-      continue;
-    }
-
-    const heading = HEADING.exec(line);
-    if (heading) {
-      flush();
-      const level = Math.min(4, Math.max(2, heading[1].length));
-      const headingText = heading[2].replace(/\s+#+$/, '').trim();
-      blocks.push({ type: 'heading', level, text: headingText });
-      i += 1;
-      continue;
-    }
-
-    if (THEMATIC.test(line)) {
-      flush();
-      blocks.push({ type: 'divider' });
-      i += 1;
-      continue;
-    }
-
-    if (QUOTE.test(line)) {
-      flush();
-      const got = [];
-      while (i < lines.length) {
-        const m = QUOTE.exec(lines[i].replace(/\s+$/, ''));
-        if (!m) break;
-        got.push(m[1]);
-        i += 1;
-      }
-      let cite = '';
-      if (got.length > 1) {
-        const m = CITE_LINE.exec(got[got.length - 1]);
-        if (m) {
-          cite = m[1].trim();
-          got.pop();
-        }
-      }
-      const body = got.join(' ').replace(/\s+/g, ' ').trim();
-      blocks.push({ type: 'quote', html: inlineMdToHtml(body), cite });
-      continue;
-    }
-
-    if (PIPE_ROW.test(line) && i + 1 < lines.length && DELIM_ROW.test(lines[i + 1].replace(/\s+$/, ''))) {
-      flush();
-      const header = splitCells(line);
-      const rows = [];
-      i += 2;
-      while (i < lines.length && PIPE_ROW.test(lines[i].replace(/\s+$/, ''))) {
-        rows.push(splitCells(lines[i]));
-        i += 1;
-      }
-      blocks.push({ type: 'table', header, rows });
-      continue;
-    }
-
-    const item = LIST_ITEM.exec(line);
-    if (item) {
-      flush();
-      const ordered = /\d/.test(item[1]);
-      const items = [];
-      while (i < lines.length) {
-        const next = lines[i].replace(/\s+$/, '');
-        const m = LIST_ITEM.exec(next);
-        if (m) {
-          items.push(m[2].trim());
-        } else if (next !== '' && /^\s/.test(next) && !/^\s*</.test(next)) {
-          items[items.length - 1] += ' ' + next.trim();
-        } else {
-          break;
-        }
-        i += 1;
-      }
-      const tag = ordered ? 'ol' : 'ul';
-      const html = '<' + tag + '>' + items.map((t) => '<li>' + inlineMdToHtml(t) + '</li>').join('') + '</' + tag + '>';
-      pushRaw(stripUnsafeHtml(html));
-      continue;
-    }
-
-    para.push(line.trim());
-    i += 1;
-  }
-  flush();
-
-  if (!blocks.length) blocks.push({ type: 'text', html: '' });
-  return { version: 1, blocks };
-}
-
 let renderer = null;
 
-function markdownRenderer() {
+export function markdownRenderer() {
   if (!renderer) {
     renderer = new MarkdownIt({ html: true, linkify: false, typographer: false }).use(footnote);
   }
   return renderer;
 }
 
-// A post without a block sidecar opens as one raw block: its markdown rendered to HTML, then
-// sanitised, so quotes, code, lists and footnotes keep their structure.
-function renderSafe(md) {
-  let html;
-  try {
-    html = markdownRenderer().render(md);
-  } catch {
-    html = md;
+// ---- token ranges ----
+
+// The top-level blocks of a token stream: each an opening token with everything up to its close.
+function topLevel(tokens) {
+  const out = [];
+  for (let i = 0; i < tokens.length; i += 1) {
+    const t = tokens[i];
+    if (t.nesting !== 1) {
+      out.push(tokens.slice(i, i + 1));
+      continue;
+    }
+    let depth = 0;
+    let j = i;
+    for (; j < tokens.length; j += 1) {
+      depth += tokens[j].nesting;
+      if (depth === 0) break;
+    }
+    out.push(tokens.slice(i, j + 1));
+    i = j;
   }
-  return stripUnsafeHtml(html);
+  return out;
+}
+
+const types = (range) => range.map((t) => t.type).join(' ');
+
+// ---- inline content a text block holds ----
+
+const TEXT_INLINE = new Set([
+  'text', 'softbreak', 'hardbreak', 'code_inline', 'em_open', 'em_close', 'strong_open', 'strong_close', 'link_open', 'link_close',
+]);
+
+const isPlainInline = (children) => children.every((c) => TEXT_INLINE.has(c.type));
+
+function inlineHtml(children, env) {
+  return markdownRenderer().renderer.renderInline(children, markdownRenderer().options, env)
+    .replace(/<br>\n/g, '<br>')
+    .replace(/\n/g, ' ')
+    .replace(/ title="[^"]*"/g, '')
+    .trim();
+}
+
+const childText = (children) => children.map((c) => (c.type === 'text' || c.type === 'code_inline' ? c.content : ' ')).join('').replace(/\s+/g, ' ').trim();
+
+// An attribution is written with U+2014; a last line read with another dash stays quoted text.
+const CITE_LINE = /^\s*\u2014\s*(\S.*)$/;
+
+function headingOf(range) {
+  const children = range[1].children || [];
+  const plain = ['text', 'code_inline', 'softbreak', 'em_open', 'em_close', 'strong_open', 'strong_close'];
+  if (!children.every((c) => plain.includes(c.type))) return null;
+  const level = Math.min(4, Math.max(2, Number(range[0].tag.slice(1))));
+  return { type: 'heading', level, text: childText(children) };
+}
+
+// A quote of one paragraph; a last line that reads as a dash and a name is its attribution.
+function quoteOf(range, env) {
+  if (types(range) !== 'blockquote_open paragraph_open inline paragraph_close blockquote_close') return null;
+  let children = range[2].children || [];
+  if (!isPlainInline(children)) return null;
+  let cite = '';
+  const cut = children.findLastIndex((c) => c.type === 'softbreak' || c.type === 'hardbreak');
+  const last = children.slice(cut + 1);
+  if (cut >= 0 && last.every((c) => c.type === 'text')) {
+    const m = CITE_LINE.exec(last.map((c) => c.content).join(''));
+    if (m) {
+      cite = m[1].trim();
+      children = children.slice(0, cut);
+    }
+  }
+  return { type: 'quote', html: inlineHtml(children, env), cite };
+}
+
+function tableOf(range) {
+  const rows = [];
+  let row = null;
+  for (const t of range) {
+    if (t.type === 'tr_open') row = [];
+    else if (t.type === 'inline' && row) row.push(t.content.replace(/\\\|/g, '|').trim());
+    else if (t.type === 'tr_close') rows.push(row);
+  }
+  if (!rows.length) return null;
+  return { type: 'table', header: rows[0], rows: rows.slice(1) };
+}
+
+function mappedBlock(range, env) {
+  const first = range[0];
+  switch (first.type) {
+    case 'heading_open': return headingOf(range);
+    case 'paragraph_open': {
+      const children = range[1].children || [];
+      if (!isPlainInline(children)) return null;
+      const html = inlineHtml(children, env);
+      return html ? { type: 'text', html } : null;
+    }
+    case 'blockquote_open': return quoteOf(range, env);
+    case 'hr': return { type: 'divider' };
+    case 'table_open': return tableOf(range);
+    default: return null;
+  }
+}
+
+// ---- rendering and checking ----
+
+function render(range, env) {
+  try {
+    return markdownRenderer().renderer.render(range, markdownRenderer().options, env);
+  } catch {
+    return range.map((t) => t.content || '').join('\n');
+  }
+}
+
+function renderMarkdown(md) {
+  try {
+    return markdownRenderer().render(md);
+  } catch {
+    return md;
+  }
+}
+
+const squash = (s) => s.replace(/\s+/g, '');
+
+// A block stands for its markdown only when publishing it shows the reader the same text.
+function faithful(block, html) {
+  const back = squash(visibleText(renderMarkdown(serialiseBlock(block) + '\n')));
+  return back === squash(visibleText(html));
+}
+
+const SHOWN = /(<(pre|textarea)\b[\s\S]*?<\/\2\s*>)/i;
+
+// Markup without blank lines outside the elements that show them: what the sanitiser removed
+// leaves none behind to end the HTML block early.
+function withoutBlankLines(html) {
+  return html.split(SHOWN).map((part, i) => (i % 3 === 0 ? part.replace(/\n[ \t]*(?=\n)/g, '') : i % 3 === 1 ? part : ''))
+    .join('');
+}
+
+const BLOCK_TAGS = 'address|article|aside|base|basefont|blockquote|body|caption|center|col|colgroup|dd|details|dialog|dir|div|dl|dt'
+  + '|fieldset|figcaption|figure|footer|form|frame|frameset|h[1-6]|head|header|hr|html|iframe|legend|li|link|main|menu|menuitem'
+  + '|nav|noframes|ol|optgroup|option|p|param|search|section|summary|table|tbody|td|tfoot|th|thead|title|tr|track|ul';
+// Markup markdown passes through whole from its first line: a block-level tag, or a <pre>.
+const HTML_BLOCK_START = new RegExp('^<(?:/?(?:' + BLOCK_TAGS + ')(?=[\\s/>]|$)|(?:pre|textarea)(?=[\\s>]|$))', 'i');
+
+function rawOf(html) {
+  const content = withoutBlankLines(stripUnsafeHtml(html)).trim();
+  if (!content) return null;
+  // what the sanitiser left may begin with text, which markdown would read as markdown
+  return { type: 'raw', content: HTML_BLOCK_START.test(content) ? content : '<div>\n' + content + '\n</div>' };
+}
+
+export function blocksFromMarkdown(text) {
+  const src = String(text ?? '').replace(/\r\n?/g, '\n');
+  const env = {};
+  let tokens;
+  try {
+    tokens = markdownRenderer().parse(src, env);
+  } catch {
+    tokens = [];
+  }
+  const blocks = [];
+  for (const range of topLevel(tokens)) {
+    const html = render(range, env);
+    const mapped = mappedBlock(range, env);
+    const block = mapped && faithful(mapped, html) ? mapped : rawOf(html);
+    if (block) blocks.push(block);
+  }
+  if (!blocks.length) blocks.push({ type: 'text', html: '' });
+  return { version: 1, blocks };
+}
+
+// ---- legacy bodies ----
+
+const PURE_COMMENT = /^\s*<!--(?:(?!-->)[\s\S])*-->\s*$/;
+
+// Rendered and sanitised; HTML comments standing on their own (a "more" mark, build hints) are kept.
+function renderSafe(md) {
+  const env = {};
+  let tokens;
+  try {
+    tokens = markdownRenderer().parse(md, env);
+  } catch {
+    return stripUnsafeHtml(md);
+  }
+  const parts = [];
+  let run = [];
+  const flush = () => {
+    if (run.length) parts.push(stripUnsafeHtml(render(run, env)));
+    run = [];
+  };
+  for (const range of topLevel(tokens)) {
+    if (range[0].type === 'html_block' && PURE_COMMENT.test(range[0].content)) {
+      flush();
+      parts.push(range[0].content.trim() + '\n');
+    } else {
+      run.push(...range);
+    }
+  }
+  flush();
+  return parts.join('');
 }
 
 // Image lines of a legacy gallery section with a relative or https target; nothing else survives.
 const GALLERY_LINE = /^!\[[^\]\n]*\]\((?:\.{0,2}\/|https:\/\/)[^\s)"'<>]*\)$/;
 
-// A whole legacy body as one raw block. Its gallery section stays as marker and image lines, which
-// the sanitiser would otherwise drop (markers are comments), so republishing keeps the gallery.
-export function rawDocFromMarkdown(body) {
-  const md = String(body ?? '');
+function legacyContent(md) {
   const start = md.indexOf(GALLERY_START);
   const end = md.indexOf(GALLERY_END);
-  let content;
-  if (start < 0 || end < start) {
-    content = renderSafe(md);
-  } else {
-    const lines = md.slice(start + GALLERY_START.length, end).split(/\r?\n/).map((l) => l.trim()).filter((l) => GALLERY_LINE.test(l));
-    const section = [GALLERY_START, ...lines, GALLERY_END].join('\n');
-    const before = renderSafe(md.slice(0, start));
-    const after = renderSafe(md.slice(end + GALLERY_END.length));
-    content = [before.trim(), section, after.trim()].filter(Boolean).join('\n\n') + '\n';
+  if (start < 0 || end < start) return renderSafe(md);
+  const lines = md.slice(start + GALLERY_START.length, end).split(/\r?\n/).map((l) => l.trim()).filter((l) => GALLERY_LINE.test(l));
+  const section = [GALLERY_START, ...lines, GALLERY_END].join('\n');
+  const before = renderSafe(md.slice(0, start));
+  const after = renderSafe(md.slice(end + GALLERY_END.length));
+  return [before.trim(), section, after.trim()].filter(Boolean).join('\n\n') + '\n';
+}
+
+// A block that carries the markdown it was read from, written back while the block is unchanged.
+function withSource(block, source) {
+  return { ...block, source, sourceOf: sourceFingerprint(block) };
+}
+
+const trimBlankLines = (s) => s.replace(/^(?:[ \t]*\n)+/, '').replace(/(?:\n[ \t]*)+$/, '');
+
+// The body's lines cut at player frames of the hosts the studio embeds: the frames become embed
+// blocks, the rest raw blocks.
+function legacySegments(md) {
+  let tokens;
+  try {
+    tokens = markdownRenderer().parse(md, {});
+  } catch {
+    return [{ source: md }];
   }
-  return { version: 1, blocks: [{ id: 'legacy', type: 'raw', content }] };
+  const lines = md.split('\n');
+  const segments = [];
+  let from = 0;
+  for (const range of topLevel(tokens)) {
+    const t = range[0];
+    if (t.type !== 'html_block' || !t.map) continue;
+    const embed = embedFromHtml(t.content);
+    if (!embed) continue;
+    segments.push({ source: lines.slice(from, t.map[0]).join('\n') });
+    segments.push({ source: lines.slice(t.map[0], t.map[1]).join('\n'), embed });
+    from = t.map[1];
+  }
+  segments.push({ source: lines.slice(from).join('\n') });
+  return segments.map((s) => ({ ...s, source: trimBlankLines(s.source) })).filter((s) => s.source.trim() !== '');
+}
+
+// A whole legacy body, opened for editing. Its gallery section stays as marker and image lines,
+// which the sanitiser would otherwise drop (markers are comments), so republishing keeps the gallery.
+export function rawDocFromMarkdown(body) {
+  const md = String(body ?? '').replace(/\r\n?/g, '\n');
+  const segments = legacySegments(md);
+  if (!segments.length) return { version: 1, blocks: [{ id: 'legacy', type: 'raw', content: '' }] };
+  const blocks = segments.map((s, i) => {
+    const id = i ? 'legacy-' + (i + 1) : 'legacy';
+    const block = s.embed ? { id, type: 'embed', ...s.embed } : { id, type: 'raw', content: legacyContent(s.source + '\n') };
+    return withSource(block, s.source);
+  });
+  return { version: 1, blocks };
 }
