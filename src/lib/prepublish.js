@@ -8,6 +8,7 @@ import {
 import { readingLevel, americanisms } from './prepublish/readability.js';
 import { collectLinks, classifyLinks, internalSlug } from './prepublish/links.js';
 import { duplicateWidgetIds, duplicateIdWarning } from './prepublish/widgetIds.js';
+import { removedWarning } from './prepublish/removed.js';
 
 export { readingLevel, americanisms, SPELLINGS } from './prepublish/readability.js';
 export { collectLinks, classifyLinks, internalSlug } from './prepublish/links.js';
@@ -22,6 +23,10 @@ const plural = (n, word, many = word + 's') => n + ' ' + (n === 1 ? word : many)
 const grouped = (n) => new Intl.NumberFormat('en-GB').format(n);
 
 const stripTags = (html) => str(html).replace(/<[^>]*>/g, '');
+// The text a reader sees in a raw block: no script or style bodies, comments or tags.
+const rawText = (content) => decodeEntities(stripTags(str(content)
+  .replace(/<!--[\s\S]*?-->/g, '')
+  .replace(/<(script|style)\b[\s\S]*?<\/\1\s*>/gi, '')));
 // Markup as reading text: tags and character references each become a space.
 const readable = (html) => str(html).replace(/<[^>]*>/g, ' ').replace(/&(?:#\d+|#x[0-9a-f]+|[a-z][a-z0-9]*);/gi, ' ');
 
@@ -55,7 +60,7 @@ function metadataRules(meta, blocks, errors, warnings) {
   if (!blocks.length) errors.push({ message: 'The post has no content blocks.' });
 }
 
-// Block rules; answers whether any text block holds body text.
+// Block rules; answers whether any text or raw block holds body text.
 function blockRules(blocks, errors, warnings) {
   let bodyText = false;
   blocks.forEach((b, blockIndex) => {
@@ -97,6 +102,9 @@ function blockRules(blocks, errors, warnings) {
       }
       case 'raw': {
         const content = str(b.content);
+        if (rawText(content).trim()) bodyText = true;
+        const removed = removedWarning(b);
+        if (removed) warn(removed);
         const unsafe = rawUnsafe(content);
         if (unsafe) {
           err('Raw HTML block is unsafe — it contains ' + unsafe
