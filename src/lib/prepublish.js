@@ -1,6 +1,6 @@
 // Pre-publish checks: local rules over a block document and its metadata, giving a CheckReport of
 // errors (block publishing), warnings (may be overridden) and the advisory polish groups with a score.
-import { serialiseBlocks, decodeEntities, isSafeHttpsUrl, validateDoc } from './blocks/codec.js';
+import { serialiseBlocks, decodeEntities, isSafeHttpsUrl, validateDoc, unchangedSource } from './blocks/codec.js';
 import {
   figureUnsafe, rawUnsafe, markdownRisks, scriptBodies, scriptSyntaxError, islandsWithBlankLines,
   FIGURE_WRAPPER, FIGURE_CLOSER, HEX_COLOUR,
@@ -110,7 +110,8 @@ function blockRules(blocks, errors, warnings) {
           err('Raw HTML block is unsafe — it contains ' + unsafe
             + '. This would run on the live site. Remove it (or use a Playground block, which sanitises for you).');
         }
-        for (const risk of markdownRisks(content)) warn('Raw HTML block ' + risk + '. Tip: a Playground block sanitises this for you.');
+        // a block written back as the markdown it was read from carries no risks of its own
+        for (const risk of unchangedSource(b) ? [] : markdownRisks(content)) warn('Raw HTML block ' + risk + '. Tip: a Playground block sanitises this for you.');
         for (const body of scriptBodies(content)) {
           const syntax = scriptSyntaxError(body);
           if (syntax) err('Script in raw block won’t run — syntax error: ' + syntax);

@@ -6,12 +6,25 @@ import createDOMPurify from 'dompurify';
 import MarkdownIt from 'markdown-it';
 import footnote from 'markdown-it-footnote';
 import { usePurify } from '../../src/lib/sanitise.js';
-import { blocksFromMarkdown } from '../../src/lib/blocks/markdown.js';
+import { blocksFromMarkdown, rawDocFromMarkdown } from '../../src/lib/blocks/markdown.js';
 import { serialiseBlocks } from '../../src/lib/blocks/codec.js';
 
 const { tests: EXAMPLES } = createRequire(import.meta.url)('commonmark-spec');
-const { window } = new JSDOM('');
-usePurify(createDOMPurify(window));
+// jsdom slows as one window serves thousands of documents, so the sanitiser and the reading of
+// rendered pages get a fresh one now and then.
+let purifyWindow = null;
+function freshWindow() {
+  purifyWindow?.close();
+  purifyWindow = new JSDOM('').window;
+  usePurify(createDOMPurify(purifyWindow));
+}
+const everyExample = function* () {
+  for (let i = 0; i < EXAMPLES.length; i += 1) {
+    if (i % 40 === 0) freshWindow();
+    yield EXAMPLES[i];
+  }
+};
+freshWindow();
 
 // The blog's markdown: CommonMark with raw HTML passed through, GFM tables and footnotes.
 const md = new MarkdownIt({ html: true }).use(footnote);
@@ -21,7 +34,7 @@ const UNSEEN = 'script, style, iframe, object, embed, template, noscript, title'
 
 // What a browser shows of rendered HTML: text and images' alternative text, whitespace ignored.
 function seen(html) {
-  const doc = new window.DOMParser().parseFromString('<body>' + html, 'text/html');
+  const doc = new purifyWindow.DOMParser().parseFromString('<body>' + html, 'text/html');
   for (const el of doc.body.querySelectorAll(UNSEEN)) el.remove();
   for (const img of doc.body.querySelectorAll('img')) img.replaceWith(doc.createTextNode(img.getAttribute('alt') || ''));
   return doc.body.textContent.replace(/\s+/g, '');
@@ -35,7 +48,7 @@ function roundTrip(source) {
 test('every CommonMark example keeps its visible text through import, publish and the blog’s render', () => {
   const bySection = new Map();
   const lost = [];
-  for (const ex of EXAMPLES) {
+  for (const ex of everyExample()) {
     const { blocks, body } = roundTrip(ex.markdown);
     const row = bySection.get(ex.section) || { examples: 0, lost: 0, editable: 0 };
     row.examples += 1;
@@ -51,6 +64,19 @@ test('every CommonMark example keeps its visible text through import, publish an
   console.log(lines.join('\n'));
   assert.equal(EXAMPLES.length, 652);
   assert.deepEqual(lost, [], 'examples that lose visible text: ' + lost.join(', '));
+});
+
+test('every CommonMark example as a published body opened without a block file keeps its visible text, edited or not', () => {
+  const ADDED = 'Added by the author.';
+  const lost = [];
+  for (const ex of everyExample()) {
+    const want = seen(md.render(ex.markdown));
+    const { blocks } = rawDocFromMarkdown(ex.markdown);
+    if (seen(md.render(serialiseBlocks(blocks))) !== want) lost.push(ex.number + ' unedited');
+    const edited = blocks.map((b) => (b.type === 'raw' ? { ...b, content: b.content + '\n<p>' + ADDED + '</p>' } : { ...b, caption: ADDED }));
+    if (seen(md.render(serialiseBlocks(edited))).split(seen(ADDED)).join('') !== want) lost.push(ex.number + ' edited');
+  }
+  assert.deepEqual(lost, []);
 });
 
 test('the faults seen in pasted markdown stay mended', () => {

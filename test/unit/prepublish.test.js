@@ -200,6 +200,8 @@ test('markdown risks of raw blocks', () => {
     ['<div>\n   <p>x</p>\n</div>', []],
     ['<ul>\r\n\r\n        <li>x</li>\r\n</ul>', [BLANK, INDENT]],
     ['just text\n\n        indented', []],
+    ['<p>Code:</p>\n<pre><code>def f():\n\n        return 1\n</code></pre>', []],
+    ['<pre>a\n\nb</pre>\n\n<p>after</p>', [BLANK]],
   ];
   for (const [content, warnings] of cases) {
     assert.deepEqual(ofBlock({ type: 'raw', content }).warnings, warnings, JSON.stringify(content));

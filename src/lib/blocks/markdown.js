@@ -160,14 +160,20 @@ function withoutBlankLines(html) {
 const BLOCK_TAGS = 'address|article|aside|base|basefont|blockquote|body|caption|center|col|colgroup|dd|details|dialog|dir|div|dl|dt'
   + '|fieldset|figcaption|figure|footer|form|frame|frameset|h[1-6]|head|header|hr|html|iframe|legend|li|link|main|menu|menuitem'
   + '|nav|noframes|ol|optgroup|option|p|param|search|section|summary|table|tbody|td|tfoot|th|thead|title|tr|track|ul';
-// Markup markdown passes through whole from its first line: a block-level tag, or a <pre>.
-const HTML_BLOCK_START = new RegExp('^<(?:/?(?:' + BLOCK_TAGS + ')(?=[\\s/>]|$)|(?:pre|textarea)(?=[\\s>]|$))', 'i');
+// Markup markdown passes through whole from its first line: a block-level tag, a <pre> or a comment.
+const HTML_BLOCK_START = new RegExp('^<(?:/?(?:' + BLOCK_TAGS + ')(?=[\\s/>]|$)|(?:pre|textarea)(?=[\\s>]|$)|!--)', 'i');
+
+// Sanitised markup that markdown passes through as it is: what the sanitiser left may begin with
+// text, which markdown would read as markdown, so that is wrapped.
+function safeMarkup(html) {
+  const content = withoutBlankLines(stripUnsafeHtml(html)).trim();
+  if (!content) return '';
+  return HTML_BLOCK_START.test(content) ? content : '<div>\n' + content + '\n</div>';
+}
 
 function rawOf(html) {
-  const content = withoutBlankLines(stripUnsafeHtml(html)).trim();
-  if (!content) return null;
-  // what the sanitiser left may begin with text, which markdown would read as markdown
-  return { type: 'raw', content: HTML_BLOCK_START.test(content) ? content : '<div>\n' + content + '\n</div>' };
+  const content = safeMarkup(html);
+  return content ? { type: 'raw', content } : null;
 }
 
 export function blocksFromMarkdown(text) {
@@ -201,12 +207,13 @@ function renderSafe(md) {
   try {
     tokens = markdownRenderer().parse(md, env);
   } catch {
-    return stripUnsafeHtml(md);
+    return safeMarkup(md);
   }
   const parts = [];
   let run = [];
   const flush = () => {
-    if (run.length) parts.push(stripUnsafeHtml(render(run, env)));
+    const markup = run.length ? safeMarkup(render(run, env)) : '';
+    if (markup) parts.push(markup + '\n');
     run = [];
   };
   for (const range of topLevel(tokens)) {

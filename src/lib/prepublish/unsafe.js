@@ -78,8 +78,12 @@ function indentWidth(line) {
 }
 
 // The ways markdown would break a raw HTML block.
+// Text of <pre> and <textarea> elements: the body codec writes its blank lines as references and
+// markdown never reads lines inside an HTML block as code, so neither risk applies there.
+const SHOWN_TEXT = /(<(pre|textarea)\b[^>]*>)[\s\S]*?(<\/\2\s*>)/gi;
+
 export function markdownRisks(content) {
-  const s = String(content ?? '');
+  const s = String(content ?? '').replace(SHOWN_TEXT, '$1$3');
   if (!/<\w/.test(s)) return [];
   const lines = s.split(/\r\n|\r|\n/);
   const risks = [];
