@@ -23,10 +23,9 @@ const plural = (n, word, many = word + 's') => n + ' ' + (n === 1 ? word : many)
 const grouped = (n) => new Intl.NumberFormat('en-GB').format(n);
 
 const stripTags = (html) => str(html).replace(/<[^>]*>/g, '');
-// The text a reader sees in a raw block: no script or style bodies, comments or tags.
-const rawText = (content) => decodeEntities(stripTags(str(content)
-  .replace(/<!--[\s\S]*?-->/g, '')
-  .replace(/<(script|style)\b[\s\S]*?<\/\1\s*>/gi, '')));
+// A raw block's markup without what no reader sees: comments, script and style bodies.
+const shownMarkup = (content) => str(content).replace(/<!--[\s\S]*?-->/g, '').replace(/<(script|style)\b[\s\S]*?<\/\1\s*>/gi, '');
+const rawText = (content) => decodeEntities(stripTags(shownMarkup(content)));
 // Markup as reading text: tags and character references each become a space.
 const readable = (html) => str(html).replace(/<[^>]*>/g, ' ').replace(/&(?:#\d+|#x[0-9a-f]+|[a-z][a-z0-9]*);/gi, ' ');
 

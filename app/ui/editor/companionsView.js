@@ -144,5 +144,5 @@ export const COMPANIONS_CSS = `
 .sp-hint-val{font:700 18px var(--font-display);color:var(--ink)}
 .sp-hint-lbl{font:600 12px var(--font-display);color:var(--mut);text-transform:uppercase;letter-spacing:.06em}
 .sp-hint-note{font-size:13px;color:var(--mut)}
-.sp-hint.warn .sp-hint-note{color:#fbbf24}
+.sp-hint.warn .sp-hint-note{color:var(--warn-ink,#fbbf24)}
 `;

@@ -447,7 +447,9 @@ const SOURCE_FIELDS = table({
 export function sourceFingerprint(block) {
   const fields = SOURCE_FIELDS[block?.type];
   if (!fields) return '';
-  const json = JSON.stringify([block.type, ...fields.map((k) => block[k] ?? '')]);
+  // an unset field and its editor default read the same
+  const value = (k) => (block[k] == null || (k === 'placement' && block[k] === 'standard') ? '' : block[k]);
+  const json = JSON.stringify([block.type, ...fields.map(value)]);
   let h1 = 0x811c9dc5;
   let h2 = 0x01000193;
   for (let i = 0; i < json.length; i += 1) {
