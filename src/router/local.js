@@ -366,7 +366,8 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
         idea: body.idea, post: body.post, profile: storedProfile(), voicePosts: await voiceExamples(),
       }, await resolveLazy(ai));
       const slug = await need(posts, 'posts', 'suggestSlug')(article.title || 'untitled');
-      const doc = await need(blocks, 'blocks', 'rawDocFromMarkdown')(article.body || '');
+      // written by a model, so published only as sanitised blocks
+      const doc = await need(blocks, 'blocks', 'rawDocFromMarkdown')(article.body || '', { source: false });
       const res = await need(posts, 'posts', 'publishBlocks')(slug, doc, {
         title: article.title, description: article.description, tags: article.tags || [], draft: true,
       });

@@ -128,3 +128,14 @@ test('a legacy gallery section survives the import and republishing', async () =
   assert.deepEqual(readGallery(edited), ['./_images/trip/1.jpg', './_images/trip/2.jpg']);
   assert.doesNotMatch(edited, /javascript:|onerror|<script/);
 });
+
+test('markdown that was never published is written only as its sanitised blocks', async () => {
+  const { serialiseBlocks } = await import('../../src/lib/blocks.js');
+  const body = 'A draft from elsewhere.\n\n<script>steal()</script>\n\n<img src=x onerror=alert(1)>';
+  const doc = rawDocFromMarkdown(body, { source: false });
+  assert.ok(doc.blocks.every((b) => !('source' in b) && !('sourceOf' in b)));
+  const out = serialiseBlocks(doc.blocks);
+  assert.match(out, /A draft from elsewhere\./);
+  assert.doesNotMatch(out, /<script|onerror/);
+  assert.match(serialiseBlocks(rawDocFromMarkdown(body).blocks), /<script>steal\(\)<\/script>/, 'a published body is kept as written');
+});

@@ -276,14 +276,16 @@ function legacySegments(md) {
 
 // A whole legacy body, opened for editing. Its gallery section stays as marker and image lines,
 // which the sanitiser would otherwise drop (markers are comments), so republishing keeps the gallery.
-export function rawDocFromMarkdown(body) {
+// A published body keeps its markdown for writing back unedited; markdown from anywhere else
+// (`source` false) is published only as its sanitised blocks.
+export function rawDocFromMarkdown(body, { source = true } = {}) {
   const md = String(body ?? '').replace(/\r\n?/g, '\n');
   const segments = legacySegments(md);
   if (!segments.length) return { version: 1, blocks: [{ id: 'legacy', type: 'raw', content: '' }] };
   const blocks = segments.map((s, i) => {
     const id = i ? 'legacy-' + (i + 1) : 'legacy';
     const block = s.embed ? { id, type: 'embed', ...s.embed } : { id, type: 'raw', content: legacyContent(s.source + '\n') };
-    return withSource(block, s.source);
+    return source ? withSource(block, s.source) : block;
   });
   return { version: 1, blocks };
 }
