@@ -67,6 +67,9 @@ const childText = (children) => children.map((c) => (c.type === 'text' || c.type
 // An attribution is written with U+2014; a last line read with another dash stays quoted text.
 const CITE_LINE = /^\s*\u2014\s*(\S.*)$/;
 
+// ---- one top-level range to a block ----
+
+// Heading text is plain: emphasis and code keep their words, links and markup leave it raw.
 function headingOf(range) {
   const children = range[1].children || [];
   const plain = ['text', 'code_inline', 'softbreak', 'em_open', 'em_close', 'strong_open', 'strong_close'];
