@@ -138,7 +138,7 @@ test('failures show the classified error with Retry and keep the local draft and
   await page.keyboard.type(' Unsaved tail.');
   const cases = [
     ['network', (r) => r.abort('internetdisconnected'), 'Could not reach GitHub — check your connection.'],
-    ['401', (r) => r.fulfill({ status: 401, contentType: 'application/json', body: '{"message":"Bad credentials"}' }), 'Authentication failed — your GitHub token or AI key looks wrong. Fix it in Settings.'],
+    ['401', (r) => r.fulfill({ status: 401, contentType: 'application/json', body: '{"message":"Bad credentials"}' }), 'GitHub refused your token — it looks wrong, expired or without access to this repository. Fix it in Settings.'],
     ['conflict', null, 'GitHub moved ahead of this app for a moment. Retry to rebuild your update on the latest version.'],
   ];
   const before = (await studioCommits()).length;
