@@ -18,6 +18,8 @@ export const CANCELLED = 'ABORTED';
 // The branch update was sent, its answer lost, and the branch could not be read to learn whether it moved.
 export const UNCONFIRMED = 'GH_UNCONFIRMED';
 export const DEFAULT_TIMEOUT_MS = 60000;
+// A large upload on a slow line gets longer: a second more for every 32 KB it carries.
+const SLOW_LINE_BYTES_PER_S = 32 * 1024;
 
 // --- text and base64 ---------------------------------------------------------
 
@@ -141,7 +143,8 @@ export function makeGithub(settings = {}, options = {}) {
     const ctl = new AbortController();
     let timedOut = false;
     const stop = () => ctl.abort();
-    const timer = setTimeout(() => { timedOut = true; stop(); }, timeoutMs);
+    const limit = timeoutMs + Math.floor((init.body ? init.body.length : 0) / SLOW_LINE_BYTES_PER_S) * 1000;
+    const timer = setTimeout(() => { timedOut = true; stop(); }, limit);
     if (signal?.aborted) stop();
     else signal?.addEventListener('abort', stop, { once: true });
     init.signal = ctl.signal;
@@ -161,7 +164,7 @@ export function makeGithub(settings = {}, options = {}) {
       }
       return { status: res.status, ok: res.status >= 200 && res.status < 300, body: parsed, headers: res.headers };
     } catch (err) {
-      if (timedOut) throw failure('GitHub did not answer within ' + Math.round(timeoutMs / 1000) + ' s (' + method + ' ' + url.replace(base, '') + ')', TIMED_OUT);
+      if (timedOut) throw failure('GitHub did not answer within ' + Math.round(limit / 1000) + ' s (' + method + ' ' + url.replace(base, '') + ')', TIMED_OUT);
       if (signal?.aborted) {
         const cancelled = failure('Cancelled', CANCELLED);
         cancelled.name = 'AbortError';
@@ -185,8 +188,8 @@ export function makeGithub(settings = {}, options = {}) {
     const probe = await call('GET', repoBase + '/git/ref/heads/' + encodePath(branch), undefined, { read: true });
     if (probe.ok || probe.status === 409) return null; // 409: the repository exists but is still empty
     if (probe.status === 404) {
-      const err = new Error('GitHub has no repository ' + owner + '/' + repo + ' with a branch "' + branch
-        + '" that this token can reach. Check the repository, the branch and the token’s access in Settings.');
+      const err = fromHost(new Error('GitHub has no repository ' + owner + '/' + repo + ' with a branch "' + branch
+        + '" that this token can reach. Check the repository, the branch and the token’s access in Settings.'));
       err.status = 422;
       err.code = REPO_UNREACHABLE;
       err.hostStatus = r.status;

@@ -1,7 +1,8 @@
 // The way out of a running commit: a Cancel beside the save state that stops the commit's requests.
 
 export const CANCEL_CSS = `
-#editorCommitCancel{order:99;border-color:color-mix(in srgb,var(--pink) 55%,var(--line));color:var(--ink)}
+#editorCommitCancel{border-color:color-mix(in srgb,var(--pink) 55%,var(--line));color:var(--ink)}
+@media (min-width:641px){#editorCommitCancel{order:99}}
 .ed-bar.is-committing #editorWords{display:none !important}
 `;
 
