@@ -1,4 +1,7 @@
 // Any failure, turned into a sentence an author understands.
+import { CODES } from './lib/errorCodes.js';
+
+export { CODES };
 
 export class ClassifiedError extends Error {
   constructor({ kind, message, detail = '', status = 0, retry = false, code }) {
@@ -35,7 +38,49 @@ export const MESSAGES = {
   aiDeclined: 'The AI declined that request.',
   server: 'Something went wrong on the server — try again in a moment.',
   generic: 'Something went wrong — please try again.',
+  ghAuth: 'GitHub refused your token — it looks wrong, expired or without access to this repository. Fix it in Settings.',
+  ghTimeout: 'GitHub didn’t answer in time — check your connection, then try again.',
+  ghUnconfirmed: 'The connection dropped just as GitHub was updating your blog, so it isn’t known whether that landed. Retry: it checks first and never commits twice.',
+  cancelled: 'Cancelled — nothing more was sent.',
+  storageFull: 'This device’s storage is full, so your work could not be saved here — free some space, or export your drafts in Settings.',
+  storageBlocked: 'This browser isn’t letting Vellumry keep drafts on this device (private browsing or blocked site data) — keep this tab open until you publish.',
+  storageFailed: 'Couldn’t save to this device’s storage — try again; if it keeps failing, export your drafts in Settings.',
 };
+
+
+const TIME = { hour: '2-digit', minute: '2-digit' };
+
+// "GitHub’s rate limit is used up — it resets at 14:05 (in about 12 minutes)…", or the plain line without a time.
+export function ghRateText(resetAt, now = Date.now()) {
+  const at = Number(resetAt);
+  if (!Number.isFinite(at) || at <= 0) return MESSAGES.ghRate;
+  const mins = Math.ceil((at - now) / 60000);
+  const when = mins <= 1 ? 'in under a minute' : 'in about ' + mins + ' minutes';
+  return 'GitHub’s rate limit is used up — it resets at ' + new Date(at).toLocaleTimeString('en-GB', TIME)
+    + ' (' + when + '). Wait until then, then retry.';
+}
+
+const ghServerText = (status) => 'GitHub had a problem answering (HTTP ' + status + ') — try again in a moment.';
+
+// Failures of the local store: device storage, never the network.
+function storageFailure(code, make) {
+  if (code === CODES.storageFull) return make('storage', MESSAGES.storageFull, true);
+  if (code === CODES.storageBlocked) return make('storage', MESSAGES.storageBlocked);
+  if (code === CODES.storageFailed) return make('storage', MESSAGES.storageFailed, true);
+  return null;
+}
+
+// Failures the repository client marked as its own.
+function githubFailure(raw, code, st, t, make) {
+  if (code === CODES.rateLimit) return make('github', ghRateText(raw.rateLimit?.resetAt), true);
+  if (code === CODES.timeout) return make('network', MESSAGES.ghTimeout, true);
+  if (code === CODES.unconfirmed) return make('github', MESSAGES.ghUnconfirmed, true);
+  // a rate limit that came without its headers is still no sign of a wrong token
+  if ((st === 403 || st === 429) && t.includes('rate limit')) return make('github', MESSAGES.ghRate, true);
+  if (st === 401 || st === 403) return make('auth', MESSAGES.ghAuth);
+  if (st >= 500) return make('github', st === 503 ? MESSAGES.ghUnavailable : ghServerText(st), true);
+  return null;
+}
 
 const has = (t, ...words) => words.some((w) => t.includes(w));
 const aiCode = (code) => typeof code === 'string' && code.startsWith('AI_');
@@ -45,7 +90,7 @@ function fromAi(t, code, raw) {
   return aiCode(code) || !!(raw && typeof raw === 'object' && raw.provider)
     || has(t, 'anthropic', 'openai', 'gemini', 'claude') || /\bgroq\b/.test(t);
 }
-const fromGithub = (t) => has(t, 'github', 'api.github.com');
+const fromGithub = (t, raw) => (raw && typeof raw === 'object' && raw.service === 'github') || has(t, 'github', 'api.github.com');
 
 export function classifyError({ status, raw } = {}) {
   const rawText = typeof raw === 'string' ? raw : String((raw && raw.message) || '');
@@ -60,6 +105,13 @@ export function classifyError({ status, raw } = {}) {
 
   // Sent without a key: the provider's refusal is about the missing key, never a wrong one.
   if (code === AI_NO_KEY || (raw && typeof raw === 'object' && raw.noKey === true)) return noKey();
+  if (code === CODES.cancelled) return make('server', MESSAGES.cancelled, true);
+  const stored = storageFailure(code, make);
+  if (stored) return stored;
+  if (raw && typeof raw === 'object' && raw.service === 'github') {
+    const gh = githubFailure(raw, code, st, t, make);
+    if (gh) return gh;
+  }
   if (aiCode(code) && !st) {
     return make('ai', code === 'AI_PARSE' ? MESSAGES.aiParse : rawText || MESSAGES.aiFailed);
   }
@@ -76,7 +128,7 @@ export function classifyError({ status, raw } = {}) {
   }
   if (t.includes('rate limit') || st === 429) {
     if (fromAi(t, code, raw)) return make('ai', MESSAGES.aiRate, true);
-    if (t.includes('rate limit') || fromGithub(t)) return make('github', MESSAGES.ghRate, true);
+    if (t.includes('rate limit') || fromGithub(t, raw)) return make('github', MESSAGES.ghRate, true);
     return make('server', MESSAGES.rate, true);
   }
   if (st === 409 || has(t, 'conflict', 'reference cannot be updated', 'but expected') || /\bsha\b/.test(t) || /fast.forward/.test(t)) {
@@ -85,7 +137,7 @@ export function classifyError({ status, raw } = {}) {
   if (st === 404) return make('github', MESSAGES.notFound);
   if (st === 503) {
     if (fromAi(t, code, raw)) return make('ai', MESSAGES.aiUnavailable, true);
-    if (fromGithub(t)) return make('github', MESSAGES.ghUnavailable, true);
+    if (fromGithub(t, raw)) return make('github', MESSAGES.ghUnavailable, true);
   }
   if (st === 502) return make('ai', MESSAGES.aiUpstream, true);
   if (st === 422 && has(t, 'refus', 'decline', 'cannot')) return make('ai', detail || MESSAGES.aiDeclined);

@@ -4,8 +4,9 @@ import { trapFocus } from './layers.js';
 
 export const TITLES = {
   network: 'Connection problem', auth: 'Sign-in / key problem', github: 'GitHub problem', ai: 'AI problem', server: 'Something went wrong',
+  storage: 'Device storage problem',
 };
-export const ICONS = { network: '📡', auth: '🔑', github: '🐙', ai: '✦', server: '⚠️' };
+export const ICONS = { network: '📡', auth: '🔑', github: '🐙', ai: '✦', server: '⚠️', storage: '💾' };
 export const RETRY_LABEL = 'Retry';
 export const AI_SETTINGS_LABEL = 'Open AI settings';
 

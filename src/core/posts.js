@@ -164,8 +164,8 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
   const slugs = makeSlugs({ postExists, draftExists });
 
   // The post file, parsed; null when it does not exist.
-  async function readPost(slug) {
-    const f = await gh.getFile(postPath(slug));
+  async function readPost(slug, client = gh) {
+    const f = await client.getFile(postPath(slug));
     if (!f) return null;
     if (!f.content && Number(f.size) > 0) throw fail(422, 'Could not read the post file of ' + slug + '; nothing was changed.');
     const { data, body } = parse(f.content);
@@ -244,18 +244,21 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     return { source: 'sidecar', doc, data: post.data };
   }
 
-  async function publishBlocks(slug, doc, meta = {}) {
+  // options: signal stops every request of the publish (the author's Cancel); once marks a retry of a
+  // publish that may have landed, so a branch already holding it gets no second commit.
+  async function publishBlocks(slug, doc, meta = {}, { signal, once = false } = {}) {
     checkSlug(slug);
     validateDoc(doc);
+    const g = signal && typeof gh.withSignal === 'function' ? gh.withSignal(signal) : gh;
     const m = meta && typeof meta === 'object' ? meta : {};
     let committed = {};
     if (holdsNewImages(doc.blocks)) {
-      const entries = await gh.listTree('');
+      const entries = await g.listTree('');
       committed = { images: filesIn(entries, publicDir(slug)), gallery: filesIn(entries, galleryDir(slug)) };
     }
     const { blocks: stored, changes: images } = await prepareStoredBlocks(doc.blocks, { slug, committed });
     const storedDoc = { version: 1, blocks: stored };
-    const existing = await readPost(slug);
+    const existing = await readPost(slug, g);
     const fresh = frontMatterOf(m, existing && nonBlank(existing.data.date) && !nonBlank(m.date) ? existing.data.date : today());
     const { publishAt, citations } = fresh;
     const data = existing ? mergedFrontMatter(existing.data, fresh.data) : fresh.data;
@@ -266,7 +269,7 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
       ...images,
     ];
     const message = publishAt ? 'studio: schedule ' + slug + ' for ' + publishAt : 'studio: publish ' + slug;
-    const { commit } = await gh.commitMany(changes, message);
+    const { commit } = await g.commitMany(changes, message, ...(once ? [{ once }] : []));
     return { slug, url: postUrl(slug), commit };
   }
 

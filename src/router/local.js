@@ -169,11 +169,13 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
       return { slug, discarded: true };
     },
 
-    async publish(slug, body) {
+    // body.once: a retry of a publish whose answer was lost; signal: the author's Cancel.
+    async publish(slug, body, { signal } = {}) {
       const meta = body.meta || {};
       if (goesLive(meta)) refuseErrors(await checkErrors(slug, body.doc, meta));
       const started = iso();
-      const reply = await need(posts, 'posts', 'publishBlocks')(slug, body.doc, meta);
+      const opts = { ...(signal ? { signal } : {}), ...(body.once === true ? { once: true } : {}) };
+      const reply = await need(posts, 'posts', 'publishBlocks')(slug, body.doc, meta, ...(Object.keys(opts).length ? [opts] : []));
       // only the draft this publish carried goes: one an autosave wrote meanwhile holds newer edits
       const draft = await storage.get('blockdrafts', slug);
       if (draft && !(String(draft.savedAt || '') >= started)) await storage.del('blockdrafts', slug);

@@ -55,5 +55,6 @@ export function normaliseRequest(rawPath, options = {}) {
   const q = raw.indexOf('?');
   const query = q < 0 ? {} : parseQuery(raw.slice(q + 1));
   const seg = splitPath(q < 0 ? raw : raw.slice(0, q));
-  return { rawPath: raw, method, body, query, seg };
+  // the caller's abort signal, for routes whose work can be cancelled
+  return { rawPath: raw, method, body, query, seg, signal: options.signal || null };
 }

@@ -9,6 +9,17 @@ const BLOB_MODE = '100644';
 
 // The repository or branch behind the settings is missing or out of the token's reach.
 export const REPO_UNREACHABLE = 'GH_REPO_UNREACHABLE';
+// The host refused for a rate limit; the error carries `rateLimit` {resetAt} (ms, or null when unknown).
+export const RATE_LIMITED = 'GH_RATE_LIMIT';
+// A request that got no answer within the client's time limit.
+export const TIMED_OUT = 'GH_TIMEOUT';
+// The caller's signal stopped the operation.
+export const CANCELLED = 'ABORTED';
+// The branch update was sent, its answer lost, and the branch could not be read to learn whether it moved.
+export const UNCONFIRMED = 'GH_UNCONFIRMED';
+export const DEFAULT_TIMEOUT_MS = 60000;
+// A large upload on a slow line gets longer: a second more for every 32 KB it carries.
+const SLOW_LINE_BYTES_PER_S = 32 * 1024;
 
 // --- text and base64 ---------------------------------------------------------
 
@@ -34,13 +45,47 @@ const stripWs = (s) => String(s ?? '').replace(/\s+/g, '');
 
 // --- errors --------------------------------------------------------------------
 
-function hostError(status, body) {
-  const message = body && typeof body === 'object' && typeof body.message === 'string' && body.message
-    ? body.message : 'GitHub ' + status;
-  const err = new Error(message);
-  err.status = status;
+// Every failure of this client says where it came from.
+const SERVICE = 'github';
+function fromHost(err) {
+  try { err.service = SERVICE; } catch {}
   return err;
 }
+
+function failure(message, code) {
+  const err = new Error(message);
+  err.code = code;
+  return fromHost(err);
+}
+
+// A 403 or 429 that is a rate limit (primary: no requests left; secondary: a retry-after), with its reset.
+function rateLimitOf(status, headers, message, now = Date.now()) {
+  if (status !== 403 && status !== 429) return null;
+  const header = (name) => (headers && typeof headers.get === 'function' ? headers.get(name) : null);
+  const remaining = header('x-ratelimit-remaining');
+  const after = header('retry-after');
+  const retryAfter = after != null && after !== '' ? Number(after) : NaN;
+  const reset = Number(header('x-ratelimit-reset'));
+  if (remaining !== '0' && !Number.isFinite(retryAfter) && !/rate limit/i.test(message)) return null;
+  if (Number.isFinite(retryAfter)) return { resetAt: now + retryAfter * 1000 };
+  return { resetAt: remaining === '0' && reset > 0 ? reset * 1000 : null };
+}
+
+function hostError(status, body, headers) {
+  const message = body && typeof body === 'object' && typeof body.message === 'string' && body.message
+    ? body.message : 'GitHub ' + status;
+  const err = fromHost(new Error(message));
+  err.status = status;
+  const limit = rateLimitOf(status, headers, message);
+  if (limit) {
+    err.code = RATE_LIMITED;
+    err.rateLimit = limit;
+  }
+  return err;
+}
+
+// A failure after which the host may still have acted: no answer at all, or a server-side error.
+const answerLost = (err) => !err?.status || err.status >= 500;
 
 export function isFastForwardConflict(err) {
   if (!err || (err.status !== 409 && err.status !== 422)) return false;
@@ -60,10 +105,13 @@ function pickFetch(given) {
   return () => Promise.reject(new TypeError('fetch is not available'));
 }
 
-// settings: {owner, repo, branch, token, apiBase?}; options: a fetch function or {fetch, apiBase}.
+// settings: {owner, repo, branch, token, apiBase?}; options: a fetch function or {fetch, apiBase,
+// timeoutMs (each request's time limit), signal (stops every request of this client)}.
 export function makeGithub(settings = {}, options = {}) {
   const opts = typeof options === 'function' ? { fetch: options } : (options || {});
   const fetchFn = pickFetch(opts.fetch || settings.fetch);
+  const timeoutMs = Number(opts.timeoutMs) > 0 ? Number(opts.timeoutMs) : DEFAULT_TIMEOUT_MS;
+  const outer = opts.signal || null;
   const base = String(opts.apiBase || settings.apiBase || DEFAULT_API_BASE).replace(/\/+$/, '');
   const owner = String(settings.owner || '');
   const repo = String(settings.repo || '');
@@ -74,8 +122,10 @@ export function makeGithub(settings = {}, options = {}) {
   const contentsUrl = (path) => repoBase + '/contents/' + encodePath(path);
   const readUrl = (path) => contentsUrl(path) + '?ref=' + enc(branch);
 
-  // One request; resolves {status, body} for every HTTP answer, rejects only when the host is unreachable.
-  async function call(method, url, body, { read = false } = {}) {
+  // One request within the time limit; resolves {status, ok, body, headers} for every HTTP answer, rejects
+  // when the host is unreachable, silent too long, or the caller cancelled. `detached` ignores the caller's
+  // signal: a read that must learn the truth after a cancel.
+  async function call(method, url, body, { read = false, detached = false } = {}) {
     const init = {
       method,
       headers: {
@@ -89,19 +139,47 @@ export function makeGithub(settings = {}, options = {}) {
       init.body = JSON.stringify(body);
     }
     if (read) init.cache = 'no-store';
-    const res = await fetchFn(url, init);
-    let parsed = null;
-    let text = '';
-    try { text = await res.text(); } catch {}
-    if (text) {
-      try { parsed = JSON.parse(text); } catch { parsed = null; }
+    const signal = detached ? null : outer;
+    const ctl = new AbortController();
+    let timedOut = false;
+    const stop = () => ctl.abort();
+    const limit = timeoutMs + Math.floor((init.body ? init.body.length : 0) / SLOW_LINE_BYTES_PER_S) * 1000;
+    const timer = setTimeout(() => { timedOut = true; stop(); }, limit);
+    if (signal?.aborted) stop();
+    else signal?.addEventListener('abort', stop, { once: true });
+    init.signal = ctl.signal;
+    // a fetch that ignores its signal still lets go of the caller
+    const gone = new Promise((_, reject) => {
+      if (ctl.signal.aborted) reject(new Error('aborted'));
+      else ctl.signal.addEventListener('abort', () => reject(new Error('aborted')), { once: true });
+    });
+    gone.catch(() => {});
+    try {
+      const res = await Promise.race([fetchFn(url, init), gone]);
+      let parsed = null;
+      let text = '';
+      try { text = await Promise.race([res.text(), gone]); } catch (err) { if (ctl.signal.aborted) throw err; }
+      if (text) {
+        try { parsed = JSON.parse(text); } catch { parsed = null; }
+      }
+      return { status: res.status, ok: res.status >= 200 && res.status < 300, body: parsed, headers: res.headers };
+    } catch (err) {
+      if (timedOut) throw failure('GitHub did not answer within ' + Math.round(limit / 1000) + ' s (' + method + ' ' + url.replace(base, '') + ')', TIMED_OUT);
+      if (signal?.aborted) {
+        const cancelled = failure('Cancelled', CANCELLED);
+        cancelled.name = 'AbortError';
+        throw cancelled;
+      }
+      throw fromHost(err);
+    } finally {
+      clearTimeout(timer);
+      signal?.removeEventListener('abort', stop);
     }
-    return { status: res.status, ok: res.status >= 200 && res.status < 300, body: parsed };
   }
 
   async function request(method, url, body, flags) {
     const r = await call(method, url, body, flags);
-    if (!r.ok) throw hostError(r.status, r.body);
+    if (!r.ok) throw hostError(r.status, r.body, r.headers);
     return r.body;
   }
 
@@ -110,20 +188,20 @@ export function makeGithub(settings = {}, options = {}) {
     const probe = await call('GET', repoBase + '/git/ref/heads/' + encodePath(branch), undefined, { read: true });
     if (probe.ok || probe.status === 409) return null; // 409: the repository exists but is still empty
     if (probe.status === 404) {
-      const err = new Error('GitHub has no repository ' + owner + '/' + repo + ' with a branch "' + branch
-        + '" that this token can reach. Check the repository, the branch and the token’s access in Settings.');
+      const err = fromHost(new Error('GitHub has no repository ' + owner + '/' + repo + ' with a branch "' + branch
+        + '" that this token can reach. Check the repository, the branch and the token’s access in Settings.'));
       err.status = 422;
       err.code = REPO_UNREACHABLE;
       err.hostStatus = r.status;
       throw err;
     }
-    throw hostError(probe.status, probe.body);
+    throw hostError(probe.status, probe.body, probe.headers);
   }
 
   async function readContents(path) {
     const r = await call('GET', readUrl(path), undefined, { read: true });
     if (r.status === 404) return missing(r);
-    if (!r.ok) throw hostError(r.status, r.body);
+    if (!r.ok) throw hostError(r.status, r.body, r.headers);
     return r.body;
   }
 
@@ -179,9 +257,29 @@ export function makeGithub(settings = {}, options = {}) {
     return { commit: res?.commit?.sha };
   }
 
-  async function headCommit() {
-    const ref = await request('GET', repoBase + '/git/ref/heads/' + encodePath(branch), undefined, { read: true });
+  async function headCommit({ detached = false } = {}) {
+    const ref = await request('GET', repoBase + '/git/ref/heads/' + encodePath(branch), undefined, { read: true, detached });
     return ref?.object?.sha || null;
+  }
+
+  // Moves the branch to `sha`. When the answer is lost (no answer, a 5xx, a time-out or a cancel after
+  // sending) the host may have moved it all the same: the branch itself says whether it did.
+  async function moveBranch(sha) {
+    try {
+      await request('PATCH', repoBase + '/git/refs/heads/' + encodePath(branch), { sha });
+    } catch (err) {
+      if (!answerLost(err)) throw err;
+      let head;
+      try {
+        head = await headCommit({ detached: true });
+      } catch (readErr) {
+        const unsure = failure('GitHub did not confirm the branch update: ' + (err.message || 'no answer')
+          + '; reading the branch failed too: ' + (readErr?.message || 'no answer'), UNCONFIRMED);
+        unsure.cause = err;
+        throw unsure;
+      }
+      if (head !== sha) throw err;
+    }
   }
 
   async function listTree(prefix) {
@@ -199,7 +297,7 @@ export function makeGithub(settings = {}, options = {}) {
     return list;
   }
 
-  async function commitOnce(entries, message) {
+  async function commitOnce(entries, message, once) {
     const base = await headCommit();
     if (!base) {
       const err = new Error('branch ' + branch + ' has no commit to build on');
@@ -208,12 +306,16 @@ export function makeGithub(settings = {}, options = {}) {
     }
     const baseCommit = await request('GET', repoBase + '/git/commits/' + enc(base), undefined, { read: true });
     const tree = await request('POST', repoBase + '/git/trees', { base_tree: baseCommit.tree.sha, tree: entries });
+    // a retry of a commit that may have landed: a branch that already holds its content gets no second commit
+    if (once && tree.sha === baseCommit.tree.sha) return { commit: base };
     const commit = await request('POST', repoBase + '/git/commits', { message, tree: tree.sha, parents: [base] });
-    await request('PATCH', repoBase + '/git/refs/heads/' + encodePath(branch), { sha: commit.sha });
+    await moveBranch(commit.sha);
     return { commit: commit.sha };
   }
 
-  async function commitMany(changes, message) {
+  // options.once: this commit may have landed already (its answer was lost); when the branch holds
+  // exactly its content, that is the answer and nothing new is committed.
+  async function commitMany(changes, message, { once = false } = {}) {
     const entries = [];
     for (const ch of changes || []) {
       if (ch.delete) {
@@ -227,10 +329,10 @@ export function makeGithub(settings = {}, options = {}) {
       entries.push({ path: ch.path, mode: BLOB_MODE, type: 'blob', sha: blob.sha });
     }
     try {
-      return await commitOnce(entries, message);
+      return await commitOnce(entries, message, once);
     } catch (err) {
       if (!isFastForwardConflict(err)) throw err;
-      return commitOnce(entries, message);
+      return commitOnce(entries, message, once);
     }
   }
 
@@ -266,7 +368,7 @@ export function makeGithub(settings = {}, options = {}) {
   async function enablePages({ owner: o, repo: r } = {}) {
     let res = await call('POST', pagesUrl(o, r), { build_type: 'workflow' });
     if (res.status === 409) res = await call('PUT', pagesUrl(o, r), { build_type: 'workflow' });
-    if (!res.ok && res.status !== 409) throw hostError(res.status, res.body);
+    if (!res.ok && res.status !== 409) throw hostError(res.status, res.body, res.headers);
     const b = res.body && typeof res.body === 'object' ? res.body : {};
     return { url: b.html_url || null, built: b.status != null && b.status !== 'null' };
   }
@@ -280,24 +382,26 @@ export function makeGithub(settings = {}, options = {}) {
     if (res.ok) return { ok: true, alreadySet: false };
     if (res.status === 422) {
       const m = String(res.body?.message || '').toLowerCase();
-      if (m.includes('already taken') && !m.includes('taken by your site')) throw hostError(res.status, res.body);
+      if (m.includes('already taken') && !m.includes('taken by your site')) throw hostError(res.status, res.body, res.headers);
       if (m.includes('taken by your site') || m.includes('already set') || m.includes('is the same')) {
         return { ok: true, alreadySet: true };
       }
     }
-    throw hostError(res.status, res.body);
+    throw hostError(res.status, res.body, res.headers);
   }
 
   async function getPages({ owner: o, repo: r } = {}) {
     const res = await call('GET', pagesUrl(o, r), undefined, { read: true });
     if (res.status === 404) return null;
-    if (!res.ok) throw hostError(res.status, res.body);
+    if (!res.ok) throw hostError(res.status, res.body, res.headers);
     return res.body;
   }
 
   return {
     byok: true,
     repo: () => ({ owner, repo, branch }),
+    // the same client, every request of it stopped by `signal`
+    withSignal: (signal) => makeGithub(settings, { ...opts, fetch: fetchFn, signal }),
     getFile, putFile, listDir, getBinary, listTree, commitMany, lastCommitTime,
     listRepos, whoami, generateFromTemplate, enablePages, setPagesDomain, getPages,
   };

@@ -4,6 +4,26 @@ export const DB_NAME = 'zund-studio';
 export const DB_VERSION = 5;
 export const STORES = ['drafts', 'blockdrafts', 'partner', 'shapes', 'versions', 'ideas', 'threads'];
 
+// Failures of the device's storage say so: full, blocked (the database would not open) or failed.
+export const STORAGE_FULL = 'STORAGE_FULL';
+export const STORAGE_BLOCKED = 'STORAGE_BLOCKED';
+export const STORAGE_FAILED = 'STORAGE_FAILED';
+
+const isQuota = (err) => err?.name === 'QuotaExceededError' || err?.name === 'NS_ERROR_DOM_QUOTA_REACHED'
+  || /quota/i.test(String(err?.message || ''));
+
+// A new error (a DOMException's own fields are read-only) with the cause's name and text kept.
+function storageError(err, code) {
+  if (err && typeof err === 'object' && err.storage === true) return err;
+  const text = err?.message || String(err || 'storage failed');
+  const name = err?.name && err.name !== 'Error' ? err.name + ': ' : '';
+  const out = new Error(name + text);
+  out.code = isQuota(err) ? STORAGE_FULL : code;
+  out.storage = true;
+  out.cause = err;
+  return out;
+}
+
 function checkStore(name) {
   if (!STORES.includes(name)) {
     const err = new Error('unknown store: ' + name);
@@ -41,21 +61,26 @@ function openDb(idb) {
 export function makeIdbStorage(idb) {
   async function run(store, mode, issue, shape) {
     checkStore(store);
-    const db = await openDb(idb);
+    let db;
+    try {
+      db = await openDb(idb);
+    } catch (err) {
+      throw storageError(err, STORAGE_BLOCKED);
+    }
     return new Promise((resolve, reject) => {
+      const fail = (err) => { db.close(); reject(storageError(err, STORAGE_FAILED)); };
       let tx;
       let req;
       try {
         tx = db.transaction(store, mode);
         req = issue(tx.objectStore(store));
       } catch (err) {
-        db.close();
-        reject(err);
+        fail(err);
         return;
       }
       tx.oncomplete = () => { db.close(); resolve(shape(req.result)); };
-      tx.onerror = () => { db.close(); reject(tx.error || req.error); };
-      tx.onabort = () => { db.close(); reject(tx.error || req.error || new Error('transaction aborted')); };
+      tx.onerror = () => fail(tx.error || req.error);
+      tx.onabort = () => fail(tx.error || req.error || new Error('transaction aborted'));
     });
   }
 
@@ -87,8 +112,10 @@ export function makeMemoryStorage() {
     put: async (store, record) => {
       const m = map(store);
       const id = record?.id;
-      if (typeof id !== 'string' && typeof id !== 'number') throw new TypeError('a record needs an id');
-      m.set(id, clone(record));
+      if (typeof id !== 'string' && typeof id !== 'number') throw storageError(new TypeError('a record needs an id'), STORAGE_FAILED);
+      let copy;
+      try { copy = clone(record); } catch (err) { throw storageError(err, STORAGE_FAILED); }
+      m.set(id, copy);
       return record;
     },
     all: async (store) => [...map(store).values()].map(clone),

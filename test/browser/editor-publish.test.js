@@ -3,9 +3,10 @@
 // a publish runs, and a published post that round-trips without changing a byte.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { docOf, newPost, setDoc, useStandIns } from '../support/editor-page.js';
+import { docOf, setDoc, useStandIns } from '../support/editor-page.js';
 import { makeProfile, status, stored, until, waitState } from '../support/session-page.js';
 import { axeFindings } from '../support/axe.js';
+import { writePost } from '../support/publish-page.js';
 import { makeGithub } from '../../src/seams/github.js';
 import { makePosts } from '../../src/core/posts.js';
 
@@ -17,17 +18,6 @@ const studioCommits = async () => (await subjects()).filter((m) => m.startsWith(
 // Faults go on the context's routes: requests the service worker passes on see only those.
 const toast = (page, text) => page.locator('#toast.show', { hasText: text }).waitFor();
 const ok = (page) => page.click('#hdOk');
-
-// A new post with a title and a first paragraph, kept locally; live: its Status set to Live, as the rail does.
-async function writePost(page, title, words, { live = true } = {}) {
-  await newPost(page);
-  await page.click('#postTitle');
-  await page.keyboard.type(title);
-  await page.locator('#blockList .be-ce').first().click();
-  await page.keyboard.type(words);
-  await waitState(page, 'saved', 'Draft · saved');
-  if (live) await page.evaluate(() => { window.meta.draft = false; });
-}
 
 const panelText = (page) => page.locator('#prepublishPanel').innerText();
 const snapshots = (page, slug) => page.evaluate((s) => window.__studioStorage.all('versions').then((all) => all.filter((v) => v.slug === s).map((v) => v.label)), slug);
@@ -138,7 +128,7 @@ test('failures show the classified error with Retry and keep the local draft and
   await page.keyboard.type(' Unsaved tail.');
   const cases = [
     ['network', (r) => r.abort('internetdisconnected'), 'Could not reach GitHub — check your connection.'],
-    ['401', (r) => r.fulfill({ status: 401, contentType: 'application/json', body: '{"message":"Bad credentials"}' }), 'Authentication failed — your GitHub token or AI key looks wrong. Fix it in Settings.'],
+    ['401', (r) => r.fulfill({ status: 401, contentType: 'application/json', body: '{"message":"Bad credentials"}' }), 'GitHub refused your token — it looks wrong, expired or without access to this repository. Fix it in Settings.'],
     ['conflict', null, 'GitHub moved ahead of this app for a moment. Retry to rebuild your update on the latest version.'],
   ];
   const before = (await studioCommits()).length;

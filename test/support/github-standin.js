@@ -10,7 +10,7 @@ const CORS = {
   'access-control-allow-origin': '*',
   'access-control-allow-methods': 'GET, POST, PUT, PATCH, DELETE, OPTIONS',
   'access-control-allow-headers': 'Authorization, Accept, Content-Type, X-GitHub-Api-Version',
-  'access-control-expose-headers': 'ETag, Link, X-RateLimit-Limit, X-RateLimit-Remaining, X-RateLimit-Reset',
+  'access-control-expose-headers': 'ETag, Link, Retry-After, X-RateLimit-Limit, X-RateLimit-Remaining, X-RateLimit-Reset',
   'access-control-max-age': '86400',
 };
 const DOCS = 'https://docs.github.com/rest';
@@ -77,9 +77,29 @@ export async function startGithubStandin(options = {}) {
 
   // --- fault injection ------------------------------------------------------------------------
 
-  // kind 'rate-limit' (403), 'server-error' (5xx, or any status with a message or a raw text body), 'drop'.
-  function injectFault({ kind = 'server-error', status, match, times = 1, message, raw } = {}) {
-    faults.queue.push({ kind, status, match, times, message, raw });
+  // kind 'rate-limit' (403 or `status`, with the rate-limit headers: `reset` in epoch seconds, or a
+  // `retryAfter` in seconds for a secondary limit), 'server-error' (5xx, or any status with a message or a
+  // raw text body), 'drop' (the connection closes before acting), 'lost' (the host acts, then the answer
+  // is lost: the connection closes, or `status` answers with `raw`), 'hold' (the answer waits for
+  // `release()`; `apply` 'before' holds the request before the host acts on it, 'after' once it has).
+  // Answers the fault record; a hold's record has `arrived` (a promise) and `release({apply})`.
+  function injectFault({ kind = 'server-error', status, match, times = 1, message, raw, reset, retryAfter, apply = 'before' } = {}) {
+    const fault = { kind, status, match, times, message, raw, reset, retryAfter, apply };
+    if (kind === 'hold') makeHold(fault);
+    faults.queue.push(fault);
+    return fault;
+  }
+
+  // A held answer: `arrived` settles when a request meets it; `release({apply: false})` lets a request held
+  // before acting go without the host ever acting on it.
+  const holds = new Set();
+  function makeHold(fault) {
+    let arrive;
+    let free;
+    fault.arrived = new Promise((r) => { arrive = r; });
+    const gate = new Promise((r) => { free = r; });
+    fault.wait = (entry) => { holds.add(fault); arrive(entry); return gate; };
+    fault.release = ({ apply = true } = {}) => { holds.delete(fault); free({ apply }); };
   }
 
   function takeFault(method, path) {
@@ -366,7 +386,13 @@ export async function startGithubStandin(options = {}) {
     res.end(text);
   }
 
-  const server = createServer(async (req, res) => {
+  // handlers still at work (a released hold acts late): closing waits for them
+  const inflight = new Set();
+  const server = createServer((req, res) => {
+    const job = handle(req, res).finally(() => inflight.delete(job));
+    inflight.add(job);
+  });
+  async function handle(req, res) {
     const url = new URL(req.url, 'http://standin');
     const method = req.method;
     const entry = {
@@ -380,30 +406,48 @@ export async function startGithubStandin(options = {}) {
       return;
     }
     requests.push(entry);
+    const lose = () => {
+      entry.status = -1;
+      req.socket.destroy();
+    };
+    const sendRaw = (status, text) => {
+      res.writeHead(status, { ...CORS, 'content-type': 'text/html' });
+      res.end(text);
+    };
     try {
       const body = method === 'GET' || method === 'HEAD' ? {} : await readBody(req);
       entry.body = body;
       const fault = takeFault(method, entry.path);
-      if (fault) {
+      const acting = fault && (fault.kind === 'lost' || fault.kind === 'hold');
+      if (fault && !acting) {
         if (fault.kind === 'drop') {
-          entry.status = -1;
-          req.socket.destroy();
+          lose();
           return;
         }
         if (fault.kind === 'rate-limit') {
           entry.status = fault.status || 403;
-          send(res, entry.status, { message: fault.message || 'API rate limit exceeded for user ID 1.', documentation_url: DOCS },
-            { 'x-ratelimit-limit': '5000', 'x-ratelimit-remaining': '0', 'x-ratelimit-reset': String(Math.floor(Date.now() / 1000) + 3600) });
+          const limits = fault.retryAfter != null ? { 'retry-after': String(fault.retryAfter) } : {
+            'x-ratelimit-limit': '5000', 'x-ratelimit-remaining': '0',
+            'x-ratelimit-reset': String(fault.reset ?? Math.floor(Date.now() / 1000) + 3600),
+          };
+          const text = fault.message || (fault.retryAfter != null ? 'You have exceeded a secondary rate limit. Please wait a few minutes before you try again.' : 'API rate limit exceeded for user ID 1.');
+          send(res, entry.status, { message: text, documentation_url: DOCS }, limits);
           return;
         }
         entry.status = fault.status || 502;
         if (fault.raw != null) {
-          res.writeHead(entry.status, { ...CORS, 'content-type': 'text/html' });
-          res.end(fault.raw);
+          sendRaw(entry.status, fault.raw);
           return;
         }
         send(res, entry.status, { message: fault.message || 'Server Error' });
         return;
+      }
+      if (fault?.kind === 'hold' && fault.apply === 'before') {
+        const { apply } = await fault.wait(entry);
+        if (!apply) {
+          lose();
+          return;
+        }
       }
       const auth = String(req.headers.authorization || '');
       const m = /^(?:Bearer|token) (.+)$/i.exec(auth);
@@ -418,6 +462,23 @@ export async function startGithubStandin(options = {}) {
         throw notFound();
       }
       const [status, payload] = await route(method, parts, url.searchParams, body, user);
+      entry.acted = true;
+      if (fault?.kind === 'hold' && fault.apply === 'after') {
+        const { apply } = await fault.wait(entry);
+        if (!apply) {
+          lose();
+          return;
+        }
+      }
+      if (fault?.kind === 'lost') {
+        if (!fault.status) {
+          lose();
+          return;
+        }
+        entry.status = fault.status;
+        sendRaw(fault.status, fault.raw ?? '<html><body><h1>' + fault.status + ' Bad Gateway</h1></body></html>');
+        return;
+      }
       entry.status = status;
       send(res, status, payload);
     } catch (err) {
@@ -425,7 +486,7 @@ export async function startGithubStandin(options = {}) {
       entry.status = status;
       send(res, status, { message: err instanceof HttpError ? err.message : 'Server Error: ' + err.message, documentation_url: DOCS });
     }
-  });
+  }
   await new Promise((resolve) => server.listen(options.port || 0, '127.0.0.1', resolve));
   const port = server.address().port;
 
@@ -455,6 +516,8 @@ export async function startGithubStandin(options = {}) {
     head: (b = branch) => main.store.resolveRef(b),
     writeFiles: (files, message, b = branch) => main.store.writeFiles(b, files, message),
     async close() {
+      for (const hold of [...holds]) hold.release({ apply: false });
+      await Promise.allSettled([...inflight]);
       await new Promise((resolve) => server.close(resolve));
       server.closeAllConnections?.();
       for (const r of repos.values()) r.store.close();

@@ -1,7 +1,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { IDBFactory } from 'fake-indexeddb';
-import { DB_NAME, DB_VERSION, STORES, makeIdbStorage, makeMemoryStorage, makeStorage } from '../../src/seams/storage.js';
+import {
+  DB_NAME, DB_VERSION, STORES, STORAGE_BLOCKED, STORAGE_FAILED, STORAGE_FULL, makeIdbStorage, makeMemoryStorage, makeStorage,
+} from '../../src/seams/storage.js';
 
 function openRaw(idb, version, upgrade) {
   return new Promise((resolve, reject) => {
@@ -125,4 +127,39 @@ test('storage: the memory store hands out copies', async () => {
   const got = await s.get('drafts', 'a');
   got.list.push(3);
   assert.deepEqual(await s.get('drafts', 'a'), { id: 'a', list: [1] });
+});
+
+// A database that opens but refuses every write with the given error, as a full disk does.
+function refusingIdb(error) {
+  const db = {
+    objectStoreNames: { contains: () => true },
+    close() {},
+    transaction() {
+      const tx = {};
+      tx.objectStore = () => ({ put() { setTimeout(() => { tx.error = error; tx.onerror?.(); }); return {}; } });
+      return tx;
+    },
+  };
+  return { open() { const req = {}; setTimeout(() => { req.result = db; req.onsuccess?.(); }); return req; } };
+}
+
+test('storage: failures say they are the device’s storage, keeping the cause’s name and text', async () => {
+  const blocked = { open() { throw Object.assign(new Error('The operation is insecure.'), { name: 'SecurityError' }); } };
+  const cases = [
+    ['full', makeIdbStorage(refusingIdb(new DOMException('The quota has been exceeded.', 'QuotaExceededError'))), STORAGE_FULL, /^QuotaExceededError: The quota/],
+    ['blocked', makeIdbStorage(blocked), STORAGE_BLOCKED, /^SecurityError: The operation is insecure\.$/],
+    ['refused write', makeIdbStorage(refusingIdb(new DOMException('Bad record.', 'DataError'))), STORAGE_FAILED, /^DataError: Bad record\.$/],
+    ['memory, a record that cannot be copied', makeMemoryStorage(), STORAGE_FAILED, /could not be cloned/],
+  ];
+  for (const [label, s, code, text] of cases) {
+    await assert.rejects(s.put('blockdrafts', { id: 'walk', doc: { blocks: [] }, keep: () => {} }), (err) => {
+      assert.equal(err.code, code, label);
+      assert.equal(err.storage, true, label);
+      assert.match(err.message, text, label);
+      assert.equal(err.status, undefined, label);
+      return true;
+    });
+  }
+  await assert.rejects(makeMemoryStorage().put('drafts', { text: 'no id' }), { code: STORAGE_FAILED });
+  await assert.rejects(makeMemoryStorage().get('nope', 'a'), { status: 400 }, 'a caller error stays one');
 });

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { classifyError, ClassifiedError, MESSAGES, STILL_LOADING } from '../../app/ui/classify.js';
+import { classifyError, ClassifiedError, CODES, MESSAGES, STILL_LOADING, ghRateText } from '../../app/ui/classify.js';
 import { makeApi } from '../../app/ui/api.js';
 import { esc } from '../../app/ui/esc.js';
 import { tico } from '../../app/ui/icons.js';
@@ -53,6 +53,47 @@ test('classifyError: statuses, codes and messages', () => {
     assert.equal(c.retry === true, retry, label);
     if (!retry) assert.equal('retry' in c, false, label);
   }
+});
+
+// Failures the seams marked with where they came from: the repository host or the device's storage.
+const gh = (message, extra = {}) => e(message, { service: 'github', ...extra });
+const SOURCED = [
+  ['403 rate limit with its headers', { raw: gh('API rate limit exceeded for user ID 1.', { status: 403, code: CODES.rateLimit, rateLimit: { resetAt: null } }) }, 'github', MESSAGES.ghRate, true],
+  ['403 rate limit without its headers', { raw: gh('API rate limit exceeded', { status: 403 }) }, 'github', MESSAGES.ghRate, true],
+  ['403 secondary limit', { raw: gh('You have exceeded a secondary rate limit.', { status: 403 }) }, 'github', MESSAGES.ghRate, true],
+  ['403 refusal from the host', { raw: gh('Resource not accessible by integration', { status: 403 }) }, 'auth', MESSAGES.ghAuth, false],
+  ['401 from the host', { raw: gh('Bad credentials', { status: 401 }) }, 'auth', MESSAGES.ghAuth, false],
+  ['502 with an HTML body from the host', { raw: gh('GitHub 502', { status: 502 }) }, 'github', 'GitHub had a problem answering (HTTP 502) — try again in a moment.', true],
+  ['500 from the host', { raw: gh('Server Error', { status: 500 }) }, 'github', 'GitHub had a problem answering (HTTP 500) — try again in a moment.', true],
+  ['503 from the host', { raw: gh('Server Error', { status: 503 }) }, 'github', MESSAGES.ghUnavailable, true],
+  ['no answer from the host', { raw: Object.assign(new TypeError('Failed to fetch'), { service: 'github' }) }, 'network', MESSAGES.network, true],
+  ['the time limit', { raw: gh('GitHub did not answer within 60 s (PATCH /x)', { code: CODES.timeout }) }, 'network', MESSAGES.ghTimeout, true],
+  ['a lost answer never confirmed', { raw: gh('GitHub did not confirm the branch update', { code: CODES.unconfirmed }) }, 'github', MESSAGES.ghUnconfirmed, true],
+  ['a cancel', { raw: gh('Cancelled', { code: CODES.cancelled, name: 'AbortError' }) }, 'server', MESSAGES.cancelled, true],
+  ['storage full', { raw: e('QuotaExceededError: The quota has been exceeded.', { code: CODES.storageFull }) }, 'storage', MESSAGES.storageFull, true],
+  ['database blocked', { raw: e('UnknownError: The user denied permission.', { code: CODES.storageBlocked }) }, 'storage', MESSAGES.storageBlocked, false],
+  ['a failed local write', { raw: e('DataCloneError: could not be cloned.', { code: CODES.storageFailed }) }, 'storage', MESSAGES.storageFailed, true],
+];
+
+test('classifyError: failures told by what failed, never naming another service', () => {
+  for (const [label, input, kind, message, retry] of SOURCED) {
+    const c = classifyError(input);
+    assert.equal(c.kind, kind, label);
+    assert.equal(c.message, message, label);
+    assert.equal(c.retry === true, retry, label);
+    if (input.raw.service === 'github') assert.doesNotMatch(c.message, /\bAI\b/, label + ': the AI is not blamed');
+    if (kind === 'storage') assert.doesNotMatch(c.message, /GitHub|connection/, label + ': the device, not the network');
+  }
+});
+
+test('a rate limit with its reset names the time and how long to wait', () => {
+  const now = new Date(2026, 4, 2, 13, 35, 10).getTime();
+  const at = new Date(2026, 4, 2, 14, 5, 0).getTime();
+  assert.equal(ghRateText(at, now), 'GitHub’s rate limit is used up — it resets at 14:05 (in about 30 minutes). Wait until then, then retry.');
+  assert.match(ghRateText(now + 20000, now), /\(in under a minute\)/);
+  assert.equal(ghRateText(null, now), MESSAGES.ghRate);
+  const c = classifyError({ raw: gh('API rate limit exceeded', { status: 403, code: CODES.rateLimit, rateLimit: { resetAt: Date.now() + 45 * 60000 } }) });
+  assert.match(c.message, /^GitHub’s rate limit is used up — it resets at \d\d:\d\d \(in about 45 minutes\)/);
 });
 
 test('classifyError: detail, status and code fields', () => {

@@ -3,6 +3,8 @@
 import { committedLabel, publishMeta as metaForPublish, readScheduleInput, scheduleStart, sourceText } from './sessionModel.js';
 import { injectStyle } from '../lib/draw.js';
 import { SESSION_CSS } from './sessionView.js';
+import { CANCEL_CSS, makeCommitCancel } from './commitCancel.js';
+import { CODES } from '../lib/errorCodes.js';
 
 const enc = encodeURIComponent;
 
@@ -20,6 +22,9 @@ export function installPublish(ed) {
   const busy = (el, on) => ed.setBusy?.(el, on);
   let schedule = null;
   let deleting = false;
+  const cancel = makeCommitCancel({ doc, h });
+  // the slug whose last commit may have landed unseen: its next commit must not land twice
+  let unsure = null;
 
   const publishMeta = () => metaForPublish(ed.state.meta, ed.state.doc, { sanitise: ed.sanitiseHtml });
   const titleText = () => String(ed.state.meta.title || $('postTitle')?.value || '').trim();
@@ -55,18 +60,21 @@ export function installPublish(ed) {
   }
 
   // One commit of the open post with the given publishing metadata. The body is taken now: edits made
-  // while the commit runs stay in the editor and are saved locally afterwards.
-  async function commitPost(slug, pm, { btn, saving, failState, failTitle, retry, landed }) {
+  // while the commit runs stay in the editor and are saved locally afterwards. Cancel stops it; the
+  // engine reads the branch back when the cancel came after the update was sent.
+  async function commitPost(slug, pm, { btn, saving, failState, failTitle, retry, landed, cancelled, cancelLabel, cancelAlso }) {
     const token = S.token;
     const seq = S.editSeq;
     const committedDoc = JSON.parse(JSON.stringify(ed.state.doc));
-    const body = JSON.stringify({ doc: committedDoc, meta: pm });
+    const body = JSON.stringify({ doc: committedDoc, meta: pm, ...(unsure === slug ? { once: true } : {}) });
     busy(btn, true);
     ed.setSaveState('saving', saving);
     S.committing = true;
+    const signal = cancel.start(cancelLabel, cancelAlso);
     try {
-      const res = await api('/posts/' + enc(slug) + '/publish', { method: 'POST', body });
+      const res = await api('/posts/' + enc(slug) + '/publish', { method: 'POST', body, signal });
       S.committing = false;
+      if (unsure === slug) unsure = null;
       if (token !== S.token) return;
       const label = committedLabel(pm);
       ed.state.meta.draft = pm.draft;
@@ -77,12 +85,19 @@ export function installPublish(ed) {
       landed(pm, res, committedDoc);
     } catch (err) {
       S.committing = false;
+      if (err?.code === CODES.unconfirmed) unsure = slug;
       if (token !== S.token) return;
-      ed.setSaveState('error', failState);
-      ed.showError(err, { title: failTitle, onRetry: retry });
+      if (err?.code === CODES.cancelled) {
+        ed.setSaveState('error', cancelled.state);
+        cancelled.tell();
+      } else {
+        ed.setSaveState('error', failState);
+        ed.showError(err, { title: failTitle, onRetry: retry });
+      }
       ed.rearmAutosaveIfDirty();
     } finally {
       S.committing = false;
+      cancel.finish();
       busy(btn, false);
     }
   }
@@ -106,6 +121,8 @@ export function installPublish(ed) {
     }
     await commitPost(slug, publishMeta(), {
       btn: $('editorPublishBtn'), saving: 'Publishing…', failState: 'Publish failed', failTitle: 'Couldn’t publish', retry: () => doPublish(),
+      cancelLabel: 'Cancel publishing',
+      cancelled: { state: 'Not published', tell: () => toast('Publishing cancelled — the post was not published. Your words are still here.') },
       landed(pm, res, committedDoc) {
         const label = committedLabel(pm);
         if (label === 'Scheduled') toast('Scheduled. It goes live automatically on the date.');
@@ -214,6 +231,8 @@ export function installPublish(ed) {
     }
     await commitPost(slug, { ...publishMeta(), draft: true, publishAt: read.instant }, {
       btn: $('schConfirm'), saving: 'Scheduling…', failState: 'Schedule failed', failTitle: 'Couldn’t schedule', retry: () => doSchedule(),
+      cancelLabel: 'Cancel scheduling', cancelAlso: [$('schCancel')],
+      cancelled: { state: 'Not scheduled', tell: () => schHint('Scheduling cancelled — nothing was scheduled. Your words are still here.') },
       landed() {
         closeSchedule();
         toast('Scheduled for ' + new Date(read.instant).toLocaleString() + ' — it stays hidden until then.');
@@ -292,6 +311,7 @@ export function installPublish(ed) {
 
   function wirePublish() {
     injectStyle(doc, 'sessionStyle', SESSION_CSS);
+    injectStyle(doc, 'commitCancelStyle', CANCEL_CSS);
     for (const [id, fn] of [['editorPublishBtn', publishPost], ['editorScheduleBtn', openSchedule]]) {
       const b = $(id);
       if (!b) continue;
