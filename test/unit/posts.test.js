@@ -47,12 +47,12 @@ test('listPosts builds one row per post file, newest first, in 1 + n requests', 
   const rows = await posts.listPosts();
   assert.deepEqual(rows.map((r) => r.slug), ['beta', 'alpha', 'gamma', 'delta']);
   assert.deepEqual(rows[1], {
-    slug: 'alpha', title: 'Alpha', date: '2026-01-05', draft: false, publishAt: '', tags: ['a', 'b'],
+    slug: 'alpha', title: 'Alpha', date: '2026-01-05', at: Date.UTC(2026, 0, 5), draft: false, publishAt: '', tags: ['a', 'b'],
     series: 'Trips', seriesPart: 2, photoCount: 0,
   });
   assert.equal(rows[0].draft, true);
   assert.equal(rows[0].publishAt, '2026-02-10T09:00:00Z');
-  assert.equal(rows[2].title, 'gamma.md', 'no title lists under the file name');
+  assert.equal(rows[2].title, 'gamma', 'no title lists under the slug, as the editor names it');
   assert.equal(rows[2].draft, false, 'a quoted draft value is text, not the flag');
   assert.equal(rows[3].date, '');
   assert.equal(rows[3].photoCount, 2);
