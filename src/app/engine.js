@@ -29,6 +29,7 @@ export function makeEngine({ win, config, storage, makeGithub, makePosts, makeAi
       whoami: gh.whoami,
       listTree: gh.listTree,
       listDir: gh.listDir,
+      getBinary: gh.getBinary,
       setPagesDomain: gh.setPagesDomain,
       getPages: gh.getPages,
       repo() {

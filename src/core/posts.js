@@ -2,6 +2,7 @@
 import { validateDoc, serialiseBlocks, prepareStoredBlocks } from '../lib/blocks/codec.js';
 import { parse, serialise, readGallery, KNOWN_KEYS } from '../lib/frontmatter.js';
 import { makeSlugs, slugOf } from './slug.js';
+import { readPostDate, compareNewestFirst } from './postDate.js';
 
 export const BLOG_DIR = 'src/content/blog';
 export const BLOCKS_DIR = BLOG_DIR + '/_blocks';
@@ -11,7 +12,6 @@ export const TOPICS_PATH = 'src/data/topics.json';
 export const DEFAULT_ACCENT = '#2dd4bf';
 
 const READS_IN_FLIGHT = 8;
-const DESCRIPTION_MAX = 155;
 const MEDIA_EXT = /\.(png|jpe?g|webp|gif|avif|svg)$/i;
 const NAME_CHAR = /[A-Za-z0-9._-]/;
 
@@ -56,12 +56,17 @@ async function pool(items, limit, fn) {
 const text = (v) => (v == null ? '' : String(v));
 const nonBlank = (v) => typeof v === 'string' && v.trim() !== '';
 
+// A post without a title lists under its slug, the name the editor gives it too.
 function rowOf(name, content) {
   const { data, body } = parse(content);
+  const slug = name.slice(0, -3);
+  const rawDate = data.date != null ? String(data.date) : '';
+  const when = readPostDate(rawDate);
   return {
-    slug: name.slice(0, -3),
-    title: data.title != null && data.title !== '' ? String(data.title) : name,
-    date: data.date != null ? String(data.date) : '',
+    slug,
+    title: data.title != null && data.title !== '' ? String(data.title) : slug,
+    date: when ? when.day : rawDate,
+    at: when ? when.at : null,
     draft: data.draft === true,
     publishAt: data.publishAt != null ? String(data.publishAt) : '',
     tags: Array.isArray(data.tags) ? data.tags.map(String) : [],
@@ -71,11 +76,13 @@ function rowOf(name, content) {
   };
 }
 
-function byDateDesc(a, b) {
-  if (a.date === b.date) return 0;
-  if (!a.date) return 1;
-  if (!b.date) return -1;
-  return a.date < b.date ? 1 : -1;
+function unreadableRow(name, err) {
+  const slug = name.slice(0, -3);
+  const why = String(err?.message || err || 'unknown error');
+  return {
+    slug, title: slug, date: '', at: null, draft: false, publishAt: '', tags: [], series: '', seriesPart: null, photoCount: 0,
+    error: 'Couldn’t read this post: ' + why,
+  };
 }
 
 function cleanCitations(list) {
@@ -95,7 +102,8 @@ function frontMatterOf(meta, today) {
   const title = text(meta.title);
   data.title = title;
   const description = text(meta.description);
-  data.description = description ? description.slice(0, DESCRIPTION_MAX) : title;
+  // never cut: the pre-publish check warns about a long one
+  data.description = description || title;
   data.date = nonBlank(meta.date) ? meta.date : today;
   data.tags = Array.isArray(meta.tags) ? meta.tags : [];
   if (nonBlank(meta.series)) {
@@ -118,11 +126,18 @@ function frontMatterOf(meta, today) {
 
 // A re-publish rewrites the keys the editor manages and keeps every other key of the committed
 // front matter (and, through its remembered source, the lines of entries whose values did not change).
+// A value the author did not edit stays as committed: the same text but for surrounding spaces
+// (the editor trims), or a written default that leaving the key out would mean anyway.
+const IMPLIED = { draft: false, theme: 'dark', template: 'observatory', image: '', glyph: '', series: '', publishAt: '' };
+const sameForAuthor = (was, now) => was === now || (typeof was === 'string' && typeof now === 'string' && was.trim() === now.trim());
+const impliedBy = (key, was) => (key in IMPLIED && was === IMPLIED[key]) || (key === 'citations' && Array.isArray(was) && !was.length);
+
 function mergedFrontMatter(old, managed) {
   const data = { ...old };
   for (const key of KNOWN_KEYS) {
-    if (key in managed) data[key] = managed[key];
-    else delete data[key];
+    const had = Object.prototype.hasOwnProperty.call(old, key);
+    if (key in managed) data[key] = had && sameForAuthor(old[key], managed[key]) ? old[key] : managed[key];
+    else if (!(had && impliedBy(key, old[key]))) delete data[key];
   }
   return data;
 }
@@ -199,14 +214,21 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
         next.set(e.path, known);
         return { ...known.row, tags: [...known.row.tags] };
       }
-      const f = await gh.getFile(e.path);
+      let f;
+      try {
+        f = await gh.getFile(e.path);
+      } catch (err) {
+        // One unreadable post lists with its own error; a dead token still fails the list.
+        if (Number(err?.status) === 401) throw err;
+        return unreadableRow(e.name, err);
+      }
       if (!f) return null;
       const row = rowOf(e.name, f.content);
       if (f.sha) next.set(e.path, { sha: f.sha, row });
       return { ...row, tags: [...row.tags] };
     });
     rowsBySha = next;
-    return rows.filter(Boolean).sort(byDateDesc);
+    return rows.filter(Boolean).sort(compareNewestFirst);
   }
 
   async function getPost(slug) {

@@ -46,7 +46,7 @@ function metadataRules(meta, blocks, errors, warnings) {
   if (!description) {
     warnings.push({ message: 'No description — search results and share cards will fall back to the first line of the post.' });
   } else if (description.length > DESCRIPTION_LIMIT) {
-    warnings.push({ message: 'Description is ' + description.length + ' characters — it will be trimmed to 155 in the post’s metadata.' });
+    warnings.push({ message: 'Description is ' + description.length + ' characters — search results and share cards may cut it at about 155.' });
   }
   const date = meta.date == null ? '' : String(meta.date);
   if (date.trim() !== '' && !/^\d{4}-\d{2}-\d{2}$/.test(date)) {

@@ -113,7 +113,7 @@ test('front matter follows the metadata rules', async () => {
   const doc = { version: 1, blocks: [] };
   const long = 'd'.repeat(200);
   const cases = [
-    [{ title: 'T', description: long }, { description: 'd'.repeat(155), date: '2026-03-04', tags: [], accent: '#2dd4bf' }],
+    [{ title: 'T', description: long }, { description: long, date: '2026-03-04', tags: [], accent: '#2dd4bf' }],
     [{ title: 'T', date: '2025-12-31', accent: '#ff0000', tags: ['x'] }, { description: 'T', date: '2025-12-31', accent: '#ff0000', tags: ['x'] }],
     [{ title: 'T', series: ' Trips ', seriesPart: '' }, { series: 'Trips', seriesPart: undefined }],
     [{ title: 'T', series: 'Trips', seriesPart: 2 }, { series: 'Trips', seriesPart: 2 }],

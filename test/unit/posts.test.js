@@ -47,12 +47,12 @@ test('listPosts builds one row per post file, newest first, in 1 + n requests', 
   const rows = await posts.listPosts();
   assert.deepEqual(rows.map((r) => r.slug), ['beta', 'alpha', 'gamma', 'delta']);
   assert.deepEqual(rows[1], {
-    slug: 'alpha', title: 'Alpha', date: '2026-01-05', draft: false, publishAt: '', tags: ['a', 'b'],
+    slug: 'alpha', title: 'Alpha', date: '2026-01-05', at: Date.UTC(2026, 0, 5), draft: false, publishAt: '', tags: ['a', 'b'],
     series: 'Trips', seriesPart: 2, photoCount: 0,
   });
   assert.equal(rows[0].draft, true);
   assert.equal(rows[0].publishAt, '2026-02-10T09:00:00Z');
-  assert.equal(rows[2].title, 'gamma.md', 'no title lists under the file name');
+  assert.equal(rows[2].title, 'gamma', 'no title lists under the slug, as the editor names it');
   assert.equal(rows[2].draft, false, 'a quoted draft value is text, not the flag');
   assert.equal(rows[3].date, '');
   assert.equal(rows[3].photoCount, 2);
@@ -78,6 +78,27 @@ test('a refresh re-reads only the post files whose blob sha changed', async () =
   host.clearLog();
   assert.deepEqual((await store.listPosts())[0].tags, [], 'answers are copies, never the cached rows');
   await host.writeFiles({ 'src/content/blog/alpha.md': post('title: "Alpha"\ndate: 2026-01-05\ntags: ["a", "b"]\nseries: "Trips"\nseriesPart: 2') }, 'restore alpha');
+});
+
+test('an unreadable post lists with its own error; the others list as usual and a retry reads it again', async () => {
+  const store = makePosts(gh());
+  host.injectFault({ status: 500, message: 'Server Error', match: 'GET blog/beta.md', times: 10 });
+  const rows = await store.listPosts();
+  host.faults.queue.length = 0;
+  assert.deepEqual(rows.map((r) => r.slug), ['epsilon', 'alpha', 'gamma', 'beta', 'delta'], 'no date: among the undated rows');
+  const bad = rows.find((r) => r.slug === 'beta');
+  assert.equal(bad.title, 'beta');
+  assert.match(bad.error, /^Couldn’t read this post: /);
+  assert.ok(rows.filter((r) => r.slug !== 'beta').every((r) => !('error' in r)));
+  host.clearLog();
+  const again = await store.listPosts();
+  assert.equal(again.find((r) => r.slug === 'beta').title, 'Beta');
+  assert.ok(again.every((r) => !('error' in r)));
+  assert.equal(host.requests.length, 1 + 1, 'only the failed file is read again');
+
+  host.injectFault({ status: 401, message: 'Bad credentials', match: 'GET blog/alpha.md', times: 10 });
+  await assert.rejects(makePosts(gh()).listPosts(), { status: 401 }, 'a dead token fails the list');
+  host.faults.queue.length = 0;
 });
 
 test('a repository without a blog folder lists no posts; a wrong repository is an error', async () => {

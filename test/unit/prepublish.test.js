@@ -42,7 +42,7 @@ test('metadata rules', () => {
   const cases = [
     [{ ...META, title: '   ' }, ['Title is required.'], []],
     [{ ...META, description: 'x'.repeat(155) }, [], []],
-    [{ ...META, description: '  ' + 'x'.repeat(156) + '  ' }, [], ['Description is 156 characters — it will be trimmed to 155 in the post’s metadata.']],
+    [{ ...META, description: '  ' + 'x'.repeat(156) + '  ' }, [], ['Description is 156 characters — search results and share cards may cut it at about 155.']],
     [{ ...META, date: '2026-03-04' }, [], []],
     [{ ...META, date: '' }, [], []],
     [{ ...META, date: '4 March 2026' }, [], ['Date “4 March 2026” isn’t in YYYY-MM-DD form.']],

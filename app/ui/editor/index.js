@@ -24,6 +24,7 @@ import { installFigures } from './figures/install.js';
 import { installFigStickers } from './stickers/install.js';
 import { installPlayground } from './playground/install.js';
 import { installFigDraw } from './draw/install.js';
+import { makeCommittedImages, siteOriginOf } from './committedImages.js';
 
 let mounted = null;
 
@@ -96,6 +97,11 @@ export function createEditor(context) {
     history: makeHistory({ getBlocks: () => state.doc?.blocks, setBlocks: (b) => { state.doc.blocks = b; } }),
   };
   ed.surfaces = makeSurfaces({ doc, win, layers: context.layers, h });
+  ed.committedImages = makeCommittedImages({
+    gh: () => win.__studioGh,
+    siteOrigin: async () => siteOriginOf((await context.siteCache?.ensureSiteCfg?.())?.url),
+    URL: win.URL, Blob: win.Blob, atob: (s) => win.atob(s),
+  });
   installSession(ed);
   installPaste(ed);
   installTextBlocks(ed);

@@ -1,5 +1,6 @@
 // Image, gallery and embed editors, and the intake that turns picked files into image data.
 import { embedFieldValue, imageDataUrl, parseEmbedUrl, playerUrl, safeMediaSrc } from './model.js';
+import { committedRef } from './committedImages.js';
 
 export const MAX_EDGE = 2560;
 export const JPEG_QUALITY = 0.82;
@@ -109,6 +110,24 @@ export function makeMedia(ed, E) {
     return safeMediaSrc(block.src, { data: true }) || safeMediaSrc(block.url);
   }
 
+  // A committed image: the picture arrives from the repository; until then, and if it cannot, the file's name.
+  function committedPic(what, attrs, label) {
+    const img = h('img', { ...attrs, class: (attrs.class ? attrs.class + ' ' : '') + 'be-committed', 'data-loading': '' });
+    const missing = () => img.replaceWith(h(attrs.class === 'be-img' ? 'div' : 'span', {
+      class: attrs.class === 'be-img' ? 'be-img-missing' : 'gal-file', text: '🖼 ' + label, title: 'This image could not be loaded from the repository',
+    }));
+    const got = ed.committedImages?.resolve(what);
+    if (!got) return null;
+    got.then((r) => {
+      if (!r) return missing();
+      img.addEventListener('load', () => img.removeAttribute('data-loading'), { once: true });
+      img.addEventListener('error', missing, { once: true });
+      img.src = r.url;
+      return undefined;
+    }, missing);
+    return img;
+  }
+
   function edImage(block) {
     const has = !!(block.base64 || block.src || block.url);
     if (!has) {
@@ -135,9 +154,10 @@ export function makeMedia(ed, E) {
     if (!block.size) block.size = 'lg';
     const src = imageSrc(block);
     const replaceInput = filePicker(false, (files) => setImage(block, files, { replace: true }));
-    const preview = src
+    const committed = !block.base64 && committedRef({ src }) ? committedPic({ src }, { class: 'be-img', alt: block.alt || '', decoding: 'async' }, block.file || src) : null;
+    const preview = committed || (src
       ? h('img', { class: 'be-img', src, alt: block.alt || '', loading: 'lazy', decoding: 'async' })
-      : h('div', { class: 'be-img-missing', text: block.file ? '🖼 ' + block.file : 'Image not available' });
+      : h('div', { class: 'be-img-missing', text: block.file ? '🖼 ' + block.file : 'Image not available' }));
     const reused = block.url && !block.base64 ? h('p', { class: 'sub be-reuse', text: '↪ Reusing committed image: ' + block.url }) : null;
     const acts = h('div', { class: 'be-acts' },
       h('button', { type: 'button', class: 'be-chipbtn', text: '↻ Replace', onclick: () => replaceInput.click() }), replaceInput,
@@ -165,8 +185,9 @@ export function makeMedia(ed, E) {
     const cells = imgs.map((entry, i) => {
       const e = entry && typeof entry === 'object' ? entry : {};
       const src = e.base64 ? safeMediaSrc(imageDataUrl(e.base64), { data: true }) : '';
+      const committed = !src && e.file && ed.state.slug ? committedPic({ gallery: ed.state.slug, file: String(e.file) }, { alt: e.alt || '', decoding: 'async' }, String(e.file)) : null;
       const pic = src ? h('img', { src, alt: e.alt || '', loading: 'lazy', decoding: 'async' })
-        : h('span', { class: 'gal-file', text: '🖼 ' + String(e.file ?? '') });
+        : committed || h('span', { class: 'gal-file', text: '🖼 ' + String(e.file ?? '') });
       const alt = h('input', { type: 'text', placeholder: 'Alt text…', 'aria-label': 'Alt text, photo ' + (i + 1), value: e.alt ?? '' });
       alt.addEventListener('input', () => { e.alt = alt.value; imgs[i] = e; dirty(); });
       const swap = (j) => { [imgs[i], imgs[j]] = [imgs[j], imgs[i]]; again(); };

@@ -4,6 +4,7 @@ import { computeReadability, readMinutes, renderHints } from './readability.js';
 import { cutDescription, firstSnippet, shareThumbs, siteValues, slugifyTitle, topicLabel } from './railModel.js';
 import { makeOverlay } from './overlay.js';
 import { wordCount } from './model.js';
+import { blogThemeOf, footnotesHtml, sheetUrls, withCommittedImages } from './previewPage.js';
 
 const EMPTY_PREVIEW = '<p>Nothing to preview yet — add some blocks.</p>';
 const REFRESH_MS = 600;
@@ -11,12 +12,15 @@ const CARD_BAR = 'linear-gradient(90deg,#2dd4bf,#22d3ee,#818cf8)';
 
 const escText = (s) => String(s ?? '').replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 
-export function previewDocument(bodyHtml, theme, title, css) {
+// {blogTheme, template}: the site's theme on the root and the post's reading template on the article.
+export function previewDocument(bodyHtml, theme, title, css, { blogTheme = '', template = '' } = {}) {
   const words = String(bodyHtml ?? '').replace(/<[^>]*>/g, ' ').split(/\s+/).filter(Boolean).length;
   const hero = String(title ?? '').trim()
     ? '<header class="pv-hero"><h1>' + escText(title) + '</h1><div class="pv-meta">' + readMinutes(words) + ' min read</div></header>' : '';
-  return '<!doctype html><html><head><meta charset="utf8"><meta name="viewport" content="width=device-width,initial-scale=1"><style>' + String(css ?? '').replace(/<\/style/gi, '<\\/style') + '</style></head>'
-    + '<body><article data-post-theme="' + (theme === 'parchment' ? 'parchment' : 'dark') + '">' + hero + '<div class="pv-frame"><div class="article-body">' + bodyHtml + '</div></div></article></body></html>';
+  const root = /^[a-z-]+$/.test(blogTheme) ? ' data-blog-theme="' + blogTheme + '"' : '';
+  const tpl = /^[a-z-]+$/.test(template) ? ' data-template="' + template + '"' : '';
+  return '<!doctype html><html' + root + '><head><meta charset="utf8"><meta name="viewport" content="width=device-width,initial-scale=1"><style>' + String(css ?? '').replace(/<\/style/gi, '<\\/style') + '</style></head>'
+    + '<body><article data-post-theme="' + (theme === 'parchment' ? 'parchment' : 'dark') + '"' + tpl + '>' + hero + '<div class="pv-frame"><div class="article-body">' + bodyHtml + '</div></div></article></body></html>';
 }
 
 export function installPreview(ed) {
@@ -28,15 +32,31 @@ export function installPreview(ed) {
   let runs = 0;
   let share = null;
 
-  async function getPreviewCss() {
-    if (css !== null) return css;
-    try {
-      const res = await win.fetch('/preview.css');
-      css = res.ok ? await res.text() : '';
-    } catch {
-      css = '';
+  const sheets = new Map();
+  // One stylesheet's text, fetched once per page life; a failed fetch is kept as empty.
+  function sheetText(url) {
+    if (!sheets.has(url)) {
+      sheets.set(url, win.fetch(url).then((res) => (res.ok ? res.text() : ''), () => ''));
     }
+    return sheets.get(url);
+  }
+
+  async function getPreviewCss() {
+    if (css === null) css = await sheetText('/preview.css');
     return css;
+  }
+
+  // The frame's styles: the preview sheet, then the blog's own sheets in the site's theme.
+  async function frameCss(blogTheme) {
+    return (await Promise.all(sheetUrls(blogTheme).map(sheetText))).join('\n');
+  }
+
+  async function siteTheme() {
+    try {
+      return blogThemeOf(await ed.siteCache?.ensureSiteCfg?.());
+    } catch {
+      return '';
+    }
   }
 
   const previewButtons = () => ['previewBtn', 'chatPreviewBtn'].map((id) => doc.getElementById(id)).filter(Boolean);
@@ -45,7 +65,10 @@ export function installPreview(ed) {
     const slug = ed.state.slug || 'draft';
     const res = await api('/posts/' + encodeURIComponent(slug) + '/preview', { method: 'POST', body: JSON.stringify({ doc: ed.state.doc, citations: ed.state.meta.citations || [] }) });
     const html = String(res?.html ?? '').trim();
-    return html || EMPTY_PREVIEW;
+    if (!html) return EMPTY_PREVIEW;
+    const notes = footnotesHtml(ed.state.doc?.blocks, ed.state.meta.citations || []);
+    const resolve = (what) => ed.committedImages?.resolve(what) ?? null;
+    return withCommittedImages(html + notes, ed.state.slug || '', resolve);
   }
 
   async function doPreview() {
@@ -72,14 +95,15 @@ export function installPreview(ed) {
 
   async function openPreviewSheet(bodyHtml, theme, title) {
     closeOthers();
-    const style = await getPreviewCss();
+    const blogTheme = await siteTheme();
+    const style = await frameCss(blogTheme);
     if (!sheet) {
       sheet = ed.surfaces.sheet({ id: 'previewSheet', title: 'Live preview', onClose: () => clearTimeout(refresh) });
       sheet.el.classList.add('pv-sheet');
       sheet.body.append(h('p', { class: 'sub pv-note', text: 'Approximate preview of how this renders on the live site — final styling is applied at build time.' }));
     }
     const frame = h('iframe', { class: 'pv-iframe', title: 'Live preview', sandbox: 'allow-scripts allow-popups' });
-    frame.srcdoc = previewDocument(bodyHtml, theme, title, style);
+    frame.srcdoc = previewDocument(bodyHtml, theme, title, style, { blogTheme, template: ed.state.meta.template });
     sheet.body.querySelector('.pv-iframe')?.remove();
     sheet.body.append(frame);
     sheet.open();

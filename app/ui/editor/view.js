@@ -207,6 +207,7 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
 .be-media{margin:0}
 .be-media img,.be-media video{display:block;max-width:100%;max-height:480px;margin:0 auto;border-radius:12px;background:var(--bg-1)}
 .be-media figcaption{margin-top:6px;color:var(--mut);font-size:14px;text-align:center}
+.be-img.be-committed[data-loading]{min-height:160px;width:100%;background:var(--surface-2);border-radius:12px}
 .be-img-missing{padding:28px;border-radius:12px;border:1px dashed var(--line);color:var(--mut);text-align:center;font-size:14px}
 .be-reuse{margin-top:8px;word-break:break-all}
 .place-tiles{display:grid;grid-template-columns:repeat(4,minmax(0,1fr));gap:8px}

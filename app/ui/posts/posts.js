@@ -141,18 +141,28 @@ export function makePosts(ctx) {
       + '<div class="post-acts">' + acts + '</div></article>';
   }
 
+  // A post the repository could not read: its own error and a Retry, never a blank page.
+  const unreadHtml = (p) => '<article class="post-row post-unread" data-slug="' + esc(p.slug) + '" aria-label="' + esc(titleOf(p)) + '">'
+    + '<div class="post-main"><div class="post-text"><span class="post-title">' + esc(titleOf(p)) + '</span>'
+    + '<div class="post-meta"><span class="post-status st-unread">Unreadable</span><span class="posts-err">' + esc(p.error) + '</span></div></div></div>'
+    + '<div class="post-acts"><button type="button" class="btn sm ghost" data-act="retry-load">Retry</button></div></article>';
+
   function renderPosts() {
     const list = $('postsList');
     if (!list) return;
-    const m = PL.listModel(state.posts, state.filter, state.select.sel);
+    const unread = state.posts.filter((p) => p.error);
+    const m = PL.listModel(state.posts.filter((p) => !p.error), state.filter, state.select.sel);
     state.select.visible = m.visible;
     if (state.select.mode) state.select.sel = m.selected;
     drawLocal();
-    $('postsCount').textContent = m.count;
-    if (m.empty) {
-      list.innerHTML = '<div class="empty-state"><p>' + esc(m.empty.title) + '</p><p>' + esc(m.empty.text) + '</p></div>';
+    $('postsCount').textContent = [m.count, unread.length ? unread.length + ' couldn’t be read' : ''].filter(Boolean).join(' · ');
+    const head = unread.length && !state.select.mode ? unread.map(unreadHtml).join('') : '';
+    if (m.empty && head && m.count === '') {
+      list.innerHTML = head;
+    } else if (m.empty) {
+      list.innerHTML = head + '<div class="empty-state"><p>' + esc(m.empty.title) + '</p><p>' + esc(m.empty.text) + '</p></div>';
     } else {
-      list.innerHTML = m.groups.map((g) => (g.name == null ? '' : '<h2 class="posts-group-h">' + esc(g.name) + ' <span class="n">' + g.rows.length + '</span></h2>')
+      list.innerHTML = head + m.groups.map((g) => (g.name == null ? '' : '<h2 class="posts-group-h">' + esc(g.name) + ' <span class="n">' + g.rows.length + '</span></h2>')
         + g.rows.map(rowHtml).join('')).join('');
     }
     drawBulk();

@@ -105,6 +105,8 @@ export const CSS = `
 .posts-local h2{font:700 12px/1.2 var(--font-display);letter-spacing:.08em;text-transform:uppercase;color:var(--mut);margin:4px 0 8px}
 .posts-local .post-row{border-style:dashed}
 .posts-err{color:var(--pink)}
+.st-unread{color:var(--pink)}.st-unread::before{background:var(--pink)}
+[data-theme=light] .st-unread,[data-theme=light] .post-unread .posts-err{color:#be123c}
 .posts-modal-scrim{position:fixed;inset:0;z-index:60;display:flex;align-items:center;justify-content:center;padding:16px;background:var(--surface-scrim,rgba(0,0,0,.45))}
 .posts-modal-scrim[hidden]{display:none}
 .posts-modal{width:min(460px,100%);display:flex;flex-direction:column;gap:10px}

@@ -294,11 +294,23 @@ function readNode(value, cont) {
 const unquotedPieces = (s) => s.replace(/^['"]/, '').replace(/['"]$/, '');
 
 // Tags written as text: one bracket off each end, split on commas, one quote off each piece.
+// A plain or quoted string without brackets (`ruby jekyll`, "a, b") is a list separated by
+// commas, or by spaces when it has no comma.
 function looseTags(v) {
-  const s = v.trim().replace(/^\[/, '').replace(/\]$/, '');
+  const raw = v.trim();
+  if (!raw.startsWith('[')) {
+    const text = readScalar(raw).text.trim();
+    if (text === '') return [];
+    return text.split(text.includes(',') ? ',' : /\s+/).map((p) => p.trim()).filter((p) => p !== '');
+  }
+  const s = raw.replace(/^\[/, '').replace(/\]$/, '');
   if (s.trim() === '') return [];
   return s.split(',').map((p) => unquotedPieces(p.trim())).filter((p) => p !== '');
 }
+
+// `draft: yes` and the other YAML 1.1 spellings of a boolean.
+const YAML11_TRUE = /^(?:y|Y|yes|Yes|YES|on|On|ON)$/;
+const YAML11_FALSE = /^(?:n|N|no|No|NO|off|Off|OFF)$/;
 
 function readCitations(value, cont, node) {
   const text = [value, ...cont].join('\n').trim();
@@ -339,6 +351,10 @@ export function readEntry(key, value, cont) {
     return n === undefined ? { has: false } : { has: true, value: n };
   }
   if (TEXT_KEYS.has(key)) return { has: true, value: node.text };
+  if (key === 'draft' && node.style === 'plain' && node.single) {
+    if (YAML11_TRUE.test(node.text)) return { has: true, value: true };
+    if (YAML11_FALSE.test(node.text)) return { has: true, value: false };
+  }
   if (node.style === 'plain' && node.single && node.ok) {
     if (!SIMPLE(node.text) && node.text !== '') return { has: false };
     return { has: true, value: plainValue(node.text) };

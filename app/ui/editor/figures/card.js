@@ -1,5 +1,6 @@
 // The figure block's card in the canvas: caption, alt text and placement, "◆ Edit fields" for a
 // template-built figure, and a preview in a frame with an empty sandbox (nothing in it runs).
+import { committedRef } from '../committedImages.js';
 import { baseSrcOf, figureSrcdoc, gridPlacement, normaliseFigure, previewHeight, aspectOf, storedPlacement } from './model.js';
 import { buildPlacementGrid } from '../../lib/placementGrid.js';
 
@@ -28,7 +29,15 @@ export function makeFigureCard(ed, { openForEdit }) {
       if (!open) { box.replaceChildren(); return; }
       if (!block.svg.trim()) { box.replaceChildren(h('p', { class: 'be-fig-note', text: 'No figure yet.' })); return; }
       const frame = h('iframe', { class: 'be-fig-frame', sandbox: '', title: 'Figure preview', tabindex: '-1' });
-      frame.srcdoc = figureSrcdoc(block.svg, baseSrcOf(block, ed.state.slug));
+      const base = baseSrcOf(block, ed.state.slug);
+      const committed = !block.base?.base64 && committedRef({ src: base });
+      frame.srcdoc = figureSrcdoc(block.svg, committed ? '' : base);
+      // a committed backdrop: the frame has no origin of its own, so it gets the image as data
+      if (committed) {
+        ed.committedImages?.resolve({ src: base })?.then((r) => {
+          if (r && frame.isConnected) frame.srcdoc = figureSrcdoc(block.svg, r.dataUrl || r.url);
+        }, () => {});
+      }
       box.replaceChildren(frame, h('p', { class: 'be-fig-note', text: 'Preview — approximate; the site applies the full styling on publish.' }));
       frame.style.height = previewHeight(Math.min(box.clientWidth || 320, CARD_FRAME_MAX), aspectOf(block.svg)) + 'px';
     });
