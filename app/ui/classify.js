@@ -13,6 +13,7 @@ export class ClassifiedError extends Error {
 }
 
 export const AI_NO_KEY = 'AI_NO_KEY';
+export const POST_CHANGED = 'POST_CHANGED';
 export const STILL_LOADING = 'Vellumry is still loading — try again in a moment.';
 const DETAIL_MAX = 400;
 
@@ -60,6 +61,8 @@ export function classifyError({ status, raw } = {}) {
 
   // Sent without a key: the provider's refusal is about the missing key, never a wrong one.
   if (code === AI_NO_KEY || (raw && typeof raw === 'object' && raw.noKey === true)) return noKey();
+  // someone else changed the post: the message names what, and the answer keeps what is there now
+  if (code === POST_CHANGED) return Object.assign(make('changed', rawText), { changes: raw.changes || [], current: raw.current || null });
   if (aiCode(code) && !st) {
     return make('ai', code === 'AI_PARSE' ? MESSAGES.aiParse : rawText || MESSAGES.aiFailed);
   }

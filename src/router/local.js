@@ -3,6 +3,7 @@ import { buildAskPrompt, parseThread, serializeThread } from '../core/thread.js'
 import { httpError } from './request.js';
 import { lazy, resolveLazy } from './lazy.js';
 import { normaliseShapeBody } from '../lib/figures/stencils/place.js';
+import { baseOf } from '../core/postBase.js';
 
 export const SNAPSHOT_LIMIT = 20;
 
@@ -152,7 +153,11 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
           const at = post && typeof store.committedAt === 'function' ? await store.committedAt(slug) : null;
           publishedAt = Number.isFinite(at) ? new Date(at).toISOString() : post?.data?.date ?? null;
         } catch {}
-        return { source: 'draft', doc: draft.doc, data: draft.meta || {}, draftSavedAt: draft.savedAt || null, publishedAt };
+        const loaded = { source: 'draft', doc: draft.doc, data: draft.meta || {}, draftSavedAt: draft.savedAt || null, publishedAt };
+        // the post as it was when the author started this draft, kept with it
+        const base = baseOf(draft.base);
+        if (base) loaded.base = base;
+        return loaded;
       }
       const loaded = await need(posts, 'posts', 'getPostBlocks')(slug);
       if (!loaded) throw notFound(rawPath);
@@ -160,7 +165,8 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     },
 
     async autosave(slug, body) {
-      await storage.put('blockdrafts', { id: slug, doc: body.doc, meta: body.meta, savedAt: iso() });
+      const base = baseOf(body.base);
+      await storage.put('blockdrafts', { id: slug, doc: body.doc, meta: body.meta, ...(base ? { base } : {}), savedAt: iso() });
       return { slug, saved: true };
     },
 
@@ -173,7 +179,7 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
       const meta = body.meta || {};
       if (goesLive(meta)) refuseErrors(await checkErrors(slug, body.doc, meta));
       const started = iso();
-      const reply = await need(posts, 'posts', 'publishBlocks')(slug, body.doc, meta);
+      const reply = await need(posts, 'posts', 'publishBlocks')(slug, body.doc, meta, { base: baseOf(body.base) });
       // only the draft this publish carried goes: one an autosave wrote meanwhile holds newer edits
       const draft = await storage.get('blockdrafts', slug);
       if (draft && !(String(draft.savedAt || '') >= started)) await storage.del('blockdrafts', slug);
@@ -181,12 +187,12 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     },
 
     // Republishing makes the committed content live: it passes the same errors as Publish.
-    async republish(slug) {
+    async republish(slug, body = {}) {
       const store = await resolveLazy(posts);
       const loaded = await need(posts, 'posts', 'getPostBlocks')(slug);
       if (!loaded) throw httpError('not found', 404);
       refuseErrors(await checkErrors(slug, loaded.doc, loaded.data || {}));
-      return store.republishPost(slug);
+      return store.republishPost(slug, { base: baseOf(body?.base) });
     },
 
     async listVersions(slug) {

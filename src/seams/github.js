@@ -176,7 +176,7 @@ export function makeGithub(settings = {}, options = {}) {
     const body = { message, content: utf8ToBase64(content), branch };
     if (sha) body.sha = sha;
     const res = await request('PUT', contentsUrl(path), body);
-    return { commit: res?.commit?.sha };
+    return { commit: res?.commit?.sha, sha: res?.content?.sha };
   }
 
   async function headCommit() {
@@ -199,13 +199,15 @@ export function makeGithub(settings = {}, options = {}) {
     return list;
   }
 
-  async function commitOnce(entries, message) {
+  // guard(base): may refuse to build on that commit by throwing; runs again on a rebuild.
+  async function commitOnce(entries, message, guard) {
     const base = await headCommit();
     if (!base) {
       const err = new Error('branch ' + branch + ' has no commit to build on');
       err.status = 409;
       throw err;
     }
+    if (guard) await guard(base);
     const baseCommit = await request('GET', repoBase + '/git/commits/' + enc(base), undefined, { read: true });
     const tree = await request('POST', repoBase + '/git/trees', { base_tree: baseCommit.tree.sha, tree: entries });
     const commit = await request('POST', repoBase + '/git/commits', { message, tree: tree.sha, parents: [base] });
@@ -213,7 +215,8 @@ export function makeGithub(settings = {}, options = {}) {
     return { commit: commit.sha };
   }
 
-  async function commitMany(changes, message) {
+  // Answers {commit, blobs: path -> the blob sha written there}.
+  async function commitMany(changes, message, { guard } = {}) {
     const entries = [];
     for (const ch of changes || []) {
       if (ch.delete) {
@@ -226,17 +229,27 @@ export function makeGithub(settings = {}, options = {}) {
       const blob = await request('POST', repoBase + '/git/blobs', blobBody);
       entries.push({ path: ch.path, mode: BLOB_MODE, type: 'blob', sha: blob.sha });
     }
+    const blobs = Object.fromEntries(entries.map((e) => [e.path, e.sha]));
     try {
-      return await commitOnce(entries, message);
+      return { ...(await commitOnce(entries, message, guard)), blobs };
     } catch (err) {
       if (!isFastForwardConflict(err)) throw err;
-      return commitOnce(entries, message);
+      return { ...(await commitOnce(entries, message, guard)), blobs };
     }
   }
 
+  // The blob sha of a file at a commit or branch; null when there is no such file.
+  async function fileSha(path, ref = branch) {
+    const r = await call('GET', contentsUrl(path) + '?ref=' + enc(ref), undefined, { read: true });
+    if (r.status === 404) return null;
+    if (!r.ok) throw hostError(r.status, r.body);
+    if (Array.isArray(r.body) || r.body?.type !== 'file') throw notAFile(path);
+    return r.body.sha || null;
+  }
+
   // The time of the newest commit on the branch that touched `path` (ms), or null when none or unknown.
-  async function lastCommitTime(path) {
-    const r = await call('GET', repoBase + '/commits?path=' + enc(path) + '&sha=' + enc(branch) + '&per_page=1', undefined, { read: true });
+  async function lastCommitTime(path, ref = branch) {
+    const r = await call('GET', repoBase + '/commits?path=' + enc(path) + '&sha=' + enc(ref) + '&per_page=1', undefined, { read: true });
     const c = r.ok && Array.isArray(r.body) ? r.body[0]?.commit : null;
     const t = Date.parse(c?.committer?.date || c?.author?.date || '');
     return Number.isFinite(t) ? t : null;
@@ -298,7 +311,7 @@ export function makeGithub(settings = {}, options = {}) {
   return {
     byok: true,
     repo: () => ({ owner, repo, branch }),
-    getFile, putFile, listDir, getBinary, listTree, commitMany, lastCommitTime,
+    getFile, putFile, listDir, getBinary, listTree, commitMany, fileSha, lastCommitTime,
     listRepos, whoami, generateFromTemplate, enablePages, setPagesDomain, getPages,
   };
 }
