@@ -3,7 +3,7 @@ import { buildAskPrompt, parseThread, serializeThread } from '../core/thread.js'
 import { httpError } from './request.js';
 import { lazy, resolveLazy } from './lazy.js';
 import { normaliseShapeBody } from '../lib/figures/stencils/place.js';
-import { baseOf } from '../core/postBase.js';
+import { baseOf, changesFrom } from '../core/postBase.js';
 
 export const SNAPSHOT_LIMIT = 20;
 
@@ -138,6 +138,24 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     return session;
   }
 
+  // A write that replaced the very files a local draft was based on moves the draft's base along,
+  // so the draft's next publish does not take the author's own take down for someone else's edit.
+  async function carryDraftBase(slug, given, reply) {
+    if (!given || !reply?.base) return;
+    const draft = await storage.get('blockdrafts', slug);
+    const had = baseOf(draft?.base);
+    if (!had || changesFrom(given, had).length) return;
+    await storage.put('blockdrafts', { ...draft, base: { ...had, ...reply.base } });
+  }
+
+  async function setLive(slug, body, live) {
+    const base = baseOf(body?.base);
+    const store = await resolveLazy(posts);
+    const reply = live ? await store.republishPost(slug, { base }) : await need(posts, 'posts', 'takedownPost')(slug, { base });
+    await carryDraftBase(slug, base, reply);
+    return reply;
+  }
+
   return {
     voiceExamples,
     storedProfile,
@@ -188,12 +206,13 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
 
     // Republishing makes the committed content live: it passes the same errors as Publish.
     async republish(slug, body = {}) {
-      const store = await resolveLazy(posts);
       const loaded = await need(posts, 'posts', 'getPostBlocks')(slug);
       if (!loaded) throw httpError('not found', 404);
       refuseErrors(await checkErrors(slug, loaded.doc, loaded.data || {}));
-      return store.republishPost(slug, { base: baseOf(body?.base) });
+      return setLive(slug, body, true);
     },
+
+    takedown: (slug, body) => setLive(slug, body, false),
 
     async listVersions(slug) {
       const all = await storage.all('versions');

@@ -264,3 +264,31 @@ test('a block file of the wrong shape opens as an error: nothing saved, nothing 
   assert.equal(await env.github.head(), head);
   assert.match(await env.github.show(MD('bent-file')), /damaged block file/);
 });
+
+test('the Posts page writes only over the post file it listed; after the reload the same action lands once', async (t) => {
+  await seedPost('bay-swim', 'Bay swim', 'Cold, then glorious.');
+  const { open } = await makeProfile(env, t);
+  const page = await open();
+  await page.click('#nav [data-section="posts"]');
+  const row = page.locator('.post-row[data-slug="bay-swim"]');
+  await row.waitFor();
+  const theirs = (await env.github.show(MD('bay-swim'))).replace('glorious.', 'glorious. Jellyfish spotted, edited on the website.');
+  await env.github.outsideCommit({ [MD('bay-swim')]: theirs });
+  const head = await env.github.head();
+  env.github.clearLog();
+  await row.locator('[data-act="takedown"]').click();
+  await page.click('#hdOk');
+  await page.locator('#errOverlay:not([hidden])').waitFor();
+  assert.match(await page.locator('#errMsg').textContent(),
+    /^“bay-swim” changed on GitHub since it was read here: the post file \(src\/content\/blog\/bay-swim\.md\) was changed\. Nothing was written\.$/);
+  assert.equal(await env.github.head(), head);
+  // the list reloads and reads the changed file again
+  await until(() => env.github.requests.some((r) => r.method === 'GET' && r.path.startsWith('/repos/author/blog/contents/src/content/blog/bay-swim.md')));
+  await page.click('#errDismiss');
+  await row.locator('[data-act="takedown"]').click();
+  await page.click('#hdOk');
+  await page.waitForFunction(() => !document.querySelector('.post-row[data-slug="bay-swim"] [data-act="takedown"]'));
+  assert.equal((await subjects())[0], 'studio: take down bay-swim');
+  assert.equal((await env.github.log()).filter((c) => c.subject === 'studio: take down bay-swim').length, 1);
+  assert.match(await env.github.show(MD('bay-swim')), /^draft: true$[\s\S]*Jellyfish spotted/m);
+});

@@ -208,3 +208,17 @@ test('the router keeps the base with the local draft and hands it to the publish
   await assert.rejects(api('/posts/with-draft', { method: 'DELETE', body: JSON.stringify({ base: loaded.base }) }), changed(() => true));
   assert.match(await host.show(MD('with-draft')), /Theirs/);
 });
+
+test('a take down from the list moves the base of the post’s local draft along: its next publish is quiet', async () => {
+  const storage = makeMemoryStorage();
+  const { api } = makeRouter({ storage, posts, config: { getAi: () => ({}) } });
+  const { res } = await publishedPost('list-down');
+  await api('/posts/list-down/blocks', { method: 'PUT', body: JSON.stringify({ doc: doc('Kept words.'), meta: META, base: res.base }) });
+  // the list knows only the post file's sha
+  const down = await api('/posts/list-down/takedown', { method: 'POST', body: JSON.stringify({ base: { post: res.base.post } }) });
+  const draft = await storage.get('blockdrafts', 'list-down');
+  assert.deepEqual(draft.base, { post: down.base.post, sidecar: res.base.sidecar });
+  assert.match(JSON.stringify(draft.doc), /Kept words/);
+  await api('/posts/list-down/publish', { method: 'POST', body: JSON.stringify({ doc: draft.doc, meta: { ...META, draft: true }, base: draft.base }) });
+  assert.match(await host.show(MD('list-down')), /Kept words/);
+});
