@@ -48,6 +48,8 @@ export function installOutsideEdits(ed) {
       toast('The newer version is open — your draft is in Version history.');
       return true;
     } catch (err) {
+      // the draft went before the read failed: what the editor still holds is kept again
+      if (token === S.token) ed.markDirty();
       ed.showError(err, { title: 'Couldn’t open the newer version', onRetry: () => openNewerVersion(slug) });
       return false;
     }
@@ -72,10 +74,12 @@ export function installOutsideEdits(ed) {
       if (err.current) ed.state.base = { ...ed.state.base, ...err.current };
       over();
     });
+    // a post deleted on GitHub has no newer version to open
+    const gone = (err.changes || []).some((c) => c.file === 'post' && c.kind === 'vanished');
     p.body.replaceChildren(
       h('p', { class: 'pc-text', id: 'pcText', text: changedText(err.changes, action) }),
       h('div', { class: 'pc-choices' },
-        h('div', { class: 'pc-choice' }, newer, h('p', { text: NEWER_HINT })),
+        gone ? null : h('div', { class: 'pc-choice' }, newer, h('p', { text: NEWER_HINT })),
         h('div', { class: 'pc-choice' }, overBtn, h('p', { text: OVER_HINT }))),
       h('div', { class: 'pp-acts' }, h('button', { type: 'button', class: 'btn ghost', id: 'pcCancel', text: 'Not now', onclick: () => p.close() })),
     );
