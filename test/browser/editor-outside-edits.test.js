@@ -210,6 +210,27 @@ test('the base outlives a reload: a change made before the reload still stops th
   assert.equal(await env.github.head(), head);
   assert.equal((await status(page)).text, 'Publish failed');
   assert.deepEqual(await keptIn(page, 'pier-fog', fog.trim()), ['draft']);
+
+  // not now; later the author schedules it, meets the same check, and schedules over it on purpose
+  await page.click('#pcCancel');
+  await page.click('#editorScheduleBtn');
+  await page.locator('#schedulePanel.open').waitFor();
+  const when = await page.evaluate(() => {
+    const d = new Date(Date.now() + 2 * 86400000);
+    d.setMinutes(0, 0, 0);
+    const p = (n) => String(n).padStart(2, '0');
+    return { local: d.getFullYear() + '-' + p(d.getMonth() + 1) + '-' + p(d.getDate()) + 'T' + p(d.getHours()) + ':00', iso: d.toISOString() };
+  });
+  await page.fill('#schWhen', when.local);
+  await page.click('#schConfirm');
+  await page.locator('#postChangedPanel.open').waitFor();
+  assert.match(await page.locator('#pcText').textContent(), /Nothing was scheduled,/);
+  assert.equal(await env.github.head(), head);
+  await page.click('#pcOver');
+  await waitState(page, 'saved', 'Scheduled');
+  assert.deepEqual((await subjects()).slice(0, 1), ['studio: schedule pier-fog for ' + when.iso]);
+  assert.equal((await env.github.log())[1].sha, head, 'one commit, on top of theirs');
+  assert.deepEqual(await keptIn(page, 'pier-fog', fog.trim()), ['branch', 'history']);
 });
 
 test('a body edited by hand behind its block file is offered on open; either choice keeps both texts', async (t) => {
@@ -279,6 +300,7 @@ test('the Posts page writes only over the post file it listed; after the reload 
   await row.locator('[data-act="takedown"]').click();
   await page.click('#hdOk');
   await page.locator('#errOverlay:not([hidden])').waitFor();
+  assert.equal(await page.locator('#errTitle').textContent(), 'Changed on GitHub');
   assert.match(await page.locator('#errMsg').textContent(),
     /^“bay-swim” changed on GitHub since it was read here: the post file \(src\/content\/blog\/bay-swim\.md\) was changed\. Nothing was written\.$/);
   assert.equal(await env.github.head(), head);

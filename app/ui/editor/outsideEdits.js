@@ -66,6 +66,7 @@ export function installOutsideEdits(ed) {
     const overBtn = h('button', { type: 'button', class: 'btn ghost danger', id: 'pcOver', text: words.over });
     newer.addEventListener('click', () => {
       p.close();
+      ed.closeSchedule?.();
       if (slug && slug === ed.state.slug) openNewerVersion(slug);
     });
     overBtn.addEventListener('click', () => {
@@ -83,6 +84,8 @@ export function installOutsideEdits(ed) {
         h('div', { class: 'pc-choice' }, overBtn, h('p', { text: OVER_HINT }))),
       h('div', { class: 'pp-acts' }, h('button', { type: 'button', class: 'btn ghost', id: 'pcCancel', text: 'Not now', onclick: () => p.close() })),
     );
+    // above whichever panel started the write (the schedule panel stays beneath it)
+    doc.body.append(p.scrim, p.el);
     p.open();
     return true;
   }

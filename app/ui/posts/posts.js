@@ -361,9 +361,10 @@ export function makePosts(ctx) {
     try {
       await api('/posts/' + enc(slug) + (publish ? '/republish' : '/takedown'), { method: 'POST', body: rowBase(p) });
     } catch (err) {
+      const changed = err?.code === 'POST_CHANGED';
       if (isAuth(err)) reconnect();
-      else showError(err);
-      if (err?.code === 'POST_CHANGED') await reload();
+      else showError(err, changed ? { title: 'Changed on GitHub' } : undefined);
+      if (changed) await reload();
       return;
     }
     await reload();
