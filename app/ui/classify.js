@@ -16,6 +16,7 @@ export class ClassifiedError extends Error {
 }
 
 export const AI_NO_KEY = 'AI_NO_KEY';
+export const POST_CHANGED = 'POST_CHANGED';
 export const STILL_LOADING = 'Vellumry is still loading — try again in a moment.';
 const DETAIL_MAX = 400;
 
@@ -105,6 +106,8 @@ export function classifyError({ status, raw } = {}) {
 
   // Sent without a key: the provider's refusal is about the missing key, never a wrong one.
   if (code === AI_NO_KEY || (raw && typeof raw === 'object' && raw.noKey === true)) return noKey();
+  // someone else changed the post: the message names what, and the answer keeps what is there now
+  if (code === POST_CHANGED) return Object.assign(make('changed', rawText), { changes: raw.changes || [], current: raw.current || null });
   if (code === CODES.cancelled) return make('server', MESSAGES.cancelled, true);
   const stored = storageFailure(code, make);
   if (stored) return stored;
@@ -112,6 +115,7 @@ export function classifyError({ status, raw } = {}) {
     const gh = githubFailure(raw, code, st, t, make);
     if (gh) return gh;
   }
+
   if (aiCode(code) && !st) {
     return make('ai', code === 'AI_PARSE' ? MESSAGES.aiParse : rawText || MESSAGES.aiFailed);
   }

@@ -3,6 +3,8 @@ import { validateDoc, serialiseBlocks, prepareStoredBlocks } from '../lib/blocks
 import { parse, serialise, readGallery, KNOWN_KEYS } from '../lib/frontmatter.js';
 import { makeSlugs, slugOf } from './slug.js';
 import { readPostDate, compareNewestFirst } from './postDate.js';
+import { makeBaseCheck } from './postBase.js';
+import { bodyMatchesBlocks, sidecarProblem } from './sidecar.js';
 
 export const BLOG_DIR = 'src/content/blog';
 export const BLOCKS_DIR = BLOG_DIR + '/_blocks';
@@ -20,6 +22,7 @@ export const sidecarPath = (slug) => BLOCKS_DIR + '/' + slug + '.json';
 export const galleryDir = (slug) => GALLERY_DIR + '/' + slug;
 export const publicDir = (slug) => PUBLIC_IMAGES + '/' + slug;
 export const postUrl = (slug) => '/blog/' + slug + '/';
+export const postPaths = (slug) => ({ post: postPath(slug), sidecar: sidecarPath(slug) });
 
 function fail(status, message) {
   const err = new Error(message);
@@ -75,6 +78,7 @@ function rowOf(name, content) {
     photoCount: readGallery(body).length,
   };
 }
+const withSha = (row, sha) => (sha ? { ...row, sha } : row);
 
 function unreadableRow(name, err) {
   const slug = name.slice(0, -3);
@@ -212,7 +216,7 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
       const known = rowsBySha.get(e.path);
       if (known && e.sha && known.sha === e.sha) {
         next.set(e.path, known);
-        return { ...known.row, tags: [...known.row.tags] };
+        return withSha({ ...known.row, tags: [...known.row.tags] }, known.sha);
       }
       let f;
       try {
@@ -225,7 +229,7 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
       if (!f) return null;
       const row = rowOf(e.name, f.content);
       if (f.sha) next.set(e.path, { sha: f.sha, row });
-      return { ...row, tags: [...row.tags] };
+      return withSha({ ...row, tags: [...row.tags] }, f.sha);
     });
     rowsBySha = next;
     return rows.filter(Boolean).sort(compareNewestFirst);
@@ -240,35 +244,54 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     return { ...post, photos };
   }
 
+  // Markdown import is a chunk of its own; only posts without a sidecar, or edited by hand, need it.
+  const importBody = async (body) => (await import('../lib/blocks/markdown.js')).rawDocFromMarkdown(body);
+
+  // base: the blob shas the author starts from; a body that is no longer what the sidecar's blocks
+  // write (edited on the host) comes as `handEdited`, the markdown import of that body.
   async function getPostBlocks(slug) {
     const post = await readPost(checkSlug(slug));
     if (!post) return null;
     const side = await gh.getFile(sidecarPath(slug));
-    if (!side) {
-      // Markdown import is a chunk of its own; only posts without a sidecar need it.
-      const { rawDocFromMarkdown } = await import('../lib/blocks/markdown.js');
-      return { source: 'legacy', doc: rawDocFromMarkdown(post.body), data: post.data };
-    }
+    if (!side) return { source: 'legacy', doc: await importBody(post.body), data: post.data, base: { post: post.sha, sidecar: null } };
     let doc;
     try {
       doc = JSON.parse(side.content);
     } catch (err) {
       throw fail(422, 'The block file of ' + slug + ' is not valid JSON: ' + err.message);
     }
-    const src = (file) => '/images/posts/' + slug + '/' + file;
-    if (doc && Array.isArray(doc.blocks)) {
-      doc.blocks = doc.blocks.map((b) => {
-        if (b?.type === 'image' && b.file) return { ...b, src: src(b.file) };
-        if (b?.type === 'figure' && b.base?.file && !b.base.base64) return { ...b, base: { ...b.base, src: src(b.base.file) } };
-        return b;
-      });
+    const problem = sidecarProblem(doc);
+    if (problem) {
+      const err = fail(422, 'The block file of ' + slug + ' (' + sidecarPath(slug) + ') is damaged: ' + problem + '. Nothing was changed.');
+      err.code = 'BAD_SIDECAR';
+      throw err;
     }
-    return { source: 'sidecar', doc, data: post.data };
+    const handEdited = bodyMatchesBlocks(post.body, doc.blocks, { slug, citations: cleanCitations(post.data.citations) })
+      ? null : { doc: await importBody(post.body) };
+    const src = (file) => '/images/posts/' + slug + '/' + file;
+    doc.blocks = doc.blocks.map((b) => {
+      if (b.type === 'image' && b.file) return { ...b, src: src(b.file) };
+      if (b.type === 'figure' && b.base?.file && !b.base.base64) return { ...b, base: { ...b.base, src: src(b.base.file) } };
+      return b;
+    });
+    const loaded = { source: 'sidecar', doc, data: post.data, base: { post: post.sha, sidecar: side.sha } };
+    if (handEdited) loaded.handEdited = handEdited;
+    return loaded;
   }
 
-  // options: signal stops every request of the publish (the author's Cancel); once marks a retry of a
-  // publish that may have landed, so a branch already holding it gets no second commit.
-  async function publishBlocks(slug, doc, meta = {}, { signal, once = false } = {}) {
+  const bases = makeBaseCheck(gh);
+  // the base check of a commit; a file already holding what the commit writes is no conflict
+  const guardFor = (client, slug, base) => {
+    if (!base) return undefined;
+    const check = client === gh ? bases : makeBaseCheck(client);
+    return (ref, blobs = {}) => check.guard(slug, postPaths(slug), base, ref,
+      { post: blobs[postPath(slug)], sidecar: blobs[sidecarPath(slug)] });
+  };
+
+  // options: base is what the author's edit started from (a post file or sidecar changed since stops
+  // the commit); signal stops every request of the publish (the author's Cancel); once marks a retry of
+  // a publish that may have landed, so a branch already holding it gets no second commit.
+  async function publishBlocks(slug, doc, meta = {}, { base, signal, once = false } = {}) {
     checkSlug(slug);
     validateDoc(doc);
     const g = signal && typeof gh.withSignal === 'function' ? gh.withSignal(signal) : gh;
@@ -291,12 +314,15 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
       ...images,
     ];
     const message = publishAt ? 'studio: schedule ' + slug + ' for ' + publishAt : 'studio: publish ' + slug;
-    const { commit } = await g.commitMany(changes, message, ...(once ? [{ once }] : []));
-    return { slug, url: postUrl(slug), commit };
+    const { commit, blobs } = await g.commitMany(changes, message, { once, guard: guardFor(g, slug, base) });
+    return { slug, url: postUrl(slug), commit, base: { post: blobs?.[postPath(slug)] ?? null, sidecar: blobs?.[sidecarPath(slug)] ?? null } };
   }
 
-  async function setDraft(slug, draft) {
+  async function setDraft(slug, draft, { base } = {}) {
+    if (base) await bases.guard(slug, postPaths(slug), base);
     const post = await mustRead(slug);
+    // changed between the check and the read: the check again names what changed
+    if (base && 'post' in base && post.sha !== base.post) await bases.guard(slug, postPaths(slug), base);
     const data = { ...post.data };
     if (draft) data.draft = true;
     else delete data.draft;
@@ -304,8 +330,10 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     // and a republished one would be hidden again by the next Publish
     delete data.publishAt;
     const message = 'studio: ' + (draft ? 'take down' : 'republish') + ' ' + slug;
-    const { commit } = await gh.putFile(postPath(slug), serialise({ data, body: post.body }), message, post.sha);
-    return { slug, draft, commit };
+    const { commit, sha } = await gh.putFile(postPath(slug), serialise({ data, body: post.body }), message, post.sha);
+    // the sidecar is untouched: a checked base keeps its sidecar sha
+    const next = { ...(base && 'sidecar' in base ? { sidecar: base.sidecar } : {}), ...(sha ? { post: sha } : {}) };
+    return { slug, draft, commit, base: next };
   }
 
   async function updatePost(slug, patch = {}) {
@@ -364,7 +392,7 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     return kept;
   }
 
-  async function deletePost(slug) {
+  async function deletePost(slug, { base } = {}) {
     await mustRead(slug);
     const gallery = await filesUnder(galleryDir(slug));
     const side = await gh.getFile(sidecarPath(slug));
@@ -377,7 +405,7 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
       ...(side ? [del(sidecarPath(slug))] : []),
       ...pub.filter((e) => !kept.has(e.path)).map((e) => del(e.path)),
     ];
-    const { commit } = await gh.commitMany(changes, 'studio: delete ' + slug);
+    const { commit } = await gh.commitMany(changes, 'studio: delete ' + slug, { guard: guardFor(slug, base) });
     return { deleted: slug, commit, kept: [...kept].sort() };
   }
 
@@ -423,8 +451,8 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     committedAt,
     getPostBlocks,
     publishBlocks,
-    takedownPost: (slug) => setDraft(slug, true),
-    republishPost: (slug) => setDraft(slug, false),
+    takedownPost: (slug, opts) => setDraft(slug, true, opts),
+    republishPost: (slug, opts) => setDraft(slug, false, opts),
     updatePost,
     duplicatePost,
     deletePost,

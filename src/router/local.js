@@ -3,6 +3,7 @@ import { buildAskPrompt, parseThread, serializeThread } from '../core/thread.js'
 import { httpError } from './request.js';
 import { lazy, resolveLazy } from './lazy.js';
 import { normaliseShapeBody } from '../lib/figures/stencils/place.js';
+import { baseOf, changesFrom } from '../core/postBase.js';
 
 export const SNAPSHOT_LIMIT = 20;
 
@@ -137,6 +138,24 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     return session;
   }
 
+  // A write that replaced the very files a local draft was based on moves the draft's base along,
+  // so the draft's next publish does not take the author's own take down for someone else's edit.
+  async function carryDraftBase(slug, given, reply) {
+    if (!given || !reply?.base) return;
+    const draft = await storage.get('blockdrafts', slug);
+    const had = baseOf(draft?.base);
+    if (!had || changesFrom(given, had).length) return;
+    await storage.put('blockdrafts', { ...draft, base: { ...had, ...reply.base } });
+  }
+
+  async function setLive(slug, body, live) {
+    const base = baseOf(body?.base);
+    const store = await resolveLazy(posts);
+    const reply = live ? await store.republishPost(slug, { base }) : await need(posts, 'posts', 'takedownPost')(slug, { base });
+    await carryDraftBase(slug, base, reply);
+    return reply;
+  }
+
   return {
     voiceExamples,
     storedProfile,
@@ -152,7 +171,11 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
           const at = post && typeof store.committedAt === 'function' ? await store.committedAt(slug) : null;
           publishedAt = Number.isFinite(at) ? new Date(at).toISOString() : post?.data?.date ?? null;
         } catch {}
-        return { source: 'draft', doc: draft.doc, data: draft.meta || {}, draftSavedAt: draft.savedAt || null, publishedAt };
+        const loaded = { source: 'draft', doc: draft.doc, data: draft.meta || {}, draftSavedAt: draft.savedAt || null, publishedAt };
+        // the post as it was when the author started this draft, kept with it
+        const base = baseOf(draft.base);
+        if (base) loaded.base = base;
+        return loaded;
       }
       const loaded = await need(posts, 'posts', 'getPostBlocks')(slug);
       if (!loaded) throw notFound(rawPath);
@@ -160,7 +183,8 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     },
 
     async autosave(slug, body) {
-      await storage.put('blockdrafts', { id: slug, doc: body.doc, meta: body.meta, savedAt: iso() });
+      const base = baseOf(body.base);
+      await storage.put('blockdrafts', { id: slug, doc: body.doc, meta: body.meta, ...(base ? { base } : {}), savedAt: iso() });
       return { slug, saved: true };
     },
 
@@ -174,8 +198,8 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
       const meta = body.meta || {};
       if (goesLive(meta)) refuseErrors(await checkErrors(slug, body.doc, meta));
       const started = iso();
-      const opts = { ...(signal ? { signal } : {}), ...(body.once === true ? { once: true } : {}) };
-      const reply = await need(posts, 'posts', 'publishBlocks')(slug, body.doc, meta, ...(Object.keys(opts).length ? [opts] : []));
+      const opts = { base: baseOf(body.base), ...(signal ? { signal } : {}), ...(body.once === true ? { once: true } : {}) };
+      const reply = await need(posts, 'posts', 'publishBlocks')(slug, body.doc, meta, opts);
       // only the draft this publish carried goes: one an autosave wrote meanwhile holds newer edits
       const draft = await storage.get('blockdrafts', slug);
       if (draft && !(String(draft.savedAt || '') >= started)) await storage.del('blockdrafts', slug);
@@ -183,13 +207,14 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     },
 
     // Republishing makes the committed content live: it passes the same errors as Publish.
-    async republish(slug) {
-      const store = await resolveLazy(posts);
+    async republish(slug, body = {}) {
       const loaded = await need(posts, 'posts', 'getPostBlocks')(slug);
       if (!loaded) throw httpError('not found', 404);
       refuseErrors(await checkErrors(slug, loaded.doc, loaded.data || {}));
-      return store.republishPost(slug);
+      return setLive(slug, body, true);
     },
+
+    takedown: (slug, body) => setLive(slug, body, false),
 
     async listVersions(slug) {
       const all = await storage.all('versions');

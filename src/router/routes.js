@@ -4,6 +4,7 @@
 // '[x]' is taken untested; a final '$' means the next segment must be missing or empty.
 import { httpError } from './request.js';
 import { resolveLazy } from './lazy.js';
+import { baseOf } from '../core/postBase.js';
 
 const AI_OPS = ['draft', 'social-pack', 'structure', 'alt-text', 'seo', 'rewrite', 'generate-image', 'read-document'];
 
@@ -154,10 +155,10 @@ export const ROUTES = [
   route(45, 'any', 'posts [slug] publish', (ctx) => ctx.L.publish(checkWritableSlug(ctx.seg[1]), ctx.body, { signal: ctx.signal })),
   route(46, 'GET', 'posts [slug] versions', (ctx) => ctx.L.listVersions(ctx.seg[1])),
   route(47, 'POST', 'posts [slug] versions', (ctx) => ctx.L.takeVersion(checkWritableSlug(ctx.seg[1]), ctx.body)),
-  route(48, 'any', 'posts [slug] republish', (ctx) => ctx.L.republish(checkWritableSlug(ctx.seg[1]))),
-  route(49, 'any', 'posts [slug] takedown', (ctx) => ctx.need(ctx.c.posts, 'posts', 'takedownPost')(checkWritableSlug(ctx.seg[1]))),
+  route(48, 'any', 'posts [slug] republish', (ctx) => ctx.L.republish(checkWritableSlug(ctx.seg[1]), ctx.body)),
+  route(49, 'any', 'posts [slug] takedown', (ctx) => ctx.L.takedown(checkWritableSlug(ctx.seg[1]), ctx.body)),
   route(50, 'any', 'posts [slug] duplicate', (ctx) => ctx.need(ctx.c.posts, 'posts', 'duplicatePost')(checkWritableSlug(ctx.seg[1]))),
-  route(51, 'DELETE', 'posts {slug} $', (ctx) => ctx.need(ctx.c.posts, 'posts', 'deletePost')(checkWritableSlug(ctx.seg[1]))),
+  route(51, 'DELETE', 'posts {slug} $', (ctx) => ctx.need(ctx.c.posts, 'posts', 'deletePost')(checkWritableSlug(ctx.seg[1]), { base: baseOf(ctx.body?.base) })),
   route(52, 'GET', 'posts [slug] photos', () => []),
   route(53, 'any', 'expand', (ctx) => ctx.L.expand(ctx.body)),
   route(54, 'any', 'partner turn', (ctx) => ctx.L.partnerTurn(ctx.body)),

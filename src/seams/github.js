@@ -254,7 +254,7 @@ export function makeGithub(settings = {}, options = {}) {
     const body = { message, content: utf8ToBase64(content), branch };
     if (sha) body.sha = sha;
     const res = await request('PUT', contentsUrl(path), body);
-    return { commit: res?.commit?.sha };
+    return { commit: res?.commit?.sha, sha: res?.content?.sha };
   }
 
   async function headCommit({ detached = false } = {}) {
@@ -297,13 +297,15 @@ export function makeGithub(settings = {}, options = {}) {
     return list;
   }
 
-  async function commitOnce(entries, message, once) {
+  // guard(base, blobs): may refuse to build on that commit by throwing; runs again on a rebuild.
+  async function commitOnce(entries, message, { once, guard, blobs } = {}) {
     const base = await headCommit();
     if (!base) {
       const err = new Error('branch ' + branch + ' has no commit to build on');
       err.status = 409;
       throw err;
     }
+    if (guard) await guard(base, blobs);
     const baseCommit = await request('GET', repoBase + '/git/commits/' + enc(base), undefined, { read: true });
     const tree = await request('POST', repoBase + '/git/trees', { base_tree: baseCommit.tree.sha, tree: entries });
     // a retry of a commit that may have landed: a branch that already holds its content gets no second commit
@@ -313,9 +315,10 @@ export function makeGithub(settings = {}, options = {}) {
     return { commit: commit.sha };
   }
 
-  // options.once: this commit may have landed already (its answer was lost); when the branch holds
-  // exactly its content, that is the answer and nothing new is committed.
-  async function commitMany(changes, message, { once = false } = {}) {
+  // Answers {commit, blobs: path -> the blob sha written there}. options.once: this commit may have
+  // landed already (its answer was lost); when the branch holds exactly its content, that is the
+  // answer and nothing new is committed. options.guard: see commitOnce.
+  async function commitMany(changes, message, { once = false, guard } = {}) {
     const entries = [];
     for (const ch of changes || []) {
       if (ch.delete) {
@@ -328,17 +331,27 @@ export function makeGithub(settings = {}, options = {}) {
       const blob = await request('POST', repoBase + '/git/blobs', blobBody);
       entries.push({ path: ch.path, mode: BLOB_MODE, type: 'blob', sha: blob.sha });
     }
+    const blobs = Object.fromEntries(entries.map((e) => [e.path, e.sha]));
     try {
-      return await commitOnce(entries, message, once);
+      return { ...(await commitOnce(entries, message, { once, guard, blobs })), blobs };
     } catch (err) {
       if (!isFastForwardConflict(err)) throw err;
-      return commitOnce(entries, message, once);
+      return { ...(await commitOnce(entries, message, { once, guard, blobs })), blobs };
     }
   }
 
+  // The blob sha of a file at a commit or branch; null when there is no such file.
+  async function fileSha(path, ref = branch) {
+    const r = await call('GET', contentsUrl(path) + '?ref=' + enc(ref), undefined, { read: true });
+    if (r.status === 404) return null;
+    if (!r.ok) throw hostError(r.status, r.body);
+    if (Array.isArray(r.body) || r.body?.type !== 'file') throw notAFile(path);
+    return r.body.sha || null;
+  }
+
   // The time of the newest commit on the branch that touched `path` (ms), or null when none or unknown.
-  async function lastCommitTime(path) {
-    const r = await call('GET', repoBase + '/commits?path=' + enc(path) + '&sha=' + enc(branch) + '&per_page=1', undefined, { read: true });
+  async function lastCommitTime(path, ref = branch) {
+    const r = await call('GET', repoBase + '/commits?path=' + enc(path) + '&sha=' + enc(ref) + '&per_page=1', undefined, { read: true });
     const c = r.ok && Array.isArray(r.body) ? r.body[0]?.commit : null;
     const t = Date.parse(c?.committer?.date || c?.author?.date || '');
     return Number.isFinite(t) ? t : null;
@@ -402,7 +415,7 @@ export function makeGithub(settings = {}, options = {}) {
     repo: () => ({ owner, repo, branch }),
     // the same client, every request of it stopped by `signal`
     withSignal: (signal) => makeGithub(settings, { ...opts, fetch: fetchFn, signal }),
-    getFile, putFile, listDir, getBinary, listTree, commitMany, lastCommitTime,
+    getFile, putFile, listDir, getBinary, listTree, commitMany, fileSha, lastCommitTime,
     listRepos, whoami, generateFromTemplate, enablePages, setPagesDomain, getPages,
   };
 }

@@ -54,6 +54,7 @@ export async function startGithubStandin(options = {}) {
   const faults = {
     moveBranch: 0, // foreign commits placed just before the next reference updates
     queue: [], // [{kind: 'rate-limit'|'server-error'|'drop', status, match, times}]
+    outside: [], // [{files, message}]: commits by someone else, each placed just before the next reference update
   };
   let moved = 0;
   const settings = { inlineLimit: options.inlineLimit ?? INLINE_LIMIT, treeLimit: options.treeLimit ?? null };
@@ -327,6 +328,8 @@ export async function startGithubStandin(options = {}) {
         faults.moveBranch -= 1;
         await moveBranchAside(rec);
       }
+      const outside = faults.outside.shift();
+      if (outside) await rec.store.writeFiles(rec.branch, outside.files, outside.message);
       const head = await rec.store.resolveRef(b);
       if (!body.force && !(await rec.store.isAncestor(head, body.sha))) throw new HttpError(422, 'Update is not a fast forward');
       if (!(await rec.store.updateRef(b, body.sha, head))) throw new HttpError(422, 'Reference cannot be updated');
@@ -515,6 +518,13 @@ export async function startGithubStandin(options = {}) {
     log: (ref = branch) => main.store.log(ref),
     head: (b = branch) => main.store.resolveRef(b),
     writeFiles: (files, message, b = branch) => main.store.writeFiles(b, files, message),
+    // Someone else commits these files (null deletes one): at once, or just before the studio's next
+    // reference update, after it has built its commit on the old head.
+    outsideCommit: (files, { message = 'Edit on the website', beforeRefUpdate = false } = {}) => {
+      if (!beforeRefUpdate) return main.store.writeFiles(branch, files, message);
+      faults.outside.push({ files, message });
+      return null;
+    },
     async close() {
       for (const hold of [...holds]) hold.release({ apply: false });
       await Promise.allSettled([...inflight]);

@@ -34,6 +34,8 @@ before(async () => {
 after(() => host.close());
 beforeEach(() => host.clearLog());
 
+const blobSha = async (path) => (await host.git('rev-parse', 'main:' + path)).trim();
+
 async function oneCommit(fn, message) {
   const head = await host.head();
   const res = await fn();
@@ -48,7 +50,7 @@ test('take down and republish rewrite only the draft line and end a schedule, wi
   const before = await host.show('src/content/blog/my-post.md');
   const unscheduled = before.replace('publishAt: 2026-05-01T08:00:00Z\n', '');
   const down = await oneCommit(() => posts.takedownPost('my-post'), 'studio: take down my-post');
-  assert.deepEqual(down, { slug: 'my-post', draft: true, commit: down.commit });
+  assert.deepEqual(down, { slug: 'my-post', draft: true, commit: down.commit, base: { post: await blobSha('src/content/blog/my-post.md') } });
   const hidden = await host.show('src/content/blog/my-post.md');
   // a kept publishAt would let the site's job make the taken-down post live again
   assert.equal(hidden, unscheduled.replace('---\n\n', 'draft: true\n---\n\n'));

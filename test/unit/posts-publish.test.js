@@ -58,7 +58,10 @@ test('a post with text, an image, a gallery and a figure is one commit with exac
     series: '  ', seriesPart: 3, citations: [{ id: 'c1', text: 'Ref one' }, { text: 'no id' }],
   };
   const { res, subject, added } = await published(() => posts.publishBlocks('my-trip', doc, meta));
-  assert.deepEqual(res, { slug: 'my-trip', url: '/blog/my-trip/', commit: res.commit });
+  assert.deepEqual(res, { slug: 'my-trip', url: '/blog/my-trip/', commit: res.commit, base: {
+    post: (await host.git('rev-parse', 'main:src/content/blog/my-trip.md')).trim(),
+    sidecar: (await host.git('rev-parse', 'main:src/content/blog/_blocks/my-trip.json')).trim(),
+  } });
   assert.equal(subject, 'studio: publish my-trip');
   assert.deepEqual(added.sort(), [
     'public/images/posts/my-trip/b3.jpg',
@@ -207,7 +210,8 @@ test('the publish route goes from request to commit and keeps the local draft wh
   assert.ok(await storage.get('blockdrafts', 'routed'), 'the draft is kept');
   host.faults.moveBranch = 0;
   const res = await api('/posts/routed/publish', { method: 'POST', body: JSON.stringify({ doc, meta: { title: 'Routed' } }) });
-  assert.deepEqual(res, { slug: 'routed', url: '/blog/routed/', commit: await host.head() });
+  assert.deepEqual({ ...res, base: undefined }, { slug: 'routed', url: '/blog/routed/', commit: await host.head(), base: undefined });
+  assert.equal(res.base.post, (await host.git('rev-parse', 'main:src/content/blog/routed.md')).trim());
   assert.equal((await host.log())[0].subject, 'studio: publish routed');
   assert.equal(await storage.get('blockdrafts', 'routed'), null);
   const loaded = await api('/posts/routed/blocks');

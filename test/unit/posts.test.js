@@ -48,7 +48,7 @@ test('listPosts builds one row per post file, newest first, in 1 + n requests', 
   assert.deepEqual(rows.map((r) => r.slug), ['beta', 'alpha', 'gamma', 'delta']);
   assert.deepEqual(rows[1], {
     slug: 'alpha', title: 'Alpha', date: '2026-01-05', at: Date.UTC(2026, 0, 5), draft: false, publishAt: '', tags: ['a', 'b'],
-    series: 'Trips', seriesPart: 2, photoCount: 0,
+    series: 'Trips', seriesPart: 2, photoCount: 0, sha: (await host.git('rev-parse', 'main:src/content/blog/alpha.md')).trim(),
   });
   assert.equal(rows[0].draft, true);
   assert.equal(rows[0].publishAt, '2026-02-10T09:00:00Z');

@@ -109,6 +109,16 @@ test('classifyError: detail, status and code fields', () => {
   }
 });
 
+test('classifyError: a post changed on GitHub keeps its own words, what changed and what is there now', () => {
+  const current = { post: 'a'.repeat(40), sidecar: null };
+  const changes = [{ file: 'post', kind: 'changed', at: '2026-05-01T11:55:00Z' }];
+  const c = classifyError({ raw: e('“x” changed on GitHub since it was read here: the post file was changed. Nothing was written.', { status: 409, code: 'POST_CHANGED', changes, current }) });
+  assert.equal(c.kind, 'changed');
+  assert.equal(c.message, '“x” changed on GitHub since it was read here: the post file was changed. Nothing was written.');
+  assert.deepEqual([c.code, c.status, c.changes, c.current], ['POST_CHANGED', 409, changes, current]);
+  assert.equal(classifyError({ raw: e('Update is not a fast forward', { status: 422 }) }).message, MESSAGES.conflict, 'other conflicts as before');
+});
+
 test('api: the router answer unchanged, failures classified, still-loading before the engine', async () => {
   const win = {};
   const api = makeApi(win);

@@ -29,6 +29,8 @@ export function installPublish(ed) {
   const publishMeta = () => metaForPublish(ed.state.meta, ed.state.doc, { sanitise: ed.sanitiseHtml });
   const titleText = () => String(ed.state.meta.title || $('postTitle')?.value || '').trim();
   const keepDirty = () => { if (S.dirty) ed.rearmAutosaveIfDirty(); };
+  // the rail's writes carry the post's files as the author found them
+  const baseBody = () => (ed.state.base ? JSON.stringify({ base: ed.state.base }) : undefined);
 
   // A slug for a commit, with failures shown; null when the commit must stop (the author was told).
   async function slugForCommit({ noTitle, failState, failTitle, retry, noSlug }) {
@@ -62,11 +64,11 @@ export function installPublish(ed) {
   // One commit of the open post with the given publishing metadata. The body is taken now: edits made
   // while the commit runs stay in the editor and are saved locally afterwards. Cancel stops it; the
   // engine reads the branch back when the cancel came after the update was sent.
-  async function commitPost(slug, pm, { btn, saving, failState, failTitle, retry, landed, cancelled, cancelLabel, cancelAlso }) {
+  async function commitPost(slug, pm, { action, btn, saving, failState, failTitle, retry, landed, cancelled, cancelLabel, cancelAlso }) {
     const token = S.token;
     const seq = S.editSeq;
     const committedDoc = JSON.parse(JSON.stringify(ed.state.doc));
-    const body = JSON.stringify({ doc: committedDoc, meta: pm, ...(unsure === slug ? { once: true } : {}) });
+    const body = JSON.stringify({ doc: committedDoc, meta: pm, base: ed.state.base, ...(unsure === slug ? { once: true } : {}) });
     busy(btn, true);
     ed.setSaveState('saving', saving);
     S.committing = true;
@@ -79,6 +81,8 @@ export function installPublish(ed) {
       const label = committedLabel(pm);
       ed.state.meta.draft = pm.draft;
       ed.state.meta.publishAt = pm.publishAt || '';
+      // the next write checks against what this one wrote
+      if (res?.base) ed.state.base = res.base;
       afterCommit(seq, label);
       ed.syncRail?.();
       ed.snapshotCurrent(label, { silent: true, doc: committedDoc, meta: pm });
@@ -92,7 +96,7 @@ export function installPublish(ed) {
         cancelled.tell();
       } else {
         ed.setSaveState('error', failState);
-        ed.showError(err, { title: failTitle, onRetry: retry });
+        if (!ed.postChanged(err, { action, over: retry })) ed.showError(err, { title: failTitle, onRetry: retry });
       }
       ed.rearmAutosaveIfDirty();
     } finally {
@@ -120,7 +124,7 @@ export function installPublish(ed) {
       return;
     }
     await commitPost(slug, publishMeta(), {
-      btn: $('editorPublishBtn'), saving: 'Publishing…', failState: 'Publish failed', failTitle: 'Couldn’t publish', retry: () => doPublish(),
+      action: 'publish', btn: $('editorPublishBtn'), saving: 'Publishing…', failState: 'Publish failed', failTitle: 'Couldn’t publish', retry: () => doPublish(),
       cancelLabel: 'Cancel publishing',
       cancelled: { state: 'Not published', tell: () => toast('Publishing cancelled — the post was not published. Your words are still here.') },
       landed(pm, res, committedDoc) {
@@ -230,7 +234,7 @@ export function installPublish(ed) {
       return;
     }
     await commitPost(slug, { ...publishMeta(), draft: true, publishAt: read.instant }, {
-      btn: $('schConfirm'), saving: 'Scheduling…', failState: 'Schedule failed', failTitle: 'Couldn’t schedule', retry: () => doSchedule(),
+      action: 'schedule', btn: $('schConfirm'), saving: 'Scheduling…', failState: 'Schedule failed', failTitle: 'Couldn’t schedule', retry: () => doSchedule(),
       cancelLabel: 'Cancel scheduling', cancelAlso: [$('schCancel')],
       cancelled: { state: 'Not scheduled', tell: () => schHint('Scheduling cancelled — nothing was scheduled. Your words are still here.') },
       landed() {
@@ -253,19 +257,27 @@ export function installPublish(ed) {
       ? { title: 'Republish to the live site?', okText: 'Republish' }
       : { title: 'Take this post down?', okText: 'Take down', danger: true });
     if (!ok) return;
+    await setLive(slug, republish);
+  }
+
+  async function setLive(slug, republish) {
     const btns = [$('railTakedownBtn'), $('mRailTakedownBtn')];
     btns.forEach((b) => busy(b, true));
     try {
-      await api('/posts/' + enc(slug) + '/' + (republish ? 'republish' : 'takedown'), { method: 'POST' });
+      const res = await api('/posts/' + enc(slug) + '/' + (republish ? 'republish' : 'takedown'), { method: 'POST', body: baseBody() });
       if (ed.state.slug === slug) {
         ed.state.meta.draft = !republish;
         // either move ends a schedule (the commit dropped it)
         ed.state.meta.publishAt = '';
+        if (res?.base) ed.state.base = { ...ed.state.base, ...res.base };
         ed.syncRail?.();
       }
       toast(republish ? 'Republished' : 'Taken down');
     } catch (err) {
-      ed.showError(err, { title: republish ? 'Couldn’t republish' : 'Couldn’t take down', onRetry: () => railTakedown() });
+      const over = () => { if (ed.state.slug === slug) setLive(slug, republish); };
+      if (!ed.postChanged(err, { action: republish ? 'republish' : 'takedown', over })) {
+        ed.showError(err, { title: republish ? 'Couldn’t republish' : 'Couldn’t take down', onRetry: () => railTakedown() });
+      }
     } finally {
       btns.forEach((b) => busy(b, false));
     }
@@ -283,30 +295,39 @@ export function installPublish(ed) {
     try {
       const ok = await ed.zundConfirm({ title: 'Permanently delete this post from the live site?', okText: 'Delete', danger: true });
       if (!ok) return;
-      btns.forEach((b) => busy(b, true));
-      let said = 'Deleted';
-      try {
-        await api('/posts/' + enc(slug), { method: 'DELETE' });
-      } catch (err) {
-        if (!isAlreadyDeleted(err)) {
-          ed.showError(err, { title: 'Couldn’t delete', onRetry: () => railDelete() });
-          return;
-        }
-        said = 'Already deleted';
-      }
-      toast(said);
-      if (ed.state.slug === slug) {
-        ed.cancelAutosave();
-        ed.state.slug = null;
-        S.dirty = false;
-        ed.syncRail?.();
-      }
-      ed.goSection?.('posts');
-      win.loadPosts?.();
+      await deleteNow(slug, btns);
     } finally {
       deleting = false;
       btns.forEach((b) => busy(b, false));
     }
+  }
+
+  async function deleteNow(slug, btns) {
+    btns.forEach((b) => busy(b, true));
+    let said = 'Deleted';
+    try {
+      await api('/posts/' + enc(slug), { method: 'DELETE', body: baseBody() });
+    } catch (err) {
+      if (!isAlreadyDeleted(err)) {
+        const over = async () => {
+          if (deleting || ed.state.slug !== slug) return;
+          deleting = true;
+          try { await deleteNow(slug, btns); } finally { deleting = false; btns.forEach((b) => busy(b, false)); }
+        };
+        if (!ed.postChanged(err, { action: 'delete', over })) ed.showError(err, { title: 'Couldn’t delete', onRetry: () => railDelete() });
+        return;
+      }
+      said = 'Already deleted';
+    }
+    toast(said);
+    if (ed.state.slug === slug) {
+      ed.cancelAutosave();
+      ed.state.slug = null;
+      S.dirty = false;
+      ed.syncRail?.();
+    }
+    ed.goSection?.('posts');
+    win.loadPosts?.();
   }
 
   function wirePublish() {

@@ -9,6 +9,7 @@ import { installUntitled } from './untitled.js';
 import { installVersions } from './versions.js';
 import { installPrepublish } from './prepublish.js';
 import { installPublish } from './publish.js';
+import { installOutsideEdits } from './outsideEdits.js';
 
 export { newMeta };
 
@@ -42,7 +43,8 @@ export function installSession(ed) {
   ed.session = S;
   ed.queue = makeQueues();
   const posted = (slug, what) => '/posts/' + enc(slug) + '/' + what;
-  const bodyOf = () => JSON.stringify({ doc: ed.state.doc, meta: ed.state.meta });
+  // base: the post's files as the author found them, kept with the draft for the next publish's check
+  const bodyOf = () => JSON.stringify({ doc: ed.state.doc, meta: ed.state.meta, base: ed.state.base });
 
   function setSaveState(state, text) {
     S.dirty = DIRTY_STATES.has(state);
@@ -231,6 +233,8 @@ export function installSession(ed) {
     setSection('write');
     const d = seed && Array.isArray(seed.blocks) ? seed : newDoc(ed.mkId);
     takeUp(d, { meta: newMeta(), slug: null, fresh: true });
+    // a new post's files do not exist yet: another device publishing the same slug first is a change
+    ed.state.base = { post: null, sidecar: null };
     setSaveState('idle', 'New post');
     try { ed.onPostOpen?.(null); } catch {}
     ed.go('editor');
@@ -246,6 +250,7 @@ export function installSession(ed) {
 
   async function showLoaded(slug, loaded) {
     takeUp(loaded?.doc, { meta: metaFromData(slug, loaded?.data), slug, fresh: true });
+    ed.state.base = loaded?.base;
     setSaveState('saved', 'Draft · saved');
     await loadEditorSettings();
   }
@@ -270,6 +275,7 @@ export function installSession(ed) {
     S.ownsProvisional = false;
     setSection('posts');
     takeUp({ version: 1, blocks: [] }, { meta: metaFromData(slug, {}), slug, fresh: true });
+    ed.state.base = undefined;
     setSaveState('loading', 'Loading…');
     try { ed.onPostOpen?.(slug); } catch {}
     ed.go('editor');
@@ -293,6 +299,7 @@ export function installSession(ed) {
     }
     await showLoaded(slug, loaded);
     if (token === S.token && verdict === 'offer') offerDraftRecovery(slug, loaded.draftSavedAt);
+    if (token === S.token && loaded?.handEdited) ed.offerHandEdit(slug, loaded);
     return true;
   }
 
@@ -312,6 +319,7 @@ export function installSession(ed) {
       const loaded = await api(posted(slug, 'blocks'));
       if (token !== S.token) return;
       await showLoaded(slug, loaded);
+      if (loaded?.handEdited) ed.offerHandEdit(slug, loaded);
     } catch (err) {
       ed.showError(err, { title: 'Couldn’t discard the draft' });
     }
@@ -420,6 +428,7 @@ export function installSession(ed) {
   installVersions(ed);
   installPrepublish(ed);
   installPublish(ed);
+  installOutsideEdits(ed);
   ed.sessionApi = {
     startNewPost, openNewPost, openBlockEditor, enterNewPost, loadEditorSettings, markDirty, setSaveState, autosaveDraft, flushAutosaveNow,
     rearmAutosaveIfDirty, saveDraftNow, reserveSlug, hasUncapturedWork, syncEditorBack, relTime, metaFromData,

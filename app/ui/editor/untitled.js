@@ -27,7 +27,7 @@ export function installUntitled(ed) {
         refreshUntitledRecovery();
         return;
       }
-      const body = JSON.stringify({ doc: ed.state.doc, meta: ed.state.meta });
+      const body = JSON.stringify({ doc: ed.state.doc, meta: ed.state.meta, base: ed.state.base });
       await api('/posts/' + encodeURIComponent(realSlug) + '/blocks', { method: 'PUT', body });
       await ed.queue(PROVISIONAL_SLUG, () => api(BLOCKS, { method: 'DELETE' }));
     } catch {
@@ -74,6 +74,8 @@ export function installUntitled(ed) {
     S.ownsProvisional = true;
     const meta = { ...metaFromData('', slot.data), title: '' };
     ed.takeUp(slot.doc && Array.isArray(slot.doc.blocks) ? slot.doc : newDoc(ed.mkId), { meta, slug: null, fresh: true });
+    // untitled work has no files on GitHub yet
+    ed.state.base = { post: null, sidecar: null };
     ed.setSaveState('saved', 'Unsaved title · draft kept');
     try { ed.onPostOpen?.(PROVISIONAL_SLUG); } catch {}
     ed.go('editor');

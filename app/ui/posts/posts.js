@@ -316,7 +316,7 @@ export function makePosts(ctx) {
     const ok = await zundConfirm({ title: plan.confirm.title, text: plan.confirm.text, okText: plan.confirm.button, danger: plan.confirm.danger });
     if (!ok) return;
     state.select.sel = new Set(plan.targets.map((p) => p.slug));
-    const result = await runBulk(verb, (p) => api('/posts/' + enc(p.slug) + plan.route, { method: 'POST' }));
+    const result = await runBulk(verb, (p) => api('/posts/' + enc(p.slug) + plan.route, { method: 'POST', body: rowBase(p) }));
     if (!result) return;
     state.select.sel = PL.reselectAfter(before, state.posts, PL.failedSlugs(result));
     if (plan.doneToast) toast(plan.doneToast);
@@ -347,7 +347,7 @@ export function makePosts(ctx) {
   async function applyBulkDelete(n) {
     if (!PL.deleteConfirmed($('bulkDelWord')?.value, n)) return;
     closeModal();
-    const remove = PL.deleteTolerant((p) => api('/posts/' + enc(p.slug), { method: 'DELETE' }));
+    const remove = PL.deleteTolerant((p) => api('/posts/' + enc(p.slug), { method: 'DELETE', body: rowBase(p) }));
     await runBulk('Delete', remove, {
       onOk: (p) => {
         state.posts = L.removeBySlug(state.posts, p.slug);
@@ -358,6 +358,9 @@ export function makePosts(ctx) {
 
   // ---- row actions ----
 
+  // A row's action writes only over the post file the list showed.
+  const rowBase = (p) => (p?.sha ? JSON.stringify({ base: { post: p.sha } }) : undefined);
+
   async function togglePost(slug) {
     const p = bySlug(slug);
     if (!p) return;
@@ -366,10 +369,12 @@ export function makePosts(ctx) {
     const ok = await zundConfirm({ title: verb, text: ' “' + titleOf(p) + '”?', okText: verb, danger: !publish });
     if (!ok) return;
     try {
-      await api('/posts/' + enc(slug) + (publish ? '/republish' : '/takedown'), { method: 'POST' });
+      await api('/posts/' + enc(slug) + (publish ? '/republish' : '/takedown'), { method: 'POST', body: rowBase(p) });
     } catch (err) {
+      const changed = err?.code === 'POST_CHANGED';
       if (isAuth(err)) reconnect();
-      else showError(err);
+      else showError(err, changed ? { title: 'Changed on GitHub' } : undefined);
+      if (changed) await reload();
       return;
     }
     await reload();
@@ -392,7 +397,7 @@ export function makePosts(ctx) {
         const data = { ...(loaded?.data || {}) };
         delete data.publishAt;
         const meta = metaFromData(slug, data);
-        await api('/posts/' + enc(slug) + '/publish', { method: 'POST', body: JSON.stringify({ doc, meta: { ...meta, draft: true, publishAt: '' } }) });
+        await api('/posts/' + enc(slug) + '/publish', { method: 'POST', body: JSON.stringify({ doc, meta: { ...meta, draft: true, publishAt: '' }, base: loaded?.base }) });
       } catch (err) {
         if (isAuth(err)) reconnect();
         else showError(err, { title: 'Couldn’t cancel the schedule', onRetry: run });
@@ -434,12 +439,13 @@ export function makePosts(ctx) {
       setBusy(row?.querySelector('[data-act="delete"]'), true);
       let gone = 'Deleted';
       try {
-        await api('/posts/' + enc(slug), { method: 'DELETE' });
+        await api('/posts/' + enc(slug), { method: 'DELETE', body: rowBase(p) });
       } catch (err) {
         if (!L.isAlreadyDeleted(err)) {
           renderPosts();
           if (isAuth(err)) reconnect();
-          else showError(err, { title: 'Couldn’t delete', onRetry: run });
+          else showError(err, { title: 'Couldn’t delete', onRetry: err?.code === 'POST_CHANGED' ? undefined : run });
+          if (err?.code === 'POST_CHANGED') await reload();
           return;
         }
         gone = 'Already deleted';
