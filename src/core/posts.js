@@ -405,7 +405,7 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
       ...(side ? [del(sidecarPath(slug))] : []),
       ...pub.filter((e) => !kept.has(e.path)).map((e) => del(e.path)),
     ];
-    const { commit } = await gh.commitMany(changes, 'studio: delete ' + slug, { guard: guardFor(slug, base) });
+    const { commit } = await gh.commitMany(changes, 'studio: delete ' + slug, { guard: guardFor(gh, slug, base) });
     return { deleted: slug, commit, kept: [...kept].sort() };
   }
 

@@ -56,7 +56,7 @@ test('a failed update that did not land fails as it did; a lost answer with an u
   assert.notEqual(landed, start, 'it had landed');
   const total = await count();
   // the retry says it may have landed: the branch holds the content already, so nothing new is made
-  assert.deepEqual(await client().commitMany(changes, 'studio: publish unsure', { once: true }), { commit: landed });
+  assert.equal((await client().commitMany(changes, 'studio: publish unsure', { once: true })).commit, landed);
   assert.equal(await count(), total, 'no second commit');
   assert.equal(await host.show('posts/unsure.md'), 'Words that must land once.\n');
   // a deliberate re-publish of the same content still commits, as the normal road does
