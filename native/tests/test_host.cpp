@@ -454,8 +454,10 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
   std::string away = foreign.url() + "/foreign?via=";
   std::set<std::string> expected = {away + "click", away + "open-click",
                                     "mailto:author@example.org?subject=Hi&body=x"};
+  for (const char* subject : {"one", "two", "three", "four"})
+    expected.insert(std::string("mailto:author@example.org?subject=") + subject);
   std::set<std::string> opened;
-  EXPECT_TRUE(waitUntil(10000, [&] { return (opened = openedAddresses(a.d)).size() >= 3; }));
+  EXPECT_TRUE(waitUntil(10000, [&] { return (opened = openedAddresses(a.d)).size() >= 7; }));
   EXPECT_EQ(opened, expected) << a.host.err();
   EXPECT_EQ(countOf(a.host.err(), "; further refusals on this page are not logged"), 1u)
       << a.host.err();
@@ -490,6 +492,7 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
       << a.r["fs-handles"];
   EXPECT_EQ(testing::readFileText(a.d.home + "/Downloads/part-69.txt"), "part");
   EXPECT_EQ(a.r["opener-mail"].count("error"), 0u) << a.r["opener-mail"];
+  EXPECT_EQ(a.r["opener-mail-forms"].count("error"), 0u) << a.r["opener-mail-forms"];
   EXPECT_EQ(a.r["opener-user"].value("error", ""),
             "url not allowed: an address with a user name or password is not opened");
 

@@ -89,8 +89,8 @@ class HttpClient {
   void cancel(uint64_t requestId);
   void cancelBody(uint64_t responseId);
 
-  // Drops requests never sent within their lifetime and bodies left unread within theirs, and
-  // ends requests past their time limit. Also runs with each new request.
+  // Drops requests never sent within their lifetime and bodies left unread within theirs; runs
+  // with each new request as well. (A sent request ends at its time limit on its own.)
   void expire();
   // Ends and forgets every request and response: the page that made them is gone.
   void dropAll();

@@ -172,6 +172,12 @@ async function main() {
   });
   await record('opener-mail', () => host.opener.openUrl('mailto:author@example.org?subject=Hi&attach=/etc/passwd&body=x'));
   await record('opener-user', () => host.opener.openUrl('https://user:pw@example.org/'));
+  await record('opener-mail-forms', () => Promise.all([
+    'mailto:author@example.org?subject=one&+attach=/etc/passwd',
+    'mailto:author@example.org?subject=two&a=1;attach=/etc/passwd',
+    'mailto:author@example.org?subject=three&amp;attach=/etc/passwd',
+    'mailto:author@example.org?subject=four#?attach=/etc/passwd',
+  ].map((url) => host.opener.openUrl(url))));
   await record('fs-executable', () => host.fs.writeFile(`${plan.downloads}/tool.sh`, bytes('echo rewritten\n')));
   await record('clipboard-nul', () => host.clipboard.writeText('before\u0000after'));
 
