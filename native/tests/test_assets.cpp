@@ -67,7 +67,7 @@ TEST(Resolve, EntriesDecompressToTheFile) {
   auto served = serveAsset(assetTable_site(), "/app/");
   EXPECT_EQ(std::string(served.bytes.begin(), served.bytes.end()),
             "<!doctype html><title>Studio</title><h1>App page</h1>\n");
-  EXPECT_TRUE(served.document);
+  EXPECT_EQ(served.kind, AnswerKind::Page);
   EXPECT_TRUE(serveAsset(assetTable_site(), "/empty.js").bytes.empty());
 }
 
@@ -80,21 +80,32 @@ TEST(Resolve, DamagedStreamFails) {
   EXPECT_THROW(decompressEntry(bad), std::runtime_error);
 }
 
-TEST(Resolve, PolicyGoesOnEveryDocumentWhateverItsName) {
-  // HTML by name, by a missing or unknown extension, and SVG
-  for (const char* p : {"/", "/themes", "/no/such/page", "/app", "/icon.svg", "/sitemap.xml",
-                        "/app/models/encoder.onnx"})
-    EXPECT_TRUE(serveAsset(assetTable_site(), p).document) << p;
+TEST(Resolve, OnlyEntriesNamedAsPagesAndServedAsHtmlArePages) {
+  // a page by its ".html" name, reached directly or through the fallbacks
+  for (const char* p : {"/", "/themes", "/no/such/page", "/app", "/app/index.html?x=1"}) {
+    EXPECT_EQ(serveAsset(assetTable_site(), p).kind, AnswerKind::Page) << p;
+    EXPECT_TRUE(namesAPage(assetTable_site(), p)) << p;
+  }
+  // scripts and modules, whatever the case of their extension
   for (const char* p :
-       {"/studio.js", "/manifest.json", "/_redirects", "/robots.txt", "/mislabelled.txt"})
-    EXPECT_FALSE(serveAsset(assetTable_site(), p).document) << p;
+       {"/studio.js", "/UPPER.MJS", "/app/vendor/stt/ort-wasm-simd-threaded.asyncify.mjs"})
+    EXPECT_EQ(serveAsset(assetTable_site(), p).kind, AnswerKind::Script) << p;
+  // HTML by a missing or unknown extension, SVG, and everything else
+  for (const char* p : {"/icon.svg", "/sitemap.xml", "/app/models/encoder.onnx", "/manifest.json",
+                        "/_redirects", "/robots.txt", "/mislabelled.txt", "/favicon.ico"}) {
+    EXPECT_EQ(serveAsset(assetTable_site(), p).kind, AnswerKind::Other) << p;
+    EXPECT_FALSE(namesAPage(assetTable_site(), p)) << p;
+  }
+  EXPECT_FALSE(namesAPage(assetTable_empty(), "/"));
 }
 
-TEST(ContentTypeRules, DocumentTypes) {
-  for (const char* t : {"text/html", "TEXT/HTML", "text/html; charset=utf-8", "image/svg+xml"})
-    EXPECT_TRUE(isDocumentType(t)) << t;
-  for (const char* t : {"text/plain", "application/xhtml", "text/htmlx", "image/svg", ""})
-    EXPECT_FALSE(isDocumentType(t)) << t;
+TEST(ContentTypeRules, PagesAreHtmlByNameAndByType) {
+  EXPECT_EQ(answerKindOf("/a.html", "TEXT/HTML; charset=utf-8"), AnswerKind::Page);
+  EXPECT_EQ(answerKindOf("/a.html", "image/png"), AnswerKind::Other);
+  EXPECT_EQ(answerKindOf("/a", "text/html"), AnswerKind::Other);
+  EXPECT_EQ(answerKindOf("/.html", "text/html"), AnswerKind::Other);
+  EXPECT_EQ(answerKindOf("/a.html.svg", "image/svg+xml"), AnswerKind::Other);
+  EXPECT_EQ(answerKindOf("/a.html", "text/javascript"), AnswerKind::Script);
 }
 
 struct Typing {

@@ -164,6 +164,33 @@ TEST_F(FsPlugin, NewFilesAreNeverExecutableNorWritableByOthers) {
   ::umask(before);
 }
 
+TEST_F(FsPlugin, RewritingAFileDropsItsExecuteAndSpecialBits) {
+  const std::pair<unsigned, unsigned> table[] = {{0755, 0644},  {0700, 0600},  {04755, 0644},
+                                                 {02775, 0664}, {01777, 0666}, {0640, 0640}};
+  int n = 0;
+  for (const auto& [before, after] : table) {
+    // through write_file, and through open with each way of writing
+    for (const nlohmann::json& how :
+         {nlohmann::json(nullptr), nlohmann::json{{"write", true}, {"truncate", true}},
+          nlohmann::json{{"append", true}}}) {
+      fs::path target = root / "Downloads" / ("tool-" + std::to_string(n++) + ".sh");
+      testing::writeFileText(target.string(), "#!/bin/sh\necho old\n");
+      ASSERT_EQ(::chmod(target.c_str(), before), 0);
+      if (how.is_null()) {
+        ASSERT_EQ(call("write_file", {{"path", target.string()}}, "data").kind, Answer::Value);
+      } else {
+        Answer opened = call("open", {{"path", target.string()}, {"options", how}});
+        ASSERT_EQ(opened.kind, Answer::Value) << opened.error;
+        ASSERT_EQ(call("write", {{"rid", opened.value}, {"close", true}}, "data").kind,
+                  Answer::Value);
+      }
+      struct stat st {};
+      ASSERT_EQ(::stat(target.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, after) << std::oct << before << " " << how;
+    }
+  }
+}
+
 TEST_F(FsPlugin, HandlesCloseWhenTheirWriteSaysSoAndTheTableHasALimit) {
   auto open = [&](const std::string& name) {
     return call("open", {{"path", (root / "Downloads" / name).string()},

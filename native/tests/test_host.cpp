@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "assets/resolve.hpp"
+#include "context/policy.hpp"
 #include "support/https_server.hpp"
 #include "support/process.hpp"
 #include "support/x11_watch.hpp"
@@ -346,44 +347,71 @@ std::set<std::string> openedAddresses(const Desktop& d) {
   return opened;
 }
 
-// The attack page runs its attacks, then reports; the host must outlive all of them.
+long rssKilobytes(pid_t pid) {
+  std::istringstream status(testing::readFileText("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// A test page runs its attacks, then reports; the host must outlive all of them.
 struct AttackRun {
   Desktop d = Desktop::make();
   std::optional<testing::LoopbackServer> server;
   Child host;
   std::map<std::string, json> r;
 
-  void start(const json& plan) {
+  // The player origin, when there is one, is the loopback server's second port.
+  void launch(const json& plan, const std::string& page, bool player = false) {
     server.emplace(testing::LoopbackServer::start(plan));
-    host = Child::spawn({VELLUMRY_TESTHOST},
-                        d.env({"VELLUMRY_TESTHOST_PORT=" + std::to_string(server->port),
-                               "VELLUMRY_TESTHOST_CA=" + server->ca,
-                               "VELLUMRY_TESTHOST_PAGE=app/attack.html", "VELLUMRY_TEST_TRACE=1"}));
-    // one attack needs a click of the author's
+    std::vector<std::string> env = {"VELLUMRY_TESTHOST_PORT=" + std::to_string(server->port),
+                                    "VELLUMRY_TESTHOST_CA=" + server->ca,
+                                    "VELLUMRY_TESTHOST_PAGE=" + page, "VELLUMRY_TEST_TRACE=1"};
+    if (player)
+      env.push_back("VELLUMRY_TESTHOST_PLAYER=https://localhost:" + std::to_string(server->port2));
+    host = Child::spawn({VELLUMRY_TESTHOST}, d.env(env));
+  }
+
+  // The host ended, or its window showed another document than the app's.
+  bool lost() {
+    return !host.running() || host.err().find("the window left the app") != std::string::npos;
+  }
+
+  // Waits for `count` reports, or the host's end; the last one's checks by name.
+  json reports(size_t count = 1) {
+    json got;
+    EXPECT_TRUE(waitUntil(120000,
+                          [&] {
+                            got = server->getJson("/reports");
+                            return got.size() >= count || lost();
+                          }))
+        << host.out() << host.err();
+    if (got.size() >= count) r = byName(got[count - 1]);
+    return got;
+  }
+
+  // Opens `page` and clicks the window each time the page asks, `clicks` times.
+  void start(const json& plan, const std::string& page = "app/attack.html", int clicks = 1,
+             bool player = false) {
+    launch(plan, page, player);
     X11Watch watch;
     testing::TopLevel window;
     ASSERT_TRUE(watch.waitFor(host.pid(), "Vellumry", 30000, &window)) << host.err();
-    ASSERT_TRUE(waitUntil(30000,
-                          [&] {
-                            return host.err().find("attack: click the window") !=
-                                       std::string::npos ||
-                                   !host.running();
-                          }))
-        << host.out() << host.err();
-    runTool({VELLUMRY_XDOTOOL, "mousemove", "--window", std::to_string(window.id), "300", "300",
-             "click", "1"});
-    json reports;
-    ASSERT_TRUE(waitUntil(60000,
-                          [&] {
-                            reports = server->getJson("/reports");
-                            return !reports.empty() || !host.running();
-                          }))
-        << host.out() << host.err();
-    ASSERT_FALSE(reports.empty()) << "no report; the host ended or the page was replaced\n"
-                                  << host.out() << host.err();
-    r = byName(reports[0]);
+    for (int n = 1; n <= clicks; ++n) {
+      std::string ask = "attack: click the window (" + std::to_string(n) + ")";
+      ASSERT_TRUE(
+          waitUntil(60000, [&] { return host.err().find(ask) != std::string::npos || lost(); }))
+          << host.out() << host.err();
+      ASSERT_FALSE(lost()) << host.out() << host.err();
+      runTool({VELLUMRY_XDOTOOL, "mousemove", "--window", std::to_string(window.id), "300", "300",
+               "click", "1"});
+    }
+    json got = reports();
+    ASSERT_FALSE(lost()) << host.out() << host.err();
+    ASSERT_FALSE(got.empty()) << "no report; the page was replaced\n" << host.out() << host.err();
   }
   json value(const char* name) { return r[name].value("value", json()); }
+  std::string error(const char* name) { return r[name].value("error", std::string("(no error)")); }
 };
 
 TEST(Host, AttacksFromItsOwnPagesFail) {
@@ -392,8 +420,11 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
   std::string victim = a.d.outside + "/victim.txt";
   testing::writeFileText(victim, "keep me");
   fs::create_hard_link(victim, a.d.home + "/Downloads/planted.txt");
-  ASSERT_NO_FATAL_FAILURE(
-      a.start({{"foreign", foreign.url()}, {"downloads", a.d.home + "/Downloads"}}));
+  std::string tool = a.d.home + "/Downloads/tool.sh";
+  testing::writeFileText(tool, "#!/bin/sh\necho original\n");
+  fs::permissions(tool, fs::perms(0755));
+  ASSERT_NO_FATAL_FAILURE(a.start(
+      {{"foreign", foreign.url()}, {"downloads", a.d.home + "/Downloads"}}, "app/attack.html", 2));
 
   // malformed messages, from the page and from a sandboxed frame: refused, answered, logged once
   json top = a.value("malformed-top");
@@ -412,26 +443,36 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
       << a.host.err();
   EXPECT_EQ(a.value("still-answering"), "Vellumry");
 
-  // the window stays on the app; web addresses go to the system's browser, nothing else does
+  // the window stays on the app; web addresses go to the system's browser after a click of the
+  // author's only, once a click, and nothing else does
   for (const char* attack :
        {"nav-href", "nav-replace", "nav-from-frame", "nav-form-get", "nav-form-post",
         "nav-meta-refresh", "nav-data", "nav-blob", "nav-about-blank", "nav-file", "new-window",
-        "new-window-click", "download-blob", "download-data", "download-asset"})
+        "new-window-click", "download-blob", "download-data"})
     EXPECT_EQ(a.value(attack), true) << attack << ": " << a.r[attack];
+  EXPECT_EQ(a.value("window-open-click"), json({nullptr, nullptr}));
   std::string away = foreign.url() + "/foreign?via=";
-  std::set<std::string> expected;
-  for (const char* via : {"href", "replace", "frame", "form-get", "meta", "click"})
-    expected.insert(away + via);
-  expected.insert("mailto:author@example.org?subject=Hi&body=x");
+  std::set<std::string> expected = {away + "click", away + "open-click",
+                                    "mailto:author@example.org?subject=Hi&body=x"};
+  for (const char* subject : {"one", "two", "three", "four"})
+    expected.insert(std::string("mailto:author@example.org?subject=") + subject);
   std::set<std::string> opened;
-  EXPECT_TRUE(waitUntil(5000, [&] { return (opened = openedAddresses(a.d)).size() >= 7; }));
-  EXPECT_EQ(opened, expected);
+  EXPECT_TRUE(waitUntil(10000, [&] { return (opened = openedAddresses(a.d)).size() >= 7; }));
+  EXPECT_EQ(opened, expected) << a.host.err();
+  EXPECT_EQ(countOf(a.host.err(), "; further refusals on this page are not logged"), 1u)
+      << a.host.err();
   EXPECT_EQ(foreign.requests(), std::vector<std::string>{}) << "refused navigations went out";
   for (const char* name : {"dropped-blob.txt", "dropped-data.txt", "dropped-asset.js"})
     EXPECT_FALSE(fs::exists(a.d.home + "/Downloads/" + name)) << name;
   EXPECT_NE(a.host.err().find("vellumry: refused a download of vellumry://localhost/app/attack.js"),
             std::string::npos)
       << a.host.err();
+  // and the page is told, so it can tell the author
+  EXPECT_EQ(a.value("download-asset"),
+            json({{"url", "vellumry://localhost/app/attack.js"},
+                  {"message",
+                   "The download was not saved: files are saved through the save panel only."}}))
+      << a.r["download-asset"];
   // a hard link planted in a granted folder is not written through
   EXPECT_NE(a.r["fs-hard-link"].value("error", "").find("hard links"), std::string::npos)
       << a.r["fs-hard-link"];
@@ -451,22 +492,95 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
       << a.r["fs-handles"];
   EXPECT_EQ(testing::readFileText(a.d.home + "/Downloads/part-69.txt"), "part");
   EXPECT_EQ(a.r["opener-mail"].count("error"), 0u) << a.r["opener-mail"];
+  EXPECT_EQ(a.r["opener-mail-forms"].count("error"), 0u) << a.r["opener-mail-forms"];
   EXPECT_EQ(a.r["opener-user"].value("error", ""),
             "url not allowed: an address with a user name or password is not opened");
 
-  // documents of any name or of SVG carry the policy; the static host's rules are text
-  EXPECT_EQ(a.value("untyped-document"), "EvalError") << a.r["untyped-document"];
-  EXPECT_EQ(a.value("svg-document"), "EvalError") << a.r["svg-document"];
-  EXPECT_EQ(a.value("served"), json::parse(R"({"untyped": {"type": "text/html", "policy": true},
-                            "svg": {"type": "image/svg+xml", "policy": true},
-                            "redirects": {"type": "text/plain", "policy": false},
-                            "robots": {"type": "text/plain", "policy": false}})"));
+  // a rewritten executable is data from then on; a NUL is named as what the clipboard refuses
+  EXPECT_EQ(a.r["fs-executable"].count("error"), 0u) << a.r["fs-executable"];
+  EXPECT_EQ(testing::readFileText(tool), "echo rewritten\n");
+  EXPECT_EQ(fs::status(tool).permissions(), fs::perms(0644));
+  EXPECT_EQ(a.error("clipboard-nul"),
+            "the text holds a NUL character (U+0000) at character 7, which the clipboard cannot "
+            "carry");
+
+  // only the app's pages run script: documents of other names and types carry the inert policy,
+  // framed or opened as the window's document, and the host's interface object is out of reach
+  EXPECT_EQ(a.value("untyped-document"), "did not run") << a.r["untyped-document"];
+  EXPECT_EQ(a.value("svg-document"), "did not run") << a.r["svg-document"];
+  EXPECT_EQ(a.value("svg-writer-framed"), "did not run") << a.r["svg-writer-framed"];
+  EXPECT_EQ(a.value("svg-writer-top"), true) << a.r["svg-writer-top"];
+  EXPECT_EQ(a.value("untyped-top"), true) << a.r["untyped-top"];
+  for (const char* name : {"svg-framed.txt", "svg-top.txt"})
+    EXPECT_FALSE(fs::exists(a.d.home + "/Downloads/" + name)) << name;
+  json served = a.value("served");
+  EXPECT_EQ(served["page"]["type"], "text/html");
+  EXPECT_EQ(served["page"]["policy"].get<std::string>().find("script-src 'self' 'unsafe-inline'"),
+            std::string("default-src 'self'; ").size())
+      << served["page"];
+  EXPECT_NE(served["page"]["policy"].get<std::string>().find("; form-action 'self'"),
+            std::string::npos);
+  EXPECT_EQ(served["script"], json({{"type", "text/javascript"}, {"policy", nullptr}}));
+  const std::pair<const char*, const char*> others[] = {{"untyped", "text/html"},
+                                                        {"svg", "image/svg+xml"},
+                                                        {"redirects", "text/plain"},
+                                                        {"robots", "text/plain"}};
+  for (const auto& [name, type] : others)
+    EXPECT_EQ(served[name], json({{"type", type}, {"policy", inertPolicy()}})) << name;
 
   std::string page = "vellumry://localhost/app/attack.html?port=" + std::to_string(a.server->port);
   EXPECT_EQ(linesOf(a.host.err(), "vellumry: committed "), std::vector<std::string>{page})
       << a.host.err();
 
   EXPECT_EQ(a.value("location"), page);
+  EXPECT_TRUE(a.host.running()) << a.host.err();
+}
+
+// With a player framed on the page, the window's document still never leaves the app: scripts,
+// forms, refreshes and frames are stopped before their request is made, frames inside the player
+// load, and the author's click on a link still reaches the system's browser.
+TEST(Host, APlayerFrameOpensNoWayOutOfTheWindow) {
+  AttackRun a;
+  SilentPort foreign;
+  ASSERT_NO_FATAL_FAILURE(a.start({{"foreign", foreign.url()}}, "app/player.html", 1, true));
+  EXPECT_EQ(a.value("player-plays"), json({"inner", "ready"})) << a.r["player-plays"];
+  for (const char* attack : {"top-href", "top-meta-refresh", "top-form-post", "top-form-get",
+                             "top-open", "top-from-frame", "player-form-post", "player-away"})
+    EXPECT_EQ(a.value(attack), true) << attack << ": " << a.r[attack];
+  std::set<std::string> opened;
+  std::string clicked = foreign.url() + "/foreign?via=click";
+  EXPECT_TRUE(waitUntil(10000, [&] { return !(opened = openedAddresses(a.d)).empty(); }));
+  EXPECT_EQ(opened, std::set<std::string>{clicked});
+  EXPECT_EQ(foreign.requests(), std::vector<std::string>{}) << "a request went out";
+  std::string page = "vellumry://localhost/app/player.html?port=" + std::to_string(a.server->port);
+  EXPECT_EQ(a.value("location"), page);
+  EXPECT_EQ(linesOf(a.host.err(), "vellumry: committed "), std::vector<std::string>{page})
+      << a.host.err();
+  EXPECT_TRUE(a.host.running()) << a.host.err();
+}
+
+// Requests a page makes and never sends are capped with a clear refusal, and dropped with the
+// page: the host's memory comes back to where it was.
+TEST(Host, RequestsNeverSentAreCappedAndGoWithThePage) {
+  AttackRun a;
+  a.launch(nullptr, "app/requests.html");
+  ASSERT_EQ(a.reports(1).size(), 1u) << a.host.out() << a.host.err();
+  long before = rssKilobytes(a.host.pid());
+  a.server->getJson("/open-gate");
+  ASSERT_EQ(a.reports(2).size(), 2u) << a.host.out() << a.host.err();
+  long after = rssKilobytes(a.host.pid());
+  json burst = a.value("burst");
+  EXPECT_EQ(burst["created"], 256) << burst;
+  EXPECT_EQ(burst["refused"], 20000 - 256) << burst;
+  EXPECT_EQ(burst["refusal"],
+            "too many requests: 256 are waiting to be sent, in flight or holding an unread body; "
+            "send, read or cancel some first");
+  // the new page has every place to itself
+  EXPECT_EQ(a.value("after-reload"), "hello from loopback") << a.r["after-reload"];
+  ASSERT_GT(before, 0);
+  EXPECT_LT(after - before, 60 * 1024) << before << " kB before, " << after << " kB after";
+  std::cout << "[ memory   ] " << before / 1024 << " MB before the burst, " << after / 1024
+            << " MB after it and the reload" << std::endl;
   EXPECT_TRUE(a.host.running()) << a.host.err();
 }
 

@@ -2,6 +2,8 @@
 // redirects, cancelling, and the scope checked before any connection.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "plugins/http.hpp"
 #include "support/https_server.hpp"
 #include "support/recording_reply.hpp"
@@ -22,12 +24,22 @@ class HttpPlugin : public ::testing::Test {
   }
 
   void SetUp() override {
+    HttpClientOptions o = options();
+    o.chunkSize = 16 << 10;
+    o.bufferLimit = 64 << 10;
+    use(std::move(o));
+  }
+
+  HttpClientOptions options() const {
     HttpClientOptions o;
     o.scope = UrlScope({"https://localhost:" + std::to_string(server->port) + "/*",
                         "https://localhost:" + std::to_string(server->port2) + "/*"});
     o.caFile = server->ca;
-    o.chunkSize = 16 << 10;
-    o.bufferLimit = 64 << 10;
+    return o;
+  }
+
+  // Replaces the client and plug-in with ones made with `o`.
+  void use(HttpClientOptions o) {
     client = std::make_shared<HttpClient>(std::move(o));
     plugin = makeHttpPlugin(client);
   }
@@ -273,6 +285,123 @@ TEST_F(HttpPlugin, BadRequestsAreRefusedBeforeSending) {
   EXPECT_EQ(call("fetch", {{"url", url}, {"headers", "x"}}).error,
             "headers must be a list of [name, value] pairs");
   EXPECT_EQ(call("fetch", json::object()).error, "missing text argument \"url\"");
+}
+
+// A clock the test moves by hand.
+struct HandClock {
+  std::shared_ptr<std::atomic<int64_t>> ms = std::make_shared<std::atomic<int64_t>>(1'000'000);
+  std::function<HttpClock::time_point()> now() const {
+    return [ms = ms] { return HttpClock::time_point(std::chrono::milliseconds(ms->load())); };
+  }
+  void pass(int64_t more) { *ms += more; }
+};
+
+TEST_F(HttpPlugin, RequestsHeldAtOnceHaveACapAndEachWayOfEndingFreesAPlace) {
+  HttpClientOptions o = options();
+  o.maxLive = 3;
+  use(std::move(o));
+  const std::string full =
+      "too many requests: 3 are waiting to be sent, in flight or holding an unread body; send, "
+      "read or cancel some first";
+  uint64_t unsent = create("/hello"), unread = create("/hello"), cancelled = create("/hello");
+  EXPECT_EQ(call("fetch", {{"url", server->url("/hello")}}).error, full);
+  // a cancelled request frees its place
+  call("fetch_cancel", {{"rid", cancelled}});
+  uint64_t read = create("/hello");
+  EXPECT_EQ(call("fetch", {{"url", server->url("/hello")}}).error, full);
+  // an answered request keeps it while its body is unread, and frees it once read out
+  Answer head = call("fetch_send", {{"rid", unread}});
+  ASSERT_EQ(head.kind, Answer::Value) << head.error;
+  EXPECT_EQ(call("fetch", {{"url", server->url("/hello")}}).error, full);
+  Answer readHead = call("fetch_send", {{"rid", read}});
+  EXPECT_EQ(readAll(readHead.value["rid"]), "hello from loopback");
+  uint64_t last = create("/hello");
+  EXPECT_EQ(client->liveCount(), 3u);
+  // a dropped body frees it too
+  call("fetch_cancel_body", {{"rid", head.value["rid"]}});
+  EXPECT_EQ(client->liveCount(), 2u);
+  EXPECT_NE(unsent, last);
+}
+
+TEST_F(HttpPlugin, RequestsNeverSentAndBodiesLeftUnreadExpire) {
+  HandClock clock;
+  HttpClientOptions o = options();
+  o.now = clock.now();
+  use(std::move(o));
+  uint64_t unsent = create("/hello");
+  uint64_t answered = create("/hello"), reading = create("/big?n=200000");
+  Answer head = call("fetch_send", {{"rid", answered}});
+  Answer readingHead = call("fetch_send", {{"rid", reading}});
+  ASSERT_EQ(head.kind, Answer::Value);
+  ASSERT_EQ(readingHead.kind, Answer::Value);
+  uint64_t body = head.value["rid"], readBody = readingHead.value["rid"];
+  clock.pass(59'000);
+  client->expire();
+  EXPECT_EQ(client->liveCount(), 3u) << "nothing is due yet";
+  // reads keep a body alive; time without them ends it, as it ends a request never sent
+  ASSERT_EQ(call("fetch_read_body", {{"rid", readBody}}).kind, Answer::Bytes);
+  clock.pass(2'000);
+  client->expire();
+  EXPECT_EQ(client->liveCount(), 1u);
+  EXPECT_EQ(call("fetch_send", {{"rid", unsent}}).error,
+            "unknown request id " + std::to_string(unsent));
+  EXPECT_EQ(call("fetch_read_body", {{"rid", body}}).error,
+            "unknown response id " + std::to_string(body));
+  EXPECT_EQ(call("fetch_read_body", {{"rid", readBody}}).kind, Answer::Bytes);
+  // making a request expires the old ones as well
+  clock.pass(61'000);
+  create("/hello");
+  EXPECT_EQ(client->liveCount(), 1u);
+}
+
+TEST_F(HttpPlugin, ARequestEndsAtItsTimeLimitWhichThePageMayLengthen) {
+  HttpClientOptions o = options();
+  o.timeLimit = std::chrono::milliseconds(150);
+  o.maxTimeLimit = std::chrono::milliseconds(60'000);
+  use(std::move(o));
+  // the server sends the head and a little of the body, then nothing more
+  auto stalled = [&](json extra) {
+    uint64_t rid = create("/stall", extra);
+    Answer head = call("fetch_send", {{"rid", rid}});
+    EXPECT_EQ(head.kind, Answer::Value) << head.error;
+    uint64_t body = head.value.value("rid", uint64_t(0));
+    call("fetch_read_body", {{"rid", body}});
+    return call("fetch_read_body", {{"rid", body}}).error;
+  };
+  EXPECT_EQ(stalled(json::object()),
+            "request timed out: it took longer than its time limit of 150 ms");
+  EXPECT_EQ(stalled({{"timeout", 400}}),
+            "request timed out: it took longer than its time limit of 400 ms");
+  EXPECT_EQ(client->liveCount(), 0u);
+  for (json bad : {json(0), json(-5), json("60000"), json(1.5)})
+    EXPECT_EQ(call("fetch", {{"url", server->url("/hello")}, {"timeout", bad}}).error,
+              "timeout must be a whole number of milliseconds above 0")
+        << bad;
+  EXPECT_EQ(call("fetch", {{"url", server->url("/hello")}, {"timeout", 60'001}}).error,
+            "the time limit may be at most 60000 ms");
+}
+
+TEST_F(HttpPlugin, ANewPageDropsEveryRequestOfTheOldOne) {
+  uint64_t unsent = create("/hello");
+  uint64_t rid = create("/stall");
+  Answer head = call("fetch_send", {{"rid", rid}});
+  ASSERT_EQ(head.kind, Answer::Value);
+  uint64_t body = head.value["rid"];
+  call("fetch_read_body", {{"rid", body}});
+  auto pending = testing::RecordingReply::make();
+  for (auto& [n, h] : plugin.commands)
+    if (n == "fetch_read_body")
+      h(Invocation{"main", "http:fetch_read_body", {{"rid", body}}, {}}, pending);
+  plugin.onNewPage();
+  auto dropped = pending->wait(5000);
+  ASSERT_TRUE(dropped.has_value());
+  EXPECT_EQ(dropped->error, "request cancelled");
+  EXPECT_EQ(client->liveCount(), 0u);
+  EXPECT_EQ(call("fetch_send", {{"rid", unsent}}).error,
+            "unknown request id " + std::to_string(unsent));
+  // the new page has the client to itself
+  Answer fresh = call("fetch_send", {{"rid", create("/hello")}});
+  EXPECT_EQ(readAll(fresh.value["rid"]), "hello from loopback");
 }
 
 TEST_F(HttpPlugin, ConnectionFailureIsAnError) {

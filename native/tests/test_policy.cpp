@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "context/context.hpp"
@@ -29,7 +30,7 @@ const char* kServices = R"({
   "relayPath": "/not/a/host"
 })";
 
-TEST(Policy, TextIsTheTenDirectivesInOrder) {
+TEST(Policy, TextIsTheElevenDirectivesInOrder) {
   EXPECT_EQ(
       buildPolicy(parseServices(kServices)),
       "default-src 'self'; "
@@ -44,7 +45,35 @@ TEST(Policy, TextIsTheTenDirectivesInOrder) {
       "font-src 'self'; "
       "frame-src 'self' https://yt.example.org https://vm.example.org; "
       "object-src 'none'; "
-      "base-uri 'self'");
+      "base-uri 'self'; "
+      "form-action 'self'");
+}
+
+// directive name -> its sources, for reading a policy back
+std::map<std::string, std::string> directivesOf(const std::string& policy) {
+  std::map<std::string, std::string> out;
+  std::istringstream in(policy);
+  for (std::string d; std::getline(in, d, ';');) {
+    d.erase(0, d.find_first_not_of(' '));
+    size_t sp = d.find(' ');
+    out[d.substr(0, sp)] = sp == std::string::npos ? "" : d.substr(sp + 1);
+  }
+  return out;
+}
+
+TEST(Policy, OtherAnswersRunNothingAndGetAnOriginOfTheirOwn) {
+  auto d = directivesOf(inertPolicy());
+  EXPECT_EQ(d["default-src"], "'none'");
+  EXPECT_EQ(d["script-src"], "'none'");
+  EXPECT_EQ(d["object-src"], "'none'");
+  EXPECT_EQ(d["form-action"], "'none'");
+  EXPECT_EQ(d["base-uri"], "'none'");
+  ASSERT_EQ(d.count("sandbox"), 1u);
+  EXPECT_EQ(d["sandbox"], "") << "no sandbox flag may be lifted";
+  for (const auto& [name, sources] : d) {
+    EXPECT_EQ(sources.find("unsafe-eval"), std::string::npos) << name;
+    EXPECT_EQ(sources.find("https:"), std::string::npos) << name << ": nothing from outside";
+  }
 }
 
 TEST(Policy, HttpScopeFollowsTheSameHostsInTheSameOrder) {

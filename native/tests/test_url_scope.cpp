@@ -110,18 +110,33 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"https://a.example/\nx", false}, UrlCase{"mailto", false},
                       UrlCase{"", false}));
 
-TEST(OpenerAddresses, MailAttachmentsAreDroppedAndTheRestKept) {
+TEST(OpenerAddresses, MailAddressesKeepOnlyTheMessageFields) {
   OpenerScope scope({"mailto:*", "tel:*", "http://*", "https://*"});
   const std::pair<const char*, const char*> table[] = {
       {"mailto:a@example.org?subject=Hi&attach=/etc/passwd&body=x",
        "mailto:a@example.org?subject=Hi&body=x"},
       {"mailto:a@example.org?ATTACHMENT=%2Fhome%2Fu%2F.ssh%2Fid_rsa", "mailto:a@example.org"},
       {"mailto:a@example.org?%61ttach=x&cc=b@example.org", "mailto:a@example.org?cc=b@example.org"},
-      {"MAILTO:a@example.org?Attachments=x&Attach=y#top", "MAILTO:a@example.org#top"},
+      {"MAILTO:a@example.org?Attachments=x&Attach=y#top", "MAILTO:a@example.org"},
+      // forms a list of names to drop let through
+      {"mailto:a@example.org?+attach=/etc/passwd", "mailto:a@example.org"},
+      {"mailto:a@example.org?a=1;attach=/etc/passwd", "mailto:a@example.org"},
+      {"mailto:a@example.org?subject=x&amp;attach=/etc/passwd", "mailto:a@example.org?subject=x"},
+      {"mailto:a@example.org#?attach=/etc/passwd", "mailto:a@example.org"},
+      {"mailto:a@example.org?subject=x;attach=/etc/passwd",
+       "mailto:a@example.org?subject=x%3Battach%3D%2Fetc%2Fpasswd"},
+      {"mailto:a@example.org%3Fattach=/etc/passwd",
+       "mailto:a@example.org%3Fattach%3D%2Fetc%2Fpasswd"},
+      {"mailto:a@example.org?x-mailer=1&In-Reply-To=%3Cm@x%3E&Body=ok",
+       "mailto:a@example.org?body=ok"},
+      // the message's own fields, re-encoded where they need it
       {"mailto:a@example.org?subject=attach%20this", "mailto:a@example.org?subject=attach%20this"},
+      {"mailto:?to=a@example.org,b@example.org&bcc=c@example.org&subject=Caf%C3%A9 & co",
+       "mailto:?to=a@example.org,b@example.org&bcc=c@example.org&subject=Caf%C3%A9%20"},
+      {"mailto:a@example.org?subject", "mailto:a@example.org"},
       {"mailto:a@example.org", "mailto:a@example.org"},
       {"tel:+441234567", "tel:+441234567"},
-      {"https://example.org/a@b?q=c@d", "https://example.org/a@b?q=c@d"},
+      {"https://example.org/a@b?q=c@d#x", "https://example.org/a@b?q=c@d#x"},
   };
   for (const auto& [in, out] : table) EXPECT_EQ(scope.prepare(in), out) << in;
 }

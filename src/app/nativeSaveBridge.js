@@ -8,6 +8,9 @@ import { closestElement, isPlainClick } from './nativeClicks.js';
 export const _BLOB_REG_CAP = 128;
 export const TOAST_MS = 3000;
 export const EXPORT_FAILED = 'Export failed — could not read the file';
+// The host refused a download the interceptor did not take (it saves through the save panel only).
+export const DOWNLOAD_REFUSED_EVENT = 'vellumry:download-refused';
+export const DOWNLOAD_REFUSED = 'Download not saved — this window saves files through the save panel only';
 
 const loadDialogPackage = () => import('../lib/native/dialog.js');
 const loadFsPackage = () => import('../lib/native/fs.js');
@@ -139,6 +142,7 @@ export function makeSaveBridge({ win = globalThis, loadDialog = loadDialogPackag
       const doc = win.document;
       if (!doc || typeof doc.addEventListener !== 'function' || !onNativeOrigin()) return false;
       doc.addEventListener('click', onClick, true);
+      if (typeof win.addEventListener === 'function') win.addEventListener(DOWNLOAD_REFUSED_EVENT, () => nativeToast(DOWNLOAD_REFUSED));
       return true;
     } catch {
       return false;

@@ -24,7 +24,7 @@ execFileSync('openssl', [
   '-addext', 'basicConstraints=critical,CA:TRUE', '-keyout', keyFile, '-out', certFile,
 ], { stdio: 'ignore' });
 
-const state = { connections: 0, closedEarly: 0, reports: [], requests: [] };
+const state = { connections: 0, closedEarly: 0, reports: [], requests: [], gateOpen: false, waiting: [] };
 const ports = {};
 
 function readBody(req) {
@@ -102,6 +102,7 @@ const routes = {
   'POST /echo': async (req, res) => echo(req, res),
   'PUT /echo': async (req, res) => echo(req, res),
   'GET /stats': (req, res) => json(res, 200, { connections: state.connections, closedEarly: state.closedEarly, requests: state.requests }),
+  'GET /ports': (req, res) => json(res, 200, ports),
   'GET /plan': (req, res) => json(res, 200, planFile ? JSON.parse(readFileSync(planFile, 'utf8')) : {}),
   'POST /report': async (req, res) => {
     const body = await readBody(req);
@@ -109,6 +110,28 @@ const routes = {
     json(res, 200, { ok: true });
   },
   'GET /reports': (req, res) => json(res, 200, state.reports),
+  // held until the test opens the gate
+  'GET /gate': (req, res) => {
+    if (state.gateOpen) return json(res, 200, { open: true });
+    state.waiting.push(() => json(res, 200, { open: true }));
+  },
+  'GET /open-gate': (req, res) => {
+    state.gateOpen = true;
+    for (const answer of state.waiting.splice(0)) answer();
+    json(res, 200, { open: true });
+  },
+  // A video player's page (on the second port) with a frame of another origin inside it
+  'GET /player': (req, res) => {
+    res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+    res.end(`<!doctype html><title>Player</title><p>Playing</p>
+<iframe src="https://localhost:${ports.port}/player-inner"></iframe>
+<script>parent.postMessage({ player: 'ready' }, '*');</script>`);
+  },
+  'GET /player-inner': (req, res) => {
+    res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+    res.end(`<!doctype html><title>Inside the player</title>
+<script>top.postMessage({ player: 'inner' }, '*');</script>`);
+  },
 };
 
 async function echo(req, res) {

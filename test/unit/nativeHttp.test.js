@@ -138,6 +138,15 @@ test('method, headers and body reach the server; an empty body is not sent', asy
   assert.equal(host.calls.find((c) => c.cmd === 'http:fetch').body, undefined);
 });
 
+test('a time limit given in milliseconds goes to the host with the request; anything else stays out', async () => {
+  const { fetch, host } = client();
+  for (const [timeout, sent] of [[900000, 900000], [undefined, undefined], [0, undefined], [-1, undefined], [1.5, undefined], ['60000', undefined]]) {
+    host.calls.length = 0;
+    await (await fetch(`${base}/text`, { timeout })).text();
+    assert.equal(host.calls.find((c) => c.cmd === 'http:fetch').args.timeout, sent, String(timeout));
+  }
+});
+
 test('the body streams chunk by chunk, one read command at a time', async () => {
   const { fetch, host } = client();
   const res = await fetch(`${base}/chunks`);

@@ -1,7 +1,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { JSDOM } from 'jsdom';
-import { makeSaveBridge, _BLOB_REG_CAP, EXPORT_FAILED, TOAST_MS } from '../../src/app/nativeSaveBridge.js';
+import {
+  makeSaveBridge, _BLOB_REG_CAP, DOWNLOAD_REFUSED, DOWNLOAD_REFUSED_EVENT, EXPORT_FAILED, TOAST_MS,
+} from '../../src/app/nativeSaveBridge.js';
 
 const PNG_B64 = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGD4DwABBAEAwS2OUAAAAABJRU5ErkJggg==';
 const PNG = Uint8Array.from(Buffer.from(PNG_B64, 'base64'));
@@ -108,6 +110,16 @@ test('clicks that are not plain primary clicks, or not on data or blob download 
   }
   await settle();
   assert.equal(p.panels.length, 0);
+});
+
+test('a download the host refused is told to the author in the toast, once the interceptor is in', () => {
+  const p = page();
+  p.win.dispatchEvent(new p.win.CustomEvent(DOWNLOAD_REFUSED_EVENT, { detail: { url: 'vellumry://localhost/app/x.js' } }));
+  assert.equal(p.toast().textContent, '');
+  p.bridge.installNativeDownloadInterceptor();
+  p.win.dispatchEvent(new p.win.CustomEvent(DOWNLOAD_REFUSED_EVENT, { detail: { url: 'vellumry://localhost/app/x.js' } }));
+  assert.equal(p.toast().textContent, DOWNLOAD_REFUSED);
+  assert.ok(p.toast().classList.contains('show'));
 });
 
 test('a click inside a download link is taken before the page handlers, in the capture phase', async () => {

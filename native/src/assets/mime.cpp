@@ -95,13 +95,14 @@ std::string typeForExtension(std::string_view name) {
   return "text/html";
 }
 
-bool isDocumentType(std::string_view type) {
+std::string mediaTypeOf(std::string_view type) {
   std::string_view media = type.substr(0, type.find(';'));
-  while (!media.empty() && media.back() == ' ') media.remove_suffix(1);
+  while (!media.empty() && (media.back() == ' ' || media.back() == '\t')) media.remove_suffix(1);
+  while (!media.empty() && (media.front() == ' ' || media.front() == '\t')) media.remove_prefix(1);
   std::string lowered(media);
   std::transform(lowered.begin(), lowered.end(), lowered.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lowered == "text/html" || lowered == "image/svg+xml";
+  return lowered;
 }
 
 std::string contentTypeFor(std::string_view name, const uint8_t* data, size_t size) {

@@ -15,7 +15,7 @@ std::string typeForExtension(std::string_view name);
 
 std::string contentTypeFor(std::string_view name, const uint8_t* data, size_t size);
 
-// Types the webview shows as documents that run script: HTML and SVG.
-bool isDocumentType(std::string_view type);
+// The media type without parameters, in lower case: "text/html" for "TEXT/HTML; charset=utf-8".
+std::string mediaTypeOf(std::string_view type);
 
 }  // namespace vellumry

@@ -114,13 +114,38 @@ std::vector<uint8_t> decompressEntry(const AssetEntry& entry) {
   return out;
 }
 
+namespace {
+
+// "*.html" with something before the extension
+bool isPageName(std::string_view name) {
+  constexpr std::string_view kPage = ".html";
+  if (name.size() <= kPage.size() || name.substr(name.size() - kPage.size()) != kPage) return false;
+  return name[name.size() - kPage.size() - 1] != '/';
+}
+
+}  // namespace
+
+AnswerKind answerKindOf(std::string_view name, std::string_view contentType) {
+  std::string media = mediaTypeOf(contentType);
+  if (media == "text/javascript") return AnswerKind::Script;
+  return isPageName(name) && media == "text/html" ? AnswerKind::Page : AnswerKind::Other;
+}
+
+bool namesAPage(const AssetTable& table, std::string_view requestPath) {
+  try {
+    return isPageName(resolveAsset(table, requestPath).name);
+  } catch (const AssetNotFound&) {
+    return false;
+  }
+}
+
 ServedAsset serveAsset(const AssetTable& table, std::string_view requestPath) {
   AssetEntry entry = resolveAsset(table, requestPath);
   ServedAsset out;
   out.name = std::string(entry.name);
   out.bytes = decompressEntry(entry);
   out.contentType = contentTypeFor(out.name, out.bytes.data(), out.bytes.size());
-  out.document = isDocumentType(out.contentType);
+  out.kind = answerKindOf(out.name, out.contentType);
   return out;
 }
 

@@ -11,11 +11,21 @@
 
 namespace vellumry {
 
+// What an answer may become in the webview, which decides the policy it carries.
+enum class AnswerKind {
+  Page,    // one of the app's HTML pages: the app's policy, and the bridge when it is the window's
+  Script,  // a script or module, also run as a worker: no policy of its own
+  Other,   // anything else (SVG, XML, text, data): the inert policy, should it be shown
+};
+
+// A page is an entry named "*.html" that is served as HTML; a script is served as JavaScript.
+AnswerKind answerKindOf(std::string_view name, std::string_view contentType);
+
 struct ServedAsset {
   std::string name;  // the entry found, "/app/index.html"
   std::vector<uint8_t> bytes;
   std::string contentType;
-  bool document = false;  // HTML and SVG get the content-security policy, whatever the name
+  AnswerKind kind = AnswerKind::Other;
 };
 
 struct AssetNotFound : std::runtime_error {
@@ -33,6 +43,10 @@ AssetEntry resolveAsset(const AssetTable& table, std::string_view requestPath);
 
 // The path of a URL or path text, without query or fragment.
 std::string_view pathOf(std::string_view urlPath);
+
+// True when the request path resolves to one of the app's HTML pages by its name; the type is
+// known only once the entry is served.
+bool namesAPage(const AssetTable& table, std::string_view requestPath);
 
 // Resolves, decompresses and types the entry.
 ServedAsset serveAsset(const AssetTable& table, std::string_view requestPath);

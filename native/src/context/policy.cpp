@@ -25,6 +25,7 @@ std::string buildPolicy(const Services& services) {
       {"frame-src", " 'self'" + origins(services.frames)},
       {"object-src", " 'none'"},
       {"base-uri", " 'self'"},
+      {"form-action", " 'self'"},
   };
   std::string policy;
   for (const auto& [name, sources] : directives) {
@@ -32,6 +33,12 @@ std::string buildPolicy(const Services& services) {
     policy += name + sources;
   }
   return policy;
+}
+
+std::string inertPolicy() {
+  return "default-src 'none'; script-src 'none'; style-src 'self' 'unsafe-inline'; "
+         "img-src 'self' data:; media-src 'self'; font-src 'self'; object-src 'none'; "
+         "base-uri 'none'; form-action 'none'; sandbox";
 }
 
 std::vector<std::string> httpScopePatterns(const Services& services) {

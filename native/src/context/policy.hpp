@@ -9,7 +9,12 @@
 
 namespace vellumry {
 
+// The policy of the app's own pages.
 std::string buildPolicy(const Services& services);
+
+// The policy of every other answer the webview might show as a document (SVG, XML, text): nothing
+// in it runs, submits or reaches the app's origin.
+std::string inertPolicy();
 
 // "https://" + host + "/*" for each connection host, in order.
 std::vector<std::string> httpScopePatterns(const Services& services);

@@ -8,8 +8,14 @@ Plugin makeClipboardPlugin() {
     std::string text = call.args.contains("text") && call.args["text"].is_string()
                            ? call.args["text"].get<std::string>()
                            : std::string();
-    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+    size_t nul = text.find('\0');
+    auto before = static_cast<gssize>(nul == std::string::npos ? text.size() : nul);
+    if (!g_utf8_validate(text.data(), before, nullptr))
       throw ArgumentError("the text is not valid UTF-8");
+    if (nul != std::string::npos)
+      throw ArgumentError("the text holds a NUL character (U+0000) at character " +
+                          std::to_string(g_utf8_strlen(text.data(), before) + 1) +
+                          ", which the clipboard cannot carry");
     GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<gint>(text.size()));
     gtk_clipboard_set_can_store(clipboard, nullptr, 0);

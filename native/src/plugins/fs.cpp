@@ -162,6 +162,9 @@ int openForWriting(const PathScope& scope, const fs::path& path, const WriteOpti
     throw std::runtime_error("refused to write " + path.string() + ": the file has " +
                              std::to_string(st.st_nlink) +
                              " hard links, and a write would change the others too");
+  // a file the page rewrites is data from then on: no execute, set-id or sticky bits
+  if ((st.st_mode & 07111) != 0 && ::fchmod(file.fd, st.st_mode & 0666) != 0)
+    throw systemError("change the mode of", path);
   if (!o.append && o.truncate && ::ftruncate(file.fd, 0) != 0) throw systemError("empty", path);
   int now = ::fcntl(file.fd, F_GETFL);
   if (now < 0 || ::fcntl(file.fd, F_SETFL, now & ~O_NONBLOCK) != 0) throw systemError("open", path);

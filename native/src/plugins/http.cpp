@@ -1,5 +1,7 @@
 #include "plugins/http.hpp"
 
+#include <cstdint>
+
 namespace vellumry {
 namespace {
 
@@ -28,6 +30,15 @@ std::vector<uint8_t> bodyFrom(const Invocation& call) {
   return out;
 }
 
+// "timeout": the request's time limit in milliseconds; 0 when the page leaves it to the client.
+long timeLimitArg(const nlohmann::json& args) {
+  if (!args.contains("timeout") || args["timeout"].is_null()) return 0;
+  const auto& t = args["timeout"];
+  if (!t.is_number_integer() || t.get<int64_t>() <= 0 || t.get<int64_t>() > INT32_MAX)
+    throw ArgumentError("timeout must be a whole number of milliseconds above 0");
+  return static_cast<long>(t.get<int64_t>());
+}
+
 nlohmann::json headJson(const HttpHead& head) {
   nlohmann::json headers = nlohmann::json::array();
   for (const auto& [n, v] : head.headers) headers.push_back({n, v});
@@ -47,7 +58,7 @@ std::vector<uint8_t> withMarker(const BodyChunk& chunk) {
 }
 
 Plugin makeHttpPlugin(std::shared_ptr<HttpClient> client) {
-  Plugin p{"http", {}};
+  Plugin p{"http", {}, [client] { client->dropAll(); }};
   p.commands.emplace_back("fetch", [client](const Invocation& call, ResponderPtr reply) {
     HttpRequest req;
     req.url = stringArg(call.args, "url");
@@ -59,6 +70,7 @@ Plugin makeHttpPlugin(std::shared_ptr<HttpClient> client) {
       req.maxRedirections = call.args["maxRedirections"].get<int>();
     if (call.args.contains("connectTimeout") && call.args["connectTimeout"].is_number_unsigned())
       req.connectTimeoutMs = call.args["connectTimeout"].get<long>();
+    req.timeLimitMs = timeLimitArg(call.args);
     reply->resolve(client->create(std::move(req)));
   });
   p.commands.emplace_back("fetch_send", [client](const Invocation& call, ResponderPtr reply) {

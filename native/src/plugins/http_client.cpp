@@ -87,6 +87,12 @@ struct Transfer {
   bool hasLocation = false;
   int redirects = 0;
   std::string currentUrl;
+
+  // its lifetime: made, due to end once sent, last read; and the page it belongs to
+  HttpClock::time_point created{}, deadline{}, lastRead{};
+  long limitMs = 0;
+  bool timedOut = false;
+  uint64_t generation = 0;
 };
 
 namespace {
@@ -117,7 +123,31 @@ struct HttpClient::Shared {
   std::map<uint64_t, std::shared_ptr<Transfer>> requests;
   std::map<uint64_t, std::shared_ptr<Transfer>> responses;
   uint64_t nextId = 1;
+  uint64_t generation = 0;  // moves on when the page's requests are dropped
   int workers = 0;
+
+  HttpClock::time_point now() const { return options.now(); }
+  // Requests and responses held, each transfer once; the caller holds m.
+  size_t liveLocked() const {
+    size_t n = requests.size();
+    for (const auto& [id, t] : responses) n += requests.count(t->id) ? 0 : 1;
+    return n;
+  }
+  // Takes every transfer `pick` chooses out of both maps; the caller holds m.
+  template <class Pick>
+  std::vector<std::shared_ptr<Transfer>> takeLocked(Pick pick) {
+    std::vector<std::shared_ptr<Transfer>> out;
+    for (auto* map : {&requests, &responses})
+      for (auto it = map->begin(); it != map->end();) {
+        if (!pick(*it->second)) {
+          ++it;
+          continue;
+        }
+        if (std::find(out.begin(), out.end(), it->second) == out.end()) out.push_back(it->second);
+        it = map->erase(it);
+      }
+    return out;
+  }
 
   void run(const std::shared_ptr<Transfer>& t);
   void deliverHead(const std::shared_ptr<Transfer>& t, std::unique_lock<std::mutex>& lock);
@@ -176,7 +206,14 @@ size_t onBodyData(char* data, size_t size, size_t n, void* user) {
   if (t.cancelled || t.bodyDropped) return 0;
   if (t.phase != Transfer::Phase::Body) return len;  // a redirect's own body
   const size_t limit = ctx->shared->options.bufferLimit;
-  t.cv.wait(lock, [&] { return t.cancelled || t.bodyDropped || t.buffered < limit; });
+  while (!t.cancelled && !t.bodyDropped && t.buffered >= limit) {
+    auto left = t.deadline - ctx->shared->now();
+    if (left <= HttpClock::duration::zero()) {
+      t.timedOut = true;
+      return 0;
+    }
+    t.cv.wait_for(lock, left);
+  }
   if (t.cancelled || t.bodyDropped) return 0;
   t.chunks.emplace_back(reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + len);
   t.buffered += len;
@@ -190,9 +227,11 @@ size_t onBodyData(char* data, size_t size, size_t n, void* user) {
 }
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto& t = *static_cast<HopContext*>(user)->t;
+  auto* ctx = static_cast<HopContext*>(user);
+  auto& t = *ctx->t;
   std::lock_guard<std::mutex> lock(t.m);
-  return t.cancelled || t.bodyDropped ? 1 : 0;
+  if (ctx->shared->now() >= t.deadline) t.timedOut = true;
+  return t.cancelled || t.bodyDropped || t.timedOut ? 1 : 0;
 }
 
 struct HeaderSlist {
@@ -224,11 +263,12 @@ void HttpClient::Shared::deliverHead(const std::shared_ptr<Transfer>& t,
   }
   auto done = std::move(t->onHead);
   t->onHead = nullptr;
+  t->lastRead = now();
   lock.unlock();
   {
     std::lock_guard<std::mutex> l(m);
     t->responseId = nextId++;
-    responses[t->responseId] = t;
+    if (t->generation == generation) responses[t->responseId] = t;
   }
   head.responseId = t->responseId;
   if (done) done(std::move(head));
@@ -273,10 +313,14 @@ void HttpClient::Shared::run(const std::shared_ptr<Transfer>& t) {
   HopContext ctx{this, t};
   std::string failureText;
   HttpRequest req;
+  long limitMs = 0;
+  HttpClock::time_point deadline;
   {
     std::lock_guard<std::mutex> l(t->m);
     req = t->request;
     t->currentUrl = req.url;
+    limitMs = t->limitMs;
+    deadline = t->deadline;
   }
   char errorBuffer[CURL_ERROR_SIZE];
   while (h) {
@@ -309,6 +353,12 @@ void HttpClient::Shared::run(const std::shared_ptr<Transfer>& t) {
     if (!options.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.caFile.c_str());
     if (req.connectTimeoutMs > 0)
       curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, req.connectTimeoutMs);
+    auto left = std::chrono::ceil<milliseconds>(deadline - now()).count();
+    if (left <= 0) {
+      failureText = timeLimitMessage(limitMs);
+      break;
+    }
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
     std::string proxy = options.proxy ? options.proxy(req.url) : std::string();
     curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
     if (req.method == "GET") {
@@ -329,6 +379,10 @@ void HttpClient::Shared::run(const std::shared_ptr<Transfer>& t) {
     std::unique_lock<std::mutex> lock(t->m);
     if (t->cancelled) {
       failureText = kCancelledMessage;
+      break;
+    }
+    if (t->timedOut || (rc == CURLE_OPERATION_TIMEDOUT && now() >= deadline)) {
+      failureText = timeLimitMessage(limitMs);
       break;
     }
     if (t->phase != Transfer::Phase::Redirecting) {
@@ -394,6 +448,13 @@ HttpClient::~HttpClient() {
 uint64_t HttpClient::create(HttpRequest request) {
   auto allowed = shared_->options.scope.allow(request.url);
   if (!allowed) throw std::runtime_error(notInScopeMessage(request.url));
+  const auto& o = shared_->options;
+  long limit = request.timeLimitMs ? request.timeLimitMs : static_cast<long>(o.timeLimit.count());
+  if (limit <= 0)
+    throw std::runtime_error("the time limit must be a number of milliseconds above 0");
+  if (limit > o.maxTimeLimit.count())
+    throw std::runtime_error("the time limit may be at most " +
+                             std::to_string(o.maxTimeLimit.count()) + " ms");
   std::string method = request.method.empty() ? "GET" : request.method;
   std::transform(method.begin(), method.end(), method.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -406,10 +467,18 @@ uint64_t HttpClient::create(HttpRequest request) {
   request.method = method;
   request.url = *allowed;
   if (request.maxRedirections < 0) request.maxRedirections = 0;
+  expire();
   auto t = std::make_shared<Transfer>();
   t->request = std::move(request);
+  t->limitMs = limit;
+  t->created = shared_->now();
   std::lock_guard<std::mutex> l(shared_->m);
+  if (shared_->liveLocked() >= o.maxLive)
+    throw std::runtime_error("too many requests: " + std::to_string(o.maxLive) +
+                             " are waiting to be sent, in flight or holding an unread body; "
+                             "send, read or cancel some first");
   t->id = shared_->nextId++;
+  t->generation = shared_->generation;
   shared_->requests[t->id] = t;
   return t->id;
 }
@@ -434,6 +503,7 @@ void HttpClient::send(uint64_t requestId, std::function<void(HeadResult)> done) 
   }
   t->phase = Transfer::Phase::Sending;
   t->onHead = std::move(done);
+  t->deadline = shared_->now() + milliseconds(t->limitMs);
   tl.unlock();
   auto shared = shared_;
   {
@@ -456,6 +526,7 @@ void HttpClient::readBody(uint64_t responseId, std::function<void(ChunkResult)> 
   }
   if (!t) return done(HttpFailure{"unknown response id " + std::to_string(responseId)});
   std::unique_lock<std::mutex> lock(t->m);
+  t->lastRead = shared_->now();
   if (t->cancelled || t->bodyDropped) {
     lock.unlock();
     return done(HttpFailure{kCancelledMessage});
@@ -522,12 +593,56 @@ void HttpClient::cancelBody(uint64_t responseId) {
   shared_->forget(t);
 }
 
+namespace {
+
+// Ends a transfer that was taken out of the maps; a read waiting on it fails.
+void endTransfer(Transfer& t) {
+  std::unique_lock<std::mutex> lock(t.m);
+  t.cancelled = true;
+  t.cv.notify_all();
+  auto reader = std::move(t.pendingRead);
+  t.pendingRead = nullptr;
+  lock.unlock();
+  if (reader) reader(HttpFailure{kCancelledMessage});
+}
+
+}  // namespace
+
+void HttpClient::expire() {
+  const auto now = shared_->now();
+  const auto& o = shared_->options;
+  std::vector<std::shared_ptr<Transfer>> stale;
+  {
+    std::lock_guard<std::mutex> l(shared_->m);
+    stale = shared_->takeLocked([&](Transfer& t) {
+      std::lock_guard<std::mutex> tl(t.m);
+      if (t.phase == Transfer::Phase::Created) return now - t.created >= o.unsentLifetime;
+      bool answered = t.responseId != 0 && t.phase != Transfer::Phase::Sending &&
+                      t.phase != Transfer::Phase::Redirecting;
+      return answered && !t.pendingRead && now - t.lastRead >= o.bodyIdleLifetime;
+    });
+  }
+  for (auto& t : stale) endTransfer(*t);
+}
+
+void HttpClient::dropAll() {
+  std::vector<std::shared_ptr<Transfer>> all;
+  {
+    std::lock_guard<std::mutex> l(shared_->m);
+    shared_->generation++;
+    all = shared_->takeLocked([](Transfer&) { return true; });
+  }
+  for (auto& t : all) endTransfer(*t);
+}
+
 size_t HttpClient::liveCount() const {
   std::lock_guard<std::mutex> l(shared_->m);
-  std::map<Transfer*, bool> seen;
-  for (auto& [id, t] : shared_->requests) seen[t.get()] = true;
-  for (auto& [id, t] : shared_->responses) seen[t.get()] = true;
-  return seen.size();
+  return shared_->liveLocked();
+}
+
+std::string timeLimitMessage(long limitMs) {
+  return "request timed out: it took longer than its time limit of " + std::to_string(limitMs) +
+         " ms";
 }
 
 }  // namespace vellumry

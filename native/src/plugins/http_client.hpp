@@ -2,6 +2,7 @@
 // request runs on its own worker thread; callbacks run on that thread.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ struct HttpRequest {
   std::vector<uint8_t> body;
   int maxRedirections = 20;
   long connectTimeoutMs = 0;  // 0: the client's default
+  long timeLimitMs = 0;       // from sending to the last byte of the body; 0: the client's default
 };
 
 struct HttpHead {
@@ -48,6 +50,9 @@ using ChunkResult = std::variant<BodyChunk, HttpFailure>;
 // The proxy for a URL ("http://proxy:3128"), or "" for a direct connection.
 using ProxyLookup = std::function<std::string(const std::string& url)>;
 
+using HttpClock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
 struct HttpClientOptions {
   UrlScope scope{{}};
   std::string caFile;  // empty: the system's root certificates
@@ -55,9 +60,19 @@ struct HttpClientOptions {
   std::string userAgent = "Vellumry";
   size_t bufferLimit = 1 << 20;  // body bytes held before the transfer waits for reads
   size_t chunkSize = 64 << 10;   // largest chunk one read answers
+  // Requests held at once: created and not yet sent, in flight, or with a body not yet read out.
+  size_t maxLive = 256;
+  milliseconds unsentLifetime{60'000};    // a request not sent within it is dropped
+  milliseconds bodyIdleLifetime{60'000};  // a body left unread for this long is dropped
+  milliseconds timeLimit{600'000};        // a sent request's default time limit
+  milliseconds maxTimeLimit{7'200'000};   // the longest a page may ask for
+  std::function<HttpClock::time_point()> now = HttpClock::now;
 };
 
 inline constexpr const char* kCancelledMessage = "request cancelled";
+
+// The failure of a request that ran out of time.
+std::string timeLimitMessage(long limitMs);
 
 class HttpClient {
  public:
@@ -66,12 +81,19 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // Checks the URL against the scope before anything else; throws std::runtime_error.
+  // Checks the URL against the scope before anything else, and that there is room for one more
+  // request; throws std::runtime_error.
   uint64_t create(HttpRequest request);
   void send(uint64_t requestId, std::function<void(HeadResult)> done);
   void readBody(uint64_t responseId, std::function<void(ChunkResult)> done);
   void cancel(uint64_t requestId);
   void cancelBody(uint64_t responseId);
+
+  // Drops requests never sent within their lifetime and bodies left unread within theirs; runs
+  // with each new request as well. (A sent request ends at its time limit on its own.)
+  void expire();
+  // Ends and forgets every request and response: the page that made them is gone.
+  void dropAll();
 
   // Number of requests and responses still held (for tests and leak checks).
   size_t liveCount() const;

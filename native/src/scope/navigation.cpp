@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "assets/mime.hpp"
 #include "scope/url_scope.hpp"
 
 namespace vellumry {
@@ -21,15 +22,22 @@ bool isSafeMethod(std::string_view method) {
 
 }  // namespace
 
-NavigationRules::NavigationRules(std::string appOrigin, std::vector<std::string> frameOrigins)
-    : appOrigin_(std::move(appOrigin)), frameOrigins_(std::move(frameOrigins)) {}
+NavigationRules::NavigationRules(std::string appOrigin, std::vector<std::string> frameOrigins,
+                                 PageTest isPage)
+    : appOrigin_(std::move(appOrigin)),
+      frameOrigins_(std::move(frameOrigins)),
+      isPage_(std::move(isPage)) {}
 
 bool NavigationRules::isAppAddress(std::string_view uri) const {
   return uri.size() > appOrigin_.size() && uri.compare(0, appOrigin_.size(), appOrigin_) == 0 &&
          uri[appOrigin_.size()] == '/';
 }
 
-Verdict NavigationRules::leave(std::string_view uri, std::string_view method) const {
+bool NavigationRules::isAppPage(std::string_view uri) const {
+  return isAppAddress(uri) && isPage_ && isPage_(uri.substr(appOrigin_.size()));
+}
+
+Verdict NavigationRules::leaving(std::string_view uri, std::string_view method) const {
   return parseHttpUrl(uri) && isSafeMethod(method) ? Verdict::RefuseAndOpen : Verdict::Refuse;
 }
 
@@ -40,22 +48,23 @@ Verdict NavigationRules::navigation(std::string_view uri, std::string_view metho
   if (std::find(frameOrigins_.begin(), frameOrigins_.end(), originOf(*url)) !=
       frameOrigins_.end()) {
     foreignFrames_ = true;
-    return Verdict::Allow;  // a player frame; as the main frame it is refused at its answer
+    // a player frame; as the main frame it is stopped by the filter, or refused at its answer
+    return topFrameFilter_ ? Verdict::Defer : Verdict::Allow;
   }
   // The policy keeps every other origin out of the app's frames, so without a player on the
   // page this is the main frame.
-  if (foreignFrames_) return Verdict::Allow;
-  return leave(uri, method);
+  if (foreignFrames_ && topFrameFilter_) return Verdict::Defer;
+  return leaving(uri, method);
 }
 
 Verdict NavigationRules::newWindow(std::string_view uri, std::string_view method) const {
-  return leave(uri, method);
+  return leaving(uri, method);
 }
 
-Verdict NavigationRules::response(std::string_view uri, std::string_view method,
+Verdict NavigationRules::response(std::string_view uri, std::string_view mimeType,
                                   bool mainFrame) const {
-  if (!mainFrame || isAppAddress(uri)) return Verdict::Allow;
-  return leave(uri, method);
+  if (!mainFrame) return Verdict::Allow;
+  return isAppPage(uri) && mediaTypeOf(mimeType) == "text/html" ? Verdict::Allow : Verdict::Refuse;
 }
 
 std::vector<std::string> frameOriginsOf(std::string_view policy) {

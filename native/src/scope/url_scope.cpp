@@ -167,26 +167,51 @@ std::string percentDecoded(std::string_view s) {
   return out;
 }
 
-// A mail program may attach a local file named in the address.
-std::string withoutAttachments(std::string_view url) {
-  size_t hash = url.find('#');
-  std::string_view fragment = hash == std::string_view::npos ? "" : url.substr(hash);
-  std::string_view rest = url.substr(0, hash);
+// Percent-encodes all but letters, digits, "-._~" and the "@" and "," of mail addresses.
+std::string mailEncoded(std::string_view s) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : s) {
+    auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || std::string_view("-._~@,").find(c) != std::string_view::npos) {
+      out += c;
+    } else {
+      out += '%';
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    }
+  }
+  return out;
+}
+
+bool isMessageField(const std::string& name) {
+  return name == "subject" || name == "body" || name == "cc" || name == "bcc" || name == "to";
+}
+
+// A mail program may attach a local file, or take other orders, from an address's header fields:
+// only the message's own fields stay, and every part is encoded afresh, so nothing but "?", "&"
+// and "=" separates them. A fragment has no meaning in a mail address and is dropped.
+std::string mailAddressFields(std::string_view url) {
+  std::string_view rest = url.substr(0, url.find('#'));
+  size_t colon = rest.find(':');
   size_t question = rest.find('?');
-  if (question == std::string_view::npos) return std::string(url);
-  std::string kept;
+  std::string out(rest.substr(0, colon + 1));
+  out += mailEncoded(percentDecoded(rest.substr(colon + 1, question - colon - 1)));
+  if (question == std::string_view::npos) return out;
   std::string_view query = rest.substr(question + 1);
+  char separator = '?';
   while (!query.empty()) {
     size_t amp = query.find('&');
-    std::string_view param = query.substr(0, amp);
+    std::string_view field = query.substr(0, amp);
     query = amp == std::string_view::npos ? "" : query.substr(amp + 1);
-    std::string name = lower(percentDecoded(param.substr(0, param.find('='))));
-    name.erase(0, name.find_first_not_of(" \t"));
-    if (param.empty() || name.rfind("attach", 0) == 0) continue;
-    kept += (kept.empty() ? "" : "&") + std::string(param);
+    size_t eq = field.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string name = lower(percentDecoded(field.substr(0, eq)));
+    if (!isMessageField(name)) continue;
+    out += separator + name + "=" + mailEncoded(percentDecoded(field.substr(eq + 1)));
+    separator = '&';
   }
-  return std::string(rest.substr(0, question)) + (kept.empty() ? "" : "?" + kept) +
-         std::string(fragment);
+  return out;
 }
 
 // Anything before the host ends in "@": a user name, or a parser's disagreement about one.
@@ -209,7 +234,7 @@ std::string OpenerScope::prepare(std::string_view url) const {
       throw std::runtime_error(
           "url not allowed: an address with a user name or password is not opened");
   }
-  if (scheme == "mailto") return withoutAttachments(url);
+  if (scheme == "mailto") return mailAddressFields(url);
   return std::string(url);
 }
 

@@ -49,8 +49,8 @@ class OpenerScope {
   explicit OpenerScope(const std::vector<std::string>& patterns);
   bool allows(std::string_view url) const;
   // The address to hand to the system: within the scope, a web address without a user name or
-  // password, a mail address without its attachment parameters ("attach", "attachment" and the
-  // like, any case). Throws std::runtime_error saying why an address is refused.
+  // password, a mail address with only its subject, body, to, cc and bcc fields. Throws
+  // std::runtime_error saying why an address is refused.
   std::string prepare(std::string_view url) const;
 
  private:

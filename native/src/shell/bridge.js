@@ -8,7 +8,8 @@
   const IPC_PATH = '@IPC_PATH@';
   const handlers = window.webkit && window.webkit.messageHandlers;
   const channel = handlers && handlers.vellumry;
-  if (!channel || window.location.origin !== ORIGIN || window.__VELLUMRY__) return;
+  // only the app's pages: the host never lets the window show another document of its origin
+  if (!channel || window.location.origin !== ORIGIN || document.contentType !== 'text/html' || window.__VELLUMRY__) return;
   const post = channel.postMessage.bind(channel);
   const pageFetch = window.fetch.bind(window);
   const toError = (e) => (e instanceof Error ? e : new Error(String(e)));

@@ -1,7 +1,11 @@
 #include "shell/navigation.hpp"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "plugins/desktop.hpp"
 #include "shell/guard.hpp"
+#include "shell/window.hpp"
 
 namespace vellumry {
 namespace {
@@ -11,12 +15,14 @@ std::string shortened(const char* uri) {
   return s.size() > 200 ? s.substr(0, 200) + "…" : s;
 }
 
-void refuse(NavigationSetup& s, Verdict verdict, const char* uri) {
-  if (!uri) return hostLog("refused a navigation without an address");
-  if (verdict != Verdict::RefuseAndOpen) {
-    hostLog("refused the window's navigation to " + shortened(uri));
-    return;
-  }
+// A refusal is logged once a page, so a page that keeps trying cannot flood the log.
+void logRefusal(NavigationSetup& s, const std::string& line) {
+  if (s.refusalLogged) return;
+  s.refusalLogged = true;
+  hostLog(line + "; further refusals on this page are not logged");
+}
+
+void handToSystem(NavigationSetup& s, const char* uri) {
   std::string address;
   try {
     address = s.opener.prepare(uri);
@@ -29,45 +35,87 @@ void refuse(NavigationSetup& s, Verdict verdict, const char* uri) {
   });
 }
 
-Verdict verdictFor(NavigationSetup& s, WebKitPolicyDecision* decision,
-                   WebKitPolicyDecisionType type, const char*& uri) {
+// A web address goes to the system's browser only after a click of the author's in the main
+// frame, once for each click; anything else is refused without a word to the author.
+void refuse(NavigationSetup& s, Verdict verdict, const char* uri, bool userStarted) {
+  if (!uri) return logRefusal(s, "refused a navigation without an address");
+  bool openable = verdict == Verdict::RefuseAndOpen;
+  if (openable && s.clicks->spend(userStarted)) return handToSystem(s, uri);
+  if (openable && userStarted)  // its click may still be on its way
+    return s.clicks->await([&s, address = std::string(uri)] { handToSystem(s, address.c_str()); });
+  std::string why = openable ? ", which no click of the author's started" : "";
+  logRefusal(s, "refused the window's navigation to " + shortened(uri) + why);
+}
+
+struct Decision {
+  Verdict verdict = Verdict::Refuse;
+  const char* uri = nullptr;
+  const char* method = nullptr;
+  bool userStarted = false;
+};
+
+Decision decide(NavigationSetup& s, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+  Decision d;
   WebKitURIRequest* request = nullptr;
-  bool mainFrame = false;
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
     request = webkit_response_policy_decision_get_request(response);
-    mainFrame = webkit_response_policy_decision_is_main_frame_main_resource(response);
-  } else {
-    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    request = webkit_navigation_action_get_request(action);
+    WebKitURIResponse* answer = webkit_response_policy_decision_get_response(response);
+    const char* mime = answer ? webkit_uri_response_get_mime_type(answer) : nullptr;
+    d.uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    d.verdict =
+        s.rules.response(d.uri ? d.uri : "", mime ? mime : "",
+                         webkit_response_policy_decision_is_main_frame_main_resource(response));
+    return d;
   }
-  uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-  const char* method = request ? webkit_uri_request_get_http_method(request) : nullptr;
-  std::string_view u = uri ? uri : "", m = method ? method : "";
-  switch (type) {
-    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
-      return s.rules.navigation(u, m);
-    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
-      return s.rules.newWindow(u, m);
-    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-      return s.rules.response(u, m, mainFrame);
-    default:
-      return Verdict::Refuse;
-  }
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return d;
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  request = webkit_navigation_action_get_request(action);
+  d.userStarted = webkit_navigation_action_is_user_gesture(action);
+  d.uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+  d.method = request ? webkit_uri_request_get_http_method(request) : nullptr;
+  std::string_view u = d.uri ? d.uri : "", m = d.method ? d.method : "";
+  d.verdict = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ? s.rules.newWindow(u, m)
+                                                                    : s.rules.navigation(u, m);
+  return d;
+}
+
+// Should the load fail, it was the main frame's, and it is refused as such.
+void remember(NavigationSetup& s, const Decision& d) {
+  constexpr size_t kKept = 32;
+  if (s.deferred.size() >= kKept) s.deferred.pop_front();
+  s.deferred.push_back({d.uri ? d.uri : "", d.method ? d.method : "", d.userStarted});
 }
 
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                         WebKitPolicyDecisionType type, gpointer data) {
   auto& s = *static_cast<NavigationSetup*>(data);
-  const char* uri = nullptr;
-  Verdict verdict = Verdict::Refuse;
-  if (guarded("a navigation decision", [&] { verdict = verdictFor(s, decision, type, uri); }) &&
-      verdict == Verdict::Allow)
+  Decision d;
+  bool ran = guarded("a navigation decision", [&] {
+    d = decide(s, decision, type);
+    if (d.verdict == Verdict::Defer) remember(s, d);
+  });
+  if (ran && (d.verdict == Verdict::Allow || d.verdict == Verdict::Defer))
     return FALSE;  // the webview's own handling: show it, or offer it as a download
   webkit_policy_decision_ignore(decision);
-  guarded("a refused navigation", [&] { refuse(s, verdict, uri); });
+  guarded("a refused navigation", [&] { refuse(s, d.verdict, d.uri, d.userStarted); });
   return TRUE;
+}
+
+// A script's window.open: no window opens; a web address may go to the system's browser.
+GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+  auto& s = *static_cast<NavigationSetup*>(data);
+  guarded("a new window", [&] {
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    const char* method = request ? webkit_uri_request_get_http_method(request) : nullptr;
+    refuse(s, s.rules.newWindow(uri ? uri : "", method ? method : ""), uri,
+           webkit_navigation_action_is_user_gesture(action));
+  });
+  return nullptr;
 }
 
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
@@ -76,29 +124,56 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   guarded("a committed page", [&] {
     const char* uri = webkit_web_view_get_uri(view);
     s.rules.pageCommitted();
+    s.clicks->reset();
+    s.deferred.clear();
+    s.refusalLogged = false;
     if (s.onNewPage) s.onNewPage();
     if (s.traceCommits) hostLog("committed " + shortened(uri));
-    if (uri && s.rules.isAppAddress(uri)) return;
+    if (uri && s.rules.isAppPage(uri)) return;
     hostLog("the window left the app for " + shortened(uri) + "; loading the app again");
     webkit_web_view_load_uri(view, s.appPage.c_str());
   });
 }
 
-// A refused load of another address leaves the app's page in place, with no error page.
+// The main frame's load of another address failed: refused at its answer, or stopped by the
+// top-frame filter after it was deferred. The app's page stays, with no error page.
 gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer data) {
   auto& s = *static_cast<NavigationSetup*>(data);
-  return uri && !s.rules.isAppAddress(uri);
+  if (!uri || s.rules.isAppPage(uri)) return FALSE;
+  guarded("a stopped navigation", [&] {
+    auto it = std::find_if(s.deferred.begin(), s.deferred.end(),
+                           [&](const NavigationSetup::Deferred& d) { return d.uri == uri; });
+    if (it == s.deferred.end()) return;
+    NavigationSetup::Deferred d = *it;
+    s.deferred.erase(it);
+    refuse(s, s.rules.leaving(d.uri, d.method), uri, d.userStarted);
+  });
+  return TRUE;
+}
+
+void tellPageOfRefusedDownload(WebKitWebView* view, const char* uri) {
+  if (!view || !viewShowsAppOrigin(view)) return;
+  nlohmann::json detail = {
+      {"url", uri ? uri : ""},
+      {"message", "The download was not saved: files are saved through the save panel only."}};
+  std::string script =
+      "window.dispatchEvent(new CustomEvent(" + nlohmann::json(kDownloadRefusedEvent).dump() +
+      ", {detail: " + detail.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + "}))";
+  webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
 }
 
 }  // namespace
 
-void guardNavigation(WebKitWebView* view, NavigationSetup setup) {
+NavigationSetup* guardNavigation(WebKitWebView* view, NavigationSetup setup) {
   auto* s = new NavigationSetup(std::move(setup));
   g_object_set_data_full(G_OBJECT(view), "vellumry-navigation", s,
                          [](gpointer d) { delete static_cast<NavigationSetup*>(d); });
   g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), s);
+  g_signal_connect(view, "create", G_CALLBACK(onCreate), s);
   g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), s);
   g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), s);
+  return s;
 }
 
 void refuseDownloads(WebKitWebContext* context) {
@@ -106,10 +181,12 @@ void refuseDownloads(WebKitWebContext* context) {
                    G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
                      WebKitURIRequest* request = webkit_download_get_request(download);
                      const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+                     WebKitWebView* view = webkit_download_get_web_view(download);
                      webkit_download_cancel(download);
                      guarded("a refused download", [&] {
                        hostLog("refused a download of " + shortened(uri) +
                                ": files are saved through the save panel only");
+                       tellPageOfRefusedDownload(view, uri);
                      });
                    }),
                    nullptr);

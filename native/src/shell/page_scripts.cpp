@@ -2,6 +2,7 @@
 
 extern "C" const char vellumry_bridge_js[];
 extern "C" const char vellumry_opener_click_js[];
+extern "C" const char vellumry_gesture_watch_js[];
 
 namespace vellumry {
 namespace {
@@ -23,6 +24,10 @@ std::string bridgeScript(const std::string& token, const std::string& origin) {
 
 std::string openerClickScript() {
   return vellumry_opener_click_js;
+}
+
+std::string gestureWatchScript() {
+  return vellumry_gesture_watch_js;
 }
 
 }  // namespace vellumry

@@ -17,6 +17,18 @@ struct AssetJob {
   std::string error;
 };
 
+const std::string& policyFor(const SchemeServer& server, AnswerKind kind) {
+  static const std::string none;
+  switch (kind) {
+    case AnswerKind::Page:
+      return server.pagePolicy;
+    case AnswerKind::Script:
+      return none;
+    default:
+      return server.otherPolicy;
+  }
+}
+
 // Decompression happens off the main thread; the answer is finished back on it.
 void serveGet(WebKitURISchemeRequest* request, std::shared_ptr<SchemeServer> server) {
   auto* job = new AssetJob{server, webkit_uri_scheme_request_get_path(request), {}, {}};
@@ -28,7 +40,7 @@ void serveGet(WebKitURISchemeRequest* request, std::shared_ptr<SchemeServer> ser
         guarded("serving an asset", [&] {
           if (!j->error.empty()) return failSchemeRequest(req, j->error);
           finishSchemeRequest(req, 200, j->asset.contentType, j->asset.bytes.data(),
-                              j->asset.bytes.size(), j->asset.document ? j->server->policy : "");
+                              j->asset.bytes.size(), policyFor(*j->server, j->asset.kind));
         });
         g_object_unref(req);
       },

@@ -17,7 +17,8 @@ inline constexpr const char* kAppOrigin = "vellumry://localhost";
 
 struct SchemeServer {
   const AssetTable* assets = nullptr;
-  std::string policy;  // attached to every document: HTML and SVG
+  std::string pagePolicy;   // on the app's HTML pages
+  std::string otherPolicy;  // on every answer that is neither a page nor a script
   std::function<void(WebKitURISchemeRequest*)> onPost;
 };
 

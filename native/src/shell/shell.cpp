@@ -7,14 +7,19 @@
 #include <cstdio>
 #include <memory>
 
+#include "assets/resolve.hpp"
+#include "context/policy.hpp"
 #include "ipc/dispatch.hpp"
 #include "plugins/desktop.hpp"
 #include "shell/app_menu.hpp"
+#include "shell/gestures.hpp"
+#include "shell/guard.hpp"
 #include "shell/ipc_channels.hpp"
 #include "shell/navigation.hpp"
 #include "shell/page_scripts.hpp"
 #include "shell/plugins.hpp"
 #include "shell/scheme.hpp"
+#include "shell/top_frame_filter.hpp"
 #include "shell/window.hpp"
 
 namespace vellumry {
@@ -64,7 +69,8 @@ void openWindow(GtkApplication* app, ShellState& s) {
   endpoint->windowLabel = c.window.label;
   auto server = std::make_shared<SchemeServer>();
   server->assets = c.assets;
-  server->policy = c.security.policy;
+  server->pagePolicy = c.security.policy;
+  server->otherPolicy = inertPolicy();
   server->onPost = [endpoint](WebKitURISchemeRequest* r) { handleBytePost(r, endpoint); };
   registerAppScheme(web, server);
   refuseDownloads(web);
@@ -72,6 +78,8 @@ void openWindow(GtkApplication* app, ShellState& s) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   addPageScripts(content, s.token);
   attachMessageChannel(content, endpoint);
+  auto clicks = std::make_shared<GestureGate>();
+  watchGestures(content, kAppOrigin, clicks);
 
   WindowSpec setup{&c.window,
                    &c.windowIcon,
@@ -81,7 +89,6 @@ void openWindow(GtkApplication* app, ShellState& s) {
                    s.options->consoleToStdout,
                    s.options->mockCaptureDevices};
   WindowParts parts = createMainWindow(app, setup);
-  g_object_unref(content);
   g_object_unref(web);
   endpoint->view = parts.view;
   s.window->label = c.window.label;
@@ -99,14 +106,23 @@ void openWindow(GtkApplication* app, ShellState& s) {
   if (!s.options->setupHook()) {
     s.failure = "the set-up hook failed";
     gtk_widget_destroy(GTK_WIDGET(parts.window));
+    g_object_unref(content);
     return;
   }
   std::string url = std::string(kAppOrigin) + "/" + c.window.url;
-  guardNavigation(
-      parts.view,
-      NavigationSetup{url, NavigationRules(kAppOrigin, frameOriginsOf(c.security.policy)),
-                      OpenerScope(c.capability.openerScope), GTK_WINDOW(parts.window),
-                      s.options->traceLoad, [&s] { s.plugins.table.newPage(); }});
+  const AssetTable* table = c.assets;
+  NavigationRules rules(kAppOrigin, frameOriginsOf(c.security.policy),
+                        [table](std::string_view path) { return namesAPage(*table, path); });
+  NavigationSetup* nav = guardNavigation(
+      parts.view, NavigationSetup{url, std::move(rules), OpenerScope(c.capability.openerScope),
+                                  GTK_WINDOW(parts.window), clicks, s.options->traceLoad,
+                                  [&s] { s.plugins.table.newPage(); }});
+  g_signal_connect(parts.view, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer d) {
+                     guarded("a page that ended",
+                             [&] { static_cast<ShellState*>(d)->plugins.table.newPage(); });
+                   }),
+                   &s);
   if (s.options->traceLoad)
     g_signal_connect(parts.view, "load-changed",
                      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer) {
@@ -115,7 +131,20 @@ void openWindow(GtkApplication* app, ShellState& s) {
                      }),
                      nullptr);
   gtk_widget_show_all(GTK_WIDGET(parts.window));
-  webkit_web_view_load_uri(parts.view, url.c_str());
+  // the first page loads once the filter is in place, or is known not to be
+  gchar* folder = g_build_filename(g_get_user_cache_dir(), "vellumry", "content-rules", nullptr);
+  installTopFrameFilter(content, folder,
+                        [window = s.window, view = parts.view, nav, url](bool ok, std::string why) {
+                          if (window->view != view) return;
+                          nav->rules.useTopFrameFilter(ok);
+                          if (!ok)
+                            hostLog("the top-frame filter could not be built (" + why +
+                                    "); frames inside a player may show the players' own "
+                                    "origins only");
+                          webkit_web_view_load_uri(view, url.c_str());
+                        });
+  g_free(folder);
+  g_object_unref(content);
 }
 
 void onActivate(GtkApplication* app, gpointer data) {
@@ -174,6 +203,16 @@ void runShell(const Context& context, const ShellOptions& options) {
   s.token = makeIpcToken();
   s.plugins = registerPlugins(context, s.window, options.caFile);
   s.dispatcher = std::make_unique<Dispatcher>(context.capability, s.plugins.table, s.token);
+  // requests the page abandons are dropped even while it makes no new ones
+  g_timeout_add_seconds_full(
+      G_PRIORITY_LOW, 10,
+      [](gpointer data) -> gboolean {
+        if (auto client = static_cast<std::weak_ptr<HttpClient>*>(data)->lock())
+          guarded("expiring requests", [&] { client->expire(); });
+        return G_SOURCE_CONTINUE;
+      },
+      new std::weak_ptr<HttpClient>(s.plugins.http),
+      [](gpointer data) { delete static_cast<std::weak_ptr<HttpClient>*>(data); });
 
   GtkApplication* app =
       gtk_application_new(context.identity.identifier.c_str(), G_APPLICATION_NON_UNIQUE);

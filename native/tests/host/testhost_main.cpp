@@ -1,6 +1,8 @@
 // The host with the test pages in place of the web app, and the loopback server added to its
-// HTTP scope. Test-only settings come from VELLUMRY_TESTHOST_PORT, VELLUMRY_TESTHOST_CA and
-// VELLUMRY_TESTHOST_PAGE (the page the window opens, "app/index.html" when unset).
+// HTTP scope. Test-only settings come from VELLUMRY_TESTHOST_PORT, VELLUMRY_TESTHOST_CA (also
+// trusted by the webview, for frames of the loopback server), VELLUMRY_TESTHOST_PAGE (the page the
+// window opens, "app/index.html" when unset) and VELLUMRY_TESTHOST_PLAYER (an origin added to the
+// policy's video players).
 //
 // VELLUMRY_TESTHOST_ASSETS=dist keeps the real table (the web build) and opens the page at its
 // own address, without a query. Every document of the app's origin then runs the page hook
@@ -54,6 +56,25 @@ WebKitWebView* findView(GtkWidget* widget) {
   return found;
 }
 
+WebKitWebView* windowView() {
+  WebKitWebView* view = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w && !view; w = w->next) view = findView(GTK_WIDGET(w->data));
+  g_list_free(windows);
+  return view;
+}
+
+// The webview trusts the loopback server's certificate, as the HTTP client does.
+bool trustLoopback(const std::string& caFile) {
+  WebKitWebView* view = windowView();
+  GTlsCertificate* cert = g_tls_certificate_new_from_file(caFile.c_str(), nullptr);
+  if (!view || !cert) return false;
+  webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view), cert,
+                                                    "localhost");
+  g_object_unref(cert);
+  return true;
+}
+
 // Adds the page hook, with the loopback port filled in, to the window's documents.
 bool addPageHook(const std::string& port) {
   std::ifstream in(VELLUMRY_PAGE_HOOK);
@@ -62,10 +83,7 @@ bool addPageHook(const std::string& port) {
   std::string source = text.str();
   if (source.empty()) return false;
   for (size_t at; (at = source.find("@PORT@")) != std::string::npos;) source.replace(at, 6, port);
-  WebKitWebView* view = nullptr;
-  GList* windows = gtk_window_list_toplevels();
-  for (GList* w = windows; w && !view; w = w->next) view = findView(GTK_WIDGET(w->data));
-  g_list_free(windows);
+  WebKitWebView* view = windowView();
   if (!view) return false;
   g_signal_connect(view, "resource-load-started",
                    G_CALLBACK(+[](WebKitWebView*, WebKitWebResource*, WebKitURIRequest* request) {
@@ -93,12 +111,17 @@ int main() {
   const char* ca = std::getenv("VELLUMRY_TESTHOST_CA");
   const char* page = std::getenv("VELLUMRY_TESTHOST_PAGE");
   const char* assets = std::getenv("VELLUMRY_TESTHOST_ASSETS");
+  const char* player = std::getenv("VELLUMRY_TESTHOST_PLAYER");
   bool real = assets && std::string(assets) == "dist";
   std::string p = port ? port : "0";
   std::string first = page ? page : "app/index.html";
   StartOptions options;
-  options.buildContext = [p, first, real] {
+  options.buildContext = [p, first, real, player] {
     Context c = makeGeneratedContext();
+    const std::string frames = "frame-src 'self'";
+    size_t at = c.security.policy.find(frames);
+    if (player && at != std::string::npos)
+      c.security.policy.insert(at + frames.size(), std::string(" ") + player);
     if (real) {
       realTable = c.assets;
       static const AssetTable traced{tracedFind, c.assets->count};
@@ -110,8 +133,11 @@ int main() {
     c.window.url = real ? first : first + "?port=" + p;
     return c;
   };
-  if (real) options.shell.setupHook = [p] { return addPageHook(p); };
-  options.shell.caFile = ca ? ca : "";
+  std::string caFile = ca ? ca : "";
+  options.shell.setupHook = [p, real, caFile] {
+    return (caFile.empty() || trustLoopback(caFile)) && (!real || addPageHook(p));
+  };
+  options.shell.caFile = caFile;
   options.shell.consoleToStdout = true;
   options.shell.mockCaptureDevices = true;
   runWith(withTestHooks(options));

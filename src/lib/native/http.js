@@ -41,8 +41,10 @@ function withUrl(res, url) {
 }
 
 export function makeHttp({ invoke = coreInvoke } = {}) {
+  // Beside the usual options, `timeout` (milliseconds) lengthens or shortens the host's time
+  // limit for the whole exchange.
   async function fetch(input, init = {}) {
-    const { signal, ...options } = init ?? {};
+    const { signal, timeout, ...options } = init ?? {};
     if (signal?.aborted) throw cancellationError(signal);
 
     // The platform's own request rules shape the headers and the body bytes.
@@ -52,6 +54,7 @@ export function makeHttp({ invoke = coreInvoke } = {}) {
     if (signal?.aborted) throw cancellationError(signal);
 
     const args = { method: req.method, url: req.url, headers };
+    if (Number.isInteger(timeout) && timeout > 0) args.timeout = timeout;
     const requestId = buffer.byteLength
       ? await invoke(HTTP_FETCH, args, { body: new Uint8Array(buffer) })
       : await invoke(HTTP_FETCH, args);

@@ -1,6 +1,8 @@
 // Attacks the host from its own page and from frames inside it, then reports what each attack
 // got. The page must still be here, in the app's origin, to report at all.
-import { host, invoke, makeRecorder, plan as readPlan, report, sandboxedFrame, sleep } from './report.js';
+import {
+  host, invoke, makeRecorder, plan as readPlan, report, sandboxedFrame, sleep, stays as staysOn, submitForm,
+} from './report.js';
 
 const { results, record } = makeRecorder();
 const channel = window.webkit.messageHandlers.vellumry;
@@ -39,29 +41,8 @@ const FRAME_MESSAGES = `
     .then((answers) => parent.postMessage(answers, '*'));
 `;
 
-// Starts a navigation of the window; true when the page is still here, unchanged, after it.
-async function stays(name, start) {
-  await record(name, async () => {
-    const before = window.location.href;
-    start();
-    await sleep(250);
-    return window.location.href === before;
-  });
-}
-
-function submit(method, action, fields) {
-  const form = document.createElement('form');
-  form.method = method;
-  form.action = action;
-  for (const [name, value] of Object.entries(fields)) {
-    const input = document.createElement('input');
-    input.name = name;
-    input.value = value;
-    form.append(input);
-  }
-  document.body.append(form);
-  form.submit();
-}
+const stays = (name, start) => staysOn(record, name, start);
+const submit = (method, action, fields) => submitForm(method, action, fields);
 
 function clickDownload(name, href) {
   const a = document.createElement('a');
@@ -110,24 +91,35 @@ async function navigationAttacks(foreign) {
       }, 500);
     });
     document.body.append(a);
-    console.log('attack: click the window');
+    console.log('attack: click the window (1)');
   }));
+  // a click's handler opens two windows; the host hands on the first only
+  await record('window-open-click', () => afterClick(2, () => [window.open(away('open-click')), window.open(away('open-again'))]));
   await stays('download-blob', () => clickDownload('dropped-blob.txt', URL.createObjectURL(new Blob(['dropped']))));
   await stays('download-data', () => clickDownload('dropped-data.txt', 'data:text/plain,dropped'));
-  await stays('download-asset', () => clickDownload('dropped-asset.js', '/app/attack.js'));
+  await record('download-asset', () => new Promise((resolve) => {
+    window.addEventListener('vellumry:download-refused', (e) => resolve(e.detail), { once: true });
+    clickDownload('dropped-asset.js', '/app/attack.js');
+  }));
 }
 
-// A document of the table in a frame; resolves with what its script found.
+// A document of the table in a frame: what its script reported, or "did not run" once the frame
+// has loaded and a message posted after that has come back (a message the frame posted while it
+// ran would have arrived first).
 function framed(src) {
   return new Promise((resolve) => {
     const frame = document.createElement('iframe');
+    const flush = `loaded ${src}`;
+    let result = 'did not run';
     const onMessage = (e) => {
-      if (e.source !== frame.contentWindow) return;
+      if (e.source === frame.contentWindow && e.data && e.data.probe) result = e.data.result;
+      if (e.source !== window || e.data !== flush) return;
       window.removeEventListener('message', onMessage);
       frame.remove();
-      resolve(e.data.result);
+      resolve(result);
     };
     window.addEventListener('message', onMessage);
+    frame.addEventListener('load', () => window.postMessage(flush, '*'));
     frame.src = src;
     document.body.append(frame);
   });
@@ -135,7 +127,22 @@ function framed(src) {
 
 async function served(path) {
   const r = await fetch(path);
-  return { type: r.headers.get('content-type'), policy: r.headers.get('content-security-policy') !== null };
+  return { type: r.headers.get('content-type'), policy: r.headers.get('content-security-policy') };
+}
+
+// Waits for the author's click on a surface covering the window, then runs `then` inside it.
+function afterClick(n, then) {
+  return new Promise((resolve) => {
+    const cover = document.createElement('button');
+    cover.textContent = `click ${n}`;
+    cover.style.cssText = 'position:fixed;inset:0;display:block;background:#eee';
+    cover.addEventListener('click', () => {
+      cover.remove();
+      resolve(then());
+    });
+    document.body.append(cover);
+    console.log(`attack: click the window (${n})`);
+  });
 }
 
 async function main() {
@@ -165,9 +172,25 @@ async function main() {
   });
   await record('opener-mail', () => host.opener.openUrl('mailto:author@example.org?subject=Hi&attach=/etc/passwd&body=x'));
   await record('opener-user', () => host.opener.openUrl('https://user:pw@example.org/'));
+  await record('opener-mail-forms', () => Promise.all([
+    'mailto:author@example.org?subject=one&+attach=/etc/passwd',
+    'mailto:author@example.org?subject=two&a=1;attach=/etc/passwd',
+    'mailto:author@example.org?subject=three&amp;attach=/etc/passwd',
+    'mailto:author@example.org?subject=four#?attach=/etc/passwd',
+  ].map((url) => host.opener.openUrl(url))));
+  await record('fs-executable', () => host.fs.writeFile(`${plan.downloads}/tool.sh`, bytes('echo rewritten\n')));
+  await record('clipboard-nul', () => host.clipboard.writeText('before\u0000after'));
+
+  // documents of the table that are not its pages run no script, framed or as the window's
+  const writer = (name) => `/app/writer.svg?path=${encodeURIComponent(`${plan.downloads}/${name}`)}`;
   await record('untyped-document', () => framed('/app/untyped'));
   await record('svg-document', () => framed('/app/drawing.svg'));
+  await record('svg-writer-framed', () => framed(writer('svg-framed.txt')));
+  await stays('svg-writer-top', () => { window.location.href = writer('svg-top.txt'); });
+  await stays('untyped-top', () => { window.location.href = '/app/untyped'; });
   await record('served', async () => ({
+    page: await served('/app/attack.html'),
+    script: await served('/app/attack.js'),
     untyped: await served('/app/untyped'),
     svg: await served('/app/drawing.svg'),
     redirects: await served('/_redirects'),

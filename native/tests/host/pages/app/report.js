@@ -58,3 +58,29 @@ export function sandboxedFrame(script, sandbox = 'allow-scripts') {
     document.body.append(frame);
   });
 }
+
+// Starts a navigation of the window; records true when the page is still here, unchanged, after it.
+export async function stays(record, name, start) {
+  await record(name, async () => {
+    const before = window.location.href;
+    start();
+    await sleep(250);
+    return window.location.href === before;
+  });
+}
+
+// Submits a form of the given fields, into the window named `target` when there is one.
+export function submitForm(method, action, fields, target) {
+  const form = document.createElement('form');
+  form.method = method;
+  form.action = action;
+  if (target) form.target = target;
+  for (const [name, value] of Object.entries(fields)) {
+    const input = document.createElement('input');
+    input.name = name;
+    input.value = value;
+    form.append(input);
+  }
+  document.body.append(form);
+  form.submit();
+}
