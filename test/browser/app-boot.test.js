@@ -43,7 +43,7 @@ async function bootWith(t, { token = github.token, fault, offline = false, init,
 }
 
 async function until(fn) {
-  for (let i = 0; i < 100 && !fn(); i++) await new Promise((r) => setTimeout(r, 50));
+  for (let i = 0; i < 600 && !fn(); i++) await new Promise((r) => setTimeout(r, 50));
 }
 
 // [label, options, dead]

@@ -6,8 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { CHROMIUM_ARGS, serveDist } from '../support/browser.js';
+import { launchBrowser, serveDist } from '../support/browser.js';
 import { axeFindings } from '../support/axe.js';
 import { makeSttModel, routeSttModel } from '../support/stt-model.js';
 import { FAKE_SPEECH, routeVoicePage, voicePageFiles, writeToneWav } from '../support/voice-page.js';
@@ -31,9 +30,8 @@ before(async () => {
 });
 
 // Chromium with a fake microphone playing the generated tone.
-const launchVoiceBrowser = () => chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: [...CHROMIUM_ARGS, '--use-fake-device-for-media-stream', '--use-file-for-fake-audio-capture=' + join(tmp, 'tone.wav')],
+const launchVoiceBrowser = () => launchBrowser({
+  args: ['--use-fake-device-for-media-stream', '--use-file-for-fake-audio-capture=' + join(tmp, 'tone.wav')],
 });
 after(async () => {
   await browser?.close();
