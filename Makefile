@@ -1,6 +1,9 @@
 # Vellumry: make run · make test · make build · make web · make native · make serve · make bench
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
+# Test files run side by side: every file starts its own browser, servers and folders on free ports.
+UNIT_JOBS ?= $(shell n=$$(nproc); echo $$(( n > 2 ? n : 2 )))
+BROWSER_JOBS ?= $(shell n=$$(( $$(nproc) / 2 )); echo $$(( n > 2 ? n : 2 )))
 NATIVE_BUILD := build/native
 
 .PHONY: deps build web native run serve test lint test-unit test-browser test-native bench clean
@@ -37,17 +40,29 @@ lint:
 	find native -name '*.cpp' -o -name '*.hpp' | xargs clang-format --dry-run -Werror
 
 test-unit:
-	node --test --test-concurrency=2 test/unit/
+	node --test --test-concurrency=$(UNIT_JOBS) test/unit/
 
+# VELLUMRY_CPU_THROTTLE=4 slows every page's CPU four times, as on a busy machine.
 test-browser:
-	node --test --test-concurrency=1 test/browser/
+	node --test --test-concurrency=$(BROWSER_JOBS) test/browser/
 
 test-native: native
 	@if [ -f native/CMakeLists.txt ]; then \
 	  cd $(NATIVE_BUILD) && xvfb-run -a ctest --output-on-failure -j 2; \
 	fi
 
-test: build lint test-unit test-browser test-native
+# Each step in turn, stopping at the first that fails; the time each took is printed at the end.
+TEST_STEPS := build lint test-unit test-browser test-native
+test:
+	@times=$$(mktemp); rc=0; \
+	for step in $(TEST_STEPS); do \
+	  start=$$(date +%s); \
+	  $(MAKE) --no-print-directory $$step || rc=$$?; \
+	  secs=$$(( $$(date +%s) - start )); \
+	  printf '  %-13s %3d min %02d s%s\n' $$step $$(( secs / 60 )) $$(( secs % 60 )) "$$( [ $$rc -eq 0 ] || echo '  (failed)')" >> $$times; \
+	  [ $$rc -eq 0 ] || break; \
+	done; \
+	echo "make test: step times ($$(nproc) cores; browser files $(BROWSER_JOBS) at a time)"; cat $$times; rm -f $$times; exit $$rc
 
 bench: build
 	@for b in bench/*.mjs; do [ -f "$$b" ] && node "$$b"; done; true

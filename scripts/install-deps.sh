@@ -29,6 +29,6 @@ if ((${#missing[@]})); then
 fi
 
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-  # the ONNX runtime for Node would fetch GPU binaries from outside the npm registry; the app uses the web runtime only
-  ONNXRUNTIME_NODE_INSTALL=skip npm ci --no-audit --no-fund
+  # .npmrc skips the ONNX runtime for Node's download of binaries from outside the npm registry
+  npm ci --no-audit --no-fund
 fi

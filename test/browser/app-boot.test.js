@@ -43,8 +43,17 @@ async function bootWith(t, { token = github.token, fault, offline = false, init,
 }
 
 async function until(fn) {
-  for (let i = 0; i < 100 && !fn(); i++) await new Promise((r) => setTimeout(r, 50));
+  for (let i = 0; i < 600 && !fn(); i++) await new Promise((r) => setTimeout(r, 50));
 }
+
+// The toast hides itself after a while: each text it shows is recorded as it shows.
+const TOAST_LOG = () => {
+  window.__toasts = [];
+  new MutationObserver(() => {
+    const el = document.getElementById('toast');
+    if (el?.classList.contains('show') && window.__toasts.at(-1) !== el.textContent) window.__toasts.push(el.textContent);
+  }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ['class'] });
+};
 
 // [label, options, dead]
 const CASES = [
@@ -57,12 +66,12 @@ const CASES = [
 
 for (const [label, options, dead] of CASES) {
   test('token check with ' + label + (dead ? ' hides the app and opens set-up' : ' leaves the session alone'), async (t) => {
-    const page = await bootWith(t, { ...options, waitHome: !dead });
+    const page = await bootWith(t, { ...options, waitHome: !dead, init: TOAST_LOG });
     if (dead) {
       await page.waitForSelector('#byok-overlay', { state: 'visible' });
       assert.equal(await page.locator('#app').isVisible(), false);
       assert.equal(await page.textContent('#toast'), EXPIRED);
-      assert.ok(await page.locator('#toast.show').isVisible());
+      assert.ok((await page.evaluate(() => window.__toasts)).includes(EXPIRED), 'the toast was shown');
       // Closing the overlay of a configured record brings the app back, never an empty page.
       await page.click('#byok-close');
       await page.waitForSelector('#app', { state: 'visible' });

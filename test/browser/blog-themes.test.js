@@ -178,7 +178,7 @@ test('kids extras: dyslexia reading only under the four first-blog themes; no bu
   await page.waitForFunction(() => {
     const s = getComputedStyle(document.querySelector('.article-body'));
     return parseFloat(s.lineHeight) / parseFloat(s.fontSize) === 2;
-  }, null, { timeout: 3000 }).catch(() => {});
+  }).catch(() => {});
   const doodle = await reading();
   assert.match(doodle.font, /^"Atkinson Hyperlegible"/);
   assert.equal(doodle.lineRatio, 2);

@@ -6,8 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { CHROMIUM_ARGS, serveDist } from '../support/browser.js';
+import { CPU_THROTTLE, launchBrowser, serveDist } from '../support/browser.js';
 import { axeFindings } from '../support/axe.js';
 import { makeSttModel, routeSttModel } from '../support/stt-model.js';
 import { FAKE_SPEECH, routeVoicePage, voicePageFiles, writeToneWav } from '../support/voice-page.js';
@@ -15,8 +14,9 @@ import { FAKE_SPEECH, routeVoicePage, voicePageFiles, writeToneWav } from '../su
 const SHOTS = '/tmp/stt-shots';
 const BLOCKED = 'Microphone access is blocked. Allow it in your browser settings to dictate.';
 const LOAD_FAILED = 'The dictation model could not be loaded. Check your connection and try again.';
-// Loading the runtime and model compiles 24 MB of WebAssembly: on a busy machine that can take a while.
-const LOAD_WAIT = 180000;
+// Loading the runtime and model compiles 24 MB of WebAssembly: on a busy machine that can take a while,
+// and longer again with the pages' CPU slowed.
+const LOAD_WAIT = 180000 * CPU_THROTTLE;
 
 let server;
 let browser;
@@ -31,9 +31,8 @@ before(async () => {
 });
 
 // Chromium with a fake microphone playing the generated tone.
-const launchVoiceBrowser = () => chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: [...CHROMIUM_ARGS, '--use-fake-device-for-media-stream', '--use-file-for-fake-audio-capture=' + join(tmp, 'tone.wav')],
+const launchVoiceBrowser = () => launchBrowser({
+  args: ['--use-fake-device-for-media-stream', '--use-file-for-fake-audio-capture=' + join(tmp, 'tone.wav')],
 });
 after(async () => {
   await browser?.close();

@@ -5,9 +5,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
-import { docOf, openEditor, pick, useStandIns, newPost } from '../support/editor-page.js';
+import { docOf, openEditor, pastPageTimers, pick, useStandIns, newPost } from '../support/editor-page.js';
 import { DRAW_AUTOSAVE_KEY as KEY, circle, draw, line, note, openDraw, saved, setRange } from '../support/draw-page.js';
 import { axeFindings } from '../support/axe.js';
+import { atFullSpeed } from '../support/browser.js';
 
 const { GifReader } = createRequire(import.meta.url)('omggif');
 const env = useStandIns();
@@ -156,7 +157,7 @@ test('frames with holds and exclusions, playback order, the autosave after a rel
   assert.ok(ping.length >= 6 && fits, 'ping-pong order 1 2 3 2 1: ' + ping.join(' '));
 
   // the autosave brings the frames back after a reload
-  await page.waitForTimeout(800);
+  await pastPageTimers(page, 800);
   await page.reload();
   await page.waitForSelector('#v-getting-started.on', { state: 'visible' });
   await newPost(page);
@@ -258,7 +259,7 @@ test('the faults: an old autosave kept and dated, ✕ All asks, a bad colour nev
   assert.equal(await note(page), 'Saved to your Library ✓ — reopen it from Library → Saved.');
   await page.getByRole('button', { name: '+ Frame' }).click();
   await draw(page, line(20, 20, 200, 20));
-  await page.waitForTimeout(800);
+  await pastPageTimers(page, 800);
   await page.keyboard.press('Escape');
   await page.locator('#figLib').waitFor({ state: 'hidden' });
   await page.locator('#editorBack').click();
@@ -330,15 +331,18 @@ test('GIF export decoded independently; the video recorded from the canvas; one 
   await page.getByRole('button', { name: '+ Frame' }).click();
   await frameOf(page, '#f59e0b');
   await setRange(page, 'figDrawFps', 2);
-  const videoDownload = page.waitForEvent('download', { timeout: 60000 });
-  await page.getByRole('button', { name: '🎞 Video' }).click();
-  await page.locator('#figDrawNote', { hasText: 'Recording video…' }).waitFor();
-  assert.equal(await page.locator('#figDrawGif').isDisabled(), true, 'no second export while recording');
-  await page.evaluate(() => { const b = document.getElementById('figDrawGif'); b.disabled = false; b.click(); });
-  assert.equal(await note(page), 'An export is already running — wait for it to finish.');
-  const video = await Promise.race([videoDownload, page.locator('#figDrawNote', { hasText: 'Export failed' }).waitFor({ timeout: 60000 }).then(async () => {
-    throw new Error(await note(page));
-  })]);
+  // the recording is made in real time, as the frames play: the page's CPU is not slowed for it
+  const video = await atFullSpeed(page, async () => {
+    const videoDownload = page.waitForEvent('download', { timeout: 120000 });
+    await page.getByRole('button', { name: '🎞 Video' }).click();
+    await page.locator('#figDrawNote', { hasText: 'Recording video…' }).waitFor();
+    assert.equal(await page.locator('#figDrawGif').isDisabled(), true, 'no second export while recording');
+    await page.evaluate(() => { const b = document.getElementById('figDrawGif'); b.disabled = false; b.click(); });
+    assert.equal(await note(page), 'An export is already running — wait for it to finish.');
+    return Promise.race([videoDownload, page.locator('#figDrawNote', { hasText: 'Export failed' }).waitFor({ timeout: 120000 }).then(async () => {
+      throw new Error(await note(page));
+    })]);
+  });
   assert.match(video.suggestedFilename(), /^flipbook\.(webm|mp4)$/);
   const vbytes = await readFile(await video.path());
   assert.ok(vbytes.length > 1000);

@@ -45,13 +45,14 @@ async function failures(t, { run, read, setup = async () => {}, settingsIn, prov
   {
     const { page } = await openAiEditor(t, stage, { clock: true, provider });
     await setup(page);
-    ai.script('text', { stallMs: 6000 });
-    if (provider === 'openai') ai.script('image', { stallMs: 6000 });
+    ai.script('text', { hold: 'body' });
+    if (provider === 'openai') ai.script('image', { hold: 'body' });
     await run(page);
     // the answer has started and stalls; the page's clock jumps past the time limit
-    await new Promise((r) => setTimeout(r, 600));
+    await ai.held();
     await page.clock.fastForward(TIME_LIMIT_MS + 1000);
     seen.stalled = await read(page);
+    ai.release();
   }
   assert.match(seen.noKey, /No AI key is set — add one in Settings → AI\./, 'a missing key says so: ' + seen.noKey);
   assert.doesNotMatch(seen.noKey, /Authentication failed/);
@@ -64,7 +65,7 @@ async function failures(t, { run, read, setup = async () => {}, settingsIn, prov
 const toastNow = (page, not) => page.waitForFunction((n) => {
   const el = document.querySelector('#toast.show');
   return el && el.textContent !== n ? el.textContent : null;
-}, not, { timeout: 20000 }).then((h) => h.jsonValue());
+}, not).then((h) => h.jsonValue());
 
 test('rewrite bar: a selection rewritten in place and undone; a repaint meanwhile leaves the text and says so', async (t) => {
   const { page } = await openAiEditor(t, stage);
@@ -90,9 +91,11 @@ test('rewrite bar: a selection rewritten in place and undone; a repaint meanwhil
   // the block is drawn again while the answer is on its way: its old range is detached
   await selectText(page, 0, 0, 8);
   await bar.waitFor();
-  stage.ai.openai.script('text', { ...say('A furnace'), delayMs: 800 });
+  stage.ai.openai.script('text', { ...say('A furnace'), hold: true });
   await bar.getByRole('button', { name: 'Rewrite' }).click();
+  await stage.ai.openai.held();
   await page.evaluate(() => window.rerenderBlock(window.doc.blocks[0]));
+  stage.ai.openai.release();
   await waitToast(page, 'The rewrite could not be applied');
   assert.equal((await docOf(page)).blocks[0].html, 'The kiln was very really hot that day.');
 });
@@ -112,9 +115,11 @@ test('alt text from the image: written into the block asked for; a block deleted
   assert.match(JSON.stringify(lastSent(stage).messages), new RegExp(TINY_PNG.slice(0, 20)));
 
   await setDoc(page, [photo(), { id: 'after', type: 'text', html: 'Below.' }]);
-  stage.ai.openai.script('text', { ...say('Too late'), delayMs: 800 });
+  stage.ai.openai.script('text', { ...say('Too late'), hold: true });
   await autoAlt(page);
+  await stage.ai.openai.held();
   await page.evaluate(() => window.deleteBlock('pic'));
+  stage.ai.openai.release();
   await waitToast(page, 'Alt text not added: That block is no longer here — nothing was changed.');
   assert.deepEqual((await docOf(page)).blocks.map((b) => [b.id, b.alt]), [['after', undefined]]);
 
@@ -143,7 +148,7 @@ async function generate(page, prompt = 'a wood-fired kiln at night') {
 const genLine = (page) => page.waitForFunction(() => {
   const el = document.querySelector('.ai-gen .ai-msg.err');
   return el?.textContent || null;
-}, null, { timeout: 20000 }).then((h) => h.jsonValue());
+}, null).then((h) => h.jsonValue());
 
 test('image generation: a PNG kept under its own type in the block asked for; a block gone meanwhile keeps nothing', async (t) => {
   const { page } = await openAiEditor(t, stage);
@@ -160,9 +165,11 @@ test('image generation: a PNG kept under its own type in the block asked for; a 
   await card(page, 0).locator('img.be-img').waitFor();
 
   await setDoc(page, [{ id: 'pic2', type: 'image', alt: '', caption: '', placement: 'standard' }, { id: 'other', type: 'text', html: 'Kept.' }]);
-  stage.ai.openai.script('image', { image: TINY_PNG, delayMs: 800 });
+  stage.ai.openai.script('image', { image: TINY_PNG, hold: true });
   await generate(page);
+  await stage.ai.openai.held();
   await page.evaluate(() => window.deleteBlock('pic2'));
+  stage.ai.openai.release();
   await waitToast(page, 'Image not kept: That block is no longer here — nothing was changed.');
   assert.deepEqual((await docOf(page)).blocks, [{ id: 'other', type: 'text', html: 'Kept.' }]);
 
@@ -207,10 +214,12 @@ test('draft sheet: a draft fills the empty block, a hook goes in front, undo tak
   assert.equal((await docOf(page)).blocks[0].html, '');
 
   await openDraft(page);
-  stage.ai.openai.script('text', { ...say('Late words.'), delayMs: 800 });
+  stage.ai.openai.script('text', { ...say('Late words.'), hold: true });
   await page.fill('#aiDraftIdea', 'anything');
   await page.keyboard.press('Enter');
+  await stage.ai.openai.held();
   await page.evaluate(() => window.deleteBlock(window.doc.blocks[0].id));
+  stage.ai.openai.release();
   await sheet.locator('#aiDraftMsg', { hasText: 'That block is no longer here.' }).waitFor();
   assert.ok((await docOf(page)).blocks.every((b) => !/Late words/.test(b.html || '')));
 });
@@ -239,11 +248,13 @@ test('structure notes: accepted blocks appended with their inline markdown; a po
   ]);
   assert.equal(blocks[1].level, 2);
 
-  stage.ai.openai.script('text', { ...say({ blocks: [{ type: 'text', text: 'Stray.' }] }), delayMs: 1500 });
+  stage.ai.openai.script('text', { ...say({ blocks: [{ type: 'text', text: 'Stray.' }] }), hold: true });
   await structure(page, 'more notes');
+  await stage.ai.openai.held();
   await page.click('#aiStructureSheet .x-btn');
   // another post opens, as Write → New post does
   await page.evaluate(() => window.startNewPost());
+  stage.ai.openai.release();
   await waitToast(page, 'Structure notes: you left that post — nothing was added');
   assert.ok((await docOf(page)).blocks.every((b) => b.html !== 'Stray.'));
 });
@@ -277,10 +288,12 @@ test('document import: the Word fixture read on the device, the PDF fixture by t
   await importFile(page, { name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('plain') });
   assert.equal(await page.locator('#aiDocMsg').textContent(), 'Only .docx or .pdf files can be imported.');
 
-  stage.ai.anthropic.script('text', { ...say({ blocks: [{ type: 'text', text: 'Stray.' }] }), delayMs: 1500 });
+  stage.ai.anthropic.script('text', { ...say({ blocks: [{ type: 'text', text: 'Stray.' }] }), hold: true });
   await importFile(page, fixturePath('sample.pdf'));
+  await stage.ai.anthropic.held();
   await page.click('#aiDocSheet .x-btn');
   await page.evaluate(() => window.startNewPost());
+  stage.ai.anthropic.release();
   await waitToast(page, 'The document was read after you left that post — nothing was added.');
   assert.ok((await docOf(page)).blocks.every((b) => b.html !== 'Stray.'));
 });
@@ -336,10 +349,12 @@ test('editor pass: findings grouped and shown, accepted one by one and all at on
   assert.deepEqual(await bodyHtml(page), DRAFT.map((b) => b.html ?? b.text));
 
   // closed before the answer: it stays closed
-  stage.ai.openai.script('text', { ...say(PASS), delayMs: 800 });
+  stage.ai.openai.script('text', { ...say(PASS), hold: true });
   await openPass(page);
+  await stage.ai.openai.held();
   await panel.locator('.x-btn').click();
-  await page.waitForTimeout(1500);
+  stage.ai.openai.release();
+  await page.locator('#aiMenu .ed-menu-btn[aria-busy="false"]').waitFor({ state: 'attached' });
   assert.equal(await page.locator('#aiPassPanel.open').count(), 0);
 
   stage.ai.openai.script('text', say({ summary: '', score: 90, findings: [] }));
@@ -364,30 +379,30 @@ const FAILING = [
   ['alt text', { setup: (page) => setDoc(page, [photo()]), run: autoAlt, read: (page) => page.waitForFunction(() => {
     const el = document.querySelector('.ai-alt-msg.err');
     return el?.textContent || null;
-  }, null, { timeout: 20000 }).then((h) => h.jsonValue()), settingsIn: '#blockList' }],
+  }, null).then((h) => h.jsonValue()), settingsIn: '#blockList' }],
   ['image generation', {
     setup: (page) => setDoc(page, [{ id: 'pic', type: 'image', alt: '', caption: '', placement: 'standard' }]),
     run: (page) => generate(page), read: genLine, settingsIn: '#blockList',
   }],
   ['draft sheet', {
     run: async (page) => { await openDraft(page); await page.fill('#aiDraftIdea', 'kilns'); await page.keyboard.press('Enter'); },
-    read: (page) => page.locator('#aiDraftMsg.err').textContent({ timeout: 20000 }),
+    read: (page) => page.locator('#aiDraftMsg.err').textContent(),
     settingsIn: '#aiDraftSheet',
   }],
   ['structure notes', {
     run: (page) => structure(page, 'rough notes about kilns'),
-    read: (page) => page.locator('#aiStructureMsg.err').textContent({ timeout: 20000 }),
+    read: (page) => page.locator('#aiStructureMsg.err').textContent(),
     settingsIn: '#aiStructureSheet',
   }],
   ['document import', {
     run: (page) => importFile(page, fixturePath('sample.pdf')),
-    read: (page) => page.locator('#aiDocMsg.err').textContent({ timeout: 20000 }),
+    read: (page) => page.locator('#aiDocMsg.err').textContent(),
     settingsIn: '#aiDocSheet', provider: 'anthropic',
   }],
   ['editor pass', {
     setup: (page) => setDoc(page, DRAFT),
     run: openPass,
-    read: (page) => page.locator('#aiPassPanel .ai-msg.err').textContent({ timeout: 20000 }),
+    read: (page) => page.locator('#aiPassPanel .ai-msg.err').textContent(),
     settingsIn: '#aiPassPanel',
   }],
 ];

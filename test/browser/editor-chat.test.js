@@ -18,7 +18,7 @@ const unauthorised = { error: { status: 401, message: 'Incorrect API key provide
 const record = (page, id) => page.evaluate((k) => window.__studioStorage.get('threads', k), id);
 const turnsShown = (page) => page.locator('#blockList > .turn').evaluateAll((els) => els.map((e) => e.querySelector('.turn-text')?.textContent ?? e.textContent));
 const turn = (page, text) => page.locator('#blockList > .turn', { hasText: text });
-const until = async (fn, ms = 10000) => {
+const until = async (fn, ms = 30000) => {
   const end = Date.now() + ms;
   for (;;) {
     const v = await fn();
@@ -164,15 +164,16 @@ test('a stalled provider ends the busy state at the time limit; an aside typed m
   await page.fill('#postTitle', 'Stalls');
   await until(() => record(page, 'stalls'));
   await send(page, 'A line.');
-  stage.ai.openai.script('text', { stallMs: 6000 });
+  stage.ai.openai.script('text', { hold: 'body' });
   await ask(page, 'Anything?');
   await page.locator('.thread-typing').waitFor();
   const aside = await until(async () => (await record(page, 'stalls'))?.turns?.find((x) => x.role === 'aside'));
   assert.equal(aside.text, 'Anything?', 'the aside is written before any answer');
-  await new Promise((r) => setTimeout(r, 600));
+  await stage.ai.openai.held();
   await page.clock.fastForward(121000);
   const stalled = page.locator('#blockList > .turn-error');
   await stalled.waitFor();
+  stage.ai.openai.release();
   assert.match(await stalled.textContent(), /took too long|timed out|Could not reach/i);
   // the next ask runs
   stage.ai.openai.script('text', say('Here again.'));
@@ -180,10 +181,12 @@ test('a stalled provider ends the busy state at the time limit; an aside typed m
   await turn(page, 'Here again.').waitFor();
 
   // leaving before the answer: the answer is dropped with the toast, the aside stays stored
-  stage.ai.openai.script('text', say('Too late.', { delayMs: 1500 }));
+  stage.ai.openai.script('text', say('Too late.', { hold: true }));
   await ask(page, 'Are you there?');
   await until(async () => (await record(page, 'stalls')).turns.some((x) => x.text === 'Are you there?'));
+  await stage.ai.openai.held();
   await page.click('#editorBack');
+  stage.ai.openai.release();
   await waitToast(page, 'You left the post, so the reply was not kept. Ask again anytime.');
   await page.evaluate(() => window._threadFlushPending());
   const after = await record(page, 'stalls');
@@ -204,7 +207,7 @@ test('look-over: a post with errors and warnings reported turn by turn; a second
   await setDoc(page, FIXTURE);
   await chatMode(page);
   const look = page.getByRole('button', { name: 'Look it over?' });
-  await look.waitFor({ timeout: 8000 });
+  await look.waitFor();
   assert.deepEqual(await page.locator('#threadChips button').allTextContents(), ['Continue this thought', 'Tighten', 'Suggest a title', 'Look it over?']);
   const before = stage.ai.openai.requests.length;
   await look.click();
@@ -220,7 +223,7 @@ test('look-over: a post with errors and warnings reported turn by turn; a second
   await summary.scrollIntoViewIfNeeded();
   await page.waitForTimeout(400);
   await page.screenshot({ path: SHOTS + '/lookover-1280-light.png' });
-  await page.waitForTimeout(4200);
+  // the chips come back once the conversation has been idle a while
   await page.getByRole('button', { name: 'Look it over?' }).click();
   await page.waitForFunction(() => document.querySelectorAll('#blockList > .turn').length === 2);
   assert.equal(await page.locator('#blockList > .turn').count(), 2, 'one report');

@@ -81,7 +81,7 @@ async function blogPage(md, reducedMotion) {
 
 test('from the block picker: a figure chosen, adjusted, inserted and published; the published figure animates, and stands still under reduced motion', async (t) => {
   await stage.ready;
-  const { page } = await openAiEditor(t, stage);
+  const { page } = await openAiEditor(t, stage, { clock: true });
   await title(page, 'Heart rates');
   await watchApi(page);
   await openPanel(page);
@@ -101,15 +101,19 @@ test('from the block picker: a figure chosen, adjusted, inserted and published; 
   assert.match(await frameDoc(page), /fig-pulse/);
   assert.deepEqual(await axeFindings(page, { include: '#figLib' }), []);
 
-  // two quick edits 100 ms apart: one build, 300 ms after the second
+  // two quick edits 100 ms apart on the page's clock, held still between them: one build, 300 ms after the second
+  await page.clock.pauseAt(await page.evaluate(() => Date.now()) + 1000);
   const before = (await calls(page, '/figures/build')).length;
   const form = page.locator('#figForm');
   const t0 = await page.evaluate(() => performance.now());
   await form.getByRole('button', { name: 'circle', exact: true }).click();
-  await page.waitForTimeout(100);
+  await page.clock.runFor(100);
   const t1 = await page.evaluate(() => performance.now());
   await form.getByRole('button', { name: 'heart', exact: true }).click();
-  await page.waitForTimeout(700);
+  await page.clock.runFor(299);
+  assert.equal((await calls(page, '/figures/build')).length, before, 'no build while the edits keep coming');
+  await page.clock.runFor(401);
+  await page.clock.resume();
   const builds = (await calls(page, '/figures/build')).slice(before);
   assert.equal(builds.length, 1, 'one build for two edits');
   assert.ok(builds[0].at - t1 >= 290 && builds[0].at - t0 < 1000, 'the build came 300 ms after the second edit: ' + (builds[0].at - t1));

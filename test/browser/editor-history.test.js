@@ -3,7 +3,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
-import { card, docOf, openEditor, pick, setDoc, typesOf } from '../support/editor-page.js';
+import { card, docOf, openEditor, pastPageTimers, pick, setDoc, typesOf } from '../support/editor-page.js';
 
 const env = {};
 before(async () => {
@@ -111,7 +111,7 @@ test('dragging a card by its tag reorders with mouse pointer events', async (t) 
   assert.deepEqual(await texts(page), ['A', 'B', 'C']);
 
   // under 6 px: a tap that selects and moves nothing (once the drop's click swallow has lapsed)
-  await page.waitForTimeout(450);
+  await pastPageTimers(page, 450);
   const g2 = await centre(card(page, 1).locator('.htag'));
   await page.mouse.move(g2.x, g2.y);
   await page.mouse.down();

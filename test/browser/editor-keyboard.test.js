@@ -3,7 +3,7 @@
 // with its real resize and scroll events, while the window keeps its size.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { card, openEditor, setDoc, useStandIns } from '../support/editor-page.js';
+import { card, nextFrame, openEditor, pastPageTimers, setDoc, useStandIns } from '../support/editor-page.js';
 
 const env = useStandIns();
 const para = (i) => ({ id: 'p' + i, type: 'text', html: `Paragraph ${i}: the tide came in over the flats while we waited for the ferry.` });
@@ -42,14 +42,21 @@ const caretPlace = (page) => page.evaluate(() => {
     bandBottom: Math.min(visualViewport.offsetTop + visualViewport.height, document.getElementById('chatBar').getBoundingClientRect().top),
   };
 });
-const assertClear = (c, what) => {
-  assert.ok(c.top >= c.bandTop + 19 && c.bottom <= c.bandBottom - 19, `${what}: caret ${c.top}–${c.bottom} outside ${c.bandTop}–${c.bandBottom}`);
-};
+const isClear = (c) => c.top >= c.bandTop + 19 && c.bottom <= c.bandBottom - 19;
 const settle = (page) => page.evaluate(() => new Promise((done) => {
   let last = scrollY, still = 0;
   const tick = () => { if (scrollY === last && ++still > 6) done(); else { if (scrollY !== last) still = 0; last = scrollY; requestAnimationFrame(tick); } };
   requestAnimationFrame(tick);
 }));
+// The editor moves the caret clear on short timers after focus and caret moves: frame by frame until
+// it is clear (or 30 s have gone), and still clear once the scroll has settled.
+async function assertClearSoon(page, what) {
+  const end = Date.now() + 30000;
+  while (!isClear(await caretPlace(page)) && Date.now() < end) await nextFrame(page);
+  await settle(page);
+  const c = await caretPlace(page);
+  assert.ok(isClear(c), `${what}: caret ${c.top}–${c.bottom} outside ${c.bandTop}–${c.bandBottom}`);
+}
 // The caret at the end of block i's text. The browser's own scroll on focus is held back: under the
 // zoom it would pan the view, which the keyboard's measure reads as the keyboard going away.
 const caretToEnd = (page, i) => page.evaluate((n) => {
@@ -67,7 +74,7 @@ test('the keyboard opens: --kb and kb-open, the caret kept clear of it on focus 
   await settle(page);
   // the caret sits in the lower half of the window when the keyboard rises over it
   await caretToEnd(page, 5);
-  await page.waitForTimeout(150);
+  await settle(page);
   const before = (await state(page)).scrollY;
   assert.ok((await caretPlace(page)).top > 422, 'the caret starts where the keyboard will be');
 
@@ -76,35 +83,28 @@ test('the keyboard opens: --kb and kb-open, the caret kept clear of it on focus 
   assert.deepEqual([up.kb, up.open], ['422px', true], 'half the window is keyboard');
   assert.equal(await page.locator('#nav').isVisible(), false, 'the bottom navigation is hidden');
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('v-editor')).paddingBottom), 160 + 422 + 'px', 'room below the post for the keyboard');
-  await page.waitForTimeout(200);
-  await settle(page);
-  assertClear(await caretPlace(page), 'as the keyboard rose');
+  await assertClearSoon(page, 'as the keyboard rose');
 
   // a block well below what the keyboard leaves visible gets the caret
   await caretToEnd(page, 9);
-  await page.waitForTimeout(200);
-  await settle(page);
-  assertClear(await caretPlace(page), 'on focus');
+  await assertClearSoon(page, 'on focus');
 
   // the caret moves down into a block the keyboard covers
   await caretToEnd(page, 13);
-  await page.waitForTimeout(250);
-  await settle(page);
-  assertClear(await caretPlace(page), 'after the caret moved');
+  await assertClearSoon(page, 'after the caret moved');
   // and typing there keeps it clear too
   await page.keyboard.type(' More.');
-  await page.waitForTimeout(250);
-  await settle(page);
-  assertClear(await caretPlace(page), 'while typing');
+  await assertClearSoon(page, 'while typing');
 
   // focus going to the compose bar is still in the editor: nothing clears
   await page.focus('#chatInput');
-  await page.waitForTimeout(200);
+  await pastPageTimers(page, 200);
   assert.equal((await state(page)).open, true, 'the compose bar keeps the keyboard state');
 
   // leaving every field gives the page back where it was when the keyboard opened
   await page.evaluate(() => document.activeElement.blur());
-  await page.waitForTimeout(200);
+  await page.waitForFunction(() => !document.body.classList.contains('kb-open'));
+  await settle(page);
   const down = await state(page);
   assert.deepEqual([down.kb, down.open, down.scrollY], ['0px', false, before]);
   await keyboard(1);
@@ -124,7 +124,7 @@ test('the editor bar stays at the top of what is visible while the keyboard pans
     mark.scrollIntoView({ block: 'center' });
   });
   await page.waitForFunction(() => visualViewport.offsetTop > 0);
-  await page.waitForTimeout(100);
+  await nextFrame(page);
   const s = await state(page);
   assert.ok(s.vvTop > 0 && s.open, `keyboard open with the view panned by ${s.vvTop}px`);
   assert.ok(Math.abs(s.barTop - s.vvTop) <= 1, `editor bar at ${s.barTop}, visible top at ${s.vvTop}`);

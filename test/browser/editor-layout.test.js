@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import { launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
+import { animationsDone } from '../support/page-waits.js';
 import { card, openEditor, pngFile, setDoc } from '../support/editor-page.js';
 
 const SHOTS = '/tmp/editor-shots';
@@ -68,7 +69,7 @@ for (const width of [390, 900, 1280]) {
 
       // the picker: a popover at the "+" on wide screens with a fine pointer, else a bottom sheet
       await page.click('#addBlockEnd');
-      await page.waitForTimeout(300); // past its slide-in
+      await animationsDone(page);
       const sheet = await page.locator('#blockPicker').boundingBox();
       if (width >= 900) assert.ok(sheet.width <= 560 && sheet.width < width - 24, 'a popover');
       else assert.ok(Math.abs(sheet.width - width) < 1 && Math.abs(sheet.y + sheet.height - 900) < 2, 'a bottom sheet');

@@ -71,7 +71,7 @@ for (const [width, dark] of [[1280, false], [390, true]]) {
 
     // an edit while it shows: redrawn once the edits settle
     await page.evaluate(() => { window.doc.blocks[1].html = 'We set off at dawn.'; window.markDirty(); });
-    await f.locator('.article-body p', { hasText: 'We set off at dawn.' }).waitFor({ timeout: 10000 });
+    await f.locator('.article-body p', { hasText: 'We set off at dawn.' }).waitFor();
     await page.keyboard.press('Escape');
     await page.locator('#previewSheet').waitFor({ state: 'hidden' });
   });

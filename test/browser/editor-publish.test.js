@@ -176,9 +176,8 @@ test('edits typed while a publish is in flight are kept and saved locally', asyn
   await page.locator('#blockList .be-ce').first().click();
   await page.keyboard.press('End');
   await page.keyboard.type(' Typed during it.');
-  await page.waitForTimeout(1500);
+  await until(async () => /Typed during it\./.test(JSON.stringify((await stored(page, 'moving-target'))?.doc)));
   assert.deepEqual(await status(page), { state: 'saving', text: 'Publishing…' }, 'the local save during the commit leaves the indicator');
-  assert.match(JSON.stringify((await stored(page, 'moving-target')).doc), /Typed during it\./, 'saved locally while the commit runs');
   assert.notEqual((await subjects())[0], 'studio: publish moving-target', 'the commit is still held');
   release();
   await until(async () => (await subjects())[0] === 'studio: publish moving-target');

@@ -81,17 +81,20 @@ test('typing during a save stays unsaved and saves again; Cmd+S saves at once; t
   await waitState(page, 'saved', 'Draft · saved');
   assert.equal(await page.locator('#toast').textContent(), 'Draft saved ✓');
   // a save whose payload predates a newer edit leaves the newer edit's state
+  // the save is held until the newer edit is typed, and the indicator read once it has been handled
   await page.evaluate(() => {
     const put = window.__studioApi;
+    const held = new Promise((r) => { window.__releaseSave = r; });
     window.__studioApi = async (path, opts) => {
-      if (opts?.method === 'PUT') await new Promise((r) => setTimeout(r, 400));
+      if (opts?.method === 'PUT') await held;
       return put(path, opts);
     };
   });
   await page.keyboard.type(' Two.');
   await waitState(page, 'saving');
   await page.keyboard.type(' Three.');
-  await page.waitForTimeout(500);
+  await page.evaluate(() => window.__releaseSave());
+  await page.waitForFunction(() => document.getElementById('editorStatus').dataset.save !== 'saving');
   assert.deepEqual(await status(page), { state: 'dirty', text: 'Unsaved changes' });
   await waitState(page, 'saved', 'Draft · saved');
   assert.match((await stored(page, 'saving-twice')).doc.blocks[0].html, /Three\.$/);

@@ -63,7 +63,7 @@ test('every motion figure animates in a page', async () => {
       // Every animated value leaves where it started within one cycle (a morph holds its pose first).
       const [sel, prop] = MOVER[m.id];
       await page.waitForFunction(([q, p, v]) => getComputedStyle(document.querySelector(q))[p] !== v,
-        ['#f-' + m.id + ' ' + sel, prop, first[m.id].value], { timeout: 5000 });
+        ['#f-' + m.id + ' ' + sel, prop, first[m.id].value]);
     }
     await page.screenshot({ path: DIR + '/motion-presets-' + presetIndex + '.png' });
     assert.deepEqual(errors, []);

@@ -170,14 +170,13 @@ test('features: loops play only while a quarter is in view, never under reduced 
     await page.goto(server.url + '/features');
     const calls = () => page.evaluate(() => window.__media.slice());
     await page.locator('#composer video.loop').scrollIntoViewIfNeeded();
-    await page.waitForTimeout(300);
     if (reducedMotion === 'reduce') {
       await page.locator('#share video.loop').scrollIntoViewIfNeeded();
       await page.waitForTimeout(300);
       assert.deepEqual((await calls()).filter((c) => c.startsWith('play')), [], 'no loop starts under reduced motion');
       assert.equal(await page.$eval('.flow li', (li) => getComputedStyle(li).animationName), 'none');
     } else {
-      assert.ok((await calls()).includes('play Writing a post in the composer'), 'in view: plays');
+      await page.waitForFunction(() => window.__media.includes('play Writing a post in the composer'));
       await page.locator('#phone').scrollIntoViewIfNeeded();
       await page.waitForFunction(() => window.__media.includes('pause Writing a post in the composer'));
       assert.equal(await page.$eval('#composer video.loop', (v) => v.muted), true);

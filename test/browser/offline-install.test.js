@@ -8,6 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { readFile } from 'node:fs/promises';
 import { build } from 'esbuild';
 import { launchBrowser } from '../support/browser.js';
+import { nextFrame } from '../support/page-waits.js';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 
@@ -90,7 +91,7 @@ async function open(t, options = {}, init) {
 }
 
 async function beaconCount(n) {
-  for (let i = 0; i < 40 && beacons.length < n; i++) await new Promise((r) => setTimeout(r, 50));
+  for (let i = 0; i < 600 && beacons.length < n; i++) await new Promise((r) => setTimeout(r, 50));
   await new Promise((r) => setTimeout(r, 150));
   return beacons.length;
 }
@@ -158,7 +159,9 @@ for (const [label, options, standalone, shown] of HINTS) {
     const init = standalone === undefined ? undefined
       : `Object.defineProperty(Navigator.prototype, 'standalone', { value: ${standalone}, configurable: true });`;
     const page = await open(t, options, init);
-    await page.waitForTimeout(400);
+    // the hint is shown on the frame after start-up
+    if (shown) await page.locator('#iosInstallHint').waitFor();
+    else await nextFrame(page);
     assert.equal(await page.isVisible('#iosInstallHint'), shown);
     if (!shown) return;
     const box = await page.locator('#iosInstallHint').boundingBox();
@@ -166,10 +169,10 @@ for (const [label, options, standalone, shown] of HINTS) {
     assert.equal(await page.getAttribute('#iosInstallHint', 'aria-label'), 'Install Vellumry on your Home Screen');
     assert.equal(await page.textContent('#iosInstallHint p'), 'Install Vellumry — tap Share, then Add to Home\u00a0Screen.');
     await page.click('#iosInstallHintClose');
-    await page.waitForTimeout(400);
-    assert.equal(await page.isVisible('#iosInstallHint'), false);
+    await page.locator('#iosInstallHint').waitFor({ state: 'hidden' });
     await page.reload();
-    await page.waitForTimeout(400);
+    await page.waitForFunction(() => typeof window._pingMetric === 'function');
+    await nextFrame(page);
     assert.equal(await page.isVisible('#iosInstallHint'), false, 'dismissed before');
   });
 }

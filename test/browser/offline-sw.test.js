@@ -77,7 +77,7 @@ test('the worker installs the shell under its stamped name and the app page load
   for (const path of ['/app', '/app/', '/app/index.html', '/app/posts/never-cached']) {
     await page.goto(front.url + path);
     assert.equal(await page.title(), 'Vellumry', path);
-    await page.waitForFunction(() => !!window.__studioApi, null, { timeout: 10000 });
+    await page.waitForFunction(() => !!window.__studioApi);
   }
   assert.ok(await page.evaluate(async () => (await document.fonts.load('600 16px Inter')).length > 0), 'the fonts come from the cache');
   // the page-side media modules and the EXIF reader they load come from the cache too

@@ -86,7 +86,7 @@ test('first run: after sign-in the create box offers the twenty built-in themes;
   await page.waitForSelector('#byok-overlay', { state: 'visible' });
   await page.click('#gh-start');
   await page.waitForSelector('#gh-create', { state: 'visible' });
-  for (let i = 0; i < 100 && !catalogueRequests.length; i++) await page.waitForTimeout(20);
+  for (let i = 0; i < 1500 && !catalogueRequests.length; i++) await page.waitForTimeout(20);
 
   const shown = await picker(page);
   assert.equal(shown.role, 'radiogroup');

@@ -130,7 +130,7 @@ test('a session from a starter to a published post: one commit, the files as the
   // a second Publish updates the same post
   await page.click('#ptPublish');
   await page.click('#hdOk');
-  for (let i = 0; i < 100 && (await stage.github.log()).length < before + 2; i += 1) await new Promise((r) => setTimeout(r, 100));
+  for (let i = 0; i < 300 && (await stage.github.log()).length < before + 2; i += 1) await new Promise((r) => setTimeout(r, 100));
   const after = await stage.github.log();
   assert.equal(after[0].subject, 'studio: publish kilns-at-night');
   assert.equal((await stage.github.files()).filter((f) => /^src\/content\/blog\/kilns-at-night/.test(f)).length, 1, 'still one post');

@@ -40,7 +40,7 @@ const stored = (page, store, id) => page.evaluate(([s, i]) => window.__studioSto
 const paras = (page, sel) => page.$$eval(sel + ' p', (ps) => ps.map((p) => p.textContent));
 // Polls the page's store until check(record) holds.
 async function storedUntil(page, store, id, check) {
-  for (let i = 0; i < 100; i++) {
+  for (let i = 0; i < 600; i++) {
     const rec = await stored(page, store, id);
     if (check(rec)) return rec;
     await new Promise((r) => setTimeout(r, 50));

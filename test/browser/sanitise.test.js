@@ -85,7 +85,7 @@ async function makeLoader() {
     const before = { hits: log.hits, dialogs: log.dialogs, requests: log.requests.length };
     let seen = { handlers: 0, scripts: 0 };
     try {
-      await page.setContent('<!doctype html><html><body>' + html + '</body></html>', { waitUntil: 'load', timeout: 5000 });
+      await page.setContent('<!doctype html><html><body>' + html + '</body></html>', { waitUntil: 'load' });
       seen = await page.evaluate(EXERCISE);
     } catch {
       // a page that navigates itself away counts by what it already did

@@ -39,15 +39,14 @@ test('gradient-maker: the angle by keyboard and pointer; without a clipboard Cop
   assert.equal(await w.text('[data-role="copy"]'), 'Copy failed');
   assert.equal(await w.page.evaluate(() => String(window.getSelection())), 'background: linear-gradient(360deg, #ff7e5f, #feb47b, #ffd166);');
   await w.shot();
-  await w.page.waitForFunction((s) => document.querySelector(s).textContent === 'Copy', w.sel('[data-role="copy"]'), { timeout: 3000 });
+  await w.page.waitForFunction((s) => document.querySelector(s).textContent === 'Copy', w.sel('[data-role="copy"]'));
   await clean(w);
   const c = await mountPreset(t, 'gradient-maker', { init: CLIPBOARD, name: 'gradient-maker-copied' });
   await c.page.click(c.sel('[data-role="copy"]'));
   assert.equal(await c.text('[data-role="copy"]'), 'Copied');
   assert.equal(await c.page.evaluate(() => window.__copied), 'background: linear-gradient(160deg, #ff7e5f, #feb47b, #ffd166);');
   await c.shot();
-  await c.page.waitForTimeout(1500);
-  assert.equal(await c.text('[data-role="copy"]'), 'Copy');
+  await c.page.waitForFunction((s) => document.querySelector(s).textContent === 'Copy', c.sel('[data-role="copy"]'));
   assert.equal((await c.timers()).timeouts, 0);
   await clean(c);
   await reducedCheck(t, 'gradient-maker', null, null);

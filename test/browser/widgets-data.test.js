@@ -70,8 +70,7 @@ test('odometer: counts up per frame, restarts on click and Enter, stops when rem
   await w.page.keyboard.press('Enter');
   assert.equal((await w.timers()).frames, 1);
   await w.remove('w-odometer');
-  await w.page.waitForTimeout(50);
-  assert.equal((await w.timers()).frames, 0);
+  await w.page.waitForFunction(() => window.__pgTimers().frames === 0);
   await clean(w);
   const r = await mountFirst(t, 'odometer', { reducedMotion: true });
   assert.equal(await r.page.textContent(r.sel('[data-role="num"]')), '86,400 s');

@@ -16,7 +16,7 @@ test('layer-peel: chips toggled by pointer and keyboard peel the layers', async 
   await w.page.keyboard.press('Enter');
   assert.match(await w.text('[data-role="out"]'), /^A dense roof/);
   assert.equal(await w.page.getAttribute(chip(2), 'aria-pressed'), 'false');
-  await w.page.waitForTimeout(300);
+  await w.settled();
   assert.equal(await w.style(w.sel('rect.off'), 'opacity'), '0');
   await w.shot();
   await clean(w);
@@ -32,24 +32,21 @@ test('map-route: Play runs the traveller to the last stop on frames; tapping a s
   assert.match(await w.text('[data-role="readout"]'), /^Stop 4: Pantheon/);
   await w.page.click(w.sel('[data-role="play"]'));
   assert.equal(await w.page.isDisabled(w.sel('[data-role="play"]')), true);
-  await w.page.waitForTimeout(900);
+  await w.page.waitForFunction((s) => document.querySelector(s).textContent.startsWith('Stop 2: '), w.sel('[data-role="readout"]'));
   assert.match(await w.text('[data-role="readout"]'), /^Stop 2: Trevi Fountain/);
-  await w.page.waitForFunction((s) => !document.querySelector(s).disabled, w.sel('[data-role="play"]'), { timeout: 6000 });
+  await w.page.waitForFunction((s) => !document.querySelector(s).disabled, w.sel('[data-role="play"]'));
   assert.match(await w.text('[data-role="readout"]'), /^Stop 6: Trastevere/);
   const dot = await w.page.$eval(w.sel('.pg-mr-dot'), (d) => [d.getAttribute('cx'), d.getAttribute('cy')].join(','));
   assert.equal(dot, '30,53.76');
   await w.shot();
   await w.page.click(w.sel('[data-role="play"]'));
-  await w.page.waitForTimeout(100);
-  assert.equal((await w.timers()).frames, 1);
+  await w.page.waitForFunction(() => window.__pgTimers().frames === 1);
   await w.remove('w-map-route');
-  await w.page.waitForTimeout(100);
-  assert.equal((await w.timers()).frames, 0);
+  await w.page.waitForFunction(() => window.__pgTimers().frames === 0);
   await clean(w);
   const r = await reducedCheck(t, 'map-route', 'pg-mr-reduce', null);
   await r.page.click(r.sel('[data-role="play"]'));
-  await r.page.waitForTimeout(650);
-  assert.match(await r.text('[data-role="readout"]'), /^Stop 2: /);
+  await r.page.waitForFunction((s) => document.querySelector(s).textContent.startsWith('Stop 2: '), r.sel('[data-role="readout"]'));
   assert.deepEqual(await r.timers(), { intervals: 0, timeouts: 1, frames: 0 });
 });
 

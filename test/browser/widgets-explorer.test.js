@@ -65,7 +65,7 @@ test('emoji-slider: the nearest stop by keyboard and pointer, popping unless mot
     await clickSliderAt(w, '[data-role="slider"]', 0);
     assert.equal(await label(), 'Mild as milk');
     await clickSliderAt(w, '[data-role="slider"]', 0.9);
-    await w.page.waitForTimeout(250);
+    await w.page.waitForFunction(() => window.__pgTimers().timeouts === 0);
     assert.equal(await hasClass(w, 'pg-es-reduce'), reducedMotion);
     assert.equal((await w.timers()).timeouts, 0);
     await w.shot();
@@ -84,7 +84,7 @@ test('spectrum-scale: the marker and band follow keyboard and pointer', async (t
     await clickSliderAt(w, '[data-role="slider"]', 0.1);
     assert.match(await read(), /^1\.\d\d Acidic$/);
     assert.equal(await transition(w, '[data-role="marker"]'), reducedMotion ? '0s' : '0.18s');
-    await w.page.waitForTimeout(250);
+    await w.settled();
     const marker = await w.page.locator(w.sel('[data-role="marker"]')).boundingBox();
     const bar = await w.page.locator(w.sel('.pg-ss-bar')).boundingBox();
     assert.ok(Math.abs(marker.x + marker.width / 2 - (bar.x + bar.width * 0.1)) < bar.width * 0.03, JSON.stringify([marker, bar]));
@@ -103,7 +103,7 @@ test('moon-phase: the lit shape and phase name follow keyboard and pointer', asy
     assert.equal(await litWidth(), 180);
     await clickSliderAt(w, '[data-role="slider"]', 0.25);
     assert.equal(await phase(), 'First quarter');
-    await w.page.waitForTimeout(300);
+    await w.settled();
     assert.ok(Math.abs(await litWidth() - 90) <= 6, String(await litWidth()));
     await pressOn(w, '[data-role="slider"]', 'Home', 1);
     assert.equal(await phase(), 'New moon');

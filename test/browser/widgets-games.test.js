@@ -32,7 +32,7 @@ test('reaction-timer: wait for green, then the Space bar records a time', async 
   const w = await first(t, 'reaction-timer');
   await w.page.click(w.role('pad'));
   assert.equal(await w.text('pad'), 'Wait for green…');
-  await w.page.waitForFunction((s) => document.querySelector(s).textContent === 'TAP!', w.role('pad'), { timeout: 4000 });
+  await w.page.waitForFunction((s) => document.querySelector(s).textContent === 'TAP!', w.role('pad'));
   await w.page.focus(w.role('pad'));
   await w.page.keyboard.press('Space');
   assert.match(await w.text('out'), /^Reaction: \d+ ms\. Best: \d+ ms\.$/);
@@ -68,7 +68,7 @@ test('wheel-spinner: two spins turn forwards and stop with the announced option 
     assert.equal(await w.text('out'), 'Spinning…');
     assert.equal(await w.page.isDisabled(w.role('spin')), true);
     await w.page.click(w.role('spin'), { force: true });
-    await w.page.waitForFunction((s) => document.querySelector(s).textContent.startsWith('→'), w.role('out'), { timeout: 6000 });
+    await w.page.waitForFunction((s) => document.querySelector(s).textContent.startsWith('→'), w.role('out'));
     const won = await w.page.textContent(w.role('out') + ' b');
     assert.equal(await underPointer(w), won, 'spin ' + spin);
   }

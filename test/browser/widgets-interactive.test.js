@@ -87,7 +87,7 @@ test('poll: a tap picks an option, arrow keys move the pick', async (t) => {
   const b = await mount([inst], { screenshot: SHOTS + 'poll-bars.png' });
   t.after(() => b.close());
   await b.page.click('#w-bars [data-role="opt"] >> nth=0');
-  await b.page.waitForTimeout(700);
+  await b.settled();
   const width = await b.page.$eval('#w-bars [data-role="bar"]', (el) => el.getBoundingClientRect().width / el.parentNode.getBoundingClientRect().width);
   assert.ok(Math.abs(width - 0.46) < 0.01, String(width));
   await b.shot();
@@ -144,7 +144,7 @@ test('swipe-carousel: mouse swipes change or spring back, a vertical drag does n
     await w.page.mouse.down();
     await w.page.mouse.move(v.x + v.width / 2 + dx, v.y + v.height / 2 + dy, { steps: 8 });
     await w.page.mouse.up();
-    await w.page.waitForTimeout(400);
+    await w.settled();
   };
   await swipe(-v.width * 0.3);
   assert.equal(await idx(), '2');
@@ -162,7 +162,7 @@ test('swipe-carousel: mouse swipes change or spring back, a vertical drag does n
   assert.equal(await w.page.isDisabled(w.sel('[data-role="next"]')), true);
   await w.page.click(w.sel('[data-role="dot"] >> nth=1'));
   assert.equal(await idx(), '2');
-  await w.page.waitForTimeout(400);
+  await w.settled();
   const [shift, width] = await w.page.evaluate((s) => {
     const track = document.querySelector(s);
     const vp = track.parentNode;

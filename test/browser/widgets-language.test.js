@@ -22,7 +22,7 @@ test('morse-code: typed text is encoded at each keystroke; Flash it blinks the l
   assert.equal(await w.page.isDisabled(w.sel('[data-role="go"]')), true);
   await w.page.waitForTimeout(1200);
   await w.shot();
-  await w.page.waitForFunction((s) => !document.querySelector(s).disabled, w.sel('[data-role="go"]'), { timeout: 8000 });
+  await w.page.waitForFunction((s) => !document.querySelector(s).disabled, w.sel('[data-role="go"]'));
   assert.equal(await w.hasClass(w.sel('[data-role="lamp"]'), 'on'), false);
   // Lit spans, short (200 ms) or long (600 ms), allowing for a busy machine: three short, three long, three short.
   const spans = await w.page.evaluate(() => {

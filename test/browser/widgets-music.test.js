@@ -94,7 +94,7 @@ test('key-change: nothing sounds before a press; repeated plays keep one master 
   const plain = w.sel('[data-mode="plain"]');
   await w.page.click(lift);
   assert.equal(await w.text('[data-role="status"]'), 'Playing… listen for the lift halfway');
-  await w.page.waitForTimeout(2700);
+  await w.page.locator(w.sel('.kc-pip.on.lift')).waitFor();
   assert.equal(await w.page.locator(w.sel('.kc-pip.on.lift')).count(), 1);
   await w.shot();
   for (let i = 0; i < 4; i++) await w.page.click(i % 2 ? lift : plain);

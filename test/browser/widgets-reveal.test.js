@@ -65,7 +65,7 @@ test('accordion: rows open by pointer and keyboard, independently, to their full
   await head(0).click();
   await head(2).focus();
   await w.page.keyboard.press('Space');
-  await w.page.waitForTimeout(400);
+  await w.settled();
   assert.ok(await height(0) > 20 && await height(2) > 20);
   assert.deepEqual(await w.page.$$eval(w.role('head'), (els) => els.map((e) => e.getAttribute('aria-expanded'))), ['true', 'false', 'true', 'false']);
   await done(w);
@@ -143,7 +143,7 @@ test('pros-cons: ticks by pointer and keyboard tip the balance and the verdict',
   await w.page.focus(point('con', 0));
   await w.page.keyboard.press('Space');
   assert.deepEqual([await w.text('tally'), await w.text('verdict')], ['2 pros · 1 con', 'Leaning yes']);
-  await w.page.waitForTimeout(400);
+  await w.settled();
   const widths = await w.page.evaluate((s) => [...document.querySelectorAll(s)].map((e) => Math.round(e.getBoundingClientRect().width)), w.sel('.pg-pc-bar span'));
   assert.ok(Math.abs(widths[0] / (widths[0] + widths[1]) - 0.67) < 0.01, String(widths));
   await done(w);

@@ -38,7 +38,7 @@ test('stopwatch: runs animate to their targets with commentary, restart mid-way,
   await w.page.waitForTimeout(400);
   await run(0).click();
   assert.equal(await w.page.getAttribute(w.role('ring'), 'stroke'), '#2dd4bf');
-  await w.page.waitForFunction((s) => document.querySelector(s).textContent.startsWith('Done'), w.role('status'), { timeout: 8000 });
+  await w.page.waitForFunction((s) => document.querySelector(s).textContent.startsWith('Done'), w.role('status'));
   assert.deepEqual([await w.text('status'), await w.text('time')], ['Done — 15:00', '15:00']);
   assert.equal(await w.page.locator(w.sel('.pg-sw-line.is-shown')).count(), 4);
   assert.equal((await w.timers()).frames, 0);

@@ -40,7 +40,7 @@ test('toggle-switches: switches by pointer and keyboard move the knob and the co
   await w.page.keyboard.press('Space');
   assert.equal(await w.text('[data-role="count"]'), '4 of 6 ticked: that is your kind of holiday.');
   assert.equal(await w.page.getByRole('switch', { name: 'No phone signal' }).getAttribute('aria-checked'), 'true');
-  await w.page.waitForTimeout(300);
+  await w.settled();
   assert.match(await w.style(w.sel('.pg-ts-row.on .pg-ts-knob'), 'transform'), /matrix\(1, 0, 0, 1, 20, 0\)/);
   await w.shot();
   await clean(w);
@@ -73,7 +73,7 @@ test('easing-curves: choosing an easing runs it on frames to 100 %; removal ends
   const raw = (mid[0] - 24) / 272;
   assert.ok(Math.abs(mid[1] - Math.round(raw ** 3 * 100)) <= 1, JSON.stringify(mid));
   // The run ends by itself: no frame is left once the time is up, and the readout stands at 100 %.
-  await w.page.waitForFunction(() => window.__pgTimers().frames === 0, null, { timeout: 6000 });
+  await w.page.waitForFunction(() => window.__pgTimers().frames === 0);
   assert.equal(await w.text('[data-role="pct"]'), '100%');
   await w.shot();
   await w.page.focus(w.sel('[data-role="run"]'));

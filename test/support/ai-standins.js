@@ -10,6 +10,9 @@
 //   {image: base64} / {imageUrl}                        an image answer (OpenAI b64_json or url; Imagen bytes)
 //   {drop: true}                                        the connection is cut
 //   {stallMs}                                           headers and half the body are sent, the rest after stallMs
+//   {hold: true}                                        the answer waits until the test calls release()
+//   {hold: 'body'}                                      headers and half the body are sent, the rest on release()
+// held() answers once an answer is being held, so a test acts while the request is open.
 import { createServer } from 'node:http';
 
 export const TINY_PNG = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=';
@@ -168,6 +171,18 @@ export async function startAiStandin(provider, options = {}) {
   };
   const queues = { text: [], image: [], models: [] };
   const requests = [];
+  const holding = new Set();
+  const waiting = [];
+  function hold(res) {
+    return new Promise((resolve) => {
+      if (res.destroyed) return resolve();
+      const h = () => { holding.delete(h); resolve(); };
+      holding.add(h);
+      res.on('close', h);
+      for (const w of waiting.splice(0)) w();
+    });
+  }
+  const release = () => { for (const h of [...holding]) h(); };
 
   function plan(r, req) {
     const auth = authFailure(provider, req.headers, key);
@@ -206,6 +221,7 @@ export async function startAiStandin(provider, options = {}) {
     const a = r ? plan(r, { headers: req.headers, body })
       : { status: 404, json: errorBody(provider, { status: 404, statusWord: 'NOT_FOUND', type: 'not_found_error', message: 'Not Found' }) };
     if (a.delayMs) await sleep(a.delayMs);
+    if (a.hold === true) await hold(res);
     if (res.destroyed || res.writableEnded) return;
     if (a.drop) {
       res.socket.destroy();
@@ -214,10 +230,10 @@ export async function startAiStandin(provider, options = {}) {
     const isText = a.body !== undefined;
     const payload = isText ? String(a.body) : JSON.stringify(a.json);
     res.writeHead(a.status || 200, { ...CORS, 'content-type': isText ? 'text/html' : 'application/json' });
-    if (a.stallMs) {
+    if (a.stallMs || a.hold === 'body') {
       const half = Math.floor(payload.length / 2);
       res.write(payload.slice(0, half));
-      await sleep(a.stallMs);
+      await (a.stallMs ? sleep(a.stallMs) : hold(res));
       if (res.destroyed || res.writableEnded) return;
       res.end(payload.slice(half));
       return;
@@ -233,7 +249,12 @@ export async function startAiStandin(provider, options = {}) {
       if (!queues[kind]) throw new Error('unknown answer kind: ' + kind);
       queues[kind].push(...answers);
     },
+    async held() {
+      while (!holding.size) await new Promise((resolve) => waiting.push(resolve));
+    },
+    release,
     reset() {
+      release();
       requests.length = 0;
       for (const q of Object.values(queues)) q.length = 0;
       state.models = (options.models || DEFAULT_MODELS[provider]).map((m) => ({ ...m }));
@@ -242,6 +263,7 @@ export async function startAiStandin(provider, options = {}) {
       state.maxTokensCap = options.maxTokensCap ?? null;
     },
     close() {
+      release();
       server.closeAllConnections();
       return new Promise((resolve) => server.close(() => resolve()));
     },

@@ -13,8 +13,65 @@ export const CHROMIUM_ARGS = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
 ];
 
-export async function launchBrowser() {
-  return chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
+// VELLUMRY_CPU_THROTTLE=4 runs every page with its CPU slowed four times (DevTools CPU throttling), as on a
+// busy machine; unset or 1, pages run at full speed.
+export const CPU_THROTTLE = cpuThrottle(process.env.VELLUMRY_CPU_THROTTLE);
+
+export function cpuThrottle(value) {
+  if (value === undefined || value === '') return 1;
+  const rate = Number(value);
+  if (!Number.isFinite(rate) || rate < 1) throw new Error('VELLUMRY_CPU_THROTTLE must be a number of at least 1, not "' + value + '"');
+  return rate;
+}
+
+const slowed = new WeakMap();
+// The CDP session stays attached: detaching it would lift the throttling.
+function slow(page) {
+  if (!slowed.has(page)) {
+    slowed.set(page, page.context().newCDPSession(page)
+      .then(async (cdp) => { await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU_THROTTLE }); return cdp; })
+      .catch((e) => { if (!page.isClosed()) throw e; }));
+  }
+  return slowed.get(page);
+}
+
+// Runs fn with the page's CPU at full speed, for what only works in real time (a video recorded from a
+// canvas as it plays); the throttling is back when fn ends.
+export async function atFullSpeed(page, fn) {
+  const cdp = await slowed.get(page);
+  if (!cdp) return fn();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  try {
+    return await fn();
+  } finally {
+    if (!page.isClosed()) await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU_THROTTLE });
+  }
+}
+
+// Every page of the context is slowed, those it opens itself (pop-ups) as well; newPage answers once it is.
+function slowContext(context) {
+  context.on('page', (page) => { slow(page).catch(() => {}); });
+  const newPage = context.newPage.bind(context);
+  context.newPage = async (...a) => {
+    const page = await newPage(...a);
+    await slow(page);
+    return page;
+  };
+  for (const page of context.pages()) slow(page).catch(() => {});
+  return context;
+}
+
+// browser.newPage goes through newContext too.
+function slowBrowser(browser) {
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (...a) => slowContext(await newContext(...a));
+  return browser;
+}
+
+// args: more Chromium switches (a fake microphone, say).
+export async function launchBrowser({ args = [] } = {}) {
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: [...CHROMIUM_ARGS, ...args] });
+  return CPU_THROTTLE > 1 ? slowBrowser(browser) : browser;
 }
 
 // A persistent profile, so tests can reload and restart with the same storage.
@@ -23,6 +80,8 @@ export async function launchProfile() {
   const context = await chromium.launchPersistentContext(dir, {
     executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS, headless: true,
   });
+  if (CPU_THROTTLE > 1) slowContext(context);
+  await Promise.all(context.pages().map((p) => slowed.get(p)));
   return { context, close: async () => { await context.close(); await rm(dir, { recursive: true, force: true }); } };
 }
 

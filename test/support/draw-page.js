@@ -1,6 +1,6 @@
 // The Draw step of the figure sheet as an author reaches and uses it: real pointer input, mouse or
 // a pen with its pressure dispatched at the browser's input layer.
-import { pick } from './editor-page.js';
+import { pastPageTimers, pick } from './editor-page.js';
 
 export const DRAW_AUTOSAVE_KEY = 'zund.studio.figDraw.autosave.v1';
 const KEY = DRAW_AUTOSAVE_KEY;
@@ -18,8 +18,9 @@ export const setRange = (page, id, value) => page.evaluate(([i, v]) => {
   el.dispatchEvent(new Event('input', { bubbles: true }));
 }, [id, value]);
 export const note = (page) => page.locator('#figDrawNote').textContent();
+// once the page's autosave timer, armed by the last change, has run
 export const saved = async (page) => {
-  await page.waitForTimeout(800);
+  await pastPageTimers(page, 800);
   return page.evaluate((k) => JSON.parse(localStorage.getItem(k) || 'null'), KEY);
 };
 

@@ -8,6 +8,9 @@ import { after, before } from 'node:test';
 import { CONFIG_KEY, routeServices, seed } from './app-routes.js';
 import { launchBrowser, serveDist } from './browser.js';
 import { startGithubStandin } from './github-standin.js';
+import { nextFrame } from './page-waits.js';
+
+export { nextFrame, pastPageTimers } from './page-waits.js';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 globalThis.__SERVICES__ ??= JSON.parse(readFileSync(join(root, 'config/services.json'), 'utf8'));
@@ -63,8 +66,9 @@ export async function newPost(page, template = 'blank') {
   await page.click('#newPostBtn');
   await page.click('.tp-card[data-template="' + template + '"]');
   await page.waitForSelector('#v-editor.on #blockList .block');
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  await nextFrame(page);
 }
+
 
 export async function openEditor(t, env, opts = {}) {
   const page = await openApp(t, { ...env, ...opts });
@@ -87,10 +91,11 @@ export async function setDoc(page, blocks) {
   }, blocks);
 }
 
-// The block picker's tile for a type, opened at the end.
+// The block picker's tile for a type, opened at the end; answers once the new block has the focus.
 export async function pick(page, type) {
   await page.click('#blockList .adddiv.last .add-btn');
   await page.click('.bp-tile[data-type="' + type + '"]');
+  await nextFrame(page);
 }
 
 export const toastText = (page) => page.locator('#toast.show').textContent();

@@ -34,7 +34,7 @@ export const waitState = (page, state, text) => page.waitForFunction(([s, x]) =>
   return el?.dataset.save === s && (!x || el.textContent.trim() === x);
 }, [state, text]);
 export const stored = (page, id) => page.evaluate((k) => window.__studioStorage.get('blockdrafts', k), id);
-export async function until(fn, ms = 10000) {
+export async function until(fn, ms = 30000) {
   const end = Date.now() + ms;
   while (!(await fn())) {
     if (Date.now() > end) throw new Error('timed out waiting');

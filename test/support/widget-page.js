@@ -2,7 +2,7 @@
 //
 //   const widgets = await launchWidgets();            // one browser per test file
 //   const w = await widgets.mount([inst], { reducedMotion: true, screenshot: '/tmp/x/a.png' });
-//   await w.page.fill(...); await w.shot();            // w.requests, w.errors(), w.timers(), w.violations()
+//   await w.page.fill(...); await w.shot();            // w.requests, w.errors(), w.timers(), w.violations(), w.settled()
 // `time` starts the page on Playwright's fake clock, paused at that instant (move it with w.page.clock.runFor);
 // `timezoneId` sets the reader's time zone.
 //   await widgets.close();
@@ -16,6 +16,7 @@
 import { mkdir } from 'node:fs/promises';
 import { dirname } from 'node:path';
 import { launchBrowser } from './browser.js';
+import { animationsDone } from './page-waits.js';
 import assert from 'node:assert/strict';
 import { serialiseBlock } from '../../src/lib/blocks.js';
 import { buildInstance, getFamily } from '../../src/lib/playgrounds/index.js';
@@ -118,6 +119,7 @@ export async function launchWidgets() {
       violations: () => page.evaluate(() => window.__pgViolations.slice()),
       rerun: (i = 0) => page.evaluate((n) => window.__pgRun(n), i),
       remove: (domId) => page.evaluate((id) => document.getElementById(id).remove(), domId),
+      settled: () => animationsDone(page),
       async shot(path = screenshot) {
         await mkdir(dirname(path), { recursive: true });
         await page.locator('#post').screenshot({ path });

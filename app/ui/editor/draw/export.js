@@ -8,6 +8,12 @@ import { exportSequence, exportSize, gifDelayMs, videoTypes, slotMs } from '../.
 const loadGifWriter = () => import('/vendor/gifenc.esm.js');
 
 const BUSY_NOTE = 'An export is already running — wait for it to finish.';
+// An encoder that fell behind (a busy machine) may not have delivered anything when the sequence ends,
+// and stopping then drops every frame. The recording stays open, asked for its data every DRAIN_STEP_MS,
+// until data has come and then QUIET_ASKS asks in a row bring nothing new, for at most DRAIN_MAX_MS.
+const DRAIN_STEP_MS = 250;
+const QUIET_ASKS = 4;
+const DRAIN_MAX_MS = 20000;
 const messageOf = (err) => String(err?.message || err || 'Something went wrong');
 const snapshot = (f) => JSON.parse(JSON.stringify({ strokes: f.strokes || [], texts: f.texts || [], dur: f.dur }));
 
@@ -85,6 +91,20 @@ export function makeExport(ed, { S, $, note, fps, stopPlay }) {
     });
   }
 
+  async function drain(rec, wait) {
+    const end = win.performance.now() + DRAIN_MAX_MS;
+    let quiet = 0;
+    let got = 0;
+    while ((!got || quiet < QUIET_ASKS) && rec.state === 'recording' && win.performance.now() < end) {
+      await wait(DRAIN_STEP_MS);
+      const size = new Promise((resolve) => rec.addEventListener('dataavailable', (e) => resolve(e.data?.size || 0), { once: true }));
+      try { rec.requestData(); } catch { return; }
+      const n = await Promise.race([size, wait(DRAIN_STEP_MS * 8).then(() => 0)]);
+      got += n;
+      quiet = n > 0 ? 0 : quiet + 1;
+    }
+  }
+
   // One real-time recording of the sequence, played twice, in the given type ("" for the default).
   async function record(Recorder, frames, type) {
     const { canvas, w, h } = exportCanvas('video');
@@ -117,7 +137,8 @@ export function makeExport(ed, { S, $, note, fps, stopPlay }) {
         }
       }
     } finally {
-      rec.stop();
+      await drain(rec, wait);
+      if (rec.state !== 'inactive') rec.stop();
       await stopped;
       for (const track of stream.getTracks()) track.stop();
     }
