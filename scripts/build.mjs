@@ -8,6 +8,7 @@ import { writeAppIcons } from './appIcons.mjs';
 import { withLiveWidget } from './liveWidget.mjs';
 import { stampServiceWorker } from './swStamp.mjs';
 import { buildEmoji } from './emoji.mjs';
+import { writeOgImage } from './ogImage.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const dist = join(root, 'dist');
@@ -207,6 +208,7 @@ const [icons, engine, screens] = await Promise.all([
   copyFonts(),
   copyThemeFonts(),
   buildEmoji(dist, modules),
+  writeOgImage(dist),
 ]);
 const ui = await build({
   ...common,

@@ -67,6 +67,19 @@ test('the home strip shows the catalogue themes, with their colours', async () =
   await context.close();
 });
 
+test('the home page’s share image is served as a 1200 × 630 PNG', async () => {
+  const { context, page } = await open('/');
+  const named = new URL(await page.getAttribute('meta[property="og:image"]', 'content'));
+  assert.equal(named.pathname, '/og-image.png');
+  const res = await fetch(server.url + named.pathname);
+  assert.equal(res.status, 200);
+  assert.equal(res.headers.get('content-type'), 'image/png');
+  const png = Buffer.from(await res.arrayBuffer());
+  assert.equal(png.toString('ascii', 1, 4), 'PNG');
+  assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1200, 630]);
+  await context.close();
+});
+
 test('the themes switcher sends its theme to the sample, also when clicked before the frame loaded', async () => {
   const { context, page } = await open('/themes', { missing: ['/media/screens/ledger.png'] });
   const frameTheme = () => page.frameLocator('#themeFrame').locator('html').getAttribute('data-blog-theme');
