@@ -9,6 +9,7 @@ import { withLiveWidget } from './liveWidget.mjs';
 import { stampServiceWorker } from './swStamp.mjs';
 import { buildEmoji } from './emoji.mjs';
 import { writeOgImage } from './ogImage.mjs';
+import { writeLicences } from './licences.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const dist = join(root, 'dist');
@@ -210,6 +211,7 @@ const [icons, engine, screens] = await Promise.all([
   buildEmoji(dist, modules),
   writeOgImage(dist),
 ]);
+await writeLicences(dist, modules);
 const ui = await build({
   ...common,
   define: { ...define, __SCREEN_CHUNKS__: JSON.stringify(screens.chunks) },
