@@ -4,14 +4,18 @@ import { copyFile, readFile, writeFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 
+const OFL = 'SIL Open Font License 1.1';
+const appFont = (file, family, role) => ['@fontsource-variable/' + file, family + ', the app ' + role + ' (/fonts/' + file + '.woff2)', OFL, '/fonts/' + file + '-OFL.txt'];
+const themeFont = (pkg, family) => ['@fontsource/' + pkg, family + ', a blog-theme font (/themes-css/fonts/)', OFL, '/themes-css/fonts/' + pkg + '-OFL.txt'];
+
 // [package, what ships, licence, where its notice is served]
 export const THIRD_PARTY = [
-  ['@fontsource-variable/inter', 'Inter, the app font (/fonts/inter.woff2)', 'SIL Open Font License 1.1', '/fonts/inter-OFL.txt'],
-  ['@fontsource-variable/space-grotesk', 'Space Grotesk, the app display font (/fonts/space-grotesk.woff2)', 'SIL Open Font License 1.1', '/fonts/space-grotesk-OFL.txt'],
-  ['@fontsource/fraunces', 'Fraunces, a blog-theme font (/themes-css/fonts/)', 'SIL Open Font License 1.1', '/themes-css/fonts/fraunces-OFL.txt'],
-  ['@fontsource/newsreader', 'Newsreader, a blog-theme font (/themes-css/fonts/)', 'SIL Open Font License 1.1', '/themes-css/fonts/newsreader-OFL.txt'],
-  ['@fontsource/fredoka', 'Fredoka, a blog-theme font (/themes-css/fonts/)', 'SIL Open Font License 1.1', '/themes-css/fonts/fredoka-OFL.txt'],
-  ['@fontsource/atkinson-hyperlegible', 'Atkinson Hyperlegible, a blog-theme font (/themes-css/fonts/)', 'SIL Open Font License 1.1', '/themes-css/fonts/atkinson-hyperlegible-OFL.txt'],
+  appFont('inter', 'Inter', 'font'),
+  appFont('space-grotesk', 'Space Grotesk', 'display font'),
+  themeFont('fraunces', 'Fraunces'),
+  themeFont('newsreader', 'Newsreader'),
+  themeFont('fredoka', 'Fredoka'),
+  themeFont('atkinson-hyperlegible', 'Atkinson Hyperlegible'),
   ['@twemoji/svg', 'Twemoji colour emoji pictures (/emoji/)', 'CC-BY 4.0 (graphics), MIT (code)', '/emoji/LICENSE.txt'],
   ['emojibase-data', 'emoji names and groups (/emoji-manifest.json)', 'MIT', ''],
   ['@tabler/icons', 'Tabler outline icons (/icons-sprite.svg, /icons-manifest.json)', 'MIT', ''],
