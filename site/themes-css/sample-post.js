@@ -21,3 +21,7 @@ toggle?.addEventListener('click', () => {
   toggle.setAttribute('aria-expanded', String(open));
   toggle.closest('.site-header')?.classList.toggle('nav-open', open);
 });
+// Escape or a click elsewhere closes the theme menu.
+const menu = document.querySelector('.theme-menu');
+document.addEventListener('keydown', (e) => { if (e.key === 'Escape') menu?.removeAttribute('open'); });
+document.addEventListener('click', (e) => { if (menu && !menu.contains(e.target)) menu.removeAttribute('open'); });

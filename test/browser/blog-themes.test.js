@@ -22,7 +22,7 @@ after(async () => {
 });
 
 // Opens the sample post, recording script errors and every request that leaves the server's origin.
-async function openSample(options = {}) {
+async function openSample({ settle = 'networkidle', ...options } = {}) {
   const context = await browser.newContext({ viewport: { width: 900, height: 1400 }, ...options });
   const page = await context.newPage();
   const errors = [];
@@ -33,7 +33,8 @@ async function openSample(options = {}) {
   page.on('requestfailed', (r) => failed.push(r.url()));
   page.on('response', (r) => { if (r.status() >= 400) failed.push(r.status() + ' ' + r.url()); });
   await page.goto(server.url + '/themes-css/sample-post.html');
-  await page.waitForLoadState('networkidle');
+  await page.waitForLoadState(settle);
+  await page.evaluate(() => document.fonts.ready);
   return { context, page, errors, outside, failed };
 }
 
@@ -132,7 +133,7 @@ const CHROME = () => {
 for (const theme of ['observatory', 'broadsheet']) {
   test('the blog chrome in ' + theme + ': header menus, rings hero, wide and floated figures, gallery lightbox, footer', async () => {
     for (const width of [1280, 390]) {
-      const { context, page, errors, failed } = await openSample({ viewport: { width, height: 800 } });
+      const { context, page, errors, failed } = await openSample({ viewport: { width, height: 800 }, settle: 'load' });
       await postTheme(page, { blogTheme: theme });
       const c = await page.evaluate(CHROME);
       const where = theme + ' @' + width + ' ' + JSON.stringify(c);
@@ -152,6 +153,7 @@ for (const theme of ['observatory', 'broadsheet']) {
         await page.locator('.theme-menu-list').waitFor({ state: 'visible' });
         assert.ok(await page.locator('.theme-menu-list [data-theme="broadsheet"]').isVisible());
         await page.keyboard.press('Escape');
+        await page.locator('.theme-menu-list').waitFor({ state: 'hidden' });
       } else {
         assert.equal(c.floatedFloat, 'none', 'floats stack on phones: ' + where);
         assert.ok(c.wide.w <= width, 'nothing wider than the phone: ' + where);
