@@ -49,7 +49,7 @@ export function encodePng(width, height, rgb) {
   ]);
 }
 
-function segmentDistance(px, py, [ax, ay], [bx, by]) {
+export function segmentDistance(px, py, [ax, ay], [bx, by]) {
   const dx = bx - ax;
   const dy = by - ay;
   const t = Math.max(0, Math.min(1, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)));

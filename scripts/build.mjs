@@ -8,6 +8,8 @@ import { writeAppIcons } from './appIcons.mjs';
 import { withLiveWidget } from './liveWidget.mjs';
 import { stampServiceWorker } from './swStamp.mjs';
 import { buildEmoji } from './emoji.mjs';
+import { writeOgImage } from './ogImage.mjs';
+import { writeLicences } from './licences.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const dist = join(root, 'dist');
@@ -207,7 +209,9 @@ const [icons, engine, screens] = await Promise.all([
   copyFonts(),
   copyThemeFonts(),
   buildEmoji(dist, modules),
+  writeOgImage(dist),
 ]);
+await writeLicences(dist, modules);
 const ui = await build({
   ...common,
   define: { ...define, __SCREEN_CHUNKS__: JSON.stringify(screens.chunks) },

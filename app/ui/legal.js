@@ -1,7 +1,7 @@
-// The legal sheet: the privacy notice and the terms, copied from hidden page content.
+// The legal sheet: the privacy notice, the terms and the licences, copied from hidden page content.
 import { trapFocus } from './layers.js';
 
-const TITLES = { privacy: 'Privacy', terms: 'Terms of use' };
+const TITLES = { privacy: 'Privacy', terms: 'Terms of use', licences: 'Licences' };
 
 export function makeLegal({ doc = document, win = window, layers }) {
   const $ = (id) => doc.getElementById(id);

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "assets/resolve.hpp"
 #include "context/context.hpp"
@@ -138,6 +143,47 @@ TEST(GeneratedContext, FileAndOpenerScopes) {
                                       "$VIDEO/**"}));
   EXPECT_EQ(c.capability.openerScope,
             (std::vector<std::string>{"mailto:*", "tel:*", "http://*", "https://*"}));
+}
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+// The Apple icon set read back: chunks that tile the file, each a PNG of its type's size, the same
+// bytes as the host's PNG icon it comes from.
+TEST(BundleIcons, TheIconSetHoldsEachPngSize) {
+  const std::string dir = VELLUMRY_ICON_DIR;
+  const std::vector<uint8_t> icns = readBytes(dir + "/icon.icns");
+  ASSERT_GE(icns.size(), 8u) << "icons/icon.icns is missing";
+  EXPECT_EQ(std::string(icns.begin(), icns.begin() + 4), "icns");
+  EXPECT_EQ(be32(icns, 4), icns.size());
+
+  std::vector<std::pair<std::string, uint32_t>> listed;
+  size_t at = 8;
+  while (at + 8 <= icns.size()) {
+    const std::string type(icns.begin() + at, icns.begin() + at + 4);
+    const uint32_t length = be32(icns, at + 4);
+    ASSERT_GE(length, 8u + 24u) << type;
+    ASSERT_LE(at + length, icns.size()) << type;
+    const std::vector<uint8_t> png(icns.begin() + at + 8, icns.begin() + at + length);
+    ASSERT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG") << type;
+    const uint32_t w = be32(png, 16), h = be32(png, 20);
+    EXPECT_EQ(w, h) << type;
+    listed.emplace_back(type, w);
+    const std::string source = w == 32    ? "/32x32.png"
+                               : w == 128 ? "/128x128.png"
+                                          : "/128x128@2x.png";
+    EXPECT_EQ(png, readBytes(dir + source)) << type;
+    at += length;
+  }
+  EXPECT_EQ(at, icns.size()) << "the chunks tile the file";
+  EXPECT_EQ(listed, (std::vector<std::pair<std::string, uint32_t>>{
+                        {"icp5", 32}, {"ic11", 32}, {"ic07", 128}, {"ic08", 256}, {"ic13", 256}}));
 }
 
 }  // namespace

@@ -26,8 +26,6 @@ export const NOTES = Object.freeze({
 });
 
 const SCHEME = /^[a-z][a-z0-9+.-]*:/i;
-// "myblog.example:8443" is a host with a port, not a scheme.
-const HOST_PORT = /^[a-z0-9]([a-z0-9-]*[a-z0-9])?(\.[a-z0-9]([a-z0-9-]*[a-z0-9])?)*:\d{1,5}(?=[/?#]|$)/i;
 const HTTP_SCHEME = /^https?:\/\//i;
 const HOST_NAME = /^[a-z0-9]([a-z0-9-]*[a-z0-9])?(\.[a-z0-9]([a-z0-9-]*[a-z0-9])?)*(:\d{1,5})?$/i;
 // Schemes that run or embed content rather than point somewhere.
@@ -46,7 +44,8 @@ export const enc = (v) => encodeURIComponent(wellFormed(clean(v)));
 export function normaliseOrigin(origin) {
   const s = clean(origin);
   if (!s) return '';
-  if (SCHEME.test(s) && !HTTP_SCHEME.test(s) && !HOST_PORT.test(s)) return '';
+  // Without a scheme, "example.com:8080" reads as the scheme "example.com": no address.
+  if (SCHEME.test(s) && !HTTP_SCHEME.test(s)) return '';
   let u;
   try {
     u = new URL(HTTP_SCHEME.test(s) ? s : 'https://' + s);

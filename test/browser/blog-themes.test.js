@@ -22,7 +22,7 @@ after(async () => {
 });
 
 // Opens the sample post, recording script errors and every request that leaves the server's origin.
-async function openSample(options = {}) {
+async function openSample({ settle = 'networkidle', ...options } = {}) {
   const context = await browser.newContext({ viewport: { width: 900, height: 1400 }, ...options });
   const page = await context.newPage();
   const errors = [];
@@ -33,7 +33,8 @@ async function openSample(options = {}) {
   page.on('requestfailed', (r) => failed.push(r.url()));
   page.on('response', (r) => { if (r.status() >= 400) failed.push(r.status() + ' ' + r.url()); });
   await page.goto(server.url + '/themes-css/sample-post.html');
-  await page.waitForLoadState('networkidle');
+  await page.waitForLoadState(settle);
+  await page.evaluate(() => document.fonts.ready);
   return { context, page, errors, outside, failed };
 }
 
@@ -116,6 +117,70 @@ test('every catalogue theme restyles the sample post with readable text, heading
   assert.deepEqual(failed, []);
   await context.close();
 });
+
+// Boxes and styles of the blog's chrome and the post body's placed media.
+const CHROME = () => {
+  const box = (sel) => { const r = document.querySelector(sel).getBoundingClientRect(); return { x: Math.round(r.x), w: Math.round(r.width), h: Math.round(r.height) }; };
+  const cs = (sel) => getComputedStyle(document.querySelector(sel));
+  return {
+    body: box('.article-body'), wide: box('.fig--wide'), floated: box('.fig--right'), floatedFloat: cs('.fig--right').float,
+    video: box('.post-video video'), rings: [...document.querySelectorAll('.rings-hero .ring')].map((r) => getComputedStyle(r).animationName),
+    hero: box('.rings-hero'), footer: box('.site-footer'), footerBorder: cs('.site-footer').borderTopWidth,
+    nav: cs('.site-header > .site-nav').display, toggle: cs('.nav-toggle').display, gallery: cs('.gallery').display,
+  };
+};
+
+for (const theme of ['observatory', 'broadsheet']) {
+  test('the blog chrome in ' + theme + ': header menus, rings hero, wide and floated figures, gallery lightbox, footer', async () => {
+    for (const width of [1280, 390]) {
+      const { context, page, errors, failed } = await openSample({ viewport: { width, height: 800 }, settle: 'load' });
+      await postTheme(page, { blogTheme: theme });
+      const c = await page.evaluate(CHROME);
+      const where = theme + ' @' + width + ' ' + JSON.stringify(c);
+      assert.deepEqual(c.rings, ['ring-spin', 'ring-spin', 'ring-spin'], where);
+      assert.ok(c.hero.h >= 200, 'the hero has room for its rings: ' + where);
+      assert.equal(c.gallery, 'grid', where);
+      assert.ok(Math.abs(c.video.h - (c.video.w * 9) / 16) <= 1, 'video holds a 16:9 box before playback: ' + where);
+      assert.ok(c.footer.h > 100 && c.footerBorder === '1px', where);
+      if (width === 1280) {
+        assert.ok(c.wide.w > c.body.w + 100 && c.wide.x < c.body.x, 'the wide figure breaks out of the column: ' + where);
+        assert.equal(c.floatedFloat, 'right', where);
+        assert.ok(Math.abs(c.floated.w - c.body.w * 0.4) <= 2, 'the floated figure takes its --blk-w: ' + where);
+        assert.equal(c.nav, 'flex', where);
+        assert.equal(c.toggle, 'none', where);
+        // the theme menu opens and lists the themes
+        await page.click('.theme-menu > summary');
+        await page.locator('.theme-menu-list').waitFor({ state: 'visible' });
+        assert.ok(await page.locator('.theme-menu-list [data-theme="broadsheet"]').isVisible());
+        await page.keyboard.press('Escape');
+        await page.locator('.theme-menu-list').waitFor({ state: 'hidden' });
+      } else {
+        assert.equal(c.floatedFloat, 'none', 'floats stack on phones: ' + where);
+        assert.ok(c.wide.w <= width, 'nothing wider than the phone: ' + where);
+        assert.equal(c.nav, 'none', where);
+        await page.click('.nav-toggle');
+        await page.locator('.site-header > .site-nav').waitFor({ state: 'visible' });
+        assert.equal(await page.getAttribute('.nav-toggle', 'aria-expanded'), 'true');
+      }
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), 'no sideways scroll: ' + theme + ' @' + width);
+      // the gallery opens a picture in the lightbox, and its close button takes it away
+      await page.click('.gallery li:first-child a');
+      const lightbox = page.locator('#lb-1');
+      await lightbox.waitFor({ state: 'visible' });
+      const lb = await lightbox.boundingBox();
+      assert.deepEqual([lb.x, lb.y, lb.width], [0, 0, width], 'the lightbox covers the viewport');
+      await shotOf(page, 'chrome-' + theme + '-' + width + '-lightbox');
+      await lightbox.locator('.lightbox-close').click();
+      await lightbox.waitFor({ state: 'hidden' });
+      await shotOf(page, 'chrome-' + theme + '-' + width, true);
+      assert.deepEqual(errors, []);
+      assert.deepEqual(failed, []);
+      await context.close();
+    }
+  });
+}
+
+const shotOf = (page, name, fullPage = false) => page.screenshot({ path: `${SHOTS}/${name}.png`, fullPage });
 
 test('the theme fonts are self-hosted and load, the app font aliases included', async () => {
   const { context, page, failed } = await openSample();

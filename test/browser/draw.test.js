@@ -233,15 +233,24 @@ test('the Draw step at 390 and 1280 px, light and dark: axe clean', async (t) =>
   }
 });
 
-test('the faults: an old autosave kept and dated, ✕ All asks, a bad colour never written, the Library asks before replacing', async (t) => {
+test('the faults: an autosave of a day ago removed, a recent one kept and dated, ✕ All asks, a bad colour never written, the Library asks before replacing', async (t) => {
   const page = await openEditor(t, env);
   const evil = 'red" onmouseover="alert(1)';
+  const stroke = { width: 3, colour: '#818cf8', points: [{ x: 10, y: 10 }, { x: 90, y: 40 }] };
+  await page.evaluate(([k, st]) => localStorage.setItem(k, JSON.stringify({ v: 1, at: Date.now() - 25 * 3600 * 1000, frames: [{ strokes: [st] }] })), [KEY, stroke]);
+  await openDraw(page);
+  assert.equal(await note(page), 'Sketch with your finger, an Apple Pencil or a mouse. Strokes are smoothed when you lift off.');
+  assert.equal(await page.evaluate((k) => localStorage.getItem(k), KEY), null, 'the stale autosave is removed');
+  assert.equal(await page.locator('#figFrameLabel').textContent(), 'Frame 1 / 1');
+  await page.keyboard.press('Escape');
+  await page.locator('#figLib').waitFor({ state: 'hidden' });
+
   await page.evaluate(([k, c]) => localStorage.setItem(k, JSON.stringify({
-    v: 1, at: Date.now() - 25 * 3600 * 1000, blend: 'dissolve', loop: 'loop',
+    v: 1, at: Date.now() - 2 * 3600 * 1000, blend: 'dissolve', loop: 'loop',
     frames: [{ strokes: [{ width: 3, colour: c, points: [{ x: 10, y: 10 }, { x: 90, y: 40 }] }], texts: [{ x: 20, y: 60, text: 'Hi', colour: c }] }, { strokes: [{ width: 3, colour: '#818cf8', points: [{ x: 10, y: 10 }, { x: 90, y: 40 }] }] }],
   })), [KEY, evil]);
   await openDraw(page);
-  assert.equal(await note(page), 'Restored your last drawing (saved 1 day ago) — carry on, or ✕ All to start fresh.');
+  assert.equal(await note(page), 'Restored your last drawing (saved 2 hours ago) — carry on, or ✕ All to start fresh.');
   await page.getByRole('button', { name: 'Use drawing' }).click();
   await page.locator('#figBuild').waitFor();
   await page.locator('#figInsert').click();

@@ -196,7 +196,7 @@ test('AI: match a template, invent a widget, adjust a block; a busy provider and
   await frameOf(page, '#tplLibPreview iframe').locator('.pg-frame-title', { hasText: 'Brunch' }).waitFor();
   assert.equal(await page.isVisible('#tplLibAiMsg'), false);
 
-  // a busy provider is told to wait, never that no provider is set up
+  // a busy provider is told to wait, never that no provider is set up, and offered the settings
   await page.click('#tplLibBack');
   ai.script('text', { error: { status: 429, message: 'Rate limit reached for requests', type: 'requests', code: 'rate_limit_exceeded' } });
   await page.click('#tplLibMatch');
@@ -204,7 +204,7 @@ test('AI: match a template, invent a widget, adjust a block; a busy provider and
   const busy = await page.textContent('#tplLibAiMsg');
   assert.match(busy, /busy or limiting requests/);
   assert.doesNotMatch(busy, /No AI provider is set up/);
-  assert.equal(await page.locator('#tplLibAiMsg button').count(), 0);
+  assert.equal(await page.locator('#tplLibAiMsg button').textContent(), 'configure a provider in Settings');
   assert.equal(await page.isEnabled('#tplLibMatch'), true, 'the controls come back');
   await shot(page, 'picker-ai-busy-1280-light');
 

@@ -1,6 +1,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { BAKED_CATALOGUE } from '../../src/core/themeCatalogue.js';
+import { THIRD_PARTY } from '../../scripts/licences.mjs';
 import { axeFindings } from '../support/axe.js';
 import { launchBrowser, serveDist } from '../support/browser.js';
 
@@ -65,6 +66,31 @@ test('the home strip shows the catalogue themes, with their colours', async () =
   const strip = await page.$$eval('.strip .pill', (ps) => ps.map((p) => p.dataset.theme + ' ' + p.textContent.trim()));
   assert.deepEqual(strip, BAKED_CATALOGUE.themes.map((t) => t.id + ' ' + t.name));
   await context.close();
+});
+
+test('the home page’s share image is served as a 1200 × 630 PNG', async () => {
+  const { context, page } = await open('/');
+  const named = new URL(await page.getAttribute('meta[property="og:image"]', 'content'));
+  assert.equal(named.pathname, '/og-image.png');
+  const res = await fetch(server.url + named.pathname);
+  assert.equal(res.status, 200);
+  assert.equal(res.headers.get('content-type'), 'image/png');
+  const png = Buffer.from(await res.arrayBuffer());
+  assert.equal(png.toString('ascii', 1, 4), 'PNG');
+  assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1200, 630]);
+  await context.close();
+});
+
+test('the fonts travel with their licences; every notice the licence list names is served', async () => {
+  const notices = THIRD_PARTY.map(([, , , at]) => at).filter(Boolean);
+  assert.ok(notices.includes('/fonts/inter-OFL.txt') && notices.includes('/fonts/space-grotesk-OFL.txt'));
+  for (const at of [...notices, '/THIRD-PARTY-LICENSES.txt']) {
+    const res = await fetch(server.url + at);
+    assert.equal(res.status, 200, at);
+    const text = await res.text();
+    if (at.endsWith('-OFL.txt')) assert.match(text, /SIL OPEN FONT LICENSE Version 1\.1/, at);
+    if (at.startsWith('/emoji/')) assert.match(text, /CC-BY 4\.0/, at);
+  }
 });
 
 test('the themes switcher sends its theme to the sample, also when clicked before the frame loaded', async () => {

@@ -110,6 +110,17 @@ test('every dialog takes focus, Escape closes the topmost, and its header close 
   await page.waitForSelector('#legalSheet[aria-hidden="false"]');
   await page.click('#legalClose');
   await page.waitForSelector('#legalSheet[aria-hidden="true"]', { state: 'attached' });
+  // the licences: the emoji attribution, and the full texts the build ships
+  await page.click('[data-legal="licences"]');
+  await page.waitForSelector('#legalSheet[aria-hidden="false"]');
+  assert.equal(await page.textContent('#legalTitle'), 'Licences');
+  assert.match(await page.textContent('#legalBody'), /Emoji graphics by Twemoji .*CC-BY 4\.0/);
+  const full = await page.getAttribute('#legalBody a[href$=".txt"]', 'href');
+  const listed = await page.evaluate(async (u) => { const r = await fetch(u); return [r.status, await r.text()]; }, full);
+  assert.equal(listed[0], 200);
+  for (const name of ['@fontsource-variable/inter', '@twemoji/svg', 'CC-BY 4.0', 'SIL OPEN FONT LICENSE Version 1.1', 'dompurify']) assert.ok(listed[1].includes(name), name);
+  await page.click('#legalClose');
+  await page.waitForSelector('#legalSheet[aria-hidden="true"]', { state: 'attached' });
 
   await page.evaluate(() => window.showError('Plain words'));
   await page.click('#errClose');

@@ -104,7 +104,7 @@ test('slot times and the dissolve mix', () => {
   assert.equal(playMix('cut', 0.9), 0);
 });
 
-test('autosave: the record, and an old one is kept and offered, not discarded', () => {
+test('autosave: the record, and one older than a day is stale', () => {
   const s = withFrames(2);
   s.frames[1].included = false;
   s.frames[1].dur = 0.5;
@@ -114,15 +114,21 @@ test('autosave: the record, and an old one is kept and offered, not discarded', 
   assert.ok(!('pushLog' in rec.frames[0]));
   assert.equal(autosaveRecord(makeFigDraw()), null, 'nothing to keep: the key goes');
 
-  const old = { ...rec, at: Date.now() - 25 * 3600 * 1000 };
-  const back = parseAutosave(JSON.stringify(old));
-  assert.ok(back, 'a drawing 25 hours old is still there');
+  const now = 200 * 86_400_000;
+  const hour = 3_600_000;
+  const ages = [[0, true], [23 * hour, true], [24 * hour, true], [24 * hour + 1, false], [25 * hour, false], [-hour, true]];
+  for (const [age, usable] of ages) {
+    const back = parseAutosave(JSON.stringify({ ...rec, at: now - age }), now);
+    assert.equal(back === 'stale', !usable, 'age ' + age);
+    if (usable) assert.equal(back.at, now - age);
+  }
+  const back = parseAutosave(JSON.stringify({ ...rec, at: now - 23 * hour }), now);
   const t = makeFigDraw();
   assert.equal(restoreAutosave(t, back), true);
   assert.equal(t.frames.length, 2);
   assert.deepEqual(t.frames[1].pushLog, [1], 'logs are rebuilt');
   for (const bad of ['', 'not json', '{"v":2,"at":1,"frames":[{}]}', '{"v":1,"at":1,"frames":[]}', '{"v":1,"frames":[{}]}', 'null']) {
-    assert.equal(parseAutosave(bad), null, bad);
+    assert.equal(parseAutosave(bad, 1), null, bad);
   }
 });
 

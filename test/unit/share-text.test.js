@@ -32,7 +32,8 @@ test('liveAddress: absolute kept, site-relative joined to the blog or empty, oth
     ['', 'https://blog.example', ''],
   ];
   for (const [a, origin, want] of cases) assert.equal(liveAddress(a, origin, SHARE.shareableUrl), want, a + ' @ ' + origin);
-  assert.equal(SHARE.postLiveUrl('/p/', SHARE.normaliseOrigin('myblog.example:8443')), 'https://myblog.example:8443/blog/p/', 'a port no longer turns sharing off');
+  assert.equal(SHARE.postLiveUrl('/p/', 'https://myblog.example:8443'), 'https://myblog.example:8443/blog/p/', 'a port with its scheme is kept');
+  assert.equal(SHARE.postLiveUrl('/p/', 'myblog.example:8443'), null, 'a port without a scheme reads as a scheme: no live link');
 });
 
 test('counts, hooks and the pack source', () => {

@@ -98,11 +98,12 @@ test('normaliseOrigin', () => {
     ['javascript:alert(1)', ''],
     ['data:text/html,<b>x</b>', ''],
     ['http:/example.com', ''],
-    // a scheme-less host with a port is read as that host and port
-    ['example.com:8080', 'https://example.com:8080'],
-    ['myblog.example:8443', 'https://myblog.example:8443'],
-    ['localhost:3000/blog/', 'https://localhost:3000/blog'],
+    // a scheme-less host with a port reads as a scheme: no address; with a scheme the port is kept
+    ['x.com:8080', ''],
+    ['localhost:3000/blog/', ''],
     ['example.com:99999', ''],
+    ['https://x.com:8080/', 'https://x.com:8080'],
+    ['http://localhost:3000/blog/', 'http://localhost:3000/blog'],
     ['mailto:ann@example.com', ''],
     ['exa mple.com', ''],
     ['https://', ''],

@@ -7,6 +7,8 @@ import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { readShell, speechDigits, speechPins, stampServiceWorker } from '../../scripts/swStamp.mjs';
 import { APP_ICONS, drawIcon } from '../../scripts/appIcons.mjs';
+import { OG_SIZE, drawOgImage, stripSwatches, swatchRects } from '../../scripts/ogImage.mjs';
+import { BAKED_CATALOGUE } from '../../src/core/themeCatalogue.js';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const SW = await readFile(join(root, 'site/sw.js'), 'utf8');
@@ -127,4 +129,22 @@ test('the PNG icons have their sizes, a full-bleed background and the mark in th
   assert.equal(icon.rawLength, 192 * (192 * 3 + 1));
   assert.deepEqual(icon.px(0, 0), [0x0b, 0x11, 0x20]);
   assert.deepEqual(icon.px(96, 110), [0x64, 0xc6, 0xd3], 'the stroke of the V');
+});
+
+test('the share image: 1200 × 630, one swatch per theme of the home strip in its own colours', async () => {
+  const swatches = stripSwatches(await readFile(join(root, 'site/index.html'), 'utf8'));
+  assert.deepEqual(swatches.map((w) => w.id), BAKED_CATALOGUE.themes.map((t) => t.id));
+  assert.deepEqual(swatches[0], { id: 'observatory', name: 'Observatory', bg: [0x04, 0x06, 0x0c], ink: [0xf4, 0xf7, 0xfd], accent: [0x22, 0xd3, 0xee] });
+  const png = readPng(drawOgImage(swatches));
+  assert.deepEqual([png.width, png.height], [OG_SIZE.width, OG_SIZE.height]);
+  assert.deepEqual([png.width, png.height], [1200, 630]);
+  assert.deepEqual(png.px(2, 2), [0x0b, 0x11, 0x20]);
+  const rects = swatchRects(swatches.length);
+  swatches.forEach((w, i) => {
+    const r = rects[i];
+    assert.ok(r.x0 >= 0 && r.y0 >= 0 && r.x0 + r.w <= 1200 && r.y0 + r.h <= 630, w.id + ' inside the image');
+    assert.deepEqual(png.px(Math.round(r.x0 + r.w - 12), Math.round(r.y0 + r.h / 2)), w.bg, w.id + ' background');
+    assert.deepEqual(png.px(Math.round(r.x0 + 26), Math.round(r.y0 + r.h / 2)), w.accent, w.id + ' dot');
+  });
+  assert.deepEqual(stripSwatches('<p>no strip</p>'), []);
 });

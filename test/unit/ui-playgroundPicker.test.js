@@ -110,11 +110,17 @@ test('a missing key is told apart from a busy, rate-limited or unreachable provi
   ];
   for (const [err, kind] of cases) assert.equal(aiProblem(err), kind, err.message);
   const tail = 'pick a template below instead';
-  assert.deepEqual(aiFailureText(cases[0][0], { tail }), { text: 'No AI provider is set up — pick a template below instead, or', settings: true });
-  assert.deepEqual(aiFailureText(cases[0][0]), { text: 'No AI provider is set up —', settings: true });
-  const busy = aiFailureText(cases[2][0], { tail });
-  assert.equal(busy.settings, false);
-  assert.doesNotMatch(busy.text, /No AI provider/);
-  assert.match(busy.text, /busy or limiting requests.*Or pick a template below instead\.$/);
+  assert.deepEqual(aiFailureText(cases[0][0], { tail }), { kind: 'nokey', text: 'No AI provider is set up — pick a template below instead, or', settings: true });
+  assert.deepEqual(aiFailureText(cases[0][0]), { kind: 'nokey', text: 'No AI provider is set up —', settings: true });
+  // each busy, overloaded or rate-limited failure gets the settings link, with its own words
+  for (const [err] of cases.slice(2, 7)) {
+    const busy = aiFailureText(err, { tail });
+    assert.equal(busy.settings, true, err.message);
+    assert.doesNotMatch(busy.text, /No AI provider/);
+    assert.match(busy.text, /busy or limiting requests.*\. Or pick a template below instead, or$/);
+    assert.match(aiFailureText(err).text, /then try again, or$/);
+  }
+  assert.equal(aiFailureText(cases[7][0]).settings, false, 'offline: no settings link');
+  assert.equal(aiFailureText(cases[8][0]).settings, false, 'a bad key shows its own message');
   assert.deepEqual(aiFailureText(new Error(''), { fallback: 'Could not invent that — try rephrasing.' }).text, 'Could not invent that — try rephrasing.');
 });

@@ -146,14 +146,18 @@ export function autosaveRecord(state, now = Date.now()) {
   };
 }
 
-// A stored autosave read back: {record} when usable, else null. Age does not discard it: the
-// drawing is kept until the author clears it.
-export function parseAutosave(text) {
+// An autosave older than this is removed and the canvas starts empty.
+export const AUTOSAVE_MAX_AGE_MS = 86_400_000;
+
+// A stored autosave read back: the record when usable, 'stale' when it is older than a day (the
+// caller removes it), else null.
+export function parseAutosave(text, now = Date.now()) {
   if (typeof text !== 'string' || !text) return null;
   let rec;
   try { rec = JSON.parse(text); } catch { return null; }
   if (!rec || rec.v !== 1 || !Array.isArray(rec.frames) || !rec.frames.length) return null;
   if (!Number.isFinite(rec.at)) return null;
+  if (now - rec.at > AUTOSAVE_MAX_AGE_MS) return 'stale';
   return rec;
 }
 

@@ -557,7 +557,8 @@ export function makeDrawStep(ed) {
     $('figDrawBack').textContent = standalone ? '‹ Done' : '‹ Figures';
     for (const el of $('figDrawBox').querySelectorAll('.fd-post-only')) el.hidden = standalone;
     const rec = F.parseAutosave(readAutosave());
-    if (rec && F.restoreAutosave(S, rec)) {
+    if (rec === 'stale') removeAutosave();
+    if (rec && rec !== 'stale' && F.restoreAutosave(S, rec)) {
       note('Restored your last drawing (saved ' + relTime(rec.at) + ') — carry on, or ✕ All to start fresh.');
     } else {
       note(standalone ? NOTES.maker : NOTES.idle);

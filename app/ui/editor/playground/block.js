@@ -5,7 +5,7 @@ import { renderSchemaNode, collectInlineFields } from '../../lib/schemaForm.js';
 import { tplLibSrcdoc } from '../../lib/pgPreview.js';
 import { buildPlacementGrid } from '../../lib/placementGrid.js';
 import { loadCatalogue, cachedCatalogue, familyById } from './catalogue.js';
-import { startParams, freeWidgetId, aiFailureText } from './model.js';
+import { startParams, freeWidgetId, aiFailureText, AI_TEXT } from './model.js';
 import { NO_KEY_TEXT } from '../aiKit.js';
 
 const REBUILD_MS = 300;
@@ -118,8 +118,8 @@ export function makeBlockEditor(ed, { openTplLibForEdit }) {
       dirty();
       toast('Interactive adjusted ✓');
     } catch (err) {
-      const { text, settings } = aiFailureText(err, { fallback: 'Could not adjust that — try rephrasing.' });
-      toast('AI: ' + (settings ? NO_KEY_TEXT : text));
+      const { kind, text } = aiFailureText(err, { fallback: 'Could not adjust that — try rephrasing.' });
+      toast('AI: ' + (kind === 'nokey' ? NO_KEY_TEXT : kind === 'busy' ? AI_TEXT.busy + '.' : text));
     } finally {
       btn.disabled = false;
       btn.textContent = label;

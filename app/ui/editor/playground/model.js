@@ -127,17 +127,18 @@ export function aiProblem(err) {
 
 export const AI_TEXT = Object.freeze({
   noKey: 'No AI provider is set up —',
-  busy: 'Your AI provider is busy or limiting requests right now — wait a moment, then try again.',
+  busy: 'Your AI provider is busy or limiting requests right now — wait a moment, then try again',
   offline: 'Could not reach your AI provider — check your connection, then try again.',
   settingsLink: 'configure a provider in Settings',
 });
 
-// The words an author sees for a failed AI flow; `settings` asks for the link to the AI settings.
-// `tail` follows the no-key and busy texts ("pick a template below instead").
+// The words an author sees for a failed AI flow; `settings` asks for the link to the AI settings,
+// which a missing key and a busy or rate-limited provider both get. `tail` follows those texts
+// ("pick a template below instead").
 export function aiFailureText(err, { fallback, tail = '' } = {}) {
   const kind = aiProblem(err);
-  if (kind === 'nokey') return { text: AI_TEXT.noKey.replace(/ —$/, '') + (tail ? ' — ' + tail + ', or' : ' —'), settings: true };
-  if (kind === 'busy') return { text: AI_TEXT.busy + (tail ? ' Or ' + tail + '.' : ''), settings: false };
-  if (kind === 'offline') return { text: AI_TEXT.offline, settings: false };
-  return { text: String(err?.message || '') || fallback, settings: false };
+  if (kind === 'nokey') return { kind, text: AI_TEXT.noKey.replace(/ —$/, '') + (tail ? ' — ' + tail + ', or' : ' —'), settings: true };
+  if (kind === 'busy') return { kind, text: AI_TEXT.busy + (tail ? '. Or ' + tail + ', or' : ', or'), settings: true };
+  if (kind === 'offline') return { kind, text: AI_TEXT.offline, settings: false };
+  return { kind, text: String(err?.message || '') || fallback, settings: false };
 }
