@@ -38,24 +38,52 @@ function openDb(idb) {
   });
 }
 
+// One operation is one transaction. While the page holds the store open (`keepOpen`), one connection
+// stays open and a write starts its transaction at once, in the caller's own task: a save made as
+// the page goes away is handed to the database before the page is gone. Any other connection closes
+// with its transaction; a held one closes when the database is deleted or upgraded elsewhere.
 export function makeIdbStorage(idb) {
-  async function run(store, mode, issue, shape) {
-    checkStore(store);
-    const db = await openDb(idb);
-    return new Promise((resolve, reject) => {
-      let tx;
-      let req;
-      try {
-        tx = db.transaction(store, mode);
-        req = issue(tx.objectStore(store));
-      } catch (err) {
-        db.close();
-        reject(err);
-        return;
+  let holders = 0;
+  let warm = null;
+
+  const keep = (db) => {
+    db.onversionchange = () => {
+      db.close();
+      if (warm === db) warm = null;
+    };
+    if (holders > 0 && !warm) warm = db;
+    return db;
+  };
+  const closeUnlessWarm = (db) => { if (db !== warm) db.close(); };
+
+  // Issues the request on the connection; false when the connection is closed already.
+  function issueOn(db, store, mode, issue, shape, resolve, reject) {
+    let tx;
+    let req;
+    try {
+      tx = db.transaction(store, mode);
+      req = issue(tx.objectStore(store));
+    } catch (err) {
+      if (db === warm && err?.name === 'InvalidStateError') {
+        warm = null;
+        return false;
       }
-      tx.oncomplete = () => { db.close(); resolve(shape(req.result)); };
-      tx.onerror = () => { db.close(); reject(tx.error || req.error); };
-      tx.onabort = () => { db.close(); reject(tx.error || req.error || new Error('transaction aborted')); };
+      closeUnlessWarm(db);
+      reject(err);
+      return true;
+    }
+    tx.oncomplete = () => { closeUnlessWarm(db); resolve(shape(req.result)); };
+    tx.onerror = () => { closeUnlessWarm(db); reject(tx.error || req.error); };
+    tx.onabort = () => { closeUnlessWarm(db); reject(tx.error || req.error || new Error('transaction aborted')); };
+    if (mode === 'readwrite' && typeof tx.commit === 'function') tx.commit();
+    return true;
+  }
+
+  function run(store, mode, issue, shape) {
+    return new Promise((resolve, reject) => {
+      checkStore(store);
+      if (warm && issueOn(warm, store, mode, issue, shape, resolve, reject)) return;
+      openDb(idb).then((db) => issueOn(keep(db), store, mode, issue, shape, resolve, reject), reject);
     });
   }
 
@@ -73,6 +101,21 @@ export function makeIdbStorage(idb) {
       } catch (err) {
         return { ok: false, persistent: false, error: err?.message || String(err) };
       }
+    },
+    // Holds one connection open until the returned function is called.
+    keepOpen() {
+      holders += 1;
+      if (!warm) openDb(idb).then((db) => { if (keep(db) !== warm) db.close(); }, () => {});
+      let done = false;
+      return () => {
+        if (done) return;
+        done = true;
+        holders -= 1;
+        if (holders === 0 && warm) {
+          warm.close();
+          warm = null;
+        }
+      };
     },
   };
 }
@@ -94,6 +137,9 @@ export function makeMemoryStorage() {
     all: async (store) => [...map(store).values()].map(clone),
     del: async (store, id) => { map(store).delete(id); },
     probe: async () => ({ ok: true, persistent: false }),
+    keepOpen: () => () => {},
+    // how many records a store holds now: memory is lost with the page, so the leave guard asks
+    countNow: (store) => map(store).size,
   };
 }
 

@@ -126,3 +126,36 @@ test('storage: the memory store hands out copies', async () => {
   got.list.push(3);
   assert.deepEqual(await s.get('drafts', 'a'), { id: 'a', list: [1] });
 });
+
+test('storage: a held connection starts a write at once, so it lands ahead of any later transaction', async () => {
+  const idb = new IDBFactory();
+  const s = makeIdbStorage(idb);
+  const release = s.keepOpen();
+  await s.put('blockdrafts', { id: 'p', words: 'first' });
+  const other = await openRaw(idb, DB_VERSION);
+  // the page's save and another connection's write, issued in the same task: the save was first
+  const saved = s.put('blockdrafts', { id: 'p', words: 'saved as the page went' });
+  const later = new Promise((resolve) => {
+    const tx = other.transaction('blockdrafts', 'readwrite');
+    tx.objectStore('blockdrafts').put({ id: 'p', words: 'written after' });
+    tx.oncomplete = resolve;
+  });
+  await Promise.all([saved, later]);
+  other.close();
+  assert.equal((await s.get('blockdrafts', 'p')).words, 'written after');
+
+  // held or not, deleting the database is not blocked, and a release closes the connection
+  assert.equal((await deleteDb(idb)).blocked, false);
+  await s.put('drafts', { id: 'again' });
+  release();
+  assert.equal((await deleteDb(idb)).blocked, false);
+});
+
+test('storage: the memory store counts what it would lose with the page', async () => {
+  const s = makeMemoryStorage();
+  await s.put('blockdrafts', { id: 'a' });
+  await s.put('blockdrafts', { id: 'b' });
+  await s.del('blockdrafts', 'a');
+  assert.equal(s.countNow('blockdrafts'), 1);
+  assert.equal(s.countNow('ideas'), 0);
+});
