@@ -38,11 +38,63 @@ function openDb(idb) {
   });
 }
 
+export const JOURNAL_PREFIX = 'zund-studio.journal.';
+const JOURNALED = ['blockdrafts'];
+
+// A copy of each draft write kept in local storage (written at once, in the caller's task) until
+// the database has the record. A page torn down mid-write loses nothing: the next start puts back
+// any record that never landed, unless the store holds one saved later.
+export function makeJournal(local, stores = JOURNALED) {
+  const tag = Math.random().toString(36).slice(2, 8);
+  let n = 0;
+  const keyOf = (store, id) => JOURNAL_PREFIX + store + '.' + id;
+  function keys() {
+    const out = [];
+    try {
+      for (let i = 0; i < local.length; i++) {
+        const k = local.key(i);
+        if (typeof k === 'string' && k.startsWith(JOURNAL_PREFIX)) out.push(k);
+      }
+    } catch {}
+    return out;
+  }
+  const dropIf = (key, j) => {
+    try {
+      if (String(local.getItem(key) || '').startsWith('{"j":"' + j + '"')) local.removeItem(key);
+    } catch {}
+  };
+  return {
+    covers: (store) => stores.includes(store),
+    // Notes a write; the answer forgets it once the write has landed.
+    note(store, record) {
+      const key = keyOf(store, record.id);
+      const j = tag + '-' + (n += 1);
+      try {
+        local.setItem(key, JSON.stringify({ j, store, record }));
+      } catch {
+        return () => {};
+      }
+      return () => dropIf(key, j);
+    },
+    pending() {
+      return keys().map((key) => {
+        try {
+          const entry = JSON.parse(local.getItem(key));
+          return entry && stores.includes(entry.store) && entry.record?.id != null ? { key, ...entry } : null;
+        } catch {
+          return null;
+        }
+      }).filter(Boolean);
+    },
+    dropIf,
+  };
+}
+
 // One operation is one transaction. While the page holds the store open (`keepOpen`), one connection
 // stays open and a write starts its transaction at once, in the caller's own task: a save made as
 // the page goes away is handed to the database before the page is gone. Any other connection closes
 // with its transaction; a held one closes when the database is deleted or upgraded elsewhere.
-export function makeIdbStorage(idb) {
+export function makeIdbStorage(idb, { journal = null } = {}) {
   let holders = 0;
   let warm = null;
 
@@ -79,7 +131,7 @@ export function makeIdbStorage(idb) {
     return true;
   }
 
-  function run(store, mode, issue, shape) {
+  function now(store, mode, issue, shape) {
     return new Promise((resolve, reject) => {
       checkStore(store);
       if (warm && issueOn(warm, store, mode, issue, shape, resolve, reject)) return;
@@ -87,10 +139,33 @@ export function makeIdbStorage(idb) {
     });
   }
 
+  // Records a torn-down page never stored go back first; until then every operation waits.
+  async function replay() {
+    for (const entry of journal?.pending() || []) {
+      try {
+        const stored = await now(entry.store, 'readonly', (s) => s.get(entry.record.id), (r) => r);
+        if (!stored || String(stored.savedAt || '') < String(entry.record.savedAt || '')) {
+          await now(entry.store, 'readwrite', (s) => s.put(entry.record), () => undefined);
+        }
+        journal.dropIf(entry.key, entry.j);
+      } catch {}
+    }
+  }
+  let replayed = !journal;
+  const ready = replayed ? null : replay().finally(() => { replayed = true; });
+  const run = (...args) => (replayed ? now(...args) : ready.then(() => now(...args)));
+
+  function put(store, record) {
+    const landed = journal?.covers(store) && record && record.id != null ? journal.note(store, record) : null;
+    const done = run(store, 'readwrite', (s) => s.put(record), () => record);
+    if (landed) done.then(landed, () => {});
+    return done;
+  }
+
   return {
     persistent: true,
     get: (store, id) => run(store, 'readonly', (s) => s.get(id), (r) => (r === undefined ? null : r)),
-    put: (store, record) => run(store, 'readwrite', (s) => s.put(record), () => record),
+    put,
     all: (store) => run(store, 'readonly', (s) => s.getAll(), (r) => r || []),
     del: (store, id) => run(store, 'readwrite', (s) => s.delete(id), () => undefined),
     async probe() {
@@ -143,6 +218,14 @@ export function makeMemoryStorage() {
   };
 }
 
+function pageLocalStorage() {
+  try {
+    return typeof localStorage !== 'undefined' && localStorage ? localStorage : null;
+  } catch {
+    return null;
+  }
+}
+
 function pageIndexedDb() {
   try {
     return typeof indexedDB !== 'undefined' && indexedDB ? indexedDB : null;
@@ -151,6 +234,6 @@ function pageIndexedDb() {
   }
 }
 
-export function makeStorage(idb = pageIndexedDb()) {
-  return idb ? makeIdbStorage(idb) : makeMemoryStorage();
+export function makeStorage(idb = pageIndexedDb(), local = pageLocalStorage()) {
+  return idb ? makeIdbStorage(idb, { journal: local ? makeJournal(local) : null }) : makeMemoryStorage();
 }

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { IDBFactory } from 'fake-indexeddb';
-import { DB_NAME, DB_VERSION, STORES, makeIdbStorage, makeMemoryStorage, makeStorage } from '../../src/seams/storage.js';
+import { DB_NAME, DB_VERSION, JOURNAL_PREFIX, STORES, makeIdbStorage, makeJournal, makeMemoryStorage, makeStorage } from '../../src/seams/storage.js';
 
 function openRaw(idb, version, upgrade) {
   return new Promise((resolve, reject) => {
@@ -158,4 +158,40 @@ test('storage: the memory store counts what it would lose with the page', async 
   await s.del('blockdrafts', 'a');
   assert.equal(s.countNow('blockdrafts'), 1);
   assert.equal(s.countNow('ideas'), 0);
+});
+
+// Local storage as a page has it: keys in order, strings only.
+function localStore() {
+  const m = new Map();
+  return {
+    get length() { return m.size; },
+    key: (i) => [...m.keys()][i] ?? null,
+    getItem: (k) => (m.has(k) ? m.get(k) : null),
+    setItem: (k, v) => { m.set(k, String(v)); },
+    removeItem: (k) => { m.delete(k); },
+    keys: () => [...m.keys()],
+  };
+}
+
+test('storage: a draft write is journalled until it lands; a page torn down mid-write gets it back at the next start', async () => {
+  const idb = new IDBFactory();
+  const local = localStore();
+  const s = makeIdbStorage(idb, { journal: makeJournal(local) });
+  const put = s.put('blockdrafts', { id: 'walk', words: 'landed', savedAt: '2026-03-01T10:00:00.000Z' });
+  assert.equal(local.keys().length, 1, 'noted at once, in the caller’s task');
+  await put;
+  assert.deepEqual(local.keys(), [], 'forgotten once stored');
+  await s.put('ideas', { id: 'i-1' });
+  assert.deepEqual(local.keys(), [], 'only drafts are journalled');
+
+  // a page that went away: its journal holds one newer and one older write than the store
+  const gone = makeJournal(local);
+  gone.note('blockdrafts', { id: 'walk', words: 'typed as the page went', savedAt: '2026-03-01T10:00:05.000Z' });
+  gone.note('blockdrafts', { id: 'bread', words: 'older than the store', savedAt: '2026-03-01T09:00:00.000Z' });
+  await s.put('blockdrafts', { id: 'bread', words: 'newer', savedAt: '2026-03-01T11:00:00.000Z' });
+  local.setItem(JOURNAL_PREFIX + 'blockdrafts.bad', 'not json');
+  const next = makeIdbStorage(idb, { journal: makeJournal(local) });
+  assert.equal((await next.get('blockdrafts', 'walk')).words, 'typed as the page went');
+  assert.equal((await next.get('blockdrafts', 'bread')).words, 'newer', 'a record saved later is never replaced');
+  assert.deepEqual(local.keys(), [JOURNAL_PREFIX + 'blockdrafts.bad'], 'what was put back is forgotten; an unreadable entry is left alone');
 });

@@ -17,7 +17,7 @@ export function keyAction(e, { editorShown, inField }) {
   return null;
 }
 
-const LOCKED_ACTIONS = new Set(['palette', 'undo', 'redo', 'moveUp', 'moveDown']);
+const LOCKED_ACTIONS = new Set(['palette', 'undo', 'redo', 'moveUp', 'moveDown', 'save', 'check']);
 
 export const isField = (el) => !!el && (el.isContentEditable || /^(?:INPUT|TEXTAREA|SELECT)$/.test(el.tagName));
 

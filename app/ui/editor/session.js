@@ -463,7 +463,9 @@ export function installSession(ed) {
   // The page going away or out of sight: the pending save starts now, within the event, so the
   // store has the words before the page can be gone.
   function saveBeforeHidden() {
-    if (!S.dirty || S.lock) return;
+    // a page going away is hidden first: one save for both events
+    if (!S.dirty || S.lock || S.hiddenSeq === S.editSeq) return;
+    S.hiddenSeq = S.editSeq;
     cancelAutosave();
     autosaveDraft();
   }

@@ -64,7 +64,7 @@ export const SESSION_CSS = `
 .ed-lock[hidden]{display:none}
 .ed-lock p{margin:0;flex:1 1 260px;color:var(--ink);font-size:15px;line-height:1.45}
 .ed-lock .btn{width:auto;flex:none}
-#v-editor[data-locked] .ed-tools,#v-editor[data-locked] #editorPublishBtn{opacity:.5}
+#v-editor[data-locked] .ed-tools,#v-editor[data-locked] #editorPublishBtn,#v-editor[data-locked] #editorActions,#v-editor[data-locked] #chatBar{opacity:.5}
 .ed-status[data-save=unkept] .ed-dot{background:#fbbf24}
 /* on a phone the save state has the room: the word count gives way */
 @media (max-width:480px){#editorWords{display:none !important}}

@@ -45,6 +45,8 @@ export function installTabView(ed) {
   function setLock(kind) {
     S.lock = kind || null;
     for (const el of editingParts()) if (el) el.inert = !!kind;
+    const title = $('postTitle');
+    if (title) title.readOnly = !!kind;
     const view = $('v-editor');
     if (view) {
       if (kind) view.dataset.locked = kind;
