@@ -4,8 +4,10 @@ import { httpError } from './request.js';
 import { lazy, resolveLazy } from './lazy.js';
 import { normaliseShapeBody } from '../lib/figures/stencils/place.js';
 import { baseOf, changesFrom } from '../core/postBase.js';
+import { docHasContent } from '../lib/blocks/content.js';
 
 export const SNAPSHOT_LIMIT = 20;
+const UNTITLED_SLOT = '__untitled__';
 
 function defaultUuid() {
   try {
@@ -156,6 +158,26 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     return reply;
   }
 
+  // An empty document is stored only where it replaces nothing: a post that cannot be read counts as one with content.
+  async function refuseEmptyOverContent(slug) {
+    const refusal = () => httpError('an empty document is never saved over a post that has content', 400, 'EMPTY_OVER_CONTENT');
+    const draft = await storage.get('blockdrafts', slug);
+    if (draft) {
+      if (docHasContent(draft.doc)) throw refusal();
+      return;
+    }
+    // the untitled slot is never a committed post
+    if (slug === UNTITLED_SLOT) return;
+    let committed;
+    try {
+      committed = await need(posts, 'posts', 'getPostBlocks')(slug);
+    } catch (err) {
+      if (err?.status === 404) return;
+      throw refusal();
+    }
+    if (committed && docHasContent(committed.doc)) throw refusal();
+  }
+
   return {
     voiceExamples,
     storedProfile,
@@ -183,6 +205,7 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     },
 
     async autosave(slug, body) {
+      if (!docHasContent(body?.doc)) await refuseEmptyOverContent(slug);
       const base = baseOf(body.base);
       await storage.put('blockdrafts', { id: slug, doc: body.doc, meta: body.meta, ...(base ? { base } : {}), savedAt: iso() });
       return { slug, saved: true };

@@ -4,6 +4,14 @@ export const DB_NAME = 'zund-studio';
 export const DB_VERSION = 5;
 export const STORES = ['drafts', 'blockdrafts', 'partner', 'shapes', 'versions', 'ideas', 'threads'];
 
+function checkStore(name) {
+  if (!STORES.includes(name)) {
+    const err = new Error('unknown store: ' + name);
+    err.status = 400;
+    throw err;
+  }
+}
+
 // Failures of the device's storage say so: full, blocked (the database would not open) or failed.
 export const STORAGE_FULL = 'STORAGE_FULL';
 export const STORAGE_BLOCKED = 'STORAGE_BLOCKED';
@@ -22,14 +30,6 @@ function storageError(err, code) {
   out.storage = true;
   out.cause = err;
   return out;
-}
-
-function checkStore(name) {
-  if (!STORES.includes(name)) {
-    const err = new Error('unknown store: ' + name);
-    err.status = 400;
-    throw err;
-  }
 }
 
 function openDb(idb) {
@@ -58,36 +58,136 @@ function openDb(idb) {
   });
 }
 
-export function makeIdbStorage(idb) {
-  async function run(store, mode, issue, shape) {
-    checkStore(store);
-    let db;
+export const JOURNAL_PREFIX = 'zund-studio.journal.';
+const JOURNALED = ['blockdrafts'];
+
+// A copy of each draft write kept in local storage (written at once, in the caller's task) until
+// the database has the record. A page torn down mid-write loses nothing: the next start puts back
+// any record that never landed, unless the store holds one saved later.
+export function makeJournal(local, stores = JOURNALED) {
+  const tag = Math.random().toString(36).slice(2, 8);
+  let n = 0;
+  const keyOf = (store, id) => JOURNAL_PREFIX + store + '.' + id;
+  function keys() {
+    const out = [];
     try {
-      db = await openDb(idb);
-    } catch (err) {
-      throw storageError(err, STORAGE_BLOCKED);
-    }
-    return new Promise((resolve, reject) => {
-      const fail = (err) => { db.close(); reject(storageError(err, STORAGE_FAILED)); };
-      let tx;
-      let req;
-      try {
-        tx = db.transaction(store, mode);
-        req = issue(tx.objectStore(store));
-      } catch (err) {
-        fail(err);
-        return;
+      for (let i = 0; i < local.length; i++) {
+        const k = local.key(i);
+        if (typeof k === 'string' && k.startsWith(JOURNAL_PREFIX)) out.push(k);
       }
-      tx.oncomplete = () => { db.close(); resolve(shape(req.result)); };
-      tx.onerror = () => fail(tx.error || req.error);
-      tx.onabort = () => fail(tx.error || req.error || new Error('transaction aborted'));
+    } catch {}
+    return out;
+  }
+  const dropIf = (key, j) => {
+    try {
+      if (String(local.getItem(key) || '').startsWith('{"j":"' + j + '"')) local.removeItem(key);
+    } catch {}
+  };
+  return {
+    covers: (store) => stores.includes(store),
+    // Notes a write; the answer forgets it once the write has landed.
+    note(store, record) {
+      const key = keyOf(store, record.id);
+      const j = tag + '-' + (n += 1);
+      try {
+        local.setItem(key, JSON.stringify({ j, store, record }));
+      } catch {
+        return () => {};
+      }
+      return () => dropIf(key, j);
+    },
+    pending() {
+      return keys().map((key) => {
+        try {
+          const entry = JSON.parse(local.getItem(key));
+          return entry && stores.includes(entry.store) && entry.record?.id != null ? { key, ...entry } : null;
+        } catch {
+          return null;
+        }
+      }).filter(Boolean);
+    },
+    dropIf,
+  };
+}
+
+// One operation is one transaction. While the page holds the store open (`keepOpen`), one connection
+// stays open and a write starts its transaction at once, in the caller's own task: a save made as
+// the page goes away is handed to the database before the page is gone. Any other connection closes
+// with its transaction; a held one closes when the database is deleted or upgraded elsewhere.
+export function makeIdbStorage(idb, { journal = null } = {}) {
+  let holders = 0;
+  let warm = null;
+
+  const keep = (db) => {
+    db.onversionchange = () => {
+      db.close();
+      if (warm === db) warm = null;
+    };
+    if (holders > 0 && !warm) warm = db;
+    return db;
+  };
+  const closeUnlessWarm = (db) => { if (db !== warm) db.close(); };
+
+  // Issues the request on the connection; false when the connection is closed already.
+  function issueOn(db, store, mode, issue, shape, resolve, reject) {
+    let tx;
+    let req;
+    try {
+      tx = db.transaction(store, mode);
+      req = issue(tx.objectStore(store));
+    } catch (err) {
+      if (db === warm && err?.name === 'InvalidStateError') {
+        warm = null;
+        return false;
+      }
+      closeUnlessWarm(db);
+      reject(storageError(err, STORAGE_FAILED));
+      return true;
+    }
+    tx.oncomplete = () => { closeUnlessWarm(db); resolve(shape(req.result)); };
+    const fail = (err) => { closeUnlessWarm(db); reject(storageError(err, STORAGE_FAILED)); };
+    tx.onerror = () => fail(tx.error || req.error);
+    tx.onabort = () => fail(tx.error || req.error || new Error('transaction aborted'));
+    if (mode === 'readwrite' && typeof tx.commit === 'function') tx.commit();
+    return true;
+  }
+
+  function now(store, mode, issue, shape) {
+    return new Promise((resolve, reject) => {
+      checkStore(store);
+      if (warm && issueOn(warm, store, mode, issue, shape, resolve, reject)) return;
+      openDb(idb).then((db) => issueOn(keep(db), store, mode, issue, shape, resolve, reject),
+        (err) => reject(storageError(err, STORAGE_BLOCKED)));
     });
+  }
+
+  // Records a torn-down page never stored go back first; until then every operation waits.
+  async function replay() {
+    for (const entry of journal?.pending() || []) {
+      try {
+        const stored = await now(entry.store, 'readonly', (s) => s.get(entry.record.id), (r) => r);
+        if (!stored || String(stored.savedAt || '') < String(entry.record.savedAt || '')) {
+          await now(entry.store, 'readwrite', (s) => s.put(entry.record), () => undefined);
+        }
+        journal.dropIf(entry.key, entry.j);
+      } catch {}
+    }
+  }
+  let replayed = !journal;
+  const ready = replayed ? null : replay().finally(() => { replayed = true; });
+  const run = (...args) => (replayed ? now(...args) : ready.then(() => now(...args)));
+
+  function put(store, record) {
+    const landed = journal?.covers(store) && record && record.id != null ? journal.note(store, record) : null;
+    const done = run(store, 'readwrite', (s) => s.put(record), () => record);
+    if (landed) done.then(landed, () => {});
+    return done;
   }
 
   return {
     persistent: true,
     get: (store, id) => run(store, 'readonly', (s) => s.get(id), (r) => (r === undefined ? null : r)),
-    put: (store, record) => run(store, 'readwrite', (s) => s.put(record), () => record),
+    put,
     all: (store) => run(store, 'readonly', (s) => s.getAll(), (r) => r || []),
     del: (store, id) => run(store, 'readwrite', (s) => s.delete(id), () => undefined),
     async probe() {
@@ -98,6 +198,21 @@ export function makeIdbStorage(idb) {
       } catch (err) {
         return { ok: false, persistent: false, error: err?.message || String(err) };
       }
+    },
+    // Holds one connection open until the returned function is called.
+    keepOpen() {
+      holders += 1;
+      if (!warm) openDb(idb).then((db) => { if (keep(db) !== warm) db.close(); }, () => {});
+      let done = false;
+      return () => {
+        if (done) return;
+        done = true;
+        holders -= 1;
+        if (holders === 0 && warm) {
+          warm.close();
+          warm = null;
+        }
+      };
     },
   };
 }
@@ -121,7 +236,18 @@ export function makeMemoryStorage() {
     all: async (store) => [...map(store).values()].map(clone),
     del: async (store, id) => { map(store).delete(id); },
     probe: async () => ({ ok: true, persistent: false }),
+    keepOpen: () => () => {},
+    // how many records a store holds now: memory is lost with the page, so the leave guard asks
+    countNow: (store) => map(store).size,
   };
+}
+
+function pageLocalStorage() {
+  try {
+    return typeof localStorage !== 'undefined' && localStorage ? localStorage : null;
+  } catch {
+    return null;
+  }
 }
 
 function pageIndexedDb() {
@@ -132,6 +258,6 @@ function pageIndexedDb() {
   }
 }
 
-export function makeStorage(idb = pageIndexedDb()) {
-  return idb ? makeIdbStorage(idb) : makeMemoryStorage();
+export function makeStorage(idb = pageIndexedDb(), local = pageLocalStorage()) {
+  return idb ? makeIdbStorage(idb, { journal: local ? makeJournal(local) : null }) : makeMemoryStorage();
 }

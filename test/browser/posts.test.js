@@ -278,7 +278,8 @@ test('select mode and the bulk bar: retag, republish, take down and delete, one 
   await page.click('#hdOk');
   await toast(page, 'Republish done. 1 scheduled post is skipped — they go live on their date.');
   assert.equal((await subjects())[0], 'studio: republish note-14');
-  assert.equal(await page.locator('#postBulkCount').textContent(), '2 selected', 'the earlier selection comes back');
+  // once the list has reloaded, the earlier selection comes back (the author left it alone)
+  await page.locator('#postBulkCount', { hasText: '2 selected' }).waitFor();
 
   // take down: the live one only
   await page.click('#postBulkTakedown');

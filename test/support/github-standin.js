@@ -103,18 +103,40 @@ export async function startGithubStandin(options = {}) {
     fault.release = ({ apply = true } = {}) => { holds.delete(fault); free({ apply }); };
   }
 
+  function matches(match, method, path) {
+    if (!match) return true;
+    if (typeof match === 'function') return match({ method, path });
+    const [m, p] = String(match).includes(' ') ? String(match).split(' ') : [null, String(match)];
+    return (!m || m === method) && path.includes(p);
+  }
+
   function takeFault(method, path) {
-    const i = faults.queue.findIndex((f) => {
-      if (!f.match) return true;
-      if (typeof f.match === 'function') return f.match({ method, path });
-      const [m, p] = String(f.match).includes(' ') ? String(f.match).split(' ') : [null, String(f.match)];
-      return (!m || m === method) && path.includes(p);
-    });
+    const i = faults.queue.findIndex((f) => matches(f.match, method, path));
     if (i < 0) return null;
     const f = faults.queue[i];
     f.times -= 1;
     if (f.times <= 0) faults.queue.splice(i, 1);
     return f;
+  }
+
+  // An answer held until the test lets it go: {seen} resolves when a matching request has arrived,
+  // release() lets every held and later matching request through. Tests wait on conditions, not time.
+  const holds = [];
+  function hold(match) {
+    let arrived;
+    let letGo;
+    const gate = { match, open: false, seen: new Promise((r) => { arrived = r; }), passed: new Promise((r) => { letGo = r; }) };
+    gate.arrived = arrived;
+    gate.release = () => {
+      gate.open = true;
+      letGo();
+      holds.splice(holds.indexOf(gate), 1);
+    };
+    holds.push(gate);
+    return gate;
+  }
+  function heldBy(method, path) {
+    return holds.find((g) => !g.open && matches(g.match, method, path));
   }
 
   async function moveBranchAside(rec) {
@@ -420,6 +442,11 @@ export async function startGithubStandin(options = {}) {
     try {
       const body = method === 'GET' || method === 'HEAD' ? {} : await readBody(req);
       entry.body = body;
+      const gate = heldBy(method, entry.path);
+      if (gate) {
+        gate.arrived();
+        await gate.passed;
+      }
       const fault = takeFault(method, entry.path);
       const acting = fault && (fault.kind === 'lost' || fault.kind === 'hold');
       if (fault && !acting) {
@@ -502,6 +529,7 @@ export async function startGithubStandin(options = {}) {
     settings,
     faults,
     injectFault,
+    hold,
     requests,
     clearLog: () => { requests.length = 0; },
     addToken,

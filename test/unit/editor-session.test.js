@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  committedLabel, draftVerdict, editorHasContent, makeQueues, metaFromData, publishMeta, readScheduleInput, relTime, scheduleStart, slugAnswer, sourceText,
+  committedLabel, draftVerdict, editorHasContent, makeQueues, makeSaveTimer, metaFromData, publishMeta, readScheduleInput, relTime, scheduleStart, slugAnswer, sourceText,
 } from '../../app/ui/editor/sessionModel.js';
 import { localDraftRows } from '../../app/ui/lib/localDrafts.js';
 import { isAlreadyDeleted } from '../../app/ui/editor/publish.js';
@@ -114,4 +114,63 @@ test('panel heading and action, and what counts as already deleted', () => {
   assert.equal(prepublishAction({ errors: [], warnings: [] }, false), null);
   for (const [err, want] of [[{ status: 404 }, true], [{ message: 'Post not found' }, true], [{ message: 'already gone' }, true],
     [{ message: 'notfound' }, false], [{ status: 500, message: 'boom' }, false]]) assert.equal(isAlreadyDeleted(err), want, JSON.stringify(err));
+});
+
+// Timers on a clock the test moves: each timer runs at its own instant.
+function virtualClock() {
+  let now = 0;
+  let n = 0;
+  const due = [];
+  return {
+    now: () => now,
+    setTimeout: (f, ms) => { due.push({ id: ++n, at: now + ms, f }); return n; },
+    clearTimeout: (id) => { const i = due.findIndex((d) => d.id === id); if (i >= 0) due.splice(i, 1); },
+    advance(ms) {
+      const end = now + ms;
+      for (;;) {
+        due.sort((a, b) => a.at - b.at || a.id - b.id);
+        if (!due.length || due[0].at > end) break;
+        const d = due.shift();
+        now = d.at;
+        d.f();
+      }
+      now = end;
+    },
+  };
+}
+
+test('autosave timing: a pause saves after 1200 ms; steady typing saves at least every 3 s', () => {
+  const clock = virtualClock();
+  const saves = [];
+  const timer = makeSaveTimer(() => saves.push(clock.now()), { timers: clock });
+
+  timer.edit();
+  clock.advance(1199);
+  assert.deepEqual(saves, []);
+  clock.advance(1);
+  assert.deepEqual(saves, [1200], 'one save per pause');
+  clock.advance(5000);
+  assert.deepEqual(saves, [1200], 'nothing more without an edit');
+
+  // a word every 0.85 s for 20 s: the debounce never runs out, the cap does
+  saves.length = 0;
+  const edits = [];
+  for (let i = 0; i < 24; i++) {
+    edits.push(clock.now());
+    timer.edit();
+    clock.advance(850);
+  }
+  clock.advance(1200);
+  for (const at of edits) {
+    const next = saves.find((x) => x >= at);
+    assert.ok(next !== undefined && next - at <= 3000, 'the edit at ' + at + ' was saved by ' + next);
+  }
+  assert.ok(saves.length <= 8, 'one save per 3 s, not one per word: ' + saves.length);
+
+  timer.edit();
+  timer.cancel();
+  const count = saves.length;
+  clock.advance(4000);
+  assert.equal(saves.length, count, 'a cancelled save never runs');
+  assert.equal(timer.pending(), false);
 });

@@ -287,3 +287,44 @@ test('bad input: refused with a status and no stored record changes', async () =
 function rawCall(env, path, method, body) {
   return env.router.api(path, { method, body: body === null ? undefined : body });
 }
+
+test('local: an empty document is never stored over a post that has content', async () => {
+  const empty = { version: 1, blocks: [{ id: 'b1', type: 'text', html: '<p> </p>' }] };
+  const words = (html) => ({ version: 1, blocks: [{ id: 'b1', type: 'text', html }] });
+  const committed = {
+    'with-words': { source: 'sidecar', doc: words('<p>Ridgeway at dawn.</p>'), data: {} },
+    'empty-post': { source: 'sidecar', doc: { version: 1, blocks: [] }, data: {} },
+  };
+  const env = dbEnv({
+    overrides: {
+      'posts.getPostBlocks': ([slug]) => {
+        if (slug === 'unreadable') throw Object.assign(new Error('Server Error'), { status: 502 });
+        return committed[slug] || null;
+      },
+    },
+  });
+  await env.api('/posts/drafted/blocks', 'PUT', { doc: words('<p>Local words.</p>') });
+  await env.api('/posts/cleared/blocks', 'PUT', { doc: empty, meta: { title: 'Cleared' } });
+  const cases = [
+    ['drafted', false, 'a local draft with words'],
+    ['with-words', false, 'a committed post with words'],
+    ['unreadable', false, 'a post that cannot be read'],
+    ['empty-post', true, 'a committed post with nothing in it'],
+    ['brand-new', true, 'a post that does not exist yet'],
+    ['cleared', true, 'a draft that was already empty'],
+    ['__untitled__', true, 'the untitled slot'],
+  ];
+  for (const [slug, stored, what] of cases) {
+    const before = await env.storage.get('blockdrafts', slug);
+    const put = env.api('/posts/' + slug + '/blocks', 'PUT', { doc: empty, meta: { title: 'T' } });
+    if (stored) {
+      await put;
+      assert.deepEqual((await env.storage.get('blockdrafts', slug)).doc, empty, what);
+    } else {
+      await assert.rejects(put, (e) => e.status === 400 && /never saved over a post that has content/.test(e.message), what);
+      assert.deepEqual(await env.storage.get('blockdrafts', slug), before, what + ': nothing changed');
+    }
+  }
+  await env.api('/posts/with-words/blocks', 'PUT', { doc: words('<p>New words.</p>') });
+  assert.match((await env.storage.get('blockdrafts', 'with-words')).doc.blocks[0].html, /New words/, 'words are stored over anything');
+});

@@ -2,7 +2,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { IDBFactory } from 'fake-indexeddb';
 import {
-  DB_NAME, DB_VERSION, STORES, STORAGE_BLOCKED, STORAGE_FAILED, STORAGE_FULL, makeIdbStorage, makeMemoryStorage, makeStorage,
+  DB_NAME, DB_VERSION, JOURNAL_PREFIX, STORES, STORAGE_BLOCKED, STORAGE_FAILED, STORAGE_FULL, makeIdbStorage, makeJournal,
+  makeMemoryStorage, makeStorage,
 } from '../../src/seams/storage.js';
 
 function openRaw(idb, version, upgrade) {
@@ -162,4 +163,74 @@ test('storage: failures say they are the device’s storage, keeping the cause�
   }
   await assert.rejects(makeMemoryStorage().put('drafts', { text: 'no id' }), { code: STORAGE_FAILED });
   await assert.rejects(makeMemoryStorage().get('nope', 'a'), { status: 400 }, 'a caller error stays one');
+});
+
+test('storage: a held connection starts a write at once, so it lands ahead of any later transaction', async () => {
+  const idb = new IDBFactory();
+  const s = makeIdbStorage(idb);
+  const release = s.keepOpen();
+  await s.put('blockdrafts', { id: 'p', words: 'first' });
+  const other = await openRaw(idb, DB_VERSION);
+  // the page's save and another connection's write, issued in the same task: the save was first
+  const saved = s.put('blockdrafts', { id: 'p', words: 'saved as the page went' });
+  const later = new Promise((resolve) => {
+    const tx = other.transaction('blockdrafts', 'readwrite');
+    tx.objectStore('blockdrafts').put({ id: 'p', words: 'written after' });
+    tx.oncomplete = resolve;
+  });
+  await Promise.all([saved, later]);
+  other.close();
+  assert.equal((await s.get('blockdrafts', 'p')).words, 'written after');
+
+  // held or not, deleting the database is not blocked, and a release closes the connection
+  assert.equal((await deleteDb(idb)).blocked, false);
+  await s.put('drafts', { id: 'again' });
+  release();
+  assert.equal((await deleteDb(idb)).blocked, false);
+});
+
+test('storage: the memory store counts what it would lose with the page', async () => {
+  const s = makeMemoryStorage();
+  await s.put('blockdrafts', { id: 'a' });
+  await s.put('blockdrafts', { id: 'b' });
+  await s.del('blockdrafts', 'a');
+  assert.equal(s.countNow('blockdrafts'), 1);
+  assert.equal(s.countNow('ideas'), 0);
+});
+
+// Local storage as a page has it: keys in order, strings only.
+function localStore() {
+  const m = new Map();
+  return {
+    get length() { return m.size; },
+    key: (i) => [...m.keys()][i] ?? null,
+    getItem: (k) => (m.has(k) ? m.get(k) : null),
+    setItem: (k, v) => { m.set(k, String(v)); },
+    removeItem: (k) => { m.delete(k); },
+    keys: () => [...m.keys()],
+  };
+}
+
+test('storage: a draft write is journalled until it lands; a page torn down mid-write gets it back at the next start', async () => {
+  const idb = new IDBFactory();
+  const local = localStore();
+  const s = makeIdbStorage(idb, { journal: makeJournal(local) });
+  const put = s.put('blockdrafts', { id: 'walk', words: 'landed', savedAt: '2026-03-01T10:00:00.000Z' });
+  assert.equal(local.keys().length, 1, 'noted at once, in the caller’s task');
+  await put;
+  assert.deepEqual(local.keys(), [], 'forgotten once stored');
+  await s.put('ideas', { id: 'i-1' });
+  assert.deepEqual(local.keys(), [], 'only drafts are journalled');
+
+  // a page that went away: its journal holds one newer and one older write than the store
+  const gone = makeJournal(local);
+  gone.note('blockdrafts', { id: 'walk', words: 'typed as the page went', savedAt: '2026-03-01T10:00:05.000Z' });
+  gone.note('blockdrafts', { id: 'bread', words: 'older than the store', savedAt: '2026-03-01T09:00:00.000Z' });
+  await s.put('blockdrafts', { id: 'bread', words: 'newer', savedAt: '2026-03-01T11:00:00.000Z' });
+  local.setItem(JOURNAL_PREFIX + 'blockdrafts.bad', 'not json');
+  const next = makeIdbStorage(idb, { journal: makeJournal(local) });
+  assert.equal((await next.get('blockdrafts', 'walk')).words, 'typed as the page went');
+  assert.equal((await next.get('blockdrafts', 'bread')).words, 'newer', 'a record saved later is never replaced');
+  assert.deepEqual(local.keys(), [JOURNAL_PREFIX + 'blockdrafts.bad'], 'what was put back is forgotten; an unreadable entry is left alone');
+
 });

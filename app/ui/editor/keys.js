@@ -17,6 +17,8 @@ export function keyAction(e, { editorShown, inField }) {
   return null;
 }
 
+const LOCKED_ACTIONS = new Set(['palette', 'undo', 'redo', 'moveUp', 'moveDown', 'save', 'check']);
+
 export const isField = (el) => !!el && (el.isContentEditable || /^(?:INPUT|TEXTAREA|SELECT)$/.test(el.tagName));
 
 export function installKeys(ed) {
@@ -84,6 +86,8 @@ export function installKeys(ed) {
       if (escape(e)) { e.preventDefault(); e.stopPropagation(); }
       return;
     }
+    // a post that is loading or edited in another tab takes no edits from the keyboard either
+    if (ed.isEditable && !ed.isEditable() && LOCKED_ACTIONS.has(action)) { e.preventDefault(); return; }
     if (action === 'palette') { e.preventDefault(); e.stopPropagation(); ed.toggleCmdk(); return; }
     if (action === 'focus') { e.preventDefault(); e.stopPropagation(); toggleFocusMode(); return; }
     // saving and the pre-publish check belong to the editor session; the browser's own save never opens

@@ -107,6 +107,7 @@ export function installPublish(ed) {
   }
 
   async function doPublish() {
+    if (ed.refuseIfLocked()) return;
     // a message still in the compose bar goes into the post first
     await ed.chatSendUnsent?.();
     ed.cancelAutosave();
@@ -139,6 +140,7 @@ export function installPublish(ed) {
 
   // The Publish button: the check first; its panel's button is the way to the commit.
   async function publishPost() {
+    if (ed.refuseIfLocked()) return;
     if (!titleText()) {
       toast('Title required');
       return;
@@ -184,6 +186,7 @@ export function installPublish(ed) {
   const schHint = (text) => { const el = $('schHint'); if (el) el.textContent = text || ''; };
 
   function openSchedule() {
+    if (ed.refuseIfLocked()) return;
     if (!titleText()) {
       toast('Title required');
       return;
@@ -200,6 +203,7 @@ export function installPublish(ed) {
   const closeSchedule = () => schedule?.close();
 
   async function doSchedule() {
+    if (ed.refuseIfLocked()) return;
     await ed.chatSendUnsent?.();
     ed.cancelAutosave();
     const read = readScheduleInput($('schWhen')?.value);
@@ -247,6 +251,7 @@ export function installPublish(ed) {
   // ---- the rail's actions ----
 
   async function railTakedown() {
+    if (ed.refuseIfLocked()) return;
     const slug = ed.state.slug;
     if (!slug) {
       toast('Save the post first');
@@ -284,6 +289,7 @@ export function installPublish(ed) {
   }
 
   async function railDelete() {
+    if (ed.refuseIfLocked()) return;
     if (deleting) return;
     const slug = ed.state.slug;
     if (!slug) {

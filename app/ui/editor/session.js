@@ -3,8 +3,9 @@
 import { wordCount, wordCountLabel } from './model.js';
 import { drawView } from '../lib/draw.js';
 import {
-  AUTOSAVE_MS, TITLE_RESERVE_MS, draftVerdict, editorHasContent, makeQueues, metaFromData, newDoc, newMeta, relTime, slugAnswer,
+  TITLE_RESERVE_MS, draftVerdict, editorHasContent, makeQueues, makeSaveTimer, metaFromData, newDoc, newMeta, relTime, slugAnswer,
 } from './sessionModel.js';
+import { installTabView } from './tabView.js';
 import { installUntitled } from './untitled.js';
 import { installVersions } from './versions.js';
 import { installPrepublish } from './prepublish.js';
@@ -15,6 +16,7 @@ export { newMeta };
 
 export const SAVE_LABELS = {
   saving: 'Saving…', saved: 'Saved', dirty: 'Unsaved changes', error: 'Save failed', idle: 'New post', loading: 'Loading…',
+  unkept: 'Draft · not kept on this device', readonly: 'Read-only',
 };
 const DIRTY_STATES = new Set(['saving', 'dirty', 'error']);
 
@@ -38,7 +40,9 @@ export function installSession(ed) {
   // session state: the entry section, whether this session writes the untitled slot, the edit counter
   const S = {
     section: 'write', ownsProvisional: false, dirty: false, editSeq: 0, token: 1,
-    saveTimer: null, wordTimer: null, titleTimer: null, reserving: null, fold: null, topics: null, committing: false,
+    wordTimer: null, titleTimer: null, reserving: null, fold: null, topics: null, committing: false,
+    // null while the post is editable here; 'loading', 'failed' (the load failed) or 'readonly' (another tab edits it)
+    lock: null,
   };
   ed.session = S;
   ed.queue = makeQueues();
@@ -47,6 +51,8 @@ export function installSession(ed) {
   const bodyOf = () => JSON.stringify({ doc: ed.state.doc, meta: ed.state.meta, base: ed.state.base });
 
   function setSaveState(state, text) {
+    // a read-only post keeps its label; only a failure to keep its words may replace it
+    if (S.lock === 'readonly' && state !== 'readonly' && state !== 'error') return;
     S.dirty = DIRTY_STATES.has(state);
     const el = $('editorStatus');
     if (!el) return;
@@ -64,15 +70,30 @@ export function installSession(ed) {
     el.hidden = !label;
   }
 
-  const cancelAutosave = () => { clearTimeout(S.saveTimer); S.saveTimer = null; };
-  const armAutosave = () => {
-    cancelAutosave();
-    S.saveTimer = setTimeout(() => { S.saveTimer = null; autosaveDraft(); }, AUTOSAVE_MS);
-  };
+  // a save after each pause in typing, and at least every few seconds while typing goes on
+  const saver = makeSaveTimer(() => autosaveDraft(), { timers: { setTimeout: (f, ms) => win.setTimeout(f, ms), clearTimeout: (t) => win.clearTimeout(t) } });
+  const cancelAutosave = () => saver.cancel();
+  const armAutosave = () => saver.edit();
   const rearmAutosaveIfDirty = () => { if (S.dirty) armAutosave(); };
+
+  // Where drafts live: a store that is only memory keeps nothing past this page.
+  const store = () => win.__studioStorage;
+  const keptOnDevice = () => store()?.persistent !== false;
+  const unkeptDrafts = () => !keptOnDevice() && (store()?.countNow?.('blockdrafts') || 0) > 0;
+  function markSaved(untitled) {
+    if (keptOnDevice()) setSaveState('saved', untitled ? 'Unsaved title · draft kept' : 'Draft · saved');
+    else setSaveState('unkept', untitled ? 'Unsaved title · not kept on this device' : 'Draft · not kept on this device');
+  }
+  // the open post's key for the tab lock: its slug, or the untitled slot this session writes
+  const lockKey = () => ed.state.slug || (S.ownsProvisional ? ed.PROVISIONAL_SLUG : null);
 
   // Every edit of the open post: the indicator, the autosave and word-count timers, and an event.
   function markDirty() {
+    // nothing is edited while the post loads or while another tab edits it
+    if (S.lock) {
+      ed.refuseIfLocked();
+      return;
+    }
     S.editSeq += 1;
     // a running commit keeps its label (its state already counts as unsaved)
     if (!S.committing) setSaveState('dirty');
@@ -115,7 +136,12 @@ export function installSession(ed) {
     try {
       wrote = await ed.queue(ed.PROVISIONAL_SLUG, async () => {
         if (ed.state.slug) return null;
-        if (!S.ownsProvisional && await ed.provisionalDraftExists()) return false;
+        // the slot is written only by the tab holding it, and only when it is free or this session's
+        if (!(await ed.tabLock.acquire(ed.PROVISIONAL_SLUG))) return false;
+        if (!S.ownsProvisional && await ed.provisionalDraftExists()) {
+          ed.tabLock.release();
+          return false;
+        }
         await api(posted(ed.PROVISIONAL_SLUG, 'blocks'), { method: 'PUT', body });
         return true;
       });
@@ -137,13 +163,14 @@ export function installSession(ed) {
     }
     S.ownsProvisional = true;
     try { ed.onUntitledClaimed?.(); } catch {}
-    if (S.editSeq === seq && !ed.state.slug) setSaveState('saved', 'Unsaved title · draft kept');
+    if (S.editSeq === seq && !ed.state.slug) markSaved(true);
     ed.refreshUntitledRecovery?.();
   }
 
   // The one local write path: resolves when done, never rejects.
   async function autosaveDraft() {
     const token = S.token;
+    if (S.lock) return;
     try {
       if (!ed.state.slug) await reserveSlug();
       if (token !== S.token) return;
@@ -154,13 +181,17 @@ export function installSession(ed) {
       }
       await S.fold;
       if (token !== S.token) return;
+      if (!(await ed.tabLock.acquire(slug))) {
+        if (token === S.token && !S.lock) setSaveState('dirty', 'Unsaved · open for editing in another tab');
+        return;
+      }
       const seq = S.editSeq;
       // while a commit runs its state stands; the commit settles the indicator when it lands
       const quiet = S.committing;
       if (!quiet) setSaveState('saving');
       try {
         await api(posted(slug, 'blocks'), { method: 'PUT', body: bodyOf() });
-        if (token === S.token && S.editSeq === seq && !S.committing) setSaveState('saved', 'Draft · saved');
+        if (token === S.token && S.editSeq === seq && !S.committing) markSaved(false);
       } catch (err) {
         if (token !== S.token) return;
         if (S.committing) {
@@ -173,22 +204,29 @@ export function installSession(ed) {
     } catch {}
   }
 
-  // The outgoing post's pending edits, written before another post takes the editor.
+  // The outgoing post's pending edits, written before another post takes the editor; its tab lock
+  // goes once they have landed.
   function flushOutgoing() {
     cancelAutosave();
     clearTimeout(S.titleTimer);
-    if (!S.dirty) return;
-    const slug = ed.state.slug || (S.ownsProvisional ? ed.PROVISIONAL_SLUG : null);
-    if (!slug) return;
+    const slug = lockKey();
+    const write = S.dirty && !S.lock && slug && ed.tabLock.holds(slug) ? writeDraftNow(slug) : null;
+    write?.catch((err) => toast('Autosave failed — ' + failText(err)));
+    ed.tabLock.release(write);
+  }
+
+  // The open post's words under its key now, in the untitled slot's queue when they go there.
+  function writeDraftNow(slug) {
     const body = bodyOf();
     const put = () => api(posted(slug, 'blocks'), { method: 'PUT', body });
-    (slug === ed.PROVISIONAL_SLUG ? ed.queue(slug, put) : put()).catch((err) => toast('Autosave failed — ' + failText(err)));
+    return slug === ed.PROVISIONAL_SLUG ? ed.queue(slug, put) : put();
   }
 
   async function saveDraftNow() {
     cancelAutosave();
     await autosaveDraft();
     if (saveState() === 'saved') toast('Draft saved ✓');
+    else if (saveState() === 'unkept') toast('This browser isn’t keeping drafts — publish, or export from Settings, to keep your words.');
   }
 
   async function flushAutosaveNow() {
@@ -230,6 +268,7 @@ export function installSession(ed) {
     flushOutgoing();
     S.token += 1;
     S.ownsProvisional = false;
+    ed.setLock(null);
     setSection('write');
     const d = seed && Array.isArray(seed.blocks) ? seed : newDoc(ed.mkId);
     takeUp(d, { meta: newMeta(), slug: null, fresh: true });
@@ -251,7 +290,8 @@ export function installSession(ed) {
   async function showLoaded(slug, loaded) {
     takeUp(loaded?.doc, { meta: metaFromData(slug, loaded?.data), slug, fresh: true });
     ed.state.base = loaded?.base;
-    setSaveState('saved', 'Draft · saved');
+    if (loaded?.source === 'draft') markSaved(false);
+    else setSaveState('saved', 'Draft · saved');
     await loadEditorSettings();
   }
 
@@ -277,6 +317,9 @@ export function installSession(ed) {
     takeUp({ version: 1, blocks: [] }, { meta: metaFromData(slug, {}), slug, fresh: true });
     ed.state.base = undefined;
     setSaveState('loading', 'Loading…');
+    // until the post is here its fields take no edits, so nothing empty is ever saved over it
+    ed.setLock('loading');
+    const mine = ed.tabLock.acquire(slug);
     try { ed.onPostOpen?.(slug); } catch {}
     ed.go('editor');
     let loaded;
@@ -284,12 +327,23 @@ export function installSession(ed) {
       loaded = await api(posted(slug, 'blocks'));
     } catch (err) {
       if (token !== S.token) return false;
+      mine.then(() => { if (token === S.token) ed.tabLock.release(); });
+      ed.setLock('failed');
       setSaveState('error', 'Couldn’t load');
       S.dirty = false;
       ed.showError(err, { title: 'Couldn’t open the post', onRetry: () => openBlockEditor(slug) });
       return false;
     }
+    await mine;
     if (token !== S.token) return false;
+    // held unless another tab edits the post (or took it over while it loaded)
+    if (!ed.tabLock.holds(slug)) {
+      // another tab edits it: shown as stored, with no recovery questions
+      await showLoaded(slug, loaded);
+      if (token === S.token) ed.showReadOnly(slug, 'opened');
+      return true;
+    }
+    ed.setLock(null);
     let verdict = draftVerdict(loaded);
     if (verdict === 'older') {
       const fresh = await setAsideOlderDraft(slug, loaded);
@@ -347,8 +401,9 @@ export function installSession(ed) {
     if (slug && !ed.state.slug) {
       ed.state.slug = slug;
       clearTimeout(S.titleTimer);
-      // every caller waits for the fold, so no write under the slug can land before it
-      S.fold = ed.migrateProvisionalDraft(slug).catch(() => {});
+      // every caller waits for the fold, so no write under the slug can land before it; the untitled
+      // work moves only into a slug this tab holds
+      S.fold = ed.tabLock.acquire(slug).then((mine) => (mine ? ed.migrateProvisionalDraft(slug) : undefined)).catch(() => {});
       ed.syncRail?.();
       try { ed.onSlugReserved?.(slug); } catch {}
     }
@@ -356,8 +411,8 @@ export function installSession(ed) {
     return ed.state.slug;
   }
 
-  // jots not yet carried by a landed save count too
-  const hasUncapturedWork = () => S.dirty || !!ed.threadPending?.();
+  // jots not yet carried by a landed save count too, and drafts a memory-only store would lose
+  const hasUncapturedWork = () => S.dirty || !!ed.threadPending?.() || unkeptDrafts();
 
   // The Write section's landing: the untitled draft, the way back to unkept writing, local drafts.
   function enterNewPost() {
@@ -413,17 +468,27 @@ export function installSession(ed) {
     e.preventDefault();
     e.returnValue = '';
   });
-  win.addEventListener('pagehide', () => {
-    if (!S.dirty) return;
+  // The page going away or out of sight: the pending save starts now, within the event, so the
+  // store has the words before the page can be gone.
+  function saveBeforeHidden() {
+    // a page going away is hidden first: one save for both events
+    if (!S.dirty || S.lock || S.hiddenSeq === S.editSeq) return;
+    S.hiddenSeq = S.editSeq;
     cancelAutosave();
     autosaveDraft();
-  });
+  }
+  win.addEventListener('pagehide', saveBeforeHidden);
+  doc.addEventListener('visibilitychange', () => { if (doc.visibilityState === 'hidden') saveBeforeHidden(); });
+  // one open connection, so that save reaches the store at once
+  store()?.keepOpen?.();
 
   Object.assign(ed, {
     setSaveState, saveState, markDirty, updateWordCount, takeUp, startNewPost, openNewPost, openBlockEditor, enterNewPost,
     wireTitle: wireSession, hasContent: () => editorHasContent(ed.state.doc), editSeq: () => S.editSeq, autosaveDraft, flushAutosaveNow,
     rearmAutosaveIfDirty, cancelAutosave, flushOutgoing, saveDraftNow, reserveSlug, loadEditorSettings, hasUncapturedWork, syncEditorBack, showLoaded,
+    markSaved, lockKey, writeDraftNow, keptOnDevice,
   });
+  installTabView(ed);
   installUntitled(ed);
   installVersions(ed);
   installPrepublish(ed);

@@ -4,6 +4,7 @@ import { htmlText } from './model.js';
 
 export const PROVISIONAL_SLUG = '__untitled__';
 export const AUTOSAVE_MS = 1200;
+export const AUTOSAVE_MAX_MS = 3000;
 export const TITLE_RESERVE_MS = 900;
 export const DESCRIPTION_MAX = 155;
 export const VALID_TEMPLATES = ['observatory', 'parchment', 'manuscript', 'newsprint', 'slate', 'focus'];
@@ -69,17 +70,8 @@ export function metaFromData(slug, data) {
   return meta;
 }
 
-const textOf = (html) => String(html ?? '').replace(/<[^>]*>/g, '');
-
 // Whether the document holds anything worth keeping (empty text, quote and heading blocks do not).
-export function editorHasContent(doc) {
-  return (doc?.blocks || []).some((b) => {
-    if (!b || typeof b !== 'object') return false;
-    if (b.type === 'heading') return !!String(b.text ?? '').trim();
-    if (b.type === 'text' || b.type === 'quote') return !!textOf(b.html).trim();
-    return true;
-  });
-}
+export { docHasContent as editorHasContent } from '../../../src/lib/blocks/content.js';
 
 // The first text block's sanitised text, cut to 155 characters: a blank description's stand-in.
 export function firstTextSnippet(doc, sanitise = (h) => h) {
@@ -176,6 +168,32 @@ export function slugAnswer(res) {
 
 // The post's plain text for the announce bar.
 export { announceSource as sourceText } from '../lib/postText.js';
+
+// The autosave's timing: a save once typing pauses for `debounce` ms, and, while edits keep
+// coming, no later than `maxWait` ms after the first edit the last save did not carry.
+export function makeSaveTimer(run, { debounce = AUTOSAVE_MS, maxWait = AUTOSAVE_MAX_MS, timers = globalThis } = {}) {
+  let pause = null;
+  let cap = null;
+  const cancel = () => {
+    timers.clearTimeout(pause);
+    timers.clearTimeout(cap);
+    pause = null;
+    cap = null;
+  };
+  const fire = () => {
+    cancel();
+    run();
+  };
+  return {
+    edit() {
+      timers.clearTimeout(pause);
+      pause = timers.setTimeout(fire, debounce);
+      cap ??= timers.setTimeout(fire, maxWait);
+    },
+    cancel,
+    pending: () => pause !== null,
+  };
+}
 
 // A serialised queue per id: units of one id never interleave.
 export function makeQueues() {

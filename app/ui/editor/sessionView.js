@@ -59,6 +59,13 @@ export const SESSION_CSS = `
 .hist-when{color:var(--mut);font-size:13.5px}
 .hist-empty{margin:0;font-weight:600;color:var(--ink)}
 #editorScheduleBtn{order:98}
+.ed-lock{display:flex;align-items:center;gap:10px 14px;flex-wrap:wrap;width:min(700px,94%);margin:14px auto 0;padding:12px 16px;border-radius:14px;
+  border:1.5px solid color-mix(in srgb,#fbbf24 60%,var(--line));background:color-mix(in srgb,#fbbf24 12%,var(--surface-2))}
+.ed-lock[hidden]{display:none}
+.ed-lock p{margin:0;flex:1 1 260px;color:var(--ink);font-size:15px;line-height:1.45}
+.ed-lock .btn{width:auto;flex:none}
+#v-editor[data-locked] .ed-tools,#v-editor[data-locked] #editorPublishBtn,#v-editor[data-locked] #editorActions,#v-editor[data-locked] #chatBar{opacity:.5}
+.ed-status[data-save=unkept] .ed-dot{background:#fbbf24}
 /* on a phone the save state has the room: the word count gives way */
 @media (max-width:480px){#editorWords{display:none !important}}
 @media (prefers-reduced-motion:reduce){.pp-spin{animation:none}}

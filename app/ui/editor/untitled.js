@@ -68,15 +68,21 @@ export function installUntitled(ed) {
     }
     ed.flushOutgoing();
     S.token += 1;
+    const token = S.token;
     S.section = 'write';
     win.setEditorSection?.('write');
     ed.syncEditorBack();
-    S.ownsProvisional = true;
+    ed.setLock(null);
+    // another tab writing the slot keeps it: the draft shows here read-only
+    const mine = await ed.tabLock.acquire(PROVISIONAL_SLUG);
+    if (token !== S.token) return;
+    S.ownsProvisional = mine;
     const meta = { ...metaFromData('', slot.data), title: '' };
     ed.takeUp(slot.doc && Array.isArray(slot.doc.blocks) ? slot.doc : newDoc(ed.mkId), { meta, slug: null, fresh: true });
     // untitled work has no files on GitHub yet
     ed.state.base = { post: null, sidecar: null };
-    ed.setSaveState('saved', 'Unsaved title · draft kept');
+    if (mine) ed.markSaved(true);
+    else ed.showReadOnly(PROVISIONAL_SLUG, 'opened');
     try { ed.onPostOpen?.(PROVISIONAL_SLUG); } catch {}
     ed.go('editor');
     await ed.loadEditorSettings();

@@ -19,7 +19,7 @@ export function makePosts(ctx) {
   const L = win.__studioPostList || PL;
   const cache = L.cache || PL.makePostsCache({ config: { getGithub: () => null }, store: win.localStorage });
   const state = {
-    posts: [], filter: PL.normaliseFilter({}), select: { mode: false, sel: new Set(), visible: [] },
+    posts: [], filter: PL.normaliseFilter({}), select: { mode: false, sel: new Set(), visible: [], rev: 0 },
     local: [], loaded: null, stale: true, seq: 0, painted: false, busy: false,
   };
   let onDrawn = () => {};
@@ -210,23 +210,30 @@ export function makePosts(ctx) {
     for (const id of ['postBulkRetag', 'postBulkRepublish', 'postBulkTakedown', 'postBulkDelete']) $(id).disabled = state.busy;
   }
 
+  // The author's own selection; a batch puts its selection back only over one the author left alone.
+  function choose(sel) {
+    state.select.sel = sel;
+    state.select.rev += 1;
+  }
+
   function postSelectToggle() {
     state.select.mode = !state.select.mode;
-    if (!state.select.mode) state.select.sel = new Set();
+    if (!state.select.mode) choose(new Set());
     renderPosts();
   }
 
   function toggleRow(slug) {
-    state.select.sel = PL.toggleSelected(state.select.sel, slug);
+    choose(PL.toggleSelected(state.select.sel, slug));
     renderPosts();
     doc.querySelector('.post-row[data-slug="' + CSS_escape(slug) + '"] input[type=checkbox]')?.focus();
   }
 
   const CSS_escape = (s) => (win.CSS?.escape ? win.CSS.escape(s) : String(s).replace(/["\\]/g, '\\$&'));
 
-  async function runBulk(label, action, { onOk, refreshAfter = true } = {}) {
+  async function runBulk(label, action, { onOk, refreshAfter = true, restore = PL.failedSlugs } = {}) {
     const items = PL.selectedPosts(state.posts, state.select.sel);
     if (!items.length) return null;
+    const rev = state.select.rev;
     state.busy = true;
     drawBulk();
     const prog = $('postBulkProg');
@@ -248,7 +255,7 @@ export function makePosts(ctx) {
     }
     if (refreshAfter) {
       await reload();
-      state.select.sel = PL.failedSlugs(result);
+      if (state.select.rev === rev) state.select.sel = restore(result);
       renderPosts();
     }
     return result;
@@ -316,11 +323,10 @@ export function makePosts(ctx) {
     const ok = await zundConfirm({ title: plan.confirm.title, text: plan.confirm.text, okText: plan.confirm.button, danger: plan.confirm.danger });
     if (!ok) return;
     state.select.sel = new Set(plan.targets.map((p) => p.slug));
-    const result = await runBulk(verb, (p) => api('/posts/' + enc(p.slug) + plan.route, { method: 'POST', body: rowBase(p) }));
-    if (!result) return;
-    state.select.sel = PL.reselectAfter(before, state.posts, PL.failedSlugs(result));
-    if (plan.doneToast) toast(plan.doneToast);
-    renderPosts();
+    const result = await runBulk(verb, (p) => api('/posts/' + enc(p.slug) + plan.route, { method: 'POST', body: rowBase(p) }), {
+      restore: (r) => PL.reselectAfter(before, state.posts, PL.failedSlugs(r)),
+    });
+    if (result && plan.doneToast) toast(plan.doneToast);
   }
 
   function openBulkDelete() {
@@ -451,7 +457,7 @@ export function makePosts(ctx) {
         gone = 'Already deleted';
       }
       state.posts = L.removeBySlug(state.posts, slug);
-      state.select.sel.delete(slug);
+      if (state.select.sel.has(slug)) choose(new Set([...state.select.sel].filter((x) => x !== slug)));
       cache.write(state.posts);
       state.stale = true;
       renderPosts();
@@ -532,12 +538,12 @@ export function makePosts(ctx) {
   });
   $('postsGroup').addEventListener('change', (e) => { state.filter = PL.normaliseFilter({ ...state.filter, group: e.target.value }); renderPosts(); });
   $('postSelectToggle').addEventListener('click', postSelectToggle);
-  $('postSelectAll').addEventListener('change', () => { state.select.sel = PL.toggleSelectAll(state.select.sel, state.select.visible); renderPosts(); });
+  $('postSelectAll').addEventListener('change', () => { choose(PL.toggleSelectAll(state.select.sel, state.select.visible)); renderPosts(); });
   $('postBulkRetag').addEventListener('click', openBulkRetag);
   $('postBulkRepublish').addEventListener('click', () => bulkSetDraft('Republish'));
   $('postBulkTakedown').addEventListener('click', () => bulkSetDraft('Take down'));
   $('postBulkDelete').addEventListener('click', openBulkDelete);
-  $('postBulkClear').addEventListener('click', () => { state.select.sel = new Set(); renderPosts(); });
+  $('postBulkClear').addEventListener('click', () => { choose(new Set()); renderPosts(); });
   $('postsRefreshBtn').addEventListener('click', async () => {
     const b = $('postsRefreshBtn');
     setBusy(b, true);

@@ -1,0 +1,142 @@
+// One post is edited in one tab at a time. The tab editing a post holds a Web Lock named after it;
+// another tab that opens the post finds the lock taken and shows it read-only. Taking over asks the
+// holder on a broadcast channel to hand the post over: the holder writes its pending edits, lets go
+// and becomes read-only, and the lock passes. A holder that cannot write keeps the post; one that
+// does not answer at all (a frozen tab) has it taken from it.
+
+export const LOCK_PREFIX = 'vellumry.post.';
+export const CHANNEL_NAME = 'vellumry.posts';
+export const HANDOVER_WAIT_MS = 4000;
+
+export const lockName = (slug) => LOCK_PREFIX + slug;
+
+// locks: the page's LockManager (none: every tab edits, as before there were locks); channel: a
+// BroadcastChannel shared by the tabs; yieldPost(slug): the holder's part of a handover, which
+// resolves once its edits are written and rejects when they cannot be; onLost(slug): the lock was
+// taken without a handover.
+export function makeTabLock({ locks, channel, tabId, yieldPost, onLost, timers = globalThis, waitMs = HANDOVER_WAIT_MS }) {
+  let held = null; // {slug, letGo}
+  let wanted = null;
+  const answers = new Map(); // slug -> settle(answer) of a takeover waiting for the holder
+
+  // One request for the lock: the held entry, or null when it was not granted.
+  function request(slug, options) {
+    return new Promise((resolve) => {
+      const entry = { slug, letGo: null };
+      locks.request(lockName(slug), options, (lock) => {
+        if (!lock) {
+          resolve(null);
+          return undefined;
+        }
+        return new Promise((letGo) => {
+          entry.letGo = letGo;
+          resolve(entry);
+        });
+      }).catch(() => {
+        // taken by another tab, or a wait called off
+        if (held === entry) {
+          held = null;
+          onLost?.(slug);
+        }
+        resolve(null);
+      });
+    });
+  }
+
+  // Lets go of the held post, once `after` (a write still landing) has settled.
+  function release(after) {
+    wanted = null;
+    const entry = held;
+    held = null;
+    if (!entry) return;
+    Promise.resolve(after).catch(() => {}).finally(() => entry.letGo());
+  }
+
+  // Keeps a granted entry only while its post is still the one wanted.
+  function adopt(entry, slug) {
+    if (!entry) return false;
+    if (wanted !== slug) {
+      entry.letGo();
+      return false;
+    }
+    held = entry;
+    return true;
+  }
+
+  // Whether this tab may write the post: it holds the post's lock (or there are no locks).
+  const holds = (slug) => !locks || held?.slug === slug;
+
+  // Takes the post's lock when no other tab holds it; true when this tab edits it.
+  async function acquire(slug) {
+    if (holds(slug)) return true;
+    release();
+    wanted = slug;
+    return adopt(await request(slug, { ifAvailable: true }), slug);
+  }
+
+  function awaitAnswer(slug) {
+    return new Promise((resolve) => {
+      const timer = timers.setTimeout(() => settle('silent'), waitMs);
+      function settle(answer) {
+        timers.clearTimeout(timer);
+        if (answers.get(slug) === settle) answers.delete(slug);
+        resolve(answer);
+      }
+      answers.set(slug, settle);
+    });
+  }
+
+  // Asks the holder to hand the post over and waits for the lock; true when this tab edits it now,
+  // false when the holder kept it (its edits could not be written).
+  async function takeOver(slug) {
+    if (holds(slug)) return true;
+    release();
+    wanted = slug;
+    const stop = new AbortController();
+    const answer = awaitAnswer(slug);
+    const granted = request(slug, { signal: stop.signal });
+    channel?.postMessage({ kind: 'handover', slug, from: tabId });
+    const first = await Promise.race([granted.then((entry) => ({ entry })), answer.then((said) => ({ said }))]);
+    if (first.entry) {
+      answers.get(slug)?.('granted');
+      return adopt(first.entry, slug);
+    }
+    if (first.said === 'kept') {
+      stop.abort();
+      await granted;
+      if (wanted === slug) wanted = null;
+      return false;
+    }
+    if (first.said === 'handed') return adopt(await granted, slug);
+    // no answer: the holder is frozen or gone without letting go
+    stop.abort();
+    await granted;
+    return adopt(await request(slug, { steal: true }), slug);
+  }
+
+  async function onMessage(msg) {
+    if (!msg || typeof msg !== 'object') return;
+    if ((msg.kind === 'handed' || msg.kind === 'kept') && msg.to === tabId) {
+      answers.get(msg.slug)?.(msg.kind);
+      return;
+    }
+    if (msg.kind !== 'handover' || msg.from === tabId || held?.slug !== msg.slug) return;
+    const entry = held;
+    let kind = 'handed';
+    try {
+      await yieldPost(msg.slug);
+    } catch {
+      kind = 'kept';
+    }
+    if (kind === 'handed' && held === entry) {
+      held = null;
+      wanted = null;
+      entry.letGo();
+    }
+    channel.postMessage({ kind, slug: msg.slug, to: msg.from });
+  }
+
+  if (channel) channel.onmessage = (e) => { onMessage(e.data); };
+
+  return { acquire, release, takeOver, holds, held: () => held?.slug ?? null };
+}
