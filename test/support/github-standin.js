@@ -121,7 +121,7 @@ export async function startGithubStandin(options = {}) {
 
   // An answer held until the test lets it go: {seen} resolves when a matching request has arrived,
   // release() lets every held and later matching request through. Tests wait on conditions, not time.
-  const holds = [];
+  const gates = [];
   function hold(match) {
     let arrived;
     let letGo;
@@ -130,13 +130,13 @@ export async function startGithubStandin(options = {}) {
     gate.release = () => {
       gate.open = true;
       letGo();
-      holds.splice(holds.indexOf(gate), 1);
+      gates.splice(gates.indexOf(gate), 1);
     };
-    holds.push(gate);
+    gates.push(gate);
     return gate;
   }
   function heldBy(method, path) {
-    return holds.find((g) => !g.open && matches(g.match, method, path));
+    return gates.find((g) => !g.open && matches(g.match, method, path));
   }
 
   async function moveBranchAside(rec) {
@@ -555,6 +555,7 @@ export async function startGithubStandin(options = {}) {
     },
     async close() {
       for (const hold of [...holds]) hold.release({ apply: false });
+      for (const gate of [...gates]) gate.release();
       await Promise.allSettled([...inflight]);
       await new Promise((resolve) => server.close(resolve));
       server.closeAllConnections?.();
