@@ -10,7 +10,7 @@ export const TOAST_MS = 3000;
 export const EXPORT_FAILED = 'Export failed — could not read the file';
 // The host refused a download the interceptor did not take (it saves through the save panel only).
 export const DOWNLOAD_REFUSED_EVENT = 'vellumry:download-refused';
-export const DOWNLOAD_REFUSED = 'Download not saved — this window saves files through the save panel only';
+export const DOWNLOAD_REFUSED = 'Download not saved — use the save panel instead';
 
 const loadDialogPackage = () => import('../lib/native/dialog.js');
 const loadFsPackage = () => import('../lib/native/fs.js');

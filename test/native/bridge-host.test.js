@@ -53,7 +53,8 @@ async function makeDesktop() {
     XDG_DATA_HOME: join(home, '.local/share'), XDG_CACHE_HOME: join(home, '.cache'), XDG_DATA_DIRS: '/usr/share',
     GIO_USE_VFS: 'local', NO_AT_BRIDGE: '1',
   };
-  return { root, home, opened, env, remove: () => rm(root, { recursive: true, force: true }) };
+  // the webview's own processes may still be writing their caches as the host ends
+  return { root, home, opened, env, remove: () => rm(root, { recursive: true, force: true, maxRetries: 10 }) };
 }
 
 async function startServer() {
@@ -173,8 +174,10 @@ test('the bridge inside the real host', { skip, timeout: 240000 }, async () => {
     const windows = (await xdotool('search', '--onlyvisible', '--pid', String(host.pid), '--name', '.')).split('\n').filter(Boolean);
     assert.equal(windows.length, 1, 'only the main window is shown');
   } finally {
+    const ended = host.exitCode === null ? new Promise((resolve) => host.once('exit', resolve)) : null;
     host.kill('SIGTERM');
     server.stop();
+    await ended;
     await desk.remove();
   }
 });
