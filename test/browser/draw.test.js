@@ -8,7 +8,6 @@ import { createRequire } from 'node:module';
 import { docOf, openEditor, pastPageTimers, pick, useStandIns, newPost } from '../support/editor-page.js';
 import { DRAW_AUTOSAVE_KEY as KEY, circle, draw, line, note, openDraw, saved, setRange } from '../support/draw-page.js';
 import { axeFindings } from '../support/axe.js';
-import { atFullSpeed } from '../support/browser.js';
 
 const { GifReader } = createRequire(import.meta.url)('omggif');
 const env = useStandIns();
@@ -340,18 +339,15 @@ test('GIF export decoded independently; the video recorded from the canvas; one 
   await page.getByRole('button', { name: '+ Frame' }).click();
   await frameOf(page, '#f59e0b');
   await setRange(page, 'figDrawFps', 2);
-  // the recording is made in real time, as the frames play: the page's CPU is not slowed for it
-  const video = await atFullSpeed(page, async () => {
-    const videoDownload = page.waitForEvent('download', { timeout: 120000 });
-    await page.getByRole('button', { name: '🎞 Video' }).click();
-    await page.locator('#figDrawNote', { hasText: 'Recording video…' }).waitFor();
-    assert.equal(await page.locator('#figDrawGif').isDisabled(), true, 'no second export while recording');
-    await page.evaluate(() => { const b = document.getElementById('figDrawGif'); b.disabled = false; b.click(); });
-    assert.equal(await note(page), 'An export is already running — wait for it to finish.');
-    return Promise.race([videoDownload, page.locator('#figDrawNote', { hasText: 'Export failed' }).waitFor({ timeout: 120000 }).then(async () => {
-      throw new Error(await note(page));
-    })]);
-  });
+  const videoDownload = page.waitForEvent('download', { timeout: 120000 });
+  await page.getByRole('button', { name: '🎞 Video' }).click();
+  await page.locator('#figDrawNote', { hasText: 'Recording video…' }).waitFor();
+  assert.equal(await page.locator('#figDrawGif').isDisabled(), true, 'no second export while recording');
+  await page.evaluate(() => { const b = document.getElementById('figDrawGif'); b.disabled = false; b.click(); });
+  assert.equal(await note(page), 'An export is already running — wait for it to finish.');
+  const video = await Promise.race([videoDownload, page.locator('#figDrawNote', { hasText: 'Export failed' }).waitFor({ timeout: 120000 }).then(async () => {
+    throw new Error(await note(page));
+  })]);
   assert.match(video.suggestedFilename(), /^flipbook\.(webm|mp4)$/);
   const vbytes = await readFile(await video.path());
   assert.ok(vbytes.length > 1000);

@@ -4,7 +4,7 @@
 // gate, the block's Replace, and the library listing, copying and inserting into a post.
 import { after, before, beforeEach, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { atFullSpeed, launchBrowser, serveDist } from '../support/browser.js';
+import { launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
 import { startS3Standin } from '../support/s3-standin.js';
 import { startUploadWorkerStandin } from '../support/upload-worker-standin.js';
@@ -28,8 +28,7 @@ before(async () => {
   worker = await startUploadWorkerStandin({ store: s3, bucket: 'clips', corsOrigins: [server.url] });
   const page = await browser.newPage();
   await page.goto(server.url + '/app/');
-  // a real-time recording: made with the page's CPU at full speed
-  clip = await atFullSpeed(page, () => recordClip(page, 2));
+  clip = await recordClip(page, 2);
   await page.close();
 });
 after(async () => {

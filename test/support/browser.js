@@ -29,23 +29,10 @@ const slowed = new WeakMap();
 function slow(page) {
   if (!slowed.has(page)) {
     slowed.set(page, page.context().newCDPSession(page)
-      .then(async (cdp) => { await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU_THROTTLE }); return cdp; })
+      .then((cdp) => cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU_THROTTLE }))
       .catch((e) => { if (!page.isClosed()) throw e; }));
   }
   return slowed.get(page);
-}
-
-// Runs fn with the page's CPU at full speed, for what only works in real time (a video recorded from a
-// canvas as it plays); the throttling is back when fn ends.
-export async function atFullSpeed(page, fn) {
-  const cdp = await slowed.get(page);
-  if (!cdp) return fn();
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-  try {
-    return await fn();
-  } finally {
-    if (!page.isClosed()) await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU_THROTTLE });
-  }
 }
 
 // Every page of the context is slowed, those it opens itself (pop-ups) as well; newPage answers once it is.

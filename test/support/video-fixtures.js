@@ -1,7 +1,8 @@
 // Video fixtures: a real clip recorded in Chromium (a canvas through MediaRecorder, WebM), the same
 // clip tagged as HEVC in its last bytes (an EBML Void element holding "hvcC"), and bytes no browser decodes.
 
-// A WebM clip of about `seconds`, drawn frame by frame on a canvas in the page.
+// A WebM clip of at least `seconds`, drawn frame by frame on a canvas in the page; the drawing goes on until
+// the encoder has delivered pictures (on a busy machine it starts late), not just the file's header.
 export async function recordClip(page, seconds = 2) {
   const b64 = await page.evaluate(async (ms) => {
     const c = document.createElement('canvas');
@@ -11,7 +12,8 @@ export async function recordClip(page, seconds = 2) {
     const stream = c.captureStream(30);
     const rec = new MediaRecorder(stream, { mimeType: 'video/webm' });
     const parts = [];
-    rec.ondataavailable = (e) => parts.push(e.data);
+    let delivered = 0;
+    rec.ondataavailable = (e) => { parts.push(e.data); delivered += e.data.size; };
     const done = new Promise((r) => { rec.onstop = r; });
     let t0 = performance.now();
     let running = true;
@@ -27,6 +29,7 @@ export async function recordClip(page, seconds = 2) {
     t0 = performance.now();
     draw();
     await new Promise((r) => setTimeout(r, ms));
+    while (delivered < 4096) await new Promise((r) => rec.addEventListener('dataavailable', r, { once: true }));
     running = false;
     rec.stop();
     await done;
