@@ -42,9 +42,10 @@ lint:
 test-unit:
 	node --test --test-concurrency=$(UNIT_JOBS) test/unit/
 
-# VELLUMRY_CPU_THROTTLE=4 slows every page's CPU four times, as on a busy machine.
+# VELLUMRY_CPU_THROTTLE=4 slows every page's CPU four times, as on a busy machine. A file still running
+# after 30 minutes has hung: it fails rather than holding the layer.
 test-browser:
-	node --test --test-concurrency=$(BROWSER_JOBS) test/browser/
+	node --test --test-concurrency=$(BROWSER_JOBS) --test-timeout=1800000 test/browser/
 
 test-native: native
 	@if [ -f native/CMakeLists.txt ]; then \

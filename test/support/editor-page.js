@@ -91,11 +91,12 @@ export async function setDoc(page, blocks) {
   }, blocks);
 }
 
-// The block picker's tile for a type, opened at the end; answers once the new block has the focus.
+// The block picker's tile for a type, opened at the end; answers once the new block has the focus. A new
+// image block opens its file chooser on that frame instead, and an open chooser holds the page's frames.
 export async function pick(page, type) {
   await page.click('#blockList .adddiv.last .add-btn');
   await page.click('.bp-tile[data-type="' + type + '"]');
-  await nextFrame(page);
+  if (type !== 'image') await nextFrame(page);
 }
 
 export const toastText = (page) => page.locator('#toast.show').textContent();
