@@ -126,9 +126,14 @@ test('OpenAI reads an image document and refuses a PDF itself', async () => {
 });
 
 test('a request past the time limit fails with AI_TIMEOUT and is not retried', async () => {
-  const { ai } = setup(active('google'), { timeoutMs: 60 });
-  hosts.google.script('text', { text: 'late', delayMs: 600 });
-  await rejects(ai.generateText({ prompt: 'Hi' }), { code: 'AI_TIMEOUT', message: 'The AI provider took too long to respond — try again.', status: undefined });
+  // the limit passes once the provider has the request: a timer the test fires, not the clock
+  let fire = null;
+  const { ai } = setup(active('google'), { timeoutMs: 60, setTimer: (fn) => { fire = fn; return 1; }, clearTimer: () => {} });
+  hosts.google.script('text', { text: 'late', delayMs: 10000 });
+  const asked = ai.generateText({ prompt: 'Hi' });
+  while (!(fire && generated('google').length)) await new Promise((r) => setImmediate(r));
+  fire();
+  await rejects(asked, { code: 'AI_TIMEOUT', message: 'The AI provider took too long to respond — try again.', status: undefined });
   assert.equal(generated('google').length, 1);
 });
 

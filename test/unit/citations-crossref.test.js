@@ -14,6 +14,7 @@ const record = workRecord({
 });
 let standin;
 let crossref;
+let hasty;
 
 before(async () => {
   standin = await startCrossrefStandin({
@@ -22,7 +23,9 @@ before(async () => {
     malformed: ['10.5555/broken'],
     status: { '10.5555/busy': 503 },
   });
-  crossref = makeCrossref({ origin: standin.origin, mailto: 'studio@example.invalid', timeoutMs: 1000 });
+  // a limit no loaded machine reaches, and one far inside the slow answer's delay
+  crossref = makeCrossref({ origin: standin.origin, mailto: 'studio@example.invalid', timeoutMs: 30000 });
+  hasty = makeCrossref({ origin: standin.origin, timeoutMs: 250 });
 });
 after(() => standin.close());
 
@@ -47,7 +50,7 @@ test('each failure reaches the author with its own message and changes nothing',
     ['10.5555/slow', 'network', LOOKUP_MESSAGES.network, 0],
   ];
   for (const [doi, kind, message, status] of cases) {
-    await assert.rejects(resolveReference(doi, { crossref }), (err) => {
+    await assert.rejects(resolveReference(doi, { crossref: kind === 'network' ? hasty : crossref }), (err) => {
       assert.ok(err instanceof CrossrefError, doi);
       assert.deepEqual([err.kind, err.message, err.status, err.retry], [kind, message, status, true], doi);
       return true;
@@ -57,7 +60,7 @@ test('each failure reaches the author with its own message and changes nothing',
 
 test('a slow answer inside the time limit still arrives, through the given fetch', async () => {
   const seen = [];
-  const patient = makeCrossref({ origin: standin.origin, timeoutMs: 5000, fetch: (url, init) => (seen.push(url), fetch(url, init)) });
+  const patient = makeCrossref({ origin: standin.origin, timeoutMs: 30000, fetch: (url, init) => (seen.push(url), fetch(url, init)) });
   assert.match(await patient.referenceFromDoi(FOUND), /^Lovelace A, Babbage CB\. /);
   assert.deepEqual(seen, [standin.origin + '/works/10.5555%2Ffound.2020']);
 });

@@ -139,13 +139,18 @@ test('a pen stroke with pressure is committed, autosaved after 700 ms, and lands
   assert.deepEqual(p.landed[0].opts, { regen: false });
 });
 
-test('an autosave older than a day is restored and its age said; ✕ All asks first', async () => {
+test('an autosave from hours ago is restored and its age said; one older than a day is removed; ✕ All asks first', async () => {
+  const saved = (at) => JSON.stringify({ v: 1, at, blend: 'cut', loop: 'loop', frames: [{ strokes: [{ width: 3, points: [pt(1, 1), pt(9, 9)] }] }] });
+  const old = page();
+  old.win.localStorage.setItem(FIG_AUTOSAVE_KEY, saved(Date.now() - 25 * 3600 * 1000));
+  await old.ed.figDraw.open();
+  assert.equal(old.win.localStorage.getItem(FIG_AUTOSAVE_KEY), null, 'a drawing older than a day is removed');
+  assert.doesNotMatch(old.$('figDrawNote').textContent, /^Restored/);
   for (const confirm of [false, true]) {
     const p = page({ confirm });
-    const at = Date.now() - 25 * 3600 * 1000;
-    p.win.localStorage.setItem(FIG_AUTOSAVE_KEY, JSON.stringify({ v: 1, at, blend: 'cut', loop: 'loop', frames: [{ strokes: [{ width: 3, points: [pt(1, 1), pt(9, 9)] }] }] }));
+    p.win.localStorage.setItem(FIG_AUTOSAVE_KEY, saved(Date.now() - 5 * 3600 * 1000));
     await p.ed.figDraw.open();
-    assert.equal(p.$('figDrawNote').textContent, 'Restored your last drawing (saved 1 day ago) — carry on, or ✕ All to start fresh.');
+    assert.match(p.$('figDrawNote').textContent, /^Restored your last drawing \(saved 5 hours? ago\) — carry on, or ✕ All to start fresh\.$/);
     p.$('figDrawAll').click();
     await wait(0);
     assert.deepEqual(p.calls.filter((c) => c[0] === 'confirm').map((c) => c[1]), ['Clear every frame?']);
@@ -211,7 +216,7 @@ test('one export at a time: a GIF asked for while the video records waits its tu
   p.$('figDrawGif').disabled = false;
   p.$('figDrawGif').click();
   assert.equal(p.$('figDrawNote').textContent, 'An export is already running — wait for it to finish.');
-  await wait(600);
+  while (!rec.downloads.length) await wait(10);
   assert.equal(rec.stops, 1);
   assert.deepEqual(rec.downloads, ['flipbook.webm']);
   assert.match(p.$('figDrawNote').textContent, /^Downloaded flipbook\.webm \(0 KB\) — also waiting in the Share tab\.$/);

@@ -84,7 +84,8 @@ test('a cancel stops the chain; a cancel after the update was sent reads the bra
     (e) => e.code === CANCELLED && e.name === 'AbortError');
   blob.release();
   assert.equal(await host.head(), start);
-  assert.equal(host.requests.filter((r) => r.method !== 'POST' || !r.path.endsWith('/git/blobs')).length, 0, 'nothing after the held upload');
+  // (a read the test before let go may still arrive: only this commit's own steps count)
+  assert.equal(host.requests.filter((r) => r.path.includes('/git/') && !r.path.endsWith('/git/blobs')).length, 0, 'nothing after the held upload');
 
   // stopped while the update waits, already applied: the branch moved, so the commit is the answer
   const applied = host.injectFault({ kind: 'hold', apply: 'after', match: PATCH });
