@@ -72,15 +72,19 @@ export function installUntitled(ed) {
     S.section = 'write';
     win.setEditorSection?.('write');
     ed.syncEditorBack();
-    ed.setLock(null);
+    ed.setLock('loading');
     // another tab writing the slot keeps it: the draft shows here read-only
     const mine = await ed.tabLock.acquire(PROVISIONAL_SLUG);
     if (token !== S.token) return;
     S.ownsProvisional = mine;
     const meta = { ...metaFromData('', slot.data), title: '' };
     ed.takeUp(slot.doc && Array.isArray(slot.doc.blocks) ? slot.doc : newDoc(ed.mkId), { meta, slug: null, fresh: true });
-    if (mine) ed.markSaved(true);
-    else ed.showReadOnly(PROVISIONAL_SLUG, 'opened');
+    if (mine) {
+      ed.setLock(null);
+      ed.markSaved(true);
+    } else {
+      ed.showReadOnly(PROVISIONAL_SLUG, 'opened');
+    }
     try { ed.onPostOpen?.(PROVISIONAL_SLUG); } catch {}
     ed.go('editor');
     await ed.loadEditorSettings();
