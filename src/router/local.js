@@ -160,7 +160,7 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
 
   // An empty document is stored only where it replaces nothing: a post that cannot be read counts as one with content.
   async function refuseEmptyOverContent(slug) {
-    const refusal = () => httpError('an empty document is never saved over a post that has content', 400, 'EMPTY_OVER_CONTENT');
+    const refusal = () => httpError('an empty document is never saved over a post that has or may have content', 400, 'EMPTY_OVER_CONTENT');
     const draft = await storage.get('blockdrafts', slug);
     if (draft) {
       if (docHasContent(draft.doc)) throw refusal();

@@ -23,7 +23,7 @@ async function openApp(context) {
 test('records survive a reload and a browser restart', async () => {
   const page = await openApp(profile.context);
   await page.evaluate(() => window.__studioApi('/posts/hello/blocks', {
-    method: 'PUT', body: JSON.stringify({ doc: { version: 1, blocks: [] }, meta: { title: 'Hello' } }),
+    method: 'PUT', body: JSON.stringify({ doc: { version: 1, blocks: [{ id: 'b1', type: 'text', html: 'Hello there.' }] }, meta: { title: 'Hello' } }),
   }));
   await page.evaluate(() => window.__studioApi('/ideas', { method: 'POST', body: JSON.stringify({ text: 'keep me' }) }));
   await page.reload();
@@ -87,7 +87,7 @@ test('without IndexedDB the in-memory store serves the same operations and forge
   const first = await page.evaluate(async () => {
     const api = window.__studioApi;
     await api('/drafts', { method: 'POST', body: JSON.stringify({ text: 'memory only' }) });
-    await api('/posts/m/blocks', { method: 'PUT', body: JSON.stringify({ doc: { version: 1, blocks: [] } }) });
+    await api('/posts/m/blocks', { method: 'PUT', body: JSON.stringify({ doc: { version: 1, blocks: [{ id: 'b1', type: 'text', html: 'Memory only.' }] } }) });
     return { drafts: await api('/drafts'), loaded: await api('/posts/m/blocks'), probe: await window.__studioStorage.probe() };
   });
   assert.equal(first.drafts.length, 1);

@@ -321,7 +321,7 @@ test('local: an empty document is never stored over a post that has content', as
       await put;
       assert.deepEqual((await env.storage.get('blockdrafts', slug)).doc, empty, what);
     } else {
-      await assert.rejects(put, (e) => e.status === 400 && /never saved over a post that has content/.test(e.message), what);
+      await assert.rejects(put, (e) => e.status === 400 && /never saved over a post that has or may have content/.test(e.message), what);
       assert.deepEqual(await env.storage.get('blockdrafts', slug), before, what + ': nothing changed');
     }
   }

@@ -72,7 +72,7 @@ export function installUntitled(ed) {
     S.section = 'write';
     win.setEditorSection?.('write');
     ed.syncEditorBack();
-    ed.setLock(null);
+    ed.setLock('loading');
     // another tab writing the slot keeps it: the draft shows here read-only
     const mine = await ed.tabLock.acquire(PROVISIONAL_SLUG);
     if (token !== S.token) return;
@@ -81,8 +81,13 @@ export function installUntitled(ed) {
     ed.takeUp(slot.doc && Array.isArray(slot.doc.blocks) ? slot.doc : newDoc(ed.mkId), { meta, slug: null, fresh: true });
     // untitled work has no files on GitHub yet
     ed.state.base = { post: null, sidecar: null };
-    if (mine) ed.markSaved(true);
-    else ed.showReadOnly(PROVISIONAL_SLUG, 'opened');
+    if (mine) {
+      ed.setLock(null);
+      ed.markSaved(true);
+    } else {
+      ed.showReadOnly(PROVISIONAL_SLUG, 'opened');
+    }
+
     try { ed.onPostOpen?.(PROVISIONAL_SLUG); } catch {}
     ed.go('editor');
     await ed.loadEditorSettings();
