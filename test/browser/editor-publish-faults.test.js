@@ -154,7 +154,8 @@ test('failures say what failed: GitHub’s rate limit with its reset, GitHub’s
       IDBObjectStore.prototype.put = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
     }, 'Autosave failed — This device’s storage is full, so your work could not be saved here — free some space, or export your drafts in Settings.'],
     ['blocked', () => {
-      IDBObjectStore.prototype.put = window.__put;
+      // the held connection has closed, and the database will not open again
+      IDBObjectStore.prototype.put = () => { throw new DOMException('The database connection is closing.', 'InvalidStateError'); };
       indexedDB.open = () => {
         const req = {};
         setTimeout(() => { req.error = new DOMException('The user denied permission to access the database.', 'UnknownError'); req.onerror?.({ target: req }); }, 0);
