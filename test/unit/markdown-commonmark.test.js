@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
+import { readFileSync } from 'node:fs';
 import { JSDOM } from 'jsdom';
 import createDOMPurify from 'dompurify';
 import MarkdownIt from 'markdown-it';
@@ -9,7 +9,8 @@ import { usePurify } from '../../src/lib/sanitise.js';
 import { blocksFromMarkdown, rawDocFromMarkdown } from '../../src/lib/blocks/markdown.js';
 import { serialiseBlocks } from '../../src/lib/blocks/codec.js';
 
-const { tests: EXAMPLES } = createRequire(import.meta.url)('commonmark-spec');
+// the 652 examples of CommonMark 0.31.2 (see fixtures/markdown/README.md)
+const EXAMPLES = JSON.parse(readFileSync(new URL('./fixtures/markdown/commonmark-examples.json', import.meta.url), 'utf8'));
 // jsdom slows as one window serves thousands of documents, so the sanitiser and the reading of
 // rendered pages get a fresh one now and then.
 let purifyWindow = null;
