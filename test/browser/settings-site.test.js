@@ -122,7 +122,7 @@ test('Site: a failed load fills defaults but blocks saving until Retry loading s
   const { page } = await open(t);
   await openSettingsView(page, 'site-settings');
   await page.waitForSelector('#siteLoadMsg.err');
-  assert.match(await lineText(page, 'siteLoadMsg'), /Something went wrong on the server/);
+  assert.match(await lineText(page, 'siteLoadMsg'), /GitHub had a problem answering \(HTTP 500\) — try again in a moment\./);
   assert.equal(await page.isDisabled('#siteSaveBtn'), true);
   assert.equal(await page.getAttribute('#siteSaveBtn', 'title'), 'Reload before saving');
   assert.equal(await page.getAttribute('#siteThemePicker .vytp-card.sel', 'data-theme'), 'observatory');

@@ -30,13 +30,16 @@ test('beat-sequencer: tapped steps light under the running playhead; Stop and re
   await w.page.focus(cell(2, 2));
   await w.page.keyboard.press('Space');
   assert.equal(await w.page.locator(w.sel('.pg-bs-cell.on')).count(), 5);
-  await w.page.click(w.sel('[data-role="play"]'));
+  // the playhead's first step is read in the same task as the click, before any tick can move it
+  const first = await w.page.$eval(w.sel('[data-role="play"]'), (b, cur) => {
+    b.click();
+    return Number(document.querySelector(cur)?.dataset.step);
+  }, w.sel('.pg-bs-cell.cur'));
+  assert.equal(first, 0);
   assert.equal(await w.text('[data-role="play"]'), 'Stop');
   assert.equal((await w.timers()).intervals, 1);
-  // 124 BPM: a sixteenth every 121 ms; within a second the playhead has moved on.
-  const first = await w.page.$eval(w.sel('.pg-bs-cell.cur'), (c) => Number(c.dataset.step));
+  // 124 BPM: a sixteenth every 121 ms, so the playhead moves on
   await w.page.waitForFunction((s) => Number(document.querySelector(s).dataset.step) >= 4, w.sel('.pg-bs-cell.cur'));
-  assert.equal(first, 0);
   await w.page.waitForFunction((s) => document.querySelector(s) !== null, w.sel('.pg-bs-cell.on.cur'));
   await w.shot();
   await w.page.click(w.sel('[data-role="play"]'));
