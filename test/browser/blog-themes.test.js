@@ -22,7 +22,8 @@ after(async () => {
 });
 
 // Opens the sample post, recording script errors and every request that leaves the server's origin.
-async function openSample({ settle = 'networkidle', ...options } = {}) {
+// The load event follows every stylesheet, image and module script the post names; fonts come after.
+async function openSample(options = {}) {
   const context = await browser.newContext({ viewport: { width: 900, height: 1400 }, ...options });
   const page = await context.newPage();
   const errors = [];
@@ -32,8 +33,7 @@ async function openSample({ settle = 'networkidle', ...options } = {}) {
   page.on('request', (r) => { if (!r.url().startsWith(server.url)) outside.push(r.url()); });
   page.on('requestfailed', (r) => failed.push(r.url()));
   page.on('response', (r) => { if (r.status() >= 400) failed.push(r.status() + ' ' + r.url()); });
-  await page.goto(server.url + '/themes-css/sample-post.html');
-  await page.waitForLoadState(settle);
+  await page.goto(server.url + '/themes-css/sample-post.html', { waitUntil: 'load' });
   await page.evaluate(() => document.fonts.ready);
   return { context, page, errors, outside, failed };
 }
@@ -133,7 +133,7 @@ const CHROME = () => {
 for (const theme of ['observatory', 'broadsheet']) {
   test('the blog chrome in ' + theme + ': header menus, rings hero, wide and floated figures, gallery lightbox, footer', async () => {
     for (const width of [1280, 390]) {
-      const { context, page, errors, failed } = await openSample({ viewport: { width, height: 800 }, settle: 'load' });
+      const { context, page, errors, failed } = await openSample({ viewport: { width, height: 800 } });
       await postTheme(page, { blogTheme: theme });
       const c = await page.evaluate(CHROME);
       const where = theme + ' @' + width + ' ' + JSON.stringify(c);
