@@ -24,6 +24,15 @@ export function cpuThrottle(value) {
   return rate;
 }
 
+// Playwright's own limit on each action and wait (its default is 30 s): a page slowed n times gets n times as
+// long, so a slow CPU meets the same limit as a fast one. A test that hangs still ends at the file's time limit.
+export const ACTION_LIMIT_MS = 60000 * CPU_THROTTLE;
+
+function limitContext(context) {
+  context.setDefaultTimeout(ACTION_LIMIT_MS);
+  return context;
+}
+
 const slowed = new WeakMap();
 // The CDP session stays attached: detaching it would lift the throttling.
 function slow(page) {
@@ -49,16 +58,19 @@ function slowContext(context) {
 }
 
 // browser.newPage goes through newContext too.
-function slowBrowser(browser) {
+function wrapBrowser(browser) {
   const newContext = browser.newContext.bind(browser);
-  browser.newContext = async (...a) => slowContext(await newContext(...a));
+  browser.newContext = async (...a) => {
+    const context = limitContext(await newContext(...a));
+    return CPU_THROTTLE > 1 ? slowContext(context) : context;
+  };
   return browser;
 }
 
 // args: more Chromium switches (a fake microphone, say).
 export async function launchBrowser({ args = [] } = {}) {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: [...CHROMIUM_ARGS, ...args] });
-  return CPU_THROTTLE > 1 ? slowBrowser(browser) : browser;
+  return wrapBrowser(browser);
 }
 
 // A persistent profile, so tests can reload and restart with the same storage.
@@ -67,6 +79,7 @@ export async function launchProfile() {
   const context = await chromium.launchPersistentContext(dir, {
     executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS, headless: true,
   });
+  limitContext(context);
   if (CPU_THROTTLE > 1) slowContext(context);
   await Promise.all(context.pages().map((p) => slowed.get(p)));
   return { context, close: async () => { await context.close(); await rm(dir, { recursive: true, force: true }); } };
