@@ -67,6 +67,7 @@ export function installRewrite(ed, kit) {
       if (!same) kit.say(b.querySelector('.aib-msg'), '');
       b.hidden = false;
       place(b, range.getBoundingClientRect());
+      ed.placeFormatBar?.();
     }, QUIET_MS);
   }
 

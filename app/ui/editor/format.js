@@ -259,6 +259,11 @@ export function installFormat(ed) {
   }
 
   doc.addEventListener('selectionchange', onSelection);
+  // The rewrite bar may settle after this one: it asks for this one to be placed again beside it.
+  ed.placeFormatBar = () => {
+    const el = bar && !bar.hidden && !pop && editorShown() ? currentEditable() : null;
+    if (el) showBar(el);
+  };
   win.addEventListener('scroll', () => { if (!pop) hideBar(); }, { passive: true, capture: true });
   doc.addEventListener('focusout', () => {
     win.setTimeout(() => { if (!pop && !currentEditable()) hideBar(); }, 0);
