@@ -52,13 +52,15 @@ test-native: native
 	  cd $(NATIVE_BUILD) && xvfb-run -a ctest --output-on-failure -j 2; \
 	fi
 
-# Each step in turn, stopping at the first that fails; the time each took is printed at the end.
+# Each step in turn, stopping at the first that fails; the time each took is printed at the end. The steps
+# after build take its output as it is (test-native would otherwise build the web app and embed it again).
 TEST_STEPS := build lint test-unit test-browser test-native
 test:
-	@times=$$(mktemp); rc=0; \
+	@times=$$(mktemp); rc=0; built=; \
 	for step in $(TEST_STEPS); do \
 	  start=$$(date +%s); \
-	  $(MAKE) --no-print-directory $$step || rc=$$?; \
+	  $(MAKE) --no-print-directory $$built $$step || rc=$$?; \
+	  built="-o deps -o web -o native"; \
 	  secs=$$(( $$(date +%s) - start )); \
 	  printf '  %-13s %3d min %02d s%s\n' $$step $$(( secs / 60 )) $$(( secs % 60 )) "$$( [ $$rc -eq 0 ] || echo '  (failed)')" >> $$times; \
 	  [ $$rc -eq 0 ] || break; \
