@@ -43,9 +43,10 @@ test-unit:
 	node --test --test-concurrency=$(UNIT_JOBS) test/unit/
 
 # VELLUMRY_CPU_THROTTLE=4 slows every page's CPU four times, as on a busy machine. A file still running
-# after 30 minutes has hung: it fails rather than holding the layer.
+# after 30 minutes (times that slow-down) has hung: it fails rather than holding the layer.
+FILE_LIMIT_MS = $(shell awk -v r="$${VELLUMRY_CPU_THROTTLE:-1}" 'BEGIN { printf "%d", 1800000 * (r < 1 ? 1 : r) }')
 test-browser:
-	node --test --test-concurrency=$(BROWSER_JOBS) --test-timeout=1800000 test/browser/
+	node --test --test-concurrency=$(BROWSER_JOBS) --test-timeout=$(FILE_LIMIT_MS) test/browser/
 
 test-native: native
 	@if [ -f native/CMakeLists.txt ]; then \
