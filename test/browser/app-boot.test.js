@@ -1,7 +1,7 @@
 // Boot in the page: the background token check, a blocked store, and the api before the engine exists.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, serveDist } from '../support/browser.js';
+import { ACTION_LIMIT_MS, launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
 import { CONFIG_KEY, routeServices, seed } from '../support/app-routes.js';
 
@@ -42,8 +42,9 @@ async function bootWith(t, { token = github.token, fault, offline = false, init,
   return page;
 }
 
+// Polls a condition on what the stand-ins saw, for as long as the page's own actions may take.
 async function until(fn) {
-  for (let i = 0; i < 600 && !fn(); i++) await new Promise((r) => setTimeout(r, 50));
+  for (const end = Date.now() + ACTION_LIMIT_MS; !fn() && Date.now() < end;) await new Promise((r) => setTimeout(r, 50));
 }
 
 // The toast hides itself after a while: each text it shows is recorded as it shows.
