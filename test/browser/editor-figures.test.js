@@ -12,6 +12,7 @@ import { openAiEditor, lastSent, waitToast } from '../support/editor-ai-page.js'
 import { docOf, pngFile, setDoc } from '../support/editor-page.js';
 import { waitState } from '../support/session-page.js';
 import { axeFindings } from '../support/axe.js';
+import { pauseClockSoon } from '../support/page-waits.js';
 
 const stage = useAiPages();
 const SHOTS = '/tmp/figpanel-shots';
@@ -102,7 +103,7 @@ test('from the block picker: a figure chosen, adjusted, inserted and published; 
   assert.deepEqual(await axeFindings(page, { include: '#figLib' }), []);
 
   // two quick edits 100 ms apart on the page's clock, held still between them: one build, 300 ms after the second
-  await page.clock.pauseAt(await page.evaluate(() => Date.now()) + 1000);
+  await pauseClockSoon(page);
   const before = (await calls(page, '/figures/build')).length;
   const form = page.locator('#figForm');
   const t0 = await page.evaluate(() => performance.now());
@@ -318,7 +319,7 @@ test('the backdrop: accepted types under the 2560 px rule, others refused with a
   assert.match(fig.base.base64, /^data:image\/png;base64,/);
   const md = await publish(page, 'on-a-photo');
   const path = /<figure class="fig fig--default fig--sticker"><img src="\/images\/posts\/on-a-photo\/(figure-base-\d+\.png)" alt="A kiln over the yard"/.exec(md)?.[1];
-  assert.ok(path, 'the published figure stands on its image');
+  assert.ok(path, 'the published figure stands on its image: ' + (md.match(/<figure[^]*?<\/figure>/)?.[0] ?? md));
   assert.ok(await stage.github.showBytes('public/images/posts/on-a-photo/' + path), 'the image was committed with the post');
 });
 

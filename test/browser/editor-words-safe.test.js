@@ -7,6 +7,7 @@ import { mkdirSync } from 'node:fs';
 import { useStandIns } from '../support/editor-page.js';
 import { launchBrowser } from '../support/browser.js';
 import { crash, makeProfile, status, stored, until, waitState } from '../support/session-page.js';
+import { pauseClockSoon } from '../support/page-waits.js';
 
 const { serialiseBlocks } = await import('../../src/lib/blocks/codec.js');
 
@@ -97,7 +98,7 @@ test('two tabs on one post: the second is read-only and says so, taking over bri
   assert.equal(await b.evaluate(() => window.hasUncapturedWork()), false, 'a read-only tab holds nothing to lose');
 
   // the clock stands still from here: a sentence is saved, the next is still unsaved when the other tab takes over
-  await context.clock.pauseAt(await a.evaluate(() => Date.now()) + 1000);
+  await pauseClockSoon(a, context.clock);
   const typed = [' A kestrel hung over the long barrow.', ' Skylarks everywhere after that.'];
   await typeAtEnd(a, typed[0]);
   await context.clock.runFor(1300);
@@ -169,7 +170,7 @@ test('steady typing is saved at least every 3 s, so a crash loses only the last 
   await page.locator('#blockList .be-ce').last().click();
   await page.keyboard.press('Control+End');
   // the page's clock stands still between words: a word every 0.85 s for 20 s
-  await page.clock.pauseAt(await page.evaluate(() => Date.now()) + 1000);
+  await pauseClockSoon(page);
   const said = 'Gulls on the wall then rain then the ferry horn from across the water and a boy with a kite running the whole length of the quay';
   const timeline = [];
   let clock = 0;
@@ -195,7 +196,7 @@ test('typing and reloading at once keeps the words; so does a tab that goes out 
   const page = await open();
   await openPost(page, 'winter-bread');
   await waitState(page, 'saved', 'Draft · saved');
-  await page.clock.pauseAt(await page.evaluate(() => Date.now()) + 1000);
+  await pauseClockSoon(page);
   const typed = ' Caraway this time, and a pinch of black treacle.';
   await typeAtEnd(page, typed);
   await page.reload();

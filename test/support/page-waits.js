@@ -15,3 +15,15 @@ export const animationsDone = (page) => page.evaluate(async () => {
     .filter((a) => a.playState === 'running' && Number.isFinite(a.effect?.getComputedTiming().endTime))
     .map((a) => a.finished.catch(() => {})));
 });
+
+// Pauses the page's clock a second from now. On a loaded machine more than that can pass before the pause
+// lands (the clock cannot be set back), so the clock is read again and the pause put further ahead.
+export async function pauseClockSoon(page, clock = page.clock) {
+  for (let ahead = 1000; ; ahead *= 4) {
+    try {
+      return await clock.pauseAt(await page.evaluate(() => Date.now()) + ahead);
+    } catch (e) {
+      if (!/past/.test(e.message) || ahead >= 256000) throw e;
+    }
+  }
+}
