@@ -27,6 +27,13 @@ class QueryError extends Error {
 
 // --- parsing -------------------------------------------------------------------------------------
 
+const NUMBER = /-?\d+(\.\d+)?([eE][+-]?\d+)?/y;
+const NAME = /[_A-Za-z][_0-9A-Za-z]*/y;
+const sticky = (re, src, i) => {
+  re.lastIndex = i;
+  return re.exec(src);
+};
+
 function tokenize(src) {
   const out = [];
   let i = 0;
@@ -59,12 +66,12 @@ function tokenize(src) {
       out.push({ kind: 'string', value, at: start });
       i = j + 1;
     } else if (/[-0-9]/.test(ch)) {
-      const m = /^-?\d+(\.\d+)?([eE][+-]?\d+)?/.exec(src.slice(i));
+      const m = sticky(NUMBER, src, i);
       if (!m) throw new QueryError('Parse error on "' + ch + '"', at());
       out.push({ kind: 'number', value: Number(m[0]), at: at() });
       i += m[0].length;
     } else if (/[_A-Za-z]/.test(ch)) {
-      const m = /^[_A-Za-z][_0-9A-Za-z]*/.exec(src.slice(i));
+      const m = sticky(NAME, src, i);
       out.push({ kind: 'name', value: m[0], at: at() });
       i += m[0].length;
     } else {
