@@ -14,7 +14,7 @@ const rowOf = (i) => ({
 });
 
 // Types TYPED and deletes it again, ROUNDS times; answers every keystroke's time to the next frame.
-function measureKeys(typed, rounds) {
+function measureKeys({ typed, rounds }) {
   const field = document.getElementById('postsSearch');
   const frame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
   const times = [];
@@ -54,12 +54,12 @@ export async function keystrokeFigures(n) {
     await page.click('#nav [data-section="posts"]');
     await page.waitForFunction((total) => (document.getElementById('postsCount')?.textContent || '').endsWith('of ' + total + ' posts'), n);
     const drawn = await page.locator('#postsList .post-row').count();
-    const app = await page.evaluate(measureKeys, TYPED, ROUNDS);
+    const app = await page.evaluate(measureKeys, { typed: TYPED, rounds: ROUNDS });
 
     const bare = await context.newPage();
     await bare.setContent('<input id="postsSearch"><p id="out"></p><script>document.getElementById("postsSearch").addEventListener("input",'
       + '(e)=>{document.getElementById("out").textContent=e.target.value;});</script>');
-    const floor = await bare.evaluate(measureKeys, TYPED, ROUNDS);
+    const floor = await bare.evaluate(measureKeys, { typed: TYPED, rounds: ROUNDS });
     await context.close();
     return { rows: n, drawn, page: figures(app), bare: figures(floor) };
   } finally {

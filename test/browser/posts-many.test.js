@@ -46,7 +46,7 @@ test('a long list draws a window, the rest on scroll or Tab, and every post is s
   assert.equal(new Set(await drawnSlugs(page)).size, COUNT);
 
   // a search starts again at the top; a post far down is found
-  await page.fill('#postsSearch', 'walk 3 ');
+  await page.fill('#postsSearch', 'walk 3 along');
   assert.deepEqual(await drawnSlugs(page), [slugOf(3)]);
   await page.fill('#postsSearch', '');
   assert.equal(await drawn(page), first);
@@ -63,8 +63,8 @@ test('a long list draws a window, the rest on scroll or Tab, and every post is s
   // a retag of one post from the last window and one from the first
   const far = page.locator('#postsList .post-row[data-slug="' + slugOf(0) + '"] input[type=checkbox]');
   await far.check();
+  assert.equal(await far.evaluate((el) => el === document.activeElement), true, 'focus stays on the checkbox after the redraw');
   await page.locator('#postsList .post-row[data-slug="' + slugOf(COUNT - 1) + '"] input[type=checkbox]').check();
-  assert.equal(await far.evaluate((el) => el === document.activeElement), true, 'focus stays on the checkbox');
   assert.equal(await page.locator('#postBulkCount').textContent(), '2 selected');
   await page.click('#postBulkRetag');
   await page.fill('#retagAdd', 'ridge');
