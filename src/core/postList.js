@@ -127,11 +127,24 @@ export function normaliseFilter(filter) {
   };
 }
 
+// A row's searchable text, kept per row object (rows are replaced, never edited, when the list is read
+// again): a keystroke over thousands of rows builds none of it again.
+const haystacks = new WeakMap();
+function haystack(post) {
+  let hay = haystacks.get(post);
+  if (hay === undefined) {
+    const tags = Array.isArray(post?.tags) ? post.tags.map(text).join(' ') : '';
+    hay = (text(post?.title) + ' ' + text(post?.slug) + ' ' + tags).toLowerCase();
+    haystacks.set(post, hay);
+  }
+  return hay;
+}
+
 export function matchesSearch(post, q) {
   const needle = text(q).trim().toLowerCase();
   if (!needle) return true;
-  const tags = Array.isArray(post?.tags) ? post.tags.map(text).join(' ') : '';
-  return (text(post?.title) + ' ' + text(post?.slug) + ' ' + tags).toLowerCase().includes(needle);
+  if (!post || typeof post !== 'object') return false;
+  return haystack(post).includes(needle);
 }
 
 export function matchesStatus(post, status) {

@@ -5,6 +5,7 @@ import { makeSlugs, slugOf } from './slug.js';
 import { readPostDate, compareNewestFirst } from './postDate.js';
 import { makeBaseCheck } from './postBase.js';
 import { bodyMatchesBlocks, sidecarProblem } from './sidecar.js';
+import { pool } from '../lib/pool.js';
 
 export const BLOG_DIR = 'src/content/blog';
 export const BLOCKS_DIR = BLOG_DIR + '/_blocks';
@@ -39,21 +40,6 @@ export function checkSlug(slug) {
     throw fail(400, 'Invalid post slug “' + String(slug ?? '') + '” — a slug cannot be empty, “.” or “..”, or contain “/” or “\\”.');
   }
   return s;
-}
-
-// Runs fn over items with at most `limit` calls in flight; results keep the items' order.
-async function pool(items, limit, fn) {
-  const out = new Array(items.length);
-  let next = 0;
-  async function worker() {
-    while (next < items.length) {
-      const i = next;
-      next += 1;
-      out[i] = await fn(items[i], i);
-    }
-  }
-  await Promise.all(Array.from({ length: Math.min(limit, items.length) }, worker));
-  return out;
 }
 
 const text = (v) => (v == null ? '' : String(v));
@@ -207,32 +193,40 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     return out;
   }
 
-  // path -> {sha, row}: a refresh re-reads only the files whose blob sha changed.
+  // path -> {sha, row}: a refresh reads only the files whose blob sha changed. The folder's tree sha
+  // still the one of the last complete list answers that list again from one request.
   let rowsBySha = new Map();
+  let listed = null; // {sha: the folder's tree, rows} when every row of it was read
+  const copyRow = (row) => ({ ...row, tags: [...row.tags] });
   async function listPosts() {
-    const entries = (await gh.listDir(BLOG_DIR)).filter((e) => e.type === 'file' && e.name.endsWith('.md'));
+    const folder = await gh.listFolder(BLOG_DIR, { unless: listed?.sha });
+    if (!folder) {
+      rowsBySha = new Map();
+      listed = null;
+      return [];
+    }
+    if (!folder.entries) return listed.rows.map(copyRow);
+    const entries = folder.entries.filter((e) => e.type === 'file' && e.name.endsWith('.md'));
+    const known = (e) => rowsBySha.get(e.path)?.sha === e.sha;
+    const toRead = entries.filter((e) => !known(e)).map((e) => e.sha);
+    const texts = toRead.length ? await gh.readTexts(toRead) : new Map();
     const next = new Map();
-    const rows = await pool(entries, READS_IN_FLIGHT, async (e) => {
-      const known = rowsBySha.get(e.path);
-      if (known && e.sha && known.sha === e.sha) {
-        next.set(e.path, known);
-        return withSha({ ...known.row, tags: [...known.row.tags] }, known.sha);
+    const rows = entries.map((e) => {
+      if (known(e)) {
+        next.set(e.path, rowsBySha.get(e.path));
+        return withSha(copyRow(rowsBySha.get(e.path).row), e.sha);
       }
-      let f;
-      try {
-        f = await gh.getFile(e.path);
-      } catch (err) {
-        // One unreadable post lists with its own error; a dead token still fails the list.
-        if (Number(err?.status) === 401) throw err;
-        return unreadableRow(e.name, err);
-      }
-      if (!f) return null;
-      const row = rowOf(e.name, f.content);
-      if (f.sha) next.set(e.path, { sha: f.sha, row });
-      return withSha({ ...row, tags: [...row.tags] }, f.sha);
-    });
+      const got = texts.get(e.sha);
+      // a file gone between listing and reading is skipped; an unreadable one lists with its own error
+      if (!got || got.missing) return null;
+      if (got.error) return unreadableRow(e.name, got.error);
+      const row = rowOf(e.name, got.text);
+      next.set(e.path, { sha: e.sha, row });
+      return withSha(copyRow(row), e.sha);
+    }).filter(Boolean).sort(compareNewestFirst);
     rowsBySha = next;
-    return rows.filter(Boolean).sort(compareNewestFirst);
+    listed = rows.some((r) => r.error) ? null : { sha: folder.sha, rows: rows.map(copyRow) };
+    return rows;
   }
 
   async function getPost(slug) {

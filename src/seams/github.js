@@ -1,5 +1,7 @@
 // The repository host's REST client: single files, folders, trees and the atomic multi-file commit.
 /* global __SERVICES__ */
+import { BLOB_BATCH, blobAnswers, blobQuery } from './githubBlobs.js';
+import { pool } from '../lib/pool.js';
 
 const SERVICES = typeof __SERVICES__ !== 'undefined' && __SERVICES__ ? __SERVICES__ : {};
 export const DEFAULT_API_BASE = 'https://' + (SERVICES.githubApi || 'api.github.com');
@@ -20,6 +22,8 @@ export const UNCONFIRMED = 'GH_UNCONFIRMED';
 export const DEFAULT_TIMEOUT_MS = 60000;
 // A large upload on a slow line gets longer: a second more for every 32 KB it carries.
 const SLOW_LINE_BYTES_PER_S = 32 * 1024;
+// Blob reads in flight when a batched query could not give a file in full.
+const BLOB_READS_IN_FLIGHT = 8;
 
 // --- text and base64 ---------------------------------------------------------
 
@@ -250,6 +254,81 @@ export function makeGithub(settings = {}, options = {}) {
     return list.map((e) => ({ name: e.name, path: e.path, sha: e.sha, type: e.type }));
   }
 
+  // A folder's entries through the trees interface, which lists any number of them (the contents
+  // listing stops at 1,000): the parent's listing names the folder's tree, then that tree is read.
+  // Answers null when there is no such folder, and {sha, entries: null} in one request when the
+  // folder's tree is still `unless`; otherwise {sha, entries: [{name, path, sha, type, size}]}.
+  async function listFolder(path, { unless } = {}) {
+    const clean = String(path || '').replace(/^\/+|\/+$/g, '');
+    if (!clean) return null;
+    const cut = clean.lastIndexOf('/');
+    const list = await readContents(cut < 0 ? '' : clean.slice(0, cut));
+    const name = clean.slice(cut + 1);
+    const dir = Array.isArray(list) ? list.find((e) => e.name === name && e.type === 'dir') : null;
+    if (!dir?.sha) return null;
+    if (unless && dir.sha === unless) return { sha: dir.sha, entries: null };
+    const tree = await request('GET', repoBase + '/git/trees/' + enc(dir.sha), undefined, { read: true });
+    if (tree?.truncated) {
+      const err = fromHost(new Error('GitHub cut the listing of ' + clean + ' short, so not every file in it could be listed.'));
+      err.status = 422;
+      throw err;
+    }
+    const entries = (Array.isArray(tree?.tree) ? tree.tree : [])
+      .filter((e) => e.type === 'blob' || e.type === 'tree')
+      .map((e) => ({ name: e.path, path: clean + '/' + e.path, sha: e.sha, type: e.type === 'tree' ? 'dir' : 'file', size: Number(e.size) || 0 }));
+    return { sha: dir.sha, entries };
+  }
+
+  // One batched query: sha -> text for the blobs it holds in full. A dead token, a rate limit, a cancel
+  // or no answer at all fails it; any other refusal (a host without the query interface, a server
+  // error) leaves every blob of the batch to the blob interface.
+  async function queryTexts(shas) {
+    const r = await call('POST', base + '/graphql', { query: blobQuery(owner, repo, shas) });
+    if (!r.ok) {
+      const err = hostError(r.status, r.body, r.headers);
+      if (r.status === 401 || err.code === RATE_LIMITED) throw err;
+      return new Map();
+    }
+    const answer = blobAnswers(r.body, shas);
+    if (answer.failed?.type === 'RATE_LIMITED') {
+      const err = hostError(403, { message: answer.failed.message }, r.headers);
+      err.code = RATE_LIMITED;
+      err.rateLimit = err.rateLimit || { resetAt: null };
+      throw err;
+    }
+    return answer.texts || new Map();
+  }
+
+  async function blobText(sha) {
+    try {
+      const blob = await getBlob(sha);
+      return { text: base64ToUtf8(blob?.content) };
+    } catch (err) {
+      if (err?.status === 401 || err?.code === CANCELLED) throw err;
+      if (err?.status === 404) return { missing: true };
+      return { error: err };
+    }
+  }
+
+  // The UTF-8 text of many blobs by sha: batched queries, then the blob interface for what they did not
+  // hold in full (truncated, binary or refused). Answers sha -> {text} | {missing: true} | {error}.
+  async function readTexts(shas) {
+    const want = [...new Set(shas || [])];
+    const out = new Map();
+    const rest = [];
+    for (let i = 0; i < want.length; i += BLOB_BATCH) {
+      const batch = want.slice(i, i + BLOB_BATCH);
+      const texts = await queryTexts(batch);
+      for (const sha of batch) {
+        if (texts.has(sha)) out.set(sha, { text: texts.get(sha) });
+        else rest.push(sha);
+      }
+    }
+    const read = await pool(rest, BLOB_READS_IN_FLIGHT, blobText);
+    rest.forEach((sha, i) => out.set(sha, read[i]));
+    return out;
+  }
+
   async function putFile(path, content, message, sha) {
     const body = { message, content: utf8ToBase64(content), branch };
     if (sha) body.sha = sha;
@@ -415,7 +494,7 @@ export function makeGithub(settings = {}, options = {}) {
     repo: () => ({ owner, repo, branch }),
     // the same client, every request of it stopped by `signal`
     withSignal: (signal) => makeGithub(settings, { ...opts, fetch: fetchFn, signal }),
-    getFile, putFile, listDir, getBinary, listTree, commitMany, fileSha, lastCommitTime,
+    getFile, putFile, listDir, getBinary, listTree, listFolder, readTexts, commitMany, fileSha, lastCommitTime,
     listRepos, whoami, generateFromTemplate, enablePages, setPagesDomain, getPages,
   };
 }

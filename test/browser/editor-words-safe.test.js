@@ -290,7 +290,7 @@ test('the bulk bar leaves a selection changed during a batch as the author made 
   await arrived(commits, 'the batch commit');
   await page.click('#postBulkClear');
   await row('orchard-diary').locator('input[type=checkbox]').check();
-  const listing = env.github.hold(({ method, path }) => method === 'GET' && /\/contents\/src\/content\/blog(\?|$)/.test(path));
+  const listing = env.github.hold(({ method, path }) => method === 'GET' && /\/contents\/src\/content(\?|$)/.test(path));
   commits.release();
   await arrived(listing, 'the list reload');
   listing.release();

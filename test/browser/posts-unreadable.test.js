@@ -24,7 +24,10 @@ test('one unreadable post: the others list, it shows its own error and a Retry r
   for (const [width, dark] of [[1280, false], [390, true]]) {
     const { open } = await makeProfile(env, t, { width, height: 844, dark });
     const page = await open();
-    env.github.injectFault({ status: 500, message: 'Server Error', match: 'GET blog/broken.md', times: 1000 });
+    // the batched read fails, and so does the broken post's own blob read
+    const broken = (await env.github.git('rev-parse', 'main:src/content/blog/broken.md')).trim();
+    env.github.injectFault({ status: 502, match: 'POST /graphql', times: 1000 });
+    env.github.injectFault({ status: 500, message: 'Server Error', match: 'GET /git/blobs/' + broken, times: 1000 });
     await page.click('#nav [data-section="posts"]');
     const bad = page.locator('#postsList .post-unread[data-slug="broken"]');
     await bad.waitFor();

@@ -17,7 +17,9 @@ const env = useStandIns({ owner: 'author', repo: 'blog', files: { ...fixtureFile
 const SHOTS = '/tmp/posts-shots';
 mkdirSync(SHOTS, { recursive: true });
 
-const listing = () => env.github.requests.filter((r) => r.method === 'GET' && r.path.includes('/contents/src/content/blog'));
+// the list's own requests: the blog folder's parent, the folder's tree, batched and single blob reads
+const LIST_READ = /\/contents\/src\/content\?|\/git\/trees\/[0-9a-f]{40}$|^\/graphql$|\/git\/blobs\/[0-9a-f]{40}$/;
+const listing = () => env.github.requests.filter((r) => LIST_READ.test(r.path) && !r.path.includes('/contents/src/content/blog/'));
 const subjects = async () => (await env.github.log()).map((c) => c.subject);
 const toast = (page, text) => page.locator('#toast.show', { hasText: text }).waitFor();
 const shown = (page) => page.locator('#postsList .post-row').evaluateAll((rows) => rows.map((r) => r.dataset.slug));
@@ -46,7 +48,7 @@ test('the list: 60 posts and two local drafts, status filters, search, grouping,
   await go();
   await settled(page);
   assert.equal(await page.locator('#postsCount').textContent(), '60 of 60 posts');
-  assert.equal(listing().length, 61, 'a cold list reads the folder and every post once');
+  assert.deepEqual(listing().map((r) => r.method), ['GET', 'GET', 'POST'], 'a cold list: the folder, its tree and one batched read');
   await page.locator('#postsLocal .post-row').first().waitFor();
   assert.deepEqual(await page.locator('#postsLocal .post-title').allTextContents(), ['Kept here two', 'Kept here one']);
 
@@ -104,7 +106,7 @@ test('the list: 60 posts and two local drafts, status filters, search, grouping,
 
   // a new page of the same profile paints the cached list even when the refresh fails
   const second = await page.context().newPage();
-  await page.context().route(/\/contents\/src\/content\/blog(\?|$)/, (r) => r.fulfill({ status: 500, body: '{"message":"boom"}', contentType: 'application/json' }));
+  await page.context().route(/\/contents\/src\/content(\?|$)/, (r) => r.fulfill({ status: 500, body: '{"message":"boom"}', contentType: 'application/json' }));
   await second.goto(env.server.url + '/app/');
   await second.waitForSelector('#v-getting-started.on', { state: 'visible' });
   await visit(second);
@@ -130,7 +132,7 @@ test('empty and error states: no posts yet, a missing repository, a dead token',
 
   // the token dies after start-up: the listing's 401 opens the reconnect road
   const dead = await openPosts(t);
-  await dead.context.route(/\/contents\/src\/content\/blog(\?|$)/, (r) => r.fulfill({ status: 401, body: '{"message":"Bad credentials"}', contentType: 'application/json' }));
+  await dead.context.route(/\/contents\/src\/content(\?|$)/, (r) => r.fulfill({ status: 401, body: '{"message":"Bad credentials"}', contentType: 'application/json' }));
   assert.equal(await dead.page.locator('#byok-overlay').count(), 0);
   await dead.visit();
   await toast(dead.page, 'Your GitHub connection expired — reconnect to keep publishing.');

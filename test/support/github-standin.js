@@ -4,8 +4,13 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { cloneBare, makeBareRepo, runGit, openRepo } from './git-repo.js';
+import { answerGraphql } from './github-graphql.js';
 
 export const INLINE_LIMIT = 1024 * 1024;
+// The contents listing of a folder stops at this many entries, as the host's does.
+export const LISTING_LIMIT = 1000;
+// A GraphQL blob's text longer than this is cut short and marked isTruncated.
+export const GRAPHQL_TEXT_LIMIT = 512 * 1024;
 const CORS = {
   'access-control-allow-origin': '*',
   'access-control-allow-methods': 'GET, POST, PUT, PATCH, DELETE, OPTIONS',
@@ -42,7 +47,7 @@ async function readBody(req) {
   }
 }
 
-// options: {owner, repo, branch, token, login, files, inlineLimit, port}
+// options: {owner, repo, branch, token, login, files, inlineLimit, listingLimit, graphqlTextLimit, treeLimit, port}
 export async function startGithubStandin(options = {}) {
   const owner = options.owner || 'author';
   const name = options.repo || 'blog';
@@ -57,7 +62,12 @@ export async function startGithubStandin(options = {}) {
     outside: [], // [{files, message}]: commits by someone else, each placed just before the next reference update
   };
   let moved = 0;
-  const settings = { inlineLimit: options.inlineLimit ?? INLINE_LIMIT, treeLimit: options.treeLimit ?? null };
+  const settings = {
+    inlineLimit: options.inlineLimit ?? INLINE_LIMIT,
+    treeLimit: options.treeLimit ?? null,
+    listingLimit: options.listingLimit ?? LISTING_LIMIT,
+    graphqlTextLimit: options.graphqlTextLimit ?? GRAPHQL_TEXT_LIMIT,
+  };
 
   async function createRepo(o, n, { branch: b = 'main', private: isPrivate = false, files = {}, message = 'Initial commit' } = {}) {
     const full = o + '/' + n;
@@ -80,12 +90,12 @@ export async function startGithubStandin(options = {}) {
 
   // kind 'rate-limit' (403 or `status`, with the rate-limit headers: `reset` in epoch seconds, or a
   // `retryAfter` in seconds for a secondary limit), 'server-error' (5xx, or any status with a message or a
-  // raw text body), 'drop' (the connection closes before acting), 'lost' (the host acts, then the answer
+  // raw text body, or a JSON `body` with `headers`), 'drop' (the connection closes before acting), 'lost' (the host acts, then the answer
   // is lost: the connection closes, or `status` answers with `raw`), 'hold' (the answer waits for
   // `release()`; `apply` 'before' holds the request before the host acts on it, 'after' once it has).
   // Answers the fault record; a hold's record has `arrived` (a promise) and `release({apply})`.
-  function injectFault({ kind = 'server-error', status, match, times = 1, message, raw, reset, retryAfter, apply = 'before' } = {}) {
-    const fault = { kind, status, match, times, message, raw, reset, retryAfter, apply };
+  function injectFault({ kind = 'server-error', status, match, times = 1, message, raw, body, headers, reset, retryAfter, apply = 'before' } = {}) {
+    const fault = { kind, status, match, times, message, raw, body, headers, reset, retryAfter, apply };
     if (kind === 'hold') makeHold(fault);
     faults.queue.push(fault);
     return fault;
@@ -180,7 +190,7 @@ export async function startGithubStandin(options = {}) {
         };
       }
     }
-    const list = await rec.store.lsTree(commit, clean ? clean + '/' : '');
+    const list = (await rec.store.lsTree(commit, clean ? clean + '/' : '')).slice(0, settings.listingLimit);
     return list.map((e) => ({
       type: entryType(e.type), name: e.path.split('/').pop(), path: e.path, sha: e.sha, size: e.size,
     }));
@@ -240,7 +250,25 @@ export async function startGithubStandin(options = {}) {
     }));
   }
 
+  // The GraphQL endpoint sees the repositories the token may read.
+  const graphqlHost = (user) => ({
+    textLimit: settings.graphqlTextLimit,
+    repository: (o, n) => {
+      try { return repoFor(String(o ?? ''), String(n ?? ''), user); } catch { return null; }
+    },
+    readObject: async (rec, { expression, oid }) => {
+      if (oid != null) return isSha(oid) ? rec.store.readObject(oid) : null;
+      if (typeof expression !== 'string' || !expression) return null;
+      const [ref, ...rest] = expression.split(':');
+      return rec.store.readObject((ref || rec.branch) + (rest.length ? ':' + rest.join(':') : ''));
+    },
+  });
+
   async function route(method, parts, query, body, user) {
+    if (parts[0] === 'graphql' && parts.length === 1) {
+      if (method !== 'POST') throw notFound();
+      return answerGraphql(graphqlHost(user), body);
+    }
     // /user, /user/repos
     if (parts[0] === 'user' && parts.length === 1 && method === 'GET') {
       return [200, { login: user.login, name: user.name, avatar_url: 'https://avatars.example.invalid/' + user.login }];
@@ -465,6 +493,10 @@ export async function startGithubStandin(options = {}) {
           return;
         }
         entry.status = fault.status || 502;
+        if (fault.body != null) {
+          send(res, entry.status, fault.body, fault.headers || {});
+          return;
+        }
         if (fault.raw != null) {
           sendRaw(entry.status, fault.raw);
           return;
@@ -484,7 +516,10 @@ export async function startGithubStandin(options = {}) {
       // Without credentials the host serves public repositories to anyone, read only.
       const anonymous = !auth && method === 'GET' && /^\/repos\//.test(url.pathname);
       const user = m ? tokens.get(m[1].trim()) : anonymous ? { anonymous: true, login: null, repos: null } : null;
-      if (!user) throw new HttpError(401, auth ? 'Bad credentials' : 'Requires authentication');
+      if (!user) {
+        const graphql = url.pathname === '/graphql';
+        throw new HttpError(401, auth ? 'Bad credentials' : graphql ? 'This endpoint requires you to be authenticated.' : 'Requires authentication');
+      }
       let parts;
       try {
         parts = url.pathname.split('/').filter(Boolean).map(decodeURIComponent);

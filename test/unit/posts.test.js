@@ -43,7 +43,7 @@ before(async () => {
 after(() => host.close());
 beforeEach(() => host.clearLog());
 
-test('listPosts builds one row per post file, newest first, in 1 + n requests', async () => {
+test('listPosts builds one row per post file, newest first: the folder, its tree and one batched read', async () => {
   const rows = await posts.listPosts();
   assert.deepEqual(rows.map((r) => r.slug), ['beta', 'alpha', 'gamma', 'delta']);
   assert.deepEqual(rows[1], {
@@ -56,7 +56,9 @@ test('listPosts builds one row per post file, newest first, in 1 + n requests', 
   assert.equal(rows[2].draft, false, 'a quoted draft value is text, not the flag');
   assert.equal(rows[3].date, '');
   assert.equal(rows[3].photoCount, 2);
-  assert.equal(host.requests.length, 1 + 4);
+  assert.deepEqual(host.requests.map((r) => r.method + ' ' + r.path.split('?')[0]), [
+    'GET /repos/author/blog/contents/src/content', 'GET /repos/author/blog/git/trees/' + (await host.git('rev-parse', 'main:src/content/blog')).trim(), 'POST /graphql',
+  ]);
 });
 
 test('a refresh re-reads only the post files whose blob sha changed', async () => {
@@ -64,14 +66,15 @@ test('a refresh re-reads only the post files whose blob sha changed', async () =
   const first = await store.listPosts();
   host.clearLog();
   assert.deepEqual(await store.listPosts(), first, 'an unchanged blog lists the same rows');
-  assert.equal(host.requests.length, 1, 'only the folder listing');
+  assert.equal(host.requests.length, 1, 'only the parent listing: the folder\'s tree is unchanged');
   await host.writeFiles({
     'src/content/blog/alpha.md': post('title: "Alpha two"\ndate: 2026-01-05\ntags: ["a"]'),
     'src/content/blog/epsilon.md': post('title: "Epsilon"\ndate: 2026-03-01'),
   }, 'edit alpha, add epsilon');
   host.clearLog();
   const rows = await store.listPosts();
-  assert.equal(host.requests.length, 1 + 2, 'the listing, the changed file and the new one');
+  assert.equal(host.requests.length, 3, 'the listing, the tree and one read of the changed file and the new one');
+  assert.equal((host.requests[2].body.query.match(/object\(/g) || []).length, 2);
   assert.deepEqual(rows.map((r) => r.slug), ['epsilon', 'beta', 'alpha', 'gamma', 'delta']);
   assert.equal(rows.find((r) => r.slug === 'alpha').title, 'Alpha two');
   rows[0].tags.push('mutated');
@@ -82,21 +85,25 @@ test('a refresh re-reads only the post files whose blob sha changed', async () =
 
 test('an unreadable post lists with its own error; the others list as usual and a retry reads it again', async () => {
   const store = makePosts(gh());
-  host.injectFault({ status: 500, message: 'Server Error', match: 'GET blog/beta.md', times: 10 });
+  const beta = (await host.git('rev-parse', 'main:src/content/blog/beta.md')).trim();
+  host.injectFault({ status: 502, match: 'POST /graphql', times: 10 });
+  host.injectFault({ status: 500, message: 'Server Error', match: 'GET /repos/author/blog/git/blobs/' + beta, times: 10 });
   const rows = await store.listPosts();
   host.faults.queue.length = 0;
   assert.deepEqual(rows.map((r) => r.slug), ['epsilon', 'alpha', 'gamma', 'beta', 'delta'], 'no date: among the undated rows');
   const bad = rows.find((r) => r.slug === 'beta');
   assert.equal(bad.title, 'beta');
-  assert.match(bad.error, /^Couldn’t read this post: /);
+  assert.equal(bad.error, 'Couldn’t read this post: Server Error');
   assert.ok(rows.filter((r) => r.slug !== 'beta').every((r) => !('error' in r)));
   host.clearLog();
   const again = await store.listPosts();
   assert.equal(again.find((r) => r.slug === 'beta').title, 'Beta');
   assert.ok(again.every((r) => !('error' in r)));
-  assert.equal(host.requests.length, 1 + 1, 'only the failed file is read again');
+  assert.equal(host.requests.length, 3, 'the listing, the tree and the failed file alone');
+  assert.match(host.requests[2].body.query, new RegExp('object\\(oid: "' + beta + '"\\)'));
+  assert.equal((host.requests[2].body.query.match(/object\(/g) || []).length, 1);
 
-  host.injectFault({ status: 401, message: 'Bad credentials', match: 'GET blog/alpha.md', times: 10 });
+  host.injectFault({ status: 401, message: 'Bad credentials', match: 'POST /graphql', times: 10 });
   await assert.rejects(makePosts(gh()).listPosts(), { status: 401 }, 'a dead token fails the list');
   host.faults.queue.length = 0;
 });

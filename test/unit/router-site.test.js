@@ -41,14 +41,14 @@ test('row 31: the check lists the committed posts to resolve internal links', as
   assert.deepEqual(internal(r), { group: 'Internal links', level: 'amber', items: ['/blog/gone/ — no post with that slug.'] });
   assert.deepEqual(r.externalLinks, ['https://example.com/']);
   assert.equal(r.score, 92);
-  assert.ok(host.requests.some((q) => q.path.startsWith('/repos/author/blog/contents/src/content/blog?')), 'the posts were listed');
+  assert.ok(host.requests.some((q) => q.path.startsWith('/repos/author/blog/contents/src/content?')), 'the posts were listed');
 
   const untitled = await api('/posts/mine/check', 'POST', { doc: { blocks: [] } });
   assert.deepEqual(untitled.errors.map((e) => e.message), ['Title is required.', 'The post has no content blocks.']);
 });
 
 test('row 31: when listing fails the internal links are only "found"', async () => {
-  host.injectFault({ kind: 'server-error', status: 500, match: 'GET /contents/src/content/blog?' });
+  host.injectFault({ kind: 'server-error', status: 500, match: 'GET /contents/src/content?' });
   const r = await api('/posts/mine/check', 'POST', { doc: DOC, meta: META });
   assert.deepEqual(internal(r), { group: 'Internal links', level: 'green', items: ['3 internal links found (run the link check to validate).'] });
   assert.equal(r.score, 100);

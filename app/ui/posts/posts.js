@@ -5,6 +5,7 @@ import { drawView, injectStyle } from '../lib/draw.js';
 import { listLocalDrafts } from '../lib/localDrafts.js';
 import { metaFromData } from '../editor/sessionModel.js';
 import { CSS, MARKUP, POSTS_STYLE_ID } from './view.js';
+import { WINDOW_STEP, flatten, rowsToDraw, windowEnd } from './rowWindow.js';
 
 export const EXPIRED_TOAST = 'Your GitHub connection expired — reconnect to keep publishing.';
 const enc = encodeURIComponent;
@@ -21,6 +22,8 @@ export function makePosts(ctx) {
   const state = {
     posts: [], filter: PL.normaliseFilter({}), select: { mode: false, sel: new Set(), visible: [], rev: 0 },
     local: [], loaded: null, stale: true, seq: 0, painted: false, busy: false,
+    // the rows drawn so far: {items, end, key (the filter they were drawn for)}
+    win: { items: [], end: 0, key: null, rows: 0 },
   };
   let onDrawn = () => {};
 
@@ -147,6 +150,38 @@ export function makePosts(ctx) {
     + '<div class="post-meta"><span class="post-status st-unread">Unreadable</span><span class="posts-err">' + esc(p.error) + '</span></div></div></div>'
     + '<div class="post-acts"><button type="button" class="btn sm ghost" data-act="retry-load">Retry</button></div></article>';
 
+  const itemHtml = (it) => (it.post ? rowHtml(it.post)
+    : '<h2 class="posts-group-h">' + esc(it.head) + ' <span class="n">' + it.n + '</span></h2>');
+  const MORE = '<div class="posts-more" data-more aria-hidden="true"></div>';
+  let moreSeen = null;
+
+  // Rows beyond the window come when the author nears its end: scrolling or moving focus there.
+  function watchMore(list) {
+    moreSeen?.disconnect();
+    moreSeen = null;
+    const more = list.querySelector('[data-more]');
+    if (!more || typeof win.IntersectionObserver !== 'function') return;
+    moreSeen = new win.IntersectionObserver((seen) => {
+      if (seen.some((e) => e.isIntersecting)) drawMore();
+    }, { rootMargin: '0px 0px 1200px 0px' });
+    moreSeen.observe(more);
+  }
+
+  function drawMore() {
+    const list = $('postsList');
+    const w = state.win;
+    const more = list?.querySelector('[data-more]');
+    if (!more || w.end >= w.items.length) return;
+    w.rows += WINDOW_STEP;
+    const end = windowEnd(w.items, w.rows);
+    more.insertAdjacentHTML('beforebegin', w.items.slice(w.end, end).map(itemHtml).join(''));
+    w.end = end;
+    if (end >= w.items.length) {
+      more.remove();
+      moreSeen?.disconnect();
+    }
+  }
+
   function renderPosts() {
     const list = $('postsList');
     if (!list) return;
@@ -157,14 +192,19 @@ export function makePosts(ctx) {
     drawLocal();
     $('postsCount').textContent = [m.count, unread.length ? unread.length + ' couldn’t be read' : ''].filter(Boolean).join(' · ');
     const head = unread.length && !state.select.mode ? unread.map(unreadHtml).join('') : '';
+    const key = JSON.stringify([String(state.filter.q).trim().toLowerCase(), state.filter.status, state.filter.group]);
+    const rows = rowsToDraw({ filterKey: key, lastKey: state.win.key, drawn: state.win.rows });
+    const items = m.empty ? [] : flatten(m.groups);
+    const end = windowEnd(items, rows);
+    state.win = { items, end, key, rows };
     if (m.empty && head && m.count === '') {
       list.innerHTML = head;
     } else if (m.empty) {
       list.innerHTML = head + '<div class="empty-state"><p>' + esc(m.empty.title) + '</p><p>' + esc(m.empty.text) + '</p></div>';
     } else {
-      list.innerHTML = head + m.groups.map((g) => (g.name == null ? '' : '<h2 class="posts-group-h">' + esc(g.name) + ' <span class="n">' + g.rows.length + '</span></h2>')
-        + g.rows.map(rowHtml).join('')).join('');
+      list.innerHTML = head + items.slice(0, end).map(itemHtml).join('') + (end < items.length ? MORE : '');
     }
+    watchMore(list);
     drawBulk();
   }
 
@@ -518,6 +558,12 @@ export function makePosts(ctx) {
       const slug = e.target.closest('[data-slug]')?.dataset.slug;
       if (slug) toggleRow(slug);
     }
+  });
+  // keyboard focus reaching the last rows drawn brings the next ones before the next Tab
+  $('postsList').addEventListener('focusin', (e) => {
+    const row = e.target.closest('.post-row');
+    const rows = $('postsList').querySelectorAll('.post-row');
+    if (row && [...rows].slice(-5).includes(row)) drawMore();
   });
   body.addEventListener('keydown', (e) => {
     if ((e.key === 'Enter' || e.key === ' ') && e.target.matches('.post-main')) {

@@ -81,6 +81,8 @@ export const CSS = `
 .posts-group-h::after{content:"";flex:1;height:1px;background:var(--line)}
 .posts-group-h .n{color:var(--mut);font-weight:600}
 .post-row{display:flex;flex-direction:column;gap:8px;padding:12px 14px;border:1.5px solid var(--line);border-radius:14px;background:var(--surface)}
+.posts-list .post-row{content-visibility:auto;contain-intrinsic-size:auto 76px}
+.posts-more{height:1px}
 .post-row.deleting{opacity:.5;pointer-events:none}
 .post-row.sel{border-color:var(--acc);box-shadow:inset 0 0 0 1px var(--acc)}
 .post-main{display:flex;gap:10px;align-items:flex-start;min-width:0;cursor:pointer;border-radius:10px}

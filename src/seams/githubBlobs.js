@@ -1,0 +1,37 @@
+// Many blob texts in one GraphQL query of the repository host, each blob under its own alias.
+
+// Aliases per query: a few hundred kilobytes of posts per answer, well inside the host's limits.
+export const BLOB_BATCH = 100;
+
+const BLOB_FIELDS = '... on Blob { text oid byteSize isTruncated isBinary }';
+
+// GraphQL string literals accept JSON's escapes.
+const literal = (s) => JSON.stringify(String(s));
+
+export function blobQuery(owner, repo, shas) {
+  const fields = shas.map((sha, i) => 'b' + i + ': object(oid: ' + literal(sha) + ') { ' + BLOB_FIELDS + ' }').join(' ');
+  return 'query { repository(owner: ' + literal(owner) + ', name: ' + literal(repo) + ') { ' + fields + ' } }';
+}
+
+// The host's own words for a query it would not answer, or null when it answered.
+function queryFailure(body) {
+  const errors = Array.isArray(body?.errors) ? body.errors : [];
+  const whole = errors.filter((e) => !Array.isArray(e?.path) || e.path.length < 2);
+  if (body?.data?.repository && !whole.length) return null;
+  const first = whole[0] || errors[0];
+  return { message: String(first?.message || 'GitHub answered the query without data'), type: first?.type || null };
+}
+
+// body: the query's JSON answer for `shas`. Answers {failed: {message, type}} when the query as a whole
+// failed, else {texts: sha -> text} for every blob the answer holds in full; the rest need the blob read.
+export function blobAnswers(body, shas) {
+  const failed = queryFailure(body);
+  if (failed) return { failed };
+  const repo = body.data.repository;
+  const texts = new Map();
+  shas.forEach((sha, i) => {
+    const b = repo['b' + i];
+    if (b && typeof b.text === 'string' && !b.isTruncated && !b.isBinary && (!b.oid || b.oid === sha)) texts.set(sha, b.text);
+  });
+  return { texts };
+}
