@@ -82,8 +82,16 @@ export function makeBoot({ doc = document, win = window, api, goSection, go, ope
 
   const storage = () => win.__studioStorage;
 
+  // An engine helper that loads on first use: filled at once when it is in, else once ready() answers.
+  async function helper(name, member) {
+    const h = win[name];
+    if (typeof h?.[member] !== 'function' && typeof h?.ready === 'function') await h.ready();
+    return win[name];
+  }
+
   async function maybeNudgeBackup() {
-    const rule = win.__studioBackupNudge?.shouldNudgeBackup;
+    let rule;
+    try { rule = (await helper('__studioBackupNudge', 'shouldNudgeBackup'))?.shouldNudgeBackup; } catch { return; }
     const s = storage();
     if (typeof rule !== 'function' || !s) return;
     let itemCount = 0;
@@ -143,6 +151,7 @@ export function makeBoot({ doc = document, win = window, api, goSection, go, ope
     if (name === 'storage') return maybeWarnStorage();
     if (name === 'tour') {
       const tour = win.__studioTour;
+      if (typeof tour?.shouldAutoOpen !== 'function' && typeof tour?.ready === 'function') return tour.ready().then(() => followUp(name));
       if (!tour || typeof tour.shouldAutoOpen !== 'function' || !tour.shouldAutoOpen()) return undefined;
       tour.clearPending?.();
       return win.openFirstPostTour?.();
@@ -177,6 +186,8 @@ export function makeBoot({ doc = document, win = window, api, goSection, go, ope
     }
     running = true;
     setShown(true);
+    // the follow-ups' engine helpers, fetched now so they are in before their turn
+    for (const name of ['__studioBackupNudge', '__studioTour']) guarded(() => win[name]?.ready?.());
     validateGithubConnection();
     if (typeof win.loadPosts === 'function') guarded(() => win.loadPosts());
     goSection('home');

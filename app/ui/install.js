@@ -80,14 +80,15 @@ export function makeInstall({ doc = document, win = window, store }) {
     win.requestAnimationFrame(() => hint.classList.add('show'));
   }
 
-  // Each step on its own: one failing never stops the others or start-up.
+  // Each step on its own: one failing never stops the others or start-up. The worker registers
+  // later, once the first screen is idle (registerWorker).
   function start() {
-    for (const step of [wirePrompt, registerWorker, showIosHint]) {
+    for (const step of [wirePrompt, showIosHint]) {
       try {
         step();
       } catch {}
     }
   }
 
-  return { pingMetric, start };
+  return { pingMetric, start, registerWorker };
 }

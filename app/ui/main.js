@@ -1,5 +1,5 @@
-// UI start-up: theme, engine events, every screen wired, then the boot dispatch.
-import * as stt from '/stt.js';
+// UI start-up: theme, engine events, every screen wired, then the boot dispatch; once the first
+// screen is idle, the brand fonts and the service worker.
 import {
   api, classifyError, closeError, esc, layers, msg, setBusy, showError, store, theme, tico, toast, zundConfirm, zundPrompt,
 } from './helpers.js';
@@ -15,17 +15,24 @@ import { wireGettingStarted } from './gettingStarted.js';
 import { makeSiteCache } from './siteCache.js';
 import { makeFirstRun } from './firstRun.js';
 import { sweepOrphanUntitledThread } from './lib/threadSweep.js';
+import { engineReady, handleReady, makeDictationLoader } from './engineHelpers.js';
+import { afterFirstScreen, loadBrandFonts } from './firstScreen.js';
 
 theme.restoreTheme();
 listenForEngineEvents(window, toast);
 
 const legal = makeLegal({ doc: document, win: window, layers });
 const siteCache = makeSiteCache(api);
-// What every screen chunk is handed when it mounts.
-const screenContext = () => ({
-  doc: document, win: window, api, toast, msg, esc, tico, showError, setBusy, classifyError, zundConfirm, zundPrompt,
-  store, layers, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView, siteCache, stt,
-});
+// The dictation module is a page-side module of its own, loaded with the first screen chunk.
+const loadDictation = makeDictationLoader(() => import('/stt.js'));
+// What every screen chunk is handed when it mounts, once the engine helpers it may use are in.
+const screenContext = async () => {
+  const [stt] = await Promise.all([loadDictation().catch(() => undefined), engineReady(window)]);
+  return {
+    doc: document, win: window, api, toast, msg, esc, tico, showError, setBusy, classifyError, zundConfirm, zundPrompt,
+    store, layers, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView, siteCache, stt,
+  };
+};
 const screens = makeScreens({ doc: document, win: window, context: screenContext });
 installLazyGlobals(window, screens);
 const shell = makeShell({
@@ -39,13 +46,15 @@ const boot = makeBoot({ doc: document, win: window, api, goSection: shell.goSect
 wireViews({ doc: document, win: window, shell, theme, legal, openSetup: () => window.__studioOnboard?.() });
 boot.wire();
 const firstPostTour = makeFirstPostTour({ doc: document, win: window, goSection: shell.goSection });
-wireGettingStarted({ doc: document, openView: shell.openView, goSection: shell.goSection, openTour: firstPostTour.openFirstPostTour });
+// The tour's steps load the first time it opens.
+const openFirstPostTour = (...args) => handleReady(window, '__studioTour').then(() => firstPostTour.openFirstPostTour(...args));
+wireGettingStarted({ doc: document, openView: shell.openView, goSection: shell.goSection, openTour: openFirstPostTour });
 const install = makeInstall({ doc: document, win: window, store });
 const firstRun = makeFirstRun({ doc: document, win: window, api, toast, msg, layers });
 
 Object.assign(window, {
   showError, closeError, classifyError, setBusy, tico, esc,
-  openFirstPostTour: firstPostTour.openFirstPostTour, tourNext: firstPostTour.tourNext,
+  openFirstPostTour, tourNext: firstPostTour.tourNext,
   tourGoToStep: firstPostTour.tourGoToStep, closeFirstPostTour: firstPostTour.closeFirstPostTour,
   _pingMetric: install.pingMetric,
   setTheme: theme.setTheme, toggleTheme: theme.toggleTheme,
@@ -79,4 +88,6 @@ camInput?.addEventListener('change', () => {
 
 install.start();
 boot.applyBrandName();
-boot.dispatch();
+const shown = boot.dispatch();
+
+afterFirstScreen(window, shown, () => loadBrandFonts(document).then(() => install.registerWorker()));

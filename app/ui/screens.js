@@ -52,7 +52,7 @@ export const chunkLoader = (chunks = CHUNKS) => (name, attempt) => {
   return import(/* @vite-ignore */ attempt ? url + '?retry=' + attempt : url);
 };
 
-// context(): the helpers handed to every mount; load(name, attempt) -> the chunk's module.
+// context(): the helpers handed to every mount (or a promise of them); load(name, attempt) -> the chunk's module.
 export function makeScreens({ doc = document, win = window, context, load = chunkLoader(), screens = SCREEN_OF_VIEW }) {
   const mounted = new Map();
   let attempts = 0;
@@ -103,10 +103,11 @@ export function makeScreens({ doc = document, win = window, context, load = chun
   function mount(view, attempt) {
     const name = screens[view];
     const pending = (async () => {
-      const mod = await load(name, attempt);
+      // the context may wait for helpers of its own that load on first use
+      const [mod, ctx] = await Promise.all([load(name, attempt), context()]);
       if (typeof mod?.mount !== 'function') throw new Error('The screen "' + name + '" has no mount');
       // ensureScreen(view): another screen's chunk mounted, for the functions it exposes
-      const exposed = (await mod.mount({ ...context(), ensureScreen: (v) => ensure(v) })) || {};
+      const exposed = (await mod.mount({ ...ctx, ensureScreen: (v) => ensure(v) })) || {};
       Object.assign(win, exposed);
       return exposed;
     })();

@@ -4,24 +4,17 @@ import { makeConfig, defaultLocalStore } from '../seams/config.js';
 import { makeStorage } from '../seams/storage.js';
 import { makeGithub } from '../seams/github.js';
 import { makeDeviceAuth } from '../seams/deviceAuth.js';
-import { makeR2 } from '../seams/r2.js';
 import { draftExistsIn } from '../core/slug.js';
 import { parseTitleOptions, summarizeReactions } from '../core/thread.js';
 import { blogUrl, isDeadToken, isNetworkError } from '../core/connection.js';
-import { stripUnsafeHtml } from '../lib/sanitise.js';
 import { installNativeShims } from './nativeShims.js';
 import { makeEngine, publishHandles } from './engine.js';
 import { makeOnboarding } from './onboarding.js';
 import * as themeCatalogue from '../core/themeCatalogue.js';
 import { PICKER_CSS, PICKER_STYLE_ID, mountThemePicker } from './themePicker.js';
 import { resolveRelayBase } from './relay.js';
-import * as backupNudge from '../lib/backupNudge.js';
-import * as postList from '../core/postList.js';
-import * as postCalendar from '../core/postCalendar.js';
-import { makeShare } from '../core/shareIntents.js';
-import * as tour from '../core/tour.js';
 import { lazy } from '../router/lazy.js';
-import { lazyHandle } from './lazyHandle.js';
+import { deferredFunction, deferredObject, lazyHandle } from './lazyHandle.js';
 
 // Router collaborators that do not depend on the configuration, each loaded on first use.
 const collaborators = {
@@ -41,6 +34,11 @@ const collaborators = {
 const makePosts = (gh, opts) => lazy(async () => (await import('../core/posts.js')).makePosts(gh, opts));
 const makeAi = (config) => lazy(async () => (await import('../seams/ai.js')).makeAi(config));
 
+// The object-storage client, rebuilt by every refresh: once its module is in, at once.
+let r2Seam = null;
+const r2Module = lazy(async () => (r2Seam = await import('../seams/r2.js')));
+const makeR2 = (config) => deferredObject(async () => (await r2Module.load()).makeR2(config), () => r2Seam?.makeR2(config));
+
 function start(win) {
   // The fetch bridge and the other native pieces, before any client captures fetch.
   installNativeShims(win);
@@ -56,30 +54,36 @@ function start(win) {
     collaborators,
   });
   const themes = Object.freeze({ ...themeCatalogue, mountThemePicker, PICKER_STYLE_ID, PICKER_CSS });
+  // Helpers the first screen does without: published now, filled by ready() on first use.
+  const tour = deferredObject(() => import('../core/tour.js'));
+  const postList = deferredObject(async () => {
+    const m = await import('../core/postList.js');
+    return { ...m, cache: m.makePostsCache({ config, store: defaultLocalStore() }) };
+  });
   const { renderOnboarding } = makeOnboarding({
     doc: win.document, win, config, clientId,
     github: (settings) => makeGithub(settings),
     deviceAuth: () => makeDeviceAuth({ clientId, relayBase }),
     refresh: engine.refresh,
     themes,
-    tour,
+    tour: { markPending: () => { tour.ready().then((t) => t.markPending(), () => {}); } },
   });
 
   publishHandles(win, [
     ['__studioConfig', config],
     ['__studioRefresh', engine.refresh],
     ['__studioOnboard', renderOnboarding],
-    ['__studioSanitise', stripUnsafeHtml],
+    ['__studioSanitise', deferredFunction(async () => (await import('../lib/sanitise.js')).stripUnsafeHtml, 'The sanitiser is still loading.')],
     ['__studioConnection', { blogUrl, isNetworkError, isDeadToken }],
     ['__studioStorage', storage],
     ['__studioDrafts', lazyHandle(() => import('../lib/draftsIo.js'))],
-    ['__studioBackupNudge', backupNudge],
+    ['__studioBackupNudge', deferredObject(() => import('../lib/backupNudge.js'))],
     ['__studioReset', lazyHandle(() => import('../lib/appReset.js'))],
     // The domain rules carry the public suffix list: loaded when the Site view first awaits them.
     ['__studioDomain', lazyHandle(async () => (await import('../core/domain.js')).studioDomain)],
-    ['__studioPostList', Object.freeze({ ...postList, cache: postList.makePostsCache({ config, store: defaultLocalStore() }) })],
-    ['__studioCalendar', Object.freeze({ ...postCalendar })],
-    ['__studioShare', makeShare()],
+    ['__studioPostList', postList],
+    ['__studioCalendar', deferredObject(() => import('../core/postCalendar.js'))],
+    ['__studioShare', deferredObject(async () => (await import('../core/shareIntents.js')).makeShare())],
     ['__studioTour', tour],
     ['__studioThread', { parseTitleOptions, summarizeReactions }],
     ['__studioThemes', themes],

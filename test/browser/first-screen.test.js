@@ -1,5 +1,6 @@
 // The first screen stays within its byte budgets: everything fetched until the set-up overlay, and
-// signed in until Home, at Brotli sizes. Bytes are deterministic, so this is a test, not a timing.
+// signed in until Home, at Brotli sizes, the service worker's script included; the brand fonts wait
+// until the screen is idle. Bytes are deterministic, so this is a test, not a timing.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
@@ -25,9 +26,14 @@ for (const [name, signedIn, title] of [['overlay', false, 'first run, until the 
     assert.ok(paths.includes('/studio.js') && paths.includes('/app/'), paths.join(', '));
     // Nothing that only later screens need rides along.
     assert.ok(!paths.some((p) => p.startsWith('/app/ui/')), 'no screen chunk: ' + paths.join(', '));
-    // The dictation module is small and loads with the page; its worker, runtime and model wait for a dictation.
-    assert.ok(paths.includes('/stt.js'), paths.join(', '));
-    assert.ok(!paths.some((p) => p === '/stt-worker.js' || p.startsWith('/app/vendor/stt/') || p.startsWith('/app/models/')), paths.join(', '));
+    // Dictation loads with the first screen chunk that may use it: its module, worker, runtime and model alike.
+    assert.ok(!paths.some((p) => p === '/stt.js' || p === '/stt-worker.js' || p.startsWith('/app/vendor/stt/') || p.startsWith('/app/models/')), paths.join(', '));
+    // The screen draws in the system fonts: the brand fonts are asked for only once it is idle,
+    // and the worker registers after them.
+    assert.equal(measured.idleMarked, true, 'the deferred work ran');
+    assert.deepEqual(measured.early, [], 'no font before the screen was idle');
+    assert.ok(measured.deferred.some((f) => f.path === '/fonts/inter.woff2'), measured.deferred.map((f) => f.path).join(', '));
+    assert.ok(paths.includes('/sw.js'), 'the page registered its worker');
     assert.ok(measured.total <= BUDGETS[name],
       formatTable(title, measured, BUDGETS[name]) + '\n' + growth(measured, BASELINE[name]).join('\n'));
   });

@@ -79,6 +79,8 @@ test('the worker installs the shell under its stamped name and the app page load
     assert.equal(await page.title(), 'Vellumry', path);
     await page.waitForFunction(() => !!window.__studioApi);
   }
+  // the brand fonts' faces arrive once the first screen is idle
+  await page.waitForFunction(() => [...document.fonts].some((f) => f.family.replace(/"/g, '') === 'Inter'));
   assert.ok(await page.evaluate(async () => (await document.fonts.load('600 16px Inter')).length > 0), 'the fonts come from the cache');
   // the page-side media modules and the EXIF reader they load come from the cache too
   const modules = await page.evaluate(async () => {

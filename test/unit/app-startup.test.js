@@ -9,6 +9,7 @@ import { makeDeviceAuth } from '../../src/seams/deviceAuth.js';
 import { makePosts } from '../../src/core/posts.js';
 import { makeEngine, publishHandles } from '../../src/app/engine.js';
 import { resolveRelayBase } from '../../src/app/relay.js';
+import { deferredFunction, deferredObject } from '../../src/app/lazyHandle.js';
 
 let host;
 before(async () => {
@@ -88,4 +89,33 @@ test('on the native origin the device flow posts to the hosted origin followed b
   const relayBase = resolveRelayBase('/x', { protocol: 'vellumry:', hostname: 'localhost' });
   await makeDeviceAuth({ clientId: 'cid', relayBase }, { fetch }).requestCode();
   assert.deepEqual(seen, [['https://vellumry.app/x', 'code']]);
+});
+
+test('a deferred handle is published empty, filled once ready() has loaded it, and retries a failed load', async () => {
+  let loads = 0;
+  let fail = true;
+  const h = deferredObject(async () => {
+    loads += 1;
+    if (fail) throw new Error('offline');
+    return { shouldNudgeBackup: () => 'yes' };
+  });
+  assert.deepEqual(Object.keys(h), [], 'nothing before the first use');
+  await assert.rejects(h.ready(), /offline/);
+  fail = false;
+  assert.equal(await h.ready(), h, 'a failed load is tried again');
+  assert.equal(h.shouldNudgeBackup(), 'yes');
+  await h.ready();
+  assert.equal(loads, 2, 'loaded once it succeeded');
+  assert.ok(Object.isFrozen(h));
+  assert.deepEqual(Object.keys(h), ['shouldNudgeBackup'], 'ready() is not one of its members');
+
+  const rebuilt = deferredObject(async () => assert.fail('not loaded again'), () => ({ isConfigured: () => true }));
+  assert.equal(rebuilt.isConfigured(), true, 'a module already in fills a rebuilt handle at once');
+});
+
+test('a deferred function throws until ready() has loaded it, so the caller\'s fallback answers', async () => {
+  const clean = deferredFunction(async () => (html) => html.replace(/<script>.*<\/script>/g, ''), 'still loading');
+  assert.throws(() => clean('<p>Hi</p>'), /still loading/);
+  assert.equal(await clean.ready(), clean);
+  assert.equal(clean('<p>Hi</p><script>x</script>'), '<p>Hi</p>');
 });

@@ -119,9 +119,11 @@ test('the install button appears with a held prompt, prompts once and hides agai
   assert.equal(btn.hidden, true);
 });
 
-test('the worker is registered once at start, and a refused registration is ignored', async (t) => {
+test('start leaves the worker to registerWorker, which registers it once; a refused registration is ignored', async (t) => {
   const { install, registered } = page(t);
   install.start();
+  assert.deepEqual(registered, [], 'not during start-up');
+  install.registerWorker();
   assert.deepEqual(registered, ['/sw.js']);
   await new Promise((r) => setTimeout(r, 0));
 });

@@ -200,3 +200,24 @@ test('closing the overlay after a dead-token or failed-boot return never leaves 
   assert.equal(failed.shown().app, 'block', 'boot runs again');
   assert.deepEqual(failed.went, ['section home']);
 });
+
+test('helpers the engine fills on first use are fetched as Home shows, and each follow-up waits for its own', async (t) => {
+  const { win, boot, log, $ } = await setup(t, { records: 1 });
+  // published empty, as the engine does; ready() fills them
+  const deferred = (name, members) => {
+    const h = {};
+    Object.defineProperty(h, 'ready', { value: async () => { log.push('ready ' + name); return Object.assign(h, members); } });
+    win[name] = h;
+  };
+  deferred('__studioBackupNudge', { shouldNudgeBackup: () => ({ show: true, message: 'Nothing is backed up yet.' }) });
+  deferred('__studioTour', { shouldAutoOpen: () => true, clearPending: () => log.push('tour pending cleared') });
+  await boot.dispatch();
+  assert.deepEqual(log.filter((x) => String(x).startsWith('ready')), ['ready __studioBackupNudge', 'ready __studioTour'], 'before any follow-up is due');
+  mock.timers.tick(400);
+  await flush();
+  assert.equal($('storageWarn').hidden, false);
+  assert.match($('storageWarnTxt').textContent, /Nothing is backed up yet\./);
+  mock.timers.tick(700);
+  await flush();
+  assert.deepEqual(log.slice(-2), ['tour pending cleared', 'tour']);
+});
