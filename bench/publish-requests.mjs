@@ -1,4 +1,4 @@
-// Requests per publish (n new files) and per post listing (n posts), and their time against the
+// Requests per publish (n new images) against the REST floor, and per post listing (n posts), and their time against the
 // loopback repository stand-in for blogs of 10, 100 and 1,000 posts.
 // Run: node bench/publish-requests.mjs
 import { performance } from 'node:perf_hooks';
@@ -30,14 +30,24 @@ function countBy(requests) {
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-console.log('Requests of one publish with n new image files (post file + sidecar + n images):');
+// the REST floor: read the head and its tree, create the tree, create the commit, move the branch; plus one
+// upload per new image
+const floor = (n) => n + 5;
+console.log('Requests of one publish with n new images (post file and sidecar inline in the tree), against the floor n + 5:');
 const posts = makePosts(clientFor(host.repo));
 for (const n of [0, 1, 5, 20]) {
   host.clearLog();
   await posts.publishBlocks('count-' + n, docWithImages(n), { title: 'Count ' + n });
   const blobs = host.requests.filter((r) => r.path.endsWith('/git/blobs')).length;
-  const rest = host.requests.length - blobs;
-  console.log(`  n=${String(n).padStart(2)}: ${host.requests.length} requests (${blobs} blob uploads + ${rest}: ${rest > 5 ? "head and tree for the committed image names, then " : ""}reference, commit, tree, commit, reference update)`);
+  const made = host.requests.length;
+  console.log(`  n=${String(n).padStart(2)}: ${String(made).padStart(2)} requests (${blobs} blob uploads + ${made - blobs}), floor ${floor(n)}, ratio ${(made / floor(n)).toFixed(2)}`);
+}
+{
+  // a re-publish from what the author opened: the post file is read once for the front matter it keeps
+  const opened = await posts.getPostBlocks('count-1');
+  host.clearLog();
+  await posts.publishBlocks('count-1', opened.doc, { title: 'Count 1' }, { base: opened.base });
+  console.log(`  re-publish of an opened post, no new image: ${host.requests.length} requests, floor 5, ratio ${(host.requests.length / 5).toFixed(2)}`);
 }
 
 console.log('\nRequests and median time (of ' + RUNS + ') per blog size:');

@@ -46,7 +46,15 @@ export const MESSAGES = {
   storageFull: 'This device’s storage is full, so your work could not be saved here — free some space, or export your drafts in Settings.',
   storageBlocked: 'This browser isn’t letting Vellumry keep drafts on this device (private browsing or blocked site data) — keep this tab open until you publish.',
   storageFailed: 'Couldn’t save to this device’s storage — try again; if it keeps failing, export your drafts in Settings.',
+  offline: 'This device is offline, so nothing was sent. Your words are kept here — try again once you’re back online.',
+  moduleLoad: 'Part of Vellumry couldn’t be loaded — check your connection, then try again (or reload the page).',
 };
+
+// The browsers' words for a script chunk that could not be fetched.
+const MODULE_LOAD = /dynamically imported module|importing a module script failed|failed to load module script/;
+
+const deviceOffline = (online) => (online === undefined
+  ? typeof navigator !== 'undefined' && navigator.onLine === false : online === false);
 
 
 const TIME = { hour: '2-digit', minute: '2-digit' };
@@ -93,7 +101,8 @@ function fromAi(t, code, raw) {
 }
 const fromGithub = (t, raw) => (raw && typeof raw === 'object' && raw.service === 'github') || has(t, 'github', 'api.github.com');
 
-export function classifyError({ status, raw } = {}) {
+// online: whether the device has a network (navigator.onLine when left out).
+export function classifyError({ status, raw, online } = {}) {
   const rawText = typeof raw === 'string' ? raw : String((raw && raw.message) || '');
   const t = rawText.toLowerCase();
   const given = Number(status) || 0;
@@ -116,11 +125,17 @@ export function classifyError({ status, raw } = {}) {
     if (gh) return gh;
   }
 
+  // no module address, and no "failed to fetch", for a failure that is the device's own connection
+  const quiet = (message) => new ClassifiedError({ kind: 'network', message, status: st, retry: true, code });
+  const moduleLoad = MODULE_LOAD.test(t);
+  const fetchFailed = (raw && raw.name === 'TypeError') || has(t, 'failed to fetch', 'networkerror', 'load failed');
+  if ((moduleLoad || fetchFailed) && !st && deviceOffline(online)) return quiet(MESSAGES.offline);
+  if (moduleLoad) return quiet(MESSAGES.moduleLoad);
+
   if (aiCode(code) && !st) {
     return make('ai', code === 'AI_PARSE' ? MESSAGES.aiParse : rawText || MESSAGES.aiFailed);
   }
-  if ((raw && raw.name === 'TypeError') || has(t, 'failed to fetch', 'networkerror', 'load failed')
-    || (st === 0 && !t.includes('not configured'))) {
+  if (fetchFailed || (st === 0 && !t.includes('not configured'))) {
     return make('network', raw && typeof raw === 'object' && raw.provider ? MESSAGES.aiNetwork : MESSAGES.network, true);
   }
   if (has(t, 'ai_no_key', 'no api key') || /missing.*key/.test(t) || /set.*key/.test(t) || /configure.*ai/.test(t)) return noKey();

@@ -1,12 +1,15 @@
 // The error dialog: a classified failure with its title, icon, details, Retry and "Copy details".
 import { AI_NO_KEY, ClassifiedError, classifyError } from './classify.js';
 import { trapFocus } from './layers.js';
+import { tico } from './icons.js';
 
 export const TITLES = {
   network: 'Connection problem', auth: 'Sign-in / key problem', github: 'GitHub problem', ai: 'AI problem', server: 'Something went wrong',
   storage: 'Device storage problem',
 };
-export const ICONS = { network: '📡', auth: '🔑', github: '🐙', ai: '✦', server: '⚠️', storage: '💾' };
+// Icons of the set, named as "#ti-" + name so the build puts their symbols in the page (they show offline):
+// #ti-wifi-off #ti-key #ti-brand-github #ti-sparkles #ti-alert-triangle #ti-database
+export const ICONS = { network: 'wifi-off', auth: 'key', github: 'brand-github', ai: 'sparkles', server: 'alert-triangle', storage: 'database' };
 export const RETRY_LABEL = 'Retry';
 export const AI_SETTINGS_LABEL = 'Open AI settings';
 
@@ -65,7 +68,7 @@ export function makeErrorDialog({ doc = document, win = window, toast, layers, c
     if (toSettings) retryFn = () => openAiSettings();
     $('errRetry').textContent = toSettings ? AI_SETTINGS_LABEL : RETRY_LABEL;
     $('errTitle').textContent = title || TITLES[err.kind] || 'Something went wrong';
-    $('errIco').textContent = ICONS[err.kind] || '⚠️';
+    $('errIco').innerHTML = tico(ICONS[err.kind] || ICONS.server);
     $('errMsg').textContent = err.message || '';
     const detail = $('errDetail');
     const showDetail = !!err.detail && err.detail !== err.message;

@@ -30,6 +30,9 @@ const collaborators = {
   partner: lazy(() => import('../core/partner.js')),
 };
 
+// What a publish loads on first use, fetched ahead by the editor so an offline publish fails only at the network.
+const warmPublishing = () => Promise.all([collaborators.prepublish.load(), import('../core/posts.js')]).then(() => true);
+
 // The post store and the AI seam are rebuilt by every refresh; their modules load on first use.
 const makePosts = (gh, opts) => lazy(async () => (await import('../core/posts.js')).makePosts(gh, opts));
 const makeAi = (config) => lazy(async () => (await import('../seams/ai.js')).makeAi(config));
@@ -87,6 +90,7 @@ function start(win) {
     ['__studioTour', tour],
     ['__studioThread', { parseTitleOptions, summarizeReactions }],
     ['__studioThemes', themes],
+    ['__studioWarm', Object.freeze({ publishing: warmPublishing })],
     ['__studioQuotes', lazyHandle(async () => (await import('../core/quotes.js')).loadQuotes())],
   ]);
   engine.refresh();

@@ -54,19 +54,20 @@ export function postChangedError(slug, changes, current, paths) {
 
 // gh: the repository client; paths: {post, sidecar} of the slug.
 export function makeBaseCheck(gh) {
-  async function readBase(paths, keys, ref) {
+  // files: path -> blob sha at `ref` when the caller already listed it (a missing path: no file)
+  async function readBase(paths, keys, ref, files) {
     const out = {};
-    for (const key of keys) out[key] = await gh.fileSha(paths[key], ref);
+    for (const key of keys) out[key] = files ? files.get(paths[key]) ?? null : await gh.fileSha(paths[key], ref);
     return out;
   }
 
   // Throws POST_CHANGED when a file of the base differs at `ref` (a commit sha; the branch when left out).
   // writing: the blob shas the commit writes; a file that already holds them (an earlier attempt of
-  // this very commit landed) is no conflict.
-  async function guard(slug, paths, base, ref, writing = {}) {
+  // this very commit landed) is no conflict. files: see readBase.
+  async function guard(slug, paths, base, ref, writing = {}, files = null) {
     if (!base) return;
     const keys = BASE_KEYS.filter((k) => k in base);
-    const current = await readBase(paths, keys, ref);
+    const current = await readBase(paths, keys, ref, files);
     const changes = changesFrom(base, current).filter((c) => !(typeof writing[c.file] === 'string' && writing[c.file] === current[c.file]));
     if (!changes.length) return;
     for (const c of changes) {

@@ -278,9 +278,23 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
   const guardFor = (client, slug, base) => {
     if (!base) return undefined;
     const check = client === gh ? bases : makeBaseCheck(client);
-    return (ref, blobs = {}) => check.guard(slug, postPaths(slug), base, ref,
-      { post: blobs[postPath(slug)], sidecar: blobs[sidecarPath(slug)] });
+    return (ref, blobs = {}, head = null) => check.guard(slug, postPaths(slug), base, ref,
+      { post: blobs[postPath(slug)], sidecar: blobs[sidecarPath(slug)] }, head?.files || null);
   };
+
+  // What a publish builds on: the head (with its file list when the host gave it whole), the post as
+  // committed there, and the names already used in the post's image folders.
+  async function publishStart(g, slug, wantImages) {
+    const head = typeof g.readHead === 'function' ? await g.readHead({ files: true }) : null;
+    const files = head?.files || null;
+    const inFolder = async (dir) => (files
+      ? filesIn([...files].map(([path, sha]) => ({ path, sha })), dir)
+      : (await g.listDir(dir)).filter((e) => e.type === 'file').map((e) => ({ name: e.name, sha: e.sha })));
+    const committed = wantImages ? { images: await inFolder(publicDir(slug)), gallery: await inFolder(galleryDir(slug)) } : {};
+    // a post missing from a whole listing needs no read
+    const existing = files && !files.has(postPath(slug)) ? null : await readPost(slug, g);
+    return { head, committed, existing };
+  }
 
   // options: base is what the author's edit started from (a post file or sidecar changed since stops
   // the commit); signal stops every request of the publish (the author's Cancel); once marks a retry of
@@ -290,14 +304,9 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     validateDoc(doc);
     const g = signal && typeof gh.withSignal === 'function' ? gh.withSignal(signal) : gh;
     const m = meta && typeof meta === 'object' ? meta : {};
-    let committed = {};
-    if (holdsNewImages(doc.blocks)) {
-      const entries = await g.listTree('');
-      committed = { images: filesIn(entries, publicDir(slug)), gallery: filesIn(entries, galleryDir(slug)) };
-    }
+    const { head, committed, existing } = await publishStart(g, slug, holdsNewImages(doc.blocks));
     const { blocks: stored, changes: images } = await prepareStoredBlocks(doc.blocks, { slug, committed });
     const storedDoc = { version: 1, blocks: stored };
-    const existing = await readPost(slug, g);
     const fresh = frontMatterOf(m, existing && nonBlank(existing.data.date) && !nonBlank(m.date) ? existing.data.date : today());
     const { publishAt, citations } = fresh;
     const data = existing ? mergedFrontMatter(existing.data, fresh.data) : fresh.data;
@@ -308,7 +317,8 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
       ...images,
     ];
     const message = publishAt ? 'studio: schedule ' + slug + ' for ' + publishAt : 'studio: publish ' + slug;
-    const { commit, blobs } = await g.commitMany(changes, message, { once, guard: guardFor(g, slug, base) });
+    const { commit, blobs } = await g.commitMany(changes, message,
+      { once, guard: guardFor(g, slug, base), ...(head ? { head, files: !!base } : {}) });
     return { slug, url: postUrl(slug), commit, base: { post: blobs?.[postPath(slug)] ?? null, sidecar: blobs?.[sidecarPath(slug)] ?? null } };
   }
 

@@ -2,6 +2,7 @@
 /* global __SERVICES__ */
 import { BLOB_BATCH, blobAnswers, blobQuery } from './githubBlobs.js';
 import { pool } from '../lib/pool.js';
+import { gitBlobId } from '../lib/gitBlob.js';
 
 const SERVICES = typeof __SERVICES__ !== 'undefined' && __SERVICES__ ? __SERVICES__ : {};
 export const DEFAULT_API_BASE = 'https://' + (SERVICES.githubApi || 'api.github.com');
@@ -46,6 +47,9 @@ function base64ToBytes(b64) {
 export const utf8ToBase64 = (text) => bytesToBase64(new TextEncoder().encode(String(text ?? '')));
 export const base64ToUtf8 = (b64) => new TextDecoder().decode(base64ToBytes(b64));
 const stripWs = (s) => String(s ?? '').replace(/\s+/g, '');
+
+// The git blob id of UTF-8 text, as the host names the blob it stores for it.
+export const textBlobSha = (text) => gitBlobId(new TextEncoder().encode(String(text ?? '')));
 
 // --- errors --------------------------------------------------------------------
 
@@ -376,46 +380,65 @@ export function makeGithub(settings = {}, options = {}) {
     return list;
   }
 
-  // guard(base, blobs): may refuse to build on that commit by throwing; runs again on a rebuild.
-  async function commitOnce(entries, message, { once, guard, blobs } = {}) {
-    const base = await headCommit();
-    if (!base) {
+  // The branch's head commit and its root tree; with `files`, also path -> blob sha of every file in
+  // it (null when the host cut the listing short). Two requests either way.
+  async function readHead({ files = false } = {}) {
+    const commit = await headCommit();
+    if (!commit) {
       const err = new Error('branch ' + branch + ' has no commit to build on');
       err.status = 409;
-      throw err;
+      throw fromHost(err);
     }
-    if (guard) await guard(base, blobs);
-    const baseCommit = await request('GET', repoBase + '/git/commits/' + enc(base), undefined, { read: true });
-    const tree = await request('POST', repoBase + '/git/trees', { base_tree: baseCommit.tree.sha, tree: entries });
+    const treeOf = async () => (await request('GET', repoBase + '/git/commits/' + enc(commit), undefined, { read: true }))?.tree?.sha;
+    if (!files) return { commit, tree: await treeOf(), files: null };
+    const listing = await request('GET', repoBase + '/git/trees/' + enc(commit) + '?recursive=1', undefined, { read: true });
+    const tree = listing?.sha && listing.sha !== commit ? listing.sha : await treeOf();
+    const whole = Array.isArray(listing?.tree) && !listing.truncated;
+    const map = whole ? new Map(listing.tree.filter((e) => e.type === 'blob').map((e) => [e.path, e.sha])) : null;
+    return { commit, tree, files: map };
+  }
+
+  // head: a readHead() answer to build the first attempt on; guard(commit, blobs, head) may refuse to
+  // build on that commit by throwing, and runs again on a rebuild.
+  async function commitOnce(entries, message, { once, guard, blobs, head, files }) {
+    const at = head || await readHead({ files });
+    if (guard) await guard(at.commit, blobs, at);
+    const tree = await request('POST', repoBase + '/git/trees', { base_tree: at.tree, tree: entries });
     // a retry of a commit that may have landed: a branch that already holds its content gets no second commit
-    if (once && tree.sha === baseCommit.tree.sha) return { commit: base };
-    const commit = await request('POST', repoBase + '/git/commits', { message, tree: tree.sha, parents: [base] });
+    if (once && tree.sha === at.tree) return { commit: at.commit };
+    const commit = await request('POST', repoBase + '/git/commits', { message, tree: tree.sha, parents: [at.commit] });
     await moveBranch(commit.sha);
     return { commit: commit.sha };
   }
 
-  // Answers {commit, blobs: path -> the blob sha written there}. options.once: this commit may have
-  // landed already (its answer was lost); when the branch holds exactly its content, that is the
-  // answer and nothing new is committed. options.guard: see commitOnce.
-  async function commitMany(changes, message, { once = false, guard } = {}) {
+  // Answers {commit, blobs: path -> the blob sha written there}. Text goes inline in the tree request
+  // (its blob sha worked out here); binary content is uploaded as blobs first. options.once: this
+  // commit may have landed already (its answer was lost); when the branch holds exactly its content,
+  // that is the answer and nothing new is committed. options.guard: see commitOnce; options.head: a
+  // fresh readHead() answer for the first attempt; options.files: a rebuild reads the file list too.
+  async function commitMany(changes, message, { once = false, guard, head, files = false } = {}) {
     const entries = [];
+    const blobs = {};
     for (const ch of changes || []) {
       if (ch.delete) {
         entries.push({ path: ch.path, mode: BLOB_MODE, type: 'blob', sha: null });
-        continue;
+        blobs[ch.path] = null;
+      } else if (ch.base64 != null) {
+        const blob = await request('POST', repoBase + '/git/blobs', { content: stripWs(ch.base64), encoding: 'base64' });
+        entries.push({ path: ch.path, mode: BLOB_MODE, type: 'blob', sha: blob.sha });
+        blobs[ch.path] = blob.sha;
+      } else {
+        const content = String(ch.content ?? '');
+        entries.push({ path: ch.path, mode: BLOB_MODE, type: 'blob', content });
+        blobs[ch.path] = await textBlobSha(content);
       }
-      const blobBody = ch.base64 != null
-        ? { content: stripWs(ch.base64), encoding: 'base64' }
-        : { content: String(ch.content ?? ''), encoding: 'utf-8' };
-      const blob = await request('POST', repoBase + '/git/blobs', blobBody);
-      entries.push({ path: ch.path, mode: BLOB_MODE, type: 'blob', sha: blob.sha });
     }
-    const blobs = Object.fromEntries(entries.map((e) => [e.path, e.sha]));
+    const opts = { once, guard, blobs, files };
     try {
-      return { ...(await commitOnce(entries, message, { once, guard, blobs })), blobs };
+      return { ...(await commitOnce(entries, message, { ...opts, head })), blobs };
     } catch (err) {
       if (!isFastForwardConflict(err)) throw err;
-      return { ...(await commitOnce(entries, message, { once, guard, blobs })), blobs };
+      return { ...(await commitOnce(entries, message, opts)), blobs };
     }
   }
 
@@ -494,7 +517,7 @@ export function makeGithub(settings = {}, options = {}) {
     repo: () => ({ owner, repo, branch }),
     // the same client, every request of it stopped by `signal`
     withSignal: (signal) => makeGithub(settings, { ...opts, fetch: fetchFn, signal }),
-    getFile, putFile, listDir, getBinary, listTree, listFolder, readTexts, commitMany, fileSha, lastCommitTime,
+    getFile, putFile, listDir, getBinary, listTree, listFolder, readTexts, readHead, commitMany, fileSha, lastCommitTime,
     listRepos, whoami, generateFromTemplate, enablePages, setPagesDomain, getPages,
   };
 }

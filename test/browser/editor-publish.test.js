@@ -133,7 +133,7 @@ test('failures show the classified error with Retry and keep the local draft and
   ];
   const before = (await studioCommits()).length;
   for (const [name, answer, message] of cases) {
-    if (answer) await context.route('https://api.github.com/**/git/blobs', answer);
+    if (answer) await context.route('https://api.github.com/**/git/trees', answer);
     else env.github.faults.moveBranch = 2;
     await page.evaluate(() => { window.doPublish(); });
     await page.locator('#errOverlay:not([hidden])').waitFor();
@@ -143,17 +143,17 @@ test('failures show the classified error with Retry and keep the local draft and
     assert.deepEqual(await status(page), { state: 'error', text: 'Publish failed' }, name);
     assert.equal(await page.evaluate(() => window.hasUncapturedWork()), true, name);
     assert.ok(await stored(page, 'fragile-post'), name + ': the local draft stays');
-    if (answer) await context.unroute('https://api.github.com/**/git/blobs');
+    if (answer) await context.unroute('https://api.github.com/**/git/trees');
     env.github.faults.moveBranch = 0;
     await page.click('#errDismiss');
   }
   assert.equal((await studioCommits()).length, before, 'nothing was committed');
   // the autosave was re-armed: the unsaved tail reaches the local draft
   await until(async () => /Unsaved tail/.test(JSON.stringify((await stored(page, 'fragile-post'))?.doc)));
-  await context.route('https://api.github.com/**/git/blobs', (r) => r.abort('internetdisconnected'));
+  await context.route('https://api.github.com/**/git/trees', (r) => r.abort('internetdisconnected'));
   await page.evaluate(() => { window.doPublish(); });
   await page.locator('#errOverlay:not([hidden])').waitFor();
-  await context.unroute('https://api.github.com/**/git/blobs');
+  await context.unroute('https://api.github.com/**/git/trees');
   await page.click('#errRetry');
   await waitState(page, 'saved', 'Published live');
   assert.equal((await subjects())[0], 'studio: publish fragile-post');

@@ -5,7 +5,7 @@ import { buildFlipbookSvg, buildDrawSvg } from '../../src/lib/draw/svgOut.js';
 import {
   figFrameAdd, figFrameDup, figFrameDel, figFrameMove, figFrameToggleInclude, figFrameCycleDur, figGoToFrame,
   frameUi, playOrder, slotMs, playMix, autosaveRecord, parseAutosave, restoreAutosave, loadFlipbookModel, sameFrames,
-  exportSequence, exportSize, gifDelayMs, videoTypes,
+  exportSequence, exportSize, gifDelayMs, videoTypes, videoAttempts,
 } from '../../src/lib/draw/frames.js';
 import { renderFigFrameToCtx } from '../../src/lib/draw/exportPaint.js';
 
@@ -191,6 +191,18 @@ test('export: sequence, sizes, delays and the video type', () => {
   assert.deepEqual(videoTypes((t) => t.startsWith('video/webm')), ['video/webm;codecs=vp9', 'video/webm']);
   assert.deepEqual(videoTypes(() => true), ['video/mp4', 'video/webm;codecs=vp9', 'video/webm']);
   assert.deepEqual(videoTypes(() => { throw new Error('x'); }), []);
+});
+
+test('video attempts: every offered type at full size, then the first once more at 720 px wide, the shape kept', () => {
+  const cases = [
+    ['1:1', ['video/mp4', 'video/webm'], ['video/mp4 1080×1080', 'video/webm 1080×1080', 'video/mp4 720×720 smaller']],
+    ['4:5', ['video/webm'], ['video/webm 1080×1350', 'video/webm 720×900 smaller']],
+    ['9:16', [], [' 1080×1920', ' 720×1280 smaller']],
+  ];
+  for (const [aspect, types, want] of cases) {
+    const got = videoAttempts(aspect, types).map((a) => a.type + ' ' + a.w + '×' + a.h + (a.smaller ? ' smaller' : ''));
+    assert.deepEqual(got, want, aspect);
+  }
 });
 
 test('export rendering: paper, padding, centring and the cross-fade', () => {

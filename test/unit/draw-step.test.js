@@ -65,20 +65,22 @@ function stroke(p, points, extra) {
   pointer(p.win, c, 'pointerup', ...points[points.length - 1], extra);
 }
 // A media recorder whose `empty` types record nothing (or, for plain webm, a header without a picture),
-// and a video element that shows a picture for anything longer than two bytes.
-function fakeRecording(p, { supported = () => true, empty = [] } = {}) {
-  const rec = { tried: [], stops: 0, downloads: [] };
+// as does every type at a width above `maxWidth` (an encoder that falls behind), and a video element
+// that shows a picture for anything longer than two bytes.
+function fakeRecording(p, { supported = () => true, empty = [], maxWidth = Infinity } = {}) {
+  const rec = { tried: [], sizes: [], stops: 0, downloads: [] };
   p.win.MediaRecorder = class {
     static isTypeSupported(t) { return supported(t); }
-    constructor(stream, o) { this.mimeType = o.mimeType; rec.tried.push(o.mimeType); }
+    constructor(stream, o) { this.mimeType = o.mimeType; this.w = stream.w; rec.tried.push(o.mimeType); rec.sizes.push(stream.w + '×' + stream.h); }
     start() {}
     stop() {
       rec.stops += 1;
-      const data = empty.includes(this.mimeType) ? (this.mimeType === 'video/webm' ? 'h' : '') : 'xyz';
+      const nothing = empty.includes(this.mimeType) || this.w > maxWidth;
+      const data = nothing ? (this.mimeType === 'video/webm' ? 'h' : '') : 'xyz';
       setTimeout(() => { if (data) this.ondataavailable?.({ data: new p.win.Blob([data]) }); this.onstop?.(); }, 0);
     }
   };
-  p.win.HTMLCanvasElement.prototype.captureStream = () => ({ getTracks: () => [] });
+  p.win.HTMLCanvasElement.prototype.captureStream = function captureStream() { return { getTracks: () => [], w: this.width, h: this.height }; };
   let lastBlob = null;
   p.win.URL.createObjectURL = (b) => { lastBlob = b; return 'blob:x'; };
   p.win.URL.revokeObjectURL = () => {};
@@ -224,17 +226,37 @@ test('one export at a time: a GIF asked for while the video records waits its tu
   assert.equal(p.$('figDrawGif').disabled, false);
 });
 
-test('video: a type that records nothing is followed by the next; nothing at all is a failure, not a 0 KB file', async (t) => {
-  for (const [empty, want] of [[['video/mp4'], 'Downloaded flipbook.webm'], [['video/mp4', 'video/webm;codecs=vp9', 'video/webm'], 'Export failed: the browser recorded no video'],
-    [['video/mp4', 'video/webm'], 'Downloaded flipbook.webm']]) {
-    await t.test(want, async () => {
+test('video: a type that records nothing is followed by the next, then once more at a smaller size; nothing at all is a failure, not a 0 KB file', async (t) => {
+  const ALL = ['video/mp4', 'video/webm;codecs=vp9', 'video/webm'];
+  const full = '1080×1080';
+  const small = '720×720';
+  // [label, recorder, types tried, sizes tried, download, final note, notes on the way]
+  const cases = [
+    ['the next type', { empty: ['video/mp4'] }, ['video/mp4', 'video/webm;codecs=vp9'], [full, full], ['flipbook.webm'], /^Downloaded flipbook\.webm \(0 KB\) — also waiting in the Share tab\.$/, []],
+    ['a header without a picture is nothing', { empty: ['video/mp4', 'video/webm'] }, ['video/mp4', 'video/webm;codecs=vp9'], [full, full], ['flipbook.webm'], /^Downloaded flipbook\.webm/, []],
+    ['an encoder too slow at full size', { maxWidth: 720 }, [...ALL, 'video/mp4'], [full, full, full, small], ['flipbook.mp4'],
+      /^Downloaded flipbook\.mp4 \(0 KB\) — also waiting in the Share tab\. Recorded at 720 × 720, as nothing came through at full size\.$/,
+      ['Nothing was recorded at 1080 × 1080 — trying once more at 720 × 720…']],
+    ['nothing at any size', { empty: ALL }, [...ALL, 'video/mp4'], [full, full, full, small], [],
+      /^Export failed: the browser recorded no video, even at 720 × 720 — try the GIF export instead$/,
+      ['Nothing was recorded at 1080 × 1080 — trying once more at 720 × 720…']],
+  ];
+  for (const [label, options, tried, sizes, downloads, final, along] of cases) {
+    await t.test(label, async () => {
       const p = page();
-      const rec = fakeRecording(p, { empty });
+      const rec = fakeRecording(p, options);
+      const notes = [];
+      new p.win.MutationObserver(() => {
+        const text = p.$('figDrawNote')?.textContent;
+        if (text && notes.at(-1) !== text) notes.push(text);
+      }).observe(p.doc.body, { childList: true, characterData: true, subtree: true });
       await startVideo(p);
-      for (let i = 0; i < 100 && p.$('figDrawNote').textContent === 'Recording video…'; i += 1) await wait(50);
-      assert.ok(p.$('figDrawNote').textContent.startsWith(want), p.$('figDrawNote').textContent);
-      assert.deepEqual(rec.tried, empty.length === 3 ? empty : ['video/mp4', 'video/webm;codecs=vp9']);
-      assert.deepEqual(rec.downloads, empty.length === 3 ? [] : ['flipbook.webm']);
+      for (let i = 0; i < 400 && p.$('figDrawGif').disabled; i += 1) await wait(50);
+      assert.match(p.$('figDrawNote').textContent, final);
+      assert.deepEqual(rec.tried, tried);
+      assert.deepEqual(rec.sizes, sizes);
+      assert.deepEqual(rec.downloads, downloads);
+      for (const n of along) assert.ok(notes.includes(n), n);
     });
   }
 });

@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  committedLabel, draftVerdict, editorHasContent, makeQueues, makeSaveTimer, metaFromData, publishMeta, readScheduleInput, relTime, scheduleStart, slugAnswer, sourceText,
+  checkUnavailableTitle, committedLabel, draftVerdict, editorHasContent, makeQueues, makeSaveTimer, metaFromData, publishMeta, readScheduleInput, relTime, scheduleStart, slugAnswer, sourceText,
 } from '../../app/ui/editor/sessionModel.js';
 import { localDraftRows } from '../../app/ui/lib/localDrafts.js';
 import { isAlreadyDeleted } from '../../app/ui/editor/publish.js';
@@ -58,6 +58,17 @@ test('publishMeta: what a commit carries, the description stand-in, and a schedu
   assert.equal(due.draft, false);
   assert.equal(committedLabel(due), 'Published live');
   assert.equal(committedLabel(publishMeta({ ...base, draft: true }, doc, { now })), 'Saved as draft');
+});
+
+test('a failed check is named once, its own full stop not doubled', () => {
+  const cases = [
+    [new Error('Could not reach GitHub — check your connection.'), 'Pre-publish check unavailable (Could not reach GitHub — check your connection).'],
+    [new Error('Quota exceeded'), 'Pre-publish check unavailable (Quota exceeded).'],
+    [new Error('Really?! '), 'Pre-publish check unavailable (Really).'],
+    [new Error(''), 'Pre-publish check unavailable (error).'],
+    [null, 'Pre-publish check unavailable (error).'],
+  ];
+  for (const [err, want] of cases) assert.equal(checkUnavailableTitle(err), want);
 });
 
 test('the schedule input', () => {

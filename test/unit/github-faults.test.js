@@ -80,7 +80,7 @@ test('a cancel stops the chain; a cancel after the update was sent reads the bra
   const blob = host.injectFault({ kind: 'hold', match: 'POST /git/blobs' });
   const ctl = new AbortController();
   blob.arrived.then(() => ctl.abort());
-  await assert.rejects(client().withSignal(ctl.signal).commitMany([{ path: 'c1.md', content: 'c1' }], 'cancelled early'),
+  await assert.rejects(client().withSignal(ctl.signal).commitMany([{ path: 'c1.png', base64: 'iVBORw0K' }], 'cancelled early'),
     (e) => e.code === CANCELLED && e.name === 'AbortError');
   blob.release();
   assert.equal(await host.head(), start);

@@ -160,14 +160,18 @@ test('commitMany writes text, binary and deletions as exactly one commit', async
   assert.equal(await host.show('old/remove-me.txt'), null);
   const calls = host.requests.map((r) => r.method + ' ' + r.path.replace(/[0-9a-f]{40}/g, ':sha'));
   assert.deepEqual(calls, [
-    'POST /repos/author/blog/git/blobs', 'POST /repos/author/blog/git/blobs',
+    'POST /repos/author/blog/git/blobs',
     'GET /repos/author/blog/git/ref/heads/main', 'GET /repos/author/blog/git/commits/:sha',
     'POST /repos/author/blog/git/trees', 'POST /repos/author/blog/git/commits',
     'PATCH /repos/author/blog/git/refs/heads/main',
   ]);
-  assert.equal(host.requests[0].body.encoding, 'utf-8');
-  assert.equal(host.requests[1].body.encoding, 'base64');
-  assert.equal(host.requests[1].body.content, 'iVBORw0K');
+  assert.equal(host.requests[0].body.encoding, 'base64');
+  assert.equal(host.requests[0].body.content, 'iVBORw0K');
+  // the text goes inline in the tree; its blob sha is the one the host stored
+  const tree = host.requests[3].body.tree;
+  assert.deepEqual(tree[0], { path: 'new/text.md', mode: '100644', type: 'blob', content: 'Grüße\n' });
+  assert.equal(res.blobs['new/text.md'], (await host.git('rev-parse', 'main:new/text.md')).trim());
+  assert.equal(res.blobs['new/pic.png'], (await host.git('rev-parse', 'main:new/pic.png')).trim());
 });
 
 test('commitMany with only deletions uploads no blob and still commits', async () => {
@@ -183,7 +187,7 @@ test('commitMany with only deletions uploads no blob and still commits', async (
 test('a branch moved once is rebuilt on the new head, keeping the other change', async () => {
   const gh = client();
   host.faults.moveBranch = 1;
-  const res = await gh.commitMany([{ path: 'race/mine.txt', content: 'mine' }], 'studio: publish race');
+  const res = await gh.commitMany([{ path: 'race/mine.txt', content: 'mine' }, { path: 'race/mine.png', base64: 'iVBORw0K' }], 'studio: publish race');
   const [mine, theirs] = await host.log();
   assert.equal(mine.sha, res.commit);
   assert.match(theirs.subject, /^someone else/);
@@ -191,7 +195,8 @@ test('a branch moved once is rebuilt on the new head, keeping the other change',
   assert.ok(files.includes('race/mine.txt'));
   assert.ok(files.some((f) => f.startsWith('other/change-')));
   assert.equal(host.requests.filter((r) => r.method === 'PATCH').length, 2);
-  assert.equal(host.requests.filter((r) => r.path.endsWith('/git/blobs')).length, 1);
+  assert.equal(host.requests.filter((r) => r.method === 'POST' && r.path.endsWith('/git/trees')).length, 2);
+  assert.equal(host.requests.filter((r) => r.path.endsWith('/git/blobs')).length, 1, 'the upload is not repeated');
 });
 
 test('a branch moved twice fails with the host status and writes nothing', async () => {

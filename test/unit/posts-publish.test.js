@@ -96,10 +96,53 @@ test('a post with text, an image, a gallery and a figure is one commit with exac
   }
   assert.ok(!file.includes('base64'), 'no image data in the post file');
   const blobs = host.requests.filter((r) => r.path.endsWith('/git/blobs')).length;
-  assert.equal(blobs, 6);
-  // head and tree (the post's committed image names), the post file (its front matter is kept: absent here, so
-  // the branch is probed), then the blobs, head, base commit, tree, commit, reference
-  assert.equal(host.requests.length, blobs + 9);
+  assert.equal(blobs, 4, 'the four new images; the post file and sidecar go inline');
+  // head and its file list (the image names; the post is new, so not read), the blobs, tree, commit, reference
+  assert.equal(host.requests.length, blobs + 5);
+});
+
+const kind = (r) => r.method + ' ' + r.path.replace(/^\/repos\/[^/]+\/[^/]+/, '').replace(/[0-9a-f]{40}/g, ':sha').replace(/\?.*$/, '');
+
+test('a publish of n new images costs n + 5 requests; a re-publish reads the post once more', async () => {
+  const photo = (i) => Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0x10 + i]).toString('base64');
+  const trip = (n) => ({ version: 1, blocks: [
+    { id: 'b0', type: 'text', html: 'We left Tromsø before dawn, the fjord still black.' },
+    ...Array.from({ length: n }, (_, i) => ({ id: 'p' + i, type: 'image', base64: photo(i), file: 'p' + i + '.jpg', alt: 'Shore ' + i })),
+  ] });
+  for (const n of [0, 1, 3]) {
+    host.clearLog();
+    const slug = 'north-' + n;
+    const { res, added } = await published(() => posts.publishBlocks(slug, trip(n), { title: 'North ' + n }));
+    assert.deepEqual(host.requests.map(kind), [
+      'GET /git/ref/heads/main', 'GET /git/trees/:sha',
+      ...Array(n).fill('POST /git/blobs'),
+      'POST /git/trees', 'POST /git/commits', 'PATCH /git/refs/heads/main',
+    ], 'n = ' + n);
+    const tree = host.requests.find((r) => r.method === 'POST' && r.path.endsWith('/git/trees')).body.tree;
+    assert.ok(tree.filter((e) => e.path.endsWith('.md') || e.path.endsWith('.json')).every((e) => typeof e.content === 'string' && !e.sha));
+    assert.deepEqual(added.sort(), [
+      ...Array.from({ length: n }, (_, i) => 'public/images/posts/' + slug + '/p' + i + '.jpg'),
+      'src/content/blog/_blocks/' + slug + '.json', 'src/content/blog/' + slug + '.md',
+    ].sort());
+    assert.match(await host.show('src/content/blog/' + slug + '.md'), /title: "North \d"[\s\S]*We left Tromsø before dawn/);
+    // the shas worked out for the inline files are the ones the host stored
+    assert.equal(res.base.post, (await host.git('rev-parse', 'main:src/content/blog/' + slug + '.md')).trim());
+    assert.equal(res.base.sidecar, (await host.git('rev-parse', 'main:src/content/blog/_blocks/' + slug + '.json')).trim());
+  }
+
+  // again from what the author opened: the base check reads the file list, the post file is read for its front matter
+  const opened = await posts.getPostBlocks('north-1');
+  host.clearLog();
+  const again = trip(1);
+  again.blocks[0].html += ' By noon the light came back.';
+  again.blocks[1] = { ...opened.doc.blocks[1] };
+  delete again.blocks[1].src;
+  await published(() => posts.publishBlocks('north-1', again, { title: 'North 1' }, { base: opened.base }));
+  assert.deepEqual(host.requests.map(kind), [
+    'GET /git/ref/heads/main', 'GET /git/trees/:sha', 'GET /contents/src/content/blog/north-1.md',
+    'POST /git/trees', 'POST /git/commits', 'PATCH /git/refs/heads/main',
+  ]);
+  assert.match(await host.show('src/content/blog/north-1.md'), /By noon the light came back/);
 });
 
 test('a scheduled post is committed hidden with its instant in the message', async () => {

@@ -109,6 +109,26 @@ test('classifyError: detail, status and code fields', () => {
   }
 });
 
+test('classifyError: a chunk that did not load, and any fetch failure while offline, in plain words with no address', () => {
+  const chunk = 'https://studio.example/chunks/prepublish-YBWETFMP.js';
+  const cases = [
+    // [label, raw, online, message]
+    ['Chromium, online', new TypeError('Failed to fetch dynamically imported module: ' + chunk), true, MESSAGES.moduleLoad],
+    ['Chromium, offline', new TypeError('Failed to fetch dynamically imported module: ' + chunk), false, MESSAGES.offline],
+    ['WebKit, online', new TypeError('Importing a module script failed.'), true, MESSAGES.moduleLoad],
+    ['Firefox, online', new TypeError('error loading dynamically imported module: ' + chunk), true, MESSAGES.moduleLoad],
+    ['GitHub unreachable, offline', Object.assign(new TypeError('Failed to fetch'), { service: 'github' }), false, MESSAGES.offline],
+    ['AI provider unreachable, offline', Object.assign(new TypeError('Failed to fetch'), { provider: 'groq' }), false, MESSAGES.offline],
+  ];
+  for (const [label, raw, online, message] of cases) {
+    const c = classifyError({ raw, online });
+    assert.deepEqual([c.kind, c.message, c.detail, c.retry], ['network', message, '', true], label);
+  }
+  // an answer with a status came over the network: being offline now does not explain it
+  assert.equal(classifyError({ raw: e('Conflict', { status: 409 }), online: false }).message, MESSAGES.conflict);
+  assert.equal(classifyError({ raw: new TypeError('Failed to fetch'), online: true }).message, MESSAGES.network);
+});
+
 test('classifyError: a post changed on GitHub keeps its own words, what changed and what is there now', () => {
   const current = { post: 'a'.repeat(40), sidecar: null };
   const changes = [{ file: 'post', kind: 'changed', at: '2026-05-01T11:55:00Z' }];

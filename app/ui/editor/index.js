@@ -143,7 +143,11 @@ export function mount(context) {
   for (const id of ['settingsRail', 'roughRail']) { const el = doc.getElementById(id); if (el) rails.observe(el, { childList: true }); }
   syncRails();
   // tools of screens that load later appear the next time the editor is shown
-  new win.MutationObserver(() => { if (doc.getElementById('v-editor')?.classList.contains('on')) syncTools(ed); })
+  new win.MutationObserver(() => {
+    if (!doc.getElementById('v-editor')?.classList.contains('on')) return;
+    syncTools(ed);
+    ed.warmPublishing?.();
+  })
     .observe(doc.getElementById('v-editor'), { attributes: true, attributeFilter: ['class'] });
   const mediaTools = installMediaTools(ed);
   ed.renderBlocks();

@@ -1,6 +1,6 @@
 // The editor's commit actions: Publish through the pre-publish check, Schedule, and the rail's Take
 // down, Republish and Delete; each one commit, each failure shown with Retry and nothing local lost.
-import { committedLabel, publishMeta as metaForPublish, readScheduleInput, scheduleStart, sourceText } from './sessionModel.js';
+import { checkUnavailableTitle, committedLabel, publishMeta as metaForPublish, readScheduleInput, scheduleStart, sourceText } from './sessionModel.js';
 import { injectStyle } from '../lib/draw.js';
 import { SESSION_CSS } from './sessionView.js';
 import { CANCEL_CSS, makeCommitCancel } from './commitCancel.js';
@@ -25,6 +25,16 @@ export function installPublish(ed) {
   const cancel = makeCommitCancel({ doc, h });
   // the slug whose last commit may have landed unseen: its next commit must not land twice
   let unsure = null;
+
+  // The engine's publishing modules, fetched while the editor is open: offline, a publish then fails
+  // only at the network. Tried again each time the editor opens until it has worked once.
+  let warm = null;
+  ed.warmPublishing = () => {
+    const load = win.__studioWarm?.publishing;
+    if (warm || typeof load !== 'function') return;
+    warm = Promise.resolve().then(load).catch(() => { warm = null; });
+  };
+  ed.warmPublishing();
 
   const publishMeta = () => metaForPublish(ed.state.meta, ed.state.doc, { sanitise: ed.sanitiseHtml });
   const titleText = () => String(ed.state.meta.title || $('postTitle')?.value || '').trim();
@@ -153,7 +163,7 @@ export function installPublish(ed) {
         report = await ed.runPrepublishCheck();
       } catch (err) {
         busy(btn, false);
-        const go = await ed.zundConfirm({ title: 'Pre-publish check unavailable (' + (err?.message || 'error') + ').', text: 'Publish anyway?', okText: 'Publish' });
+        const go = await ed.zundConfirm({ title: checkUnavailableTitle(err), text: 'Publish anyway?', okText: 'Publish' });
         if (go) await doPublish();
         return;
       }
@@ -216,7 +226,7 @@ export function installPublish(ed) {
     try {
       report = await ed.runPrepublishCheck();
     } catch (err) {
-      const go = await ed.zundConfirm({ title: 'Pre-publish check unavailable (' + (err?.message || 'error') + ').', text: 'Schedule anyway?', okText: 'Schedule' });
+      const go = await ed.zundConfirm({ title: checkUnavailableTitle(err), text: 'Schedule anyway?', okText: 'Schedule' });
       if (!go) {
         keepDirty();
         return;

@@ -125,6 +125,10 @@ export function publishMeta(meta, doc, { now = Date.now(), sanitise } = {}) {
 }
 
 // The label of a landed commit.
+// The confirm title when the check itself failed; the failure's own closing full stop is not doubled.
+export const checkUnavailableTitle = (err) => 'Pre-publish check unavailable ('
+  + (String(err?.message || '').trim().replace(/[\s.!?…]+$/, '') || 'error') + ').';
+
 export const committedLabel = (pm) => (pm.publishAt ? 'Scheduled' : pm.draft ? 'Saved as draft' : 'Published live');
 
 const pad = (n) => String(n).padStart(2, '0');

@@ -4,6 +4,7 @@
 import { sanitise, SAFE_IMAGE_DATA_URL, tagEnd } from '../figures/svg.js';
 import { stripUnsafeHtml, normaliseUrl } from '../sanitise.js';
 import { sniffImage } from '../fileType.js';
+import { gitBlobId } from '../gitBlob.js';
 
 export { stripUnsafeHtml, sanitise, SAFE_IMAGE_DATA_URL };
 
@@ -678,12 +679,7 @@ export async function gitBlobSha(b64) {
   } catch {
     return null;
   }
-  const head = new TextEncoder().encode('blob ' + bytes.length + '\0');
-  const all = new Uint8Array(head.length + bytes.length);
-  all.set(head);
-  all.set(bytes, head.length);
-  const digest = new Uint8Array(await globalThis.crypto.subtle.digest('SHA-1', all));
-  return [...digest].map((x) => x.toString(16).padStart(2, '0')).join('');
+  return gitBlobId(bytes);
 }
 
 // Committed names of one folder as a map from the lower-cased name to the blob sha (null when not

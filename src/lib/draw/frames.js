@@ -214,6 +214,25 @@ export function exportSize(kind, aspect) {
   return { w, h: Math.round(w * (ASPECT[aspect] || 1)) };
 }
 
+// A slow machine's encoder can fall behind at the social size and deliver nothing: one more try at this width.
+export const VIDEO_RETRY_WIDTH = 720;
+export function smallerVideoSize({ w, h }) {
+  return { w: VIDEO_RETRY_WIDTH, h: Math.round((h * VIDEO_RETRY_WIDTH) / w / 2) * 2 };
+}
+
+// The recordings a video export tries in turn: each offered type ("" for the browser's default) at the
+// social size, then the first of them once more at the smaller size.
+export function videoAttempts(aspect, types) {
+  const full = exportSize('video', aspect);
+  const list = types && types.length ? types : [''];
+  return [...list.map((type) => ({ type, ...full, smaller: false })), { type: list[0], ...smallerVideoSize(full), smaller: true }];
+}
+
+const sizeText = ({ w, h }) => w + ' × ' + h;
+export const smallerRetryNote = (from, to) => 'Nothing was recorded at ' + sizeText(from) + ' — trying once more at ' + sizeText(to) + '…';
+export const smallerDeliveredNote = (to) => ' Recorded at ' + sizeText(to) + ', as nothing came through at full size.';
+export const noVideoMessage = (last) => 'the browser recorded no video, even at ' + sizeText(last) + ' — try the GIF export instead';
+
 export const gifDelayMs = (fps, dur) => (1000 / figFps(fps)) * (dur > 0 ? dur : 1);
 
 const VIDEO_TYPES = ['video/mp4', 'video/webm;codecs=vp9', 'video/webm'];

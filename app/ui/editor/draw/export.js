@@ -2,7 +2,9 @@
 // or download, and parked for the Share tab).
 import { figIncludedIndices } from '../../../../src/lib/draw/model.js';
 import { renderFigFrameToCtx } from '../../../../src/lib/draw/exportPaint.js';
-import { exportSequence, exportSize, gifDelayMs, videoTypes, slotMs } from '../../../../src/lib/draw/frames.js';
+import {
+  exportSequence, exportSize, gifDelayMs, noVideoMessage, slotMs, smallerDeliveredNote, smallerRetryNote, videoAttempts, videoTypes,
+} from '../../../../src/lib/draw/frames.js';
 
 // Served beside the app, loaded on first export; kept out of the bundle.
 const loadGifWriter = () => import('/vendor/gifenc.esm.js');
@@ -31,15 +33,16 @@ export function makeExport(ed, { S, $, note, fps, stopPlay }) {
     }
   }
 
-  function exportCanvas(kind) {
-    const { w, h } = exportSize(kind, S.exportAspect);
+  function exportCanvas(kind, size = exportSize(kind, S.exportAspect)) {
+    const { w, h } = size;
     const canvas = doc.createElement('canvas');
     canvas.width = w;
     canvas.height = h;
     return { canvas, w, h };
   }
 
-  async function figDeliverExport(blob, name) {
+  // after: a sentence added to the note (how the file came to be what it is)
+  async function figDeliverExport(blob, name, after = '') {
     const file = new win.File([blob], name, { type: blob.type });
     win._shareAsset = { file, name, at: Date.now() };
     const kb = Math.round(file.size / 1024);
@@ -48,7 +51,7 @@ export function makeExport(ed, { S, $, note, fps, stopPlay }) {
     try { canShare = typeof nav.share === 'function' && !!nav.canShare?.({ files: [file] }); } catch {}
     if (canShare) {
       try { await nav.share({ files: [file] }); } catch {}
-      note('Exported ' + name + ' (' + kb + ' KB) — also waiting in the Share tab.');
+      note('Exported ' + name + ' (' + kb + ' KB) — also waiting in the Share tab.' + after);
       return;
     }
     const url = win.URL.createObjectURL(file);
@@ -60,7 +63,7 @@ export function makeExport(ed, { S, $, note, fps, stopPlay }) {
     a.click();
     a.remove();
     win.setTimeout(() => win.URL.revokeObjectURL(url), 30000);
-    note('Downloaded ' + name + ' (' + kb + ' KB) — also waiting in the Share tab.');
+    note('Downloaded ' + name + ' (' + kb + ' KB) — also waiting in the Share tab.' + after);
   }
 
   async function gif(frames) {
@@ -105,9 +108,9 @@ export function makeExport(ed, { S, $, note, fps, stopPlay }) {
     }
   }
 
-  // One real-time recording of the sequence, played twice, in the given type ("" for the default).
-  async function record(Recorder, frames, type) {
-    const { canvas, w, h } = exportCanvas('video');
+  // One real-time recording of the sequence, played twice, in the given type ("" for the default) and size.
+  async function record(Recorder, frames, type, size) {
+    const { canvas, w, h } = exportCanvas('video', size);
     const ctx = canvas.getContext('2d');
     const stream = canvas.captureStream(30);
     // each render is handed to the stream as a frame, whatever the page's frame timing
@@ -149,16 +152,18 @@ export function makeExport(ed, { S, $, note, fps, stopPlay }) {
     const Recorder = win.MediaRecorder;
     if (typeof Recorder !== 'function') { note('This browser cannot record video — use ⬇ GIF instead.'); return; }
     note('Recording video…');
-    // A type the browser offers but cannot encode at this size in real time records nothing: the next one is tried.
-    const types = videoTypes((t) => Recorder.isTypeSupported(t));
-    for (const type of types.length ? types : ['']) {
-      const { chunks, type: recType } = await record(Recorder, frames, type);
+    // A type the browser offers but cannot encode at this size in real time records nothing: the next one
+    // is tried, and at last the first once more at a smaller size.
+    const attempts = videoAttempts(S.exportAspect, videoTypes((t) => Recorder.isTypeSupported(t)));
+    for (const a of attempts) {
+      if (a.smaller) note(smallerRetryNote(attempts[0], a));
+      const { chunks, type: recType } = await record(Recorder, frames, a.type, a);
       const blob = new win.Blob(chunks, { type: recType });
       if (!chunks.length || !(await playable(blob))) continue;
-      await figDeliverExport(blob, recType.startsWith('video/mp4') ? 'flipbook.mp4' : 'flipbook.webm');
+      await figDeliverExport(blob, recType.startsWith('video/mp4') ? 'flipbook.mp4' : 'flipbook.webm', a.smaller ? smallerDeliveredNote(a) : '');
       return;
     }
-    throw new Error('the browser recorded no video');
+    throw new Error(noVideoMessage(attempts[attempts.length - 1]));
   }
 
   async function run(kind) {
