@@ -1,6 +1,6 @@
 // The editor against a bare contenteditable page holding the same paragraphs, both measured in this
-// run in headless Chromium, at 500 and 5,000 blocks: opening (main-thread work up to the painted
-// frame), keystroke to painted frame (p50/p95), DOM nodes per block and the pre-publish check; and the
+// run in headless Chromium, at 500 and 5,000 blocks: opening (main-thread work, from a trace, up to
+// the painted frame), keystroke to painted frame (p50/p95), DOM nodes per block and the pre-publish check; and the
 // memory 50 undo steps hold for a document with 20 images of 1 MB (Node).
 // Run after a build: node bench/editor.mjs [keystrokes]
 import { spawnSync } from 'node:child_process';
@@ -92,19 +92,34 @@ async function keystrokes(page, target) {
   return { p50: pct(lat, 50), p95: pct(lat, 95) };
 }
 
+// Main-thread work while `run` goes on: the renderer main thread's tasks, summed from a trace.
+async function mainThreadMs(page, run) {
+  const cdp = await page.context().newCDPSession(page);
+  const events = [];
+  cdp.on('Tracing.dataCollected', (e) => events.push(...e.value));
+  await cdp.send('Tracing.start', { categories: 'devtools.timeline,__metadata', transferMode: 'ReportEvents' });
+  const answer = await run();
+  const complete = new Promise((done) => cdp.once('Tracing.tracingComplete', done));
+  await cdp.send('Tracing.end');
+  await complete;
+  await cdp.detach();
+  const main = new Set(events.filter((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain').map((e) => e.pid + ':' + e.tid));
+  const ms = events.filter((e) => e.ph === 'X' && e.name === 'RunTask' && main.has(e.pid + ':' + e.tid)).reduce((n, e) => n + e.dur / 1000, 0);
+  return { ms, answer };
+}
+
 const countNodes = `(root) => { let n = 0; const w = document.createTreeWalker(root, NodeFilter.SHOW_ALL); while (w.nextNode()) n += 1; return n; }`;
 
 async function bare(context, server, n) {
   const page = await context.newPage();
   await page.setContent('<!doctype html><html lang="en"><body style="max-width:700px;margin:40px auto;font:17.5px/1.7 sans-serif"><main id="root"></main></body></html>');
-  const open = await page.evaluate(async ({ n, make, painted }) => {
-    const blocks = (0, eval)(make)(n);
-    const t0 = performance.now();
+  await page.evaluate(({ n, make }) => { window.__blocks = (0, eval)(make)(n); }, { n, make: makeBlocks.toString() });
+  const { ms: open } = await mainThreadMs(page, () => page.evaluate(async ({ painted }) => {
+    const blocks = window.__blocks;
     const root = document.getElementById('root');
     root.innerHTML = blocks.map((b) => (b.type === 'heading' ? '<h2 contenteditable="true">' + b.text + '</h2>' : '<p contenteditable="true">' + b.html + '</p>')).join('');
     await (0, eval)(painted)();
-    return performance.now() - t0;
-  }, { n, make: makeBlocks.toString(), painted: PAINTED });
+  }, { painted: PAINTED }));
   const nodes = await page.evaluate(({ count }) => (0, eval)(count)(document.getElementById('root')), { count: countNodes });
   const keys = await keystrokes(page, page.locator('#root > p').nth(Math.floor(n / 2)));
   await page.close();
@@ -114,28 +129,23 @@ async function bare(context, server, n) {
 async function editor(t, env, n) {
   const page = await openApp(t, { ...env, width: 1280, height: 900 });
   await newPost(page);
-  const open = await page.evaluate(async ({ n, make, painted }) => {
-    const blocks = (0, eval)(make)(n);
-    document.activeElement?.blur();
-    const t0 = performance.now();
-    window.doc = { version: 1, blocks };
+  await page.evaluate(({ n, make }) => { window.__blocks = (0, eval)(make)(n); document.activeElement?.blur(); }, { n, make: makeBlocks.toString() });
+  const { ms: open } = await mainThreadMs(page, () => page.evaluate(async ({ painted }) => {
+    window.doc = { version: 1, blocks: window.__blocks };
     window.selectBlock(null);
     await (0, eval)(painted)();
-    return performance.now() - t0;
-  }, { n, make: makeBlocks.toString(), painted: PAINTED });
+  }, { painted: PAINTED }));
   // the page's pointer away from the canvas, so every card is at rest
   await page.mouse.move(2, 2);
   const nodes = await page.evaluate(({ count }) => (0, eval)(count)(document.getElementById('blockList')), { count: countNodes });
   const checks = [];
   for (let i = 0; i < 3; i += 1) {
-    checks.push(await page.evaluate(async ({ painted }) => {
-      const t0 = performance.now();
+    const { ms } = await mainThreadMs(page, () => page.evaluate(async ({ painted }) => {
       await window.openPrepublishCheck();
       await (0, eval)(painted)();
-      const ms = performance.now() - t0;
-      window.closePrepublish();
-      return ms;
     }, { painted: PAINTED }));
+    await page.evaluate(() => window.closePrepublish());
+    checks.push(ms);
   }
   const keys = await keystrokes(page, page.locator('#blockList > .block').nth(Math.floor(n / 2) + 1).locator('.be-ce'));
   return { open, nodes: nodes / n, check: checks.sort((a, b) => a - b)[1], checkFirst: checks[0], ...keys };
@@ -153,11 +163,11 @@ try {
     for (const fn of cleanups.splice(0).reverse()) await fn();
     const ms = (v) => v.toFixed(1) + ' ms';
     console.log(`\n${n.toLocaleString('en-GB')} blocks          editor      bare page   ratio`);
-    console.log(`open (to painted)    ${ms(ed.open).padStart(10)}  ${ms(base.open).padStart(10)}   ${ratio(ed.open, base.open)}`);
+    console.log(`open (main thread)   ${ms(ed.open).padStart(10)}  ${ms(base.open).padStart(10)}   ${ratio(ed.open, base.open)}`);
     console.log(`keystroke p50        ${ms(ed.p50).padStart(10)}  ${ms(base.p50).padStart(10)}   ${ratio(ed.p50, base.p50)}`);
     console.log(`keystroke p95        ${ms(ed.p95).padStart(10)}  ${ms(base.p95).padStart(10)}   ${ratio(ed.p95, base.p95)}`);
     console.log(`nodes per block      ${ed.nodes.toFixed(1).padStart(10)}  ${base.nodes.toFixed(1).padStart(10)}   ${ratio(ed.nodes, base.nodes)}`);
-    console.log(`pre-publish check    ${ms(ed.check).padStart(10)}  (median of 3; the first ${ms(ed.checkFirst)}; goal under 100 ms at 500)`);
+    console.log(`pre-publish check    ${ms(ed.check).padStart(10)}  of main-thread work, panel drawn (median of 3; the first ${ms(ed.checkFirst)})`);
   }
 } finally {
   for (const fn of cleanups.reverse()) await fn();
