@@ -54,7 +54,7 @@ const { launchBrowser, serveDist } = await import('../test/support/browser.js');
 const { startGithubStandin } = await import('../test/support/github-standin.js');
 const { newPost, openApp } = await import('../test/support/editor-page.js');
 
-const SIZES = [500, 5000];
+const SIZES = (process.env.EDITOR_BENCH_SIZES || '500,5000').split(',').map(Number);
 const ratio = (a, b) => (b > 0 ? (a / b).toFixed(2) + '×' : '–');
 
 // Runs in the page: the post's blocks (a heading every ten paragraphs, as a long article has).
@@ -97,13 +97,14 @@ async function mainThreadMs(page, run) {
   const cdp = await page.context().newCDPSession(page);
   const events = [];
   cdp.on('Tracing.dataCollected', (e) => events.push(...e.value));
-  await cdp.send('Tracing.start', { categories: 'devtools.timeline,__metadata', transferMode: 'ReportEvents' });
+  await cdp.send('Tracing.start', { categories: 'devtools.timeline', transferMode: 'ReportEvents' });
   const answer = await run();
   const complete = new Promise((done) => cdp.once('Tracing.tracingComplete', done));
   await cdp.send('Tracing.end');
   await complete;
   await cdp.detach();
-  const main = new Set(events.filter((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain').map((e) => e.pid + ':' + e.tid));
+  // the page's main thread: the one that ran its script and its style work
+  const main = new Set(events.filter((e) => e.name === 'FunctionCall' || e.name === 'UpdateLayoutTree').map((e) => e.pid + ':' + e.tid));
   const ms = events.filter((e) => e.ph === 'X' && e.name === 'RunTask' && main.has(e.pid + ':' + e.tid)).reduce((n, e) => n + e.dur / 1000, 0);
   return { ms, answer };
 }
