@@ -1,5 +1,7 @@
-// The editor: keystroke to painted frame in a text block of a 500-block document (headless
-// Chromium), and the memory 50 undo steps hold for a document with 20 images of 1 MB (Node).
+// The editor against a bare contenteditable page holding the same paragraphs, both measured in this
+// run in headless Chromium, at 500 and 5,000 blocks: opening (main-thread work, from a trace, up to
+// the painted frame), keystroke to painted frame (p50/p95), DOM nodes per block and the pre-publish check; and the
+// memory 50 undo steps hold for a document with 20 images of 1 MB (Node).
 // Run after a build: node bench/editor.mjs [keystrokes]
 import { spawnSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
@@ -46,29 +48,32 @@ const child = spawnSync(process.execPath, ['--expose-gc', fileURLToPath(import.m
 process.stdout.write(child.stdout || '');
 if (child.status) process.stderr.write(child.stderr || '');
 
-// ---- keystroke to painted frame ----
+// ---- the canvas against a bare page ----
 
 const { launchBrowser, serveDist } = await import('../test/support/browser.js');
 const { startGithubStandin } = await import('../test/support/github-standin.js');
-const { newPost, openApp, setDoc } = await import('../test/support/editor-page.js');
+const { newPost, openApp } = await import('../test/support/editor-page.js');
 
-const [server, browser, github] = await Promise.all([serveDist(), launchBrowser(), startGithubStandin()]);
-const cleanups = [];
-const t = { after: (fn) => cleanups.push(fn) };
-try {
-  const page = await openApp(t, { browser, server, github, width: 1280, height: 900 });
-  await newPost(page);
-  const blocks = Array.from({ length: 500 }, (_, i) => (i % 10 === 0
-    ? { id: 'b' + (i + 1), type: 'heading', level: 2, text: 'Section ' + i }
-    : { id: 'b' + (i + 1), type: 'text', html: 'Paragraph ' + i + ' with <strong>some</strong> words in it, long enough to wrap onto a second line of the column.' }));
-  const render0 = Date.now();
-  await setDoc(page, blocks);
-  const renderMs = Date.now() - render0;
-  const target = page.locator('#blockList > .block').nth(251).locator('.be-ce');
+const SIZES = (process.env.EDITOR_BENCH_SIZES || '500,5000').split(',').map(Number);
+const ratio = (a, b) => (b > 0 ? (a / b).toFixed(2) + '×' : '–');
+
+// Runs in the page: the post's blocks (a heading every ten paragraphs, as a long article has).
+const makeBlocks = (n) => Array.from({ length: n }, (_, i) => (i % 10 === 0
+  ? { id: 'b' + (i + 1), type: 'heading', level: 2, text: 'Section ' + i }
+  : { id: 'b' + (i + 1), type: 'text', html: 'Paragraph ' + i + ' with <strong>some</strong> words in it, long enough to wrap onto a second line of the column.' }));
+
+// Runs in the page: resolves once the frame after `t0` has been painted, with the time since t0.
+const PAINTED = `() => new Promise((done) => requestAnimationFrame(() => {
+  const ch = new MessageChannel();
+  ch.port1.onmessage = () => done();
+  ch.port2.postMessage(0);
+}))`;
+
+async function keystrokes(page, target) {
   await target.scrollIntoViewIfNeeded();
   await target.click();
   await page.keyboard.press('End');
-  // From the key's event time to the end of the frame that shows its character.
+  // from the key's event time to the end of the frame that shows its character
   await page.evaluate(() => {
     window.__lat = [];
     document.addEventListener('keydown', (e) => {
@@ -81,13 +86,90 @@ try {
     }, true);
   });
   const text = 'the quick brown fox jumps over the lazy dog ';
-  for (let i = 0; i < KEYS; i += 1) {
-    await page.keyboard.press(text[i % text.length] === ' ' ? 'Space' : text[i % text.length]);
-  }
+  for (let i = 0; i < KEYS; i += 1) await page.keyboard.press(text[i % text.length] === ' ' ? 'Space' : text[i % text.length]);
   await page.waitForFunction((n) => window.__lat.length >= n, KEYS);
   const lat = (await page.evaluate(() => window.__lat)).sort((a, b) => a - b);
-  console.log(`500-block document drawn in ${renderMs} ms (from the test driver)`);
-  console.log(`keystroke to painted frame over ${KEYS} keys: p50 ${pct(lat, 50).toFixed(1)} ms · p95 ${pct(lat, 95).toFixed(1)} ms · max ${lat.at(-1).toFixed(1)} ms`);
+  return { p50: pct(lat, 50), p95: pct(lat, 95) };
+}
+
+// Main-thread work while `run` goes on: the renderer main thread's tasks, summed from a trace.
+async function mainThreadMs(page, run) {
+  const cdp = await page.context().newCDPSession(page);
+  const events = [];
+  cdp.on('Tracing.dataCollected', (e) => events.push(...e.value));
+  await cdp.send('Tracing.start', { categories: 'toplevel,devtools.timeline,disabled-by-default-devtools.timeline', transferMode: 'ReportEvents' });
+  const answer = await run();
+  const complete = new Promise((done) => cdp.once('Tracing.tracingComplete', done));
+  await cdp.send('Tracing.end');
+  await complete;
+  await cdp.detach();
+  // the page's main thread: the one that ran its script and its style work
+  const main = new Set(events.filter((e) => e.name === 'FunctionCall' || e.name === 'UpdateLayoutTree').map((e) => e.pid + ':' + e.tid));
+  const ms = events.filter((e) => e.ph === 'X' && e.name === 'RunTask' && main.has(e.pid + ':' + e.tid)).reduce((n, e) => n + e.dur / 1000, 0);
+  return { ms, answer };
+}
+
+const countNodes = `(root) => { let n = 0; const w = document.createTreeWalker(root, NodeFilter.SHOW_ALL); while (w.nextNode()) n += 1; return n; }`;
+
+async function bare(context, server, n) {
+  const page = await context.newPage();
+  await page.setContent('<!doctype html><html lang="en"><body style="max-width:700px;margin:40px auto;font:17.5px/1.7 sans-serif"><main id="root"></main></body></html>');
+  await page.evaluate(({ n, make }) => { window.__blocks = (0, eval)(make)(n); }, { n, make: makeBlocks.toString() });
+  const { ms: open } = await mainThreadMs(page, () => page.evaluate(async ({ painted }) => {
+    const blocks = window.__blocks;
+    const root = document.getElementById('root');
+    root.innerHTML = blocks.map((b) => (b.type === 'heading' ? '<h2 contenteditable="true">' + b.text + '</h2>' : '<p contenteditable="true">' + b.html + '</p>')).join('');
+    await (0, eval)(painted)();
+  }, { painted: PAINTED }));
+  const nodes = await page.evaluate(({ count }) => (0, eval)(count)(document.getElementById('root')), { count: countNodes });
+  const keys = await keystrokes(page, page.locator('#root > p').nth(Math.floor(n / 2)));
+  await page.close();
+  return { open, nodes: nodes / n, ...keys };
+}
+
+async function editor(t, env, n) {
+  const page = await openApp(t, { ...env, width: 1280, height: 900 });
+  await newPost(page);
+  await page.evaluate(({ n, make }) => { window.__blocks = (0, eval)(make)(n); document.activeElement?.blur(); }, { n, make: makeBlocks.toString() });
+  const { ms: open } = await mainThreadMs(page, () => page.evaluate(async ({ painted }) => {
+    window.doc = { version: 1, blocks: window.__blocks };
+    window.selectBlock(null);
+    await (0, eval)(painted)();
+  }, { painted: PAINTED }));
+  // the page's pointer away from the canvas, so every card is at rest
+  await page.mouse.move(2, 2);
+  const nodes = await page.evaluate(({ count }) => (0, eval)(count)(document.getElementById('blockList')), { count: countNodes });
+  const checks = [];
+  for (let i = 0; i < 3; i += 1) {
+    const { ms } = await mainThreadMs(page, () => page.evaluate(async ({ painted }) => {
+      await window.openPrepublishCheck();
+      await (0, eval)(painted)();
+    }, { painted: PAINTED }));
+    await page.evaluate(() => window.closePrepublish());
+    checks.push(ms);
+  }
+  const keys = await keystrokes(page, page.locator('#blockList > .block').nth(Math.floor(n / 2) + 1).locator('.be-ce'));
+  return { open, nodes: nodes / n, check: checks.sort((a, b) => a - b)[1], checkFirst: checks[0], ...keys };
+}
+
+const [server, browser, github] = await Promise.all([serveDist(), launchBrowser(), startGithubStandin()]);
+const cleanups = [];
+const t = { after: (fn) => cleanups.push(fn) };
+try {
+  for (const n of SIZES) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    const base = await bare(context, server, n);
+    await context.close();
+    const ed = await editor(t, { browser, server, github }, n);
+    for (const fn of cleanups.splice(0).reverse()) await fn();
+    const ms = (v) => v.toFixed(1) + ' ms';
+    console.log(`\n${n.toLocaleString('en-GB')} blocks          editor      bare page   ratio`);
+    console.log(`open (main thread)   ${ms(ed.open).padStart(10)}  ${ms(base.open).padStart(10)}   ${ratio(ed.open, base.open)}`);
+    console.log(`keystroke p50        ${ms(ed.p50).padStart(10)}  ${ms(base.p50).padStart(10)}   ${ratio(ed.p50, base.p50)}`);
+    console.log(`keystroke p95        ${ms(ed.p95).padStart(10)}  ${ms(base.p95).padStart(10)}   ${ratio(ed.p95, base.p95)}`);
+    console.log(`nodes per block      ${ed.nodes.toFixed(1).padStart(10)}  ${base.nodes.toFixed(1).padStart(10)}   ${ratio(ed.nodes, base.nodes)}`);
+    console.log(`pre-publish check    ${ms(ed.check).padStart(10)}  of main-thread work, panel drawn (median of 3; the first ${ms(ed.checkFirst)})`);
+  }
 } finally {
   for (const fn of cleanups.reverse()) await fn();
   await browser.close();

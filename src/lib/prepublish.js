@@ -20,7 +20,8 @@ export const AMBER_COST = 8;
 const str = (v) => (typeof v === 'string' ? v : typeof v === 'number' || typeof v === 'boolean' ? String(v) : '');
 const blank = (v) => str(v).trim() === '';
 const plural = (n, word, many = word + 's') => n + ' ' + (n === 1 ? word : many);
-const grouped = (n) => new Intl.NumberFormat('en-GB').format(n);
+let numberFormat = null;
+const grouped = (n) => (numberFormat ||= new Intl.NumberFormat('en-GB')).format(n);
 
 const stripTags = (html) => str(html).replace(/<[^>]*>/g, '');
 // A raw block's markup without what no reader sees: comments, script and style bodies.
@@ -139,7 +140,16 @@ function blockRules(blocks, errors, warnings) {
   return bodyText;
 }
 
+// Only a block whose own text names "playground" (or a playground block) can put an island in the body.
+const ISLAND_WORD = /playground/i;
+function namesPlayground(value, depth = 0) {
+  if (typeof value === 'string') return !value.startsWith('data:') && ISLAND_WORD.test(value);
+  if (!value || typeof value !== 'object' || depth > 3) return false;
+  return Object.entries(value).some(([k, v]) => k !== 'base64' && namesPlayground(v, depth + 1));
+}
+
 function publishedMarkdownRule(blocks, slug, errors) {
+  if (!blocks.some((b) => b.type === 'playground' || namesPlayground(b))) return;
   let body;
   try {
     body = serialiseBlocks(blocks, { slug });

@@ -31,6 +31,8 @@ test('undo and redo across typing, insert, delete, move and field edits', async 
   await page.keyboard.press('Control+Shift+z');
   assert.deepEqual(await texts(page), ['first', 'Title'], 'redo brings the block back with what was typed in it');
 
+  // a card's buttons are there while the pointer is over it
+  await card(page, 1).hover();
   await card(page, 1).getByRole('button', { name: 'Move up' }).click();
   assert.deepEqual(await texts(page), ['Title', 'first']);
   await card(page, 1).locator('.be-ce').click();

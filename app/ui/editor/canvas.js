@@ -28,37 +28,62 @@ export function installCanvas(ed) {
   // the visible tag first, so what is read out matches what is shown
   const gripName = (block, sel) => typeLabel(block, sel) + ' — Drag to reorder (arrow keys move it)';
 
+  // A card at rest holds its grip and its editor; the block's other controls are built while it is
+  // hovered, focused or selected, and dropped again once it is none of these.
   function renderBlockEl(block) {
     const sel = !!block && block.id === ed.state.selectedId;
     const id = block?.id ?? '';
     const grip = h('button', {
       type: 'button', class: 'htag', title: 'Drag to reorder', 'aria-label': gripName(block, sel), 'aria-roledescription': 'drag handle',
-    }, ed.icon('grip-vertical'), h('span', { class: 'htag-t', text: typeLabel(block, sel) }));
-    const act = (icon, label, run) => h('button', {
-      type: 'button', class: 'b-act', title: label, 'aria-label': label,
-      onclick: (e) => { e.stopPropagation(); run(); },
-    }, ed.icon(icon));
+      text: typeLabel(block, sel),
+    });
     const card = h('div', { class: 'block' + (sel ? ' sel' : ''), 'data-id': id, 'data-type': String(block?.type ?? '') },
-      h('div', { class: 'b-head' }, grip, h('div', { class: 'b-acts' },
-        act('arrow-up', 'Move up', () => moveBlock(id, -1, { focus: true })),
-        act('arrow-down', 'Move down', () => moveBlock(id, 1, { focus: true })),
-        act('trash', 'Delete block', () => deleteBlock(id, { focus: true })))),
+      h('div', { class: 'b-head' }, grip),
       h('div', { class: 'b-body' }, blockEditor(block, sel)));
     card.addEventListener('click', (e) => {
       if (e.target.closest(FIELD) || ed.state.selectedId === id) return;
       selectBlock(id);
     });
     // a field taking the focus shows its card as selected (the grip does not: a drag never selects)
-    card.addEventListener('focusin', (e) => { if (!e.target.closest('.htag')) markSelected(id); });
+    card.addEventListener('focusin', (e) => {
+      showControls(card);
+      if (!e.target.closest('.htag')) markSelected(id);
+    });
+    card.addEventListener('pointerenter', () => showControls(card));
+    card.addEventListener('pointerleave', () => restCard(card));
+    card.addEventListener('focusout', (e) => { if (!card.contains(e.relatedTarget)) restCard(card, e.relatedTarget); });
     ed.wireGrip?.(grip, card, id);
+    if (sel) showControls(card);
     return card;
+  }
+
+  const act = (icon, label, run) => h('button', {
+    type: 'button', class: 'b-act', title: label, 'aria-label': label,
+    onclick: (e) => { e.stopPropagation(); run(); },
+  }, ed.icon(icon));
+
+  function showControls(card) {
+    const head = card.querySelector(':scope > .b-head');
+    if (!head || head.querySelector(':scope > .b-acts')) return;
+    const id = card.dataset.id;
+    head.append(h('div', { class: 'b-acts' },
+      act('arrow-up', 'Move up', () => moveBlock(id, -1, { focus: true })),
+      act('arrow-down', 'Move down', () => moveBlock(id, 1, { focus: true })),
+      act('trash', 'Delete block', () => deleteBlock(id, { focus: true }))));
+    E.showControls(card.querySelector(':scope > .b-body')?.firstElementChild);
+  }
+
+  function restCard(card, focusTo = doc.activeElement) {
+    if (!card.isConnected || card.classList.contains('sel') || card.matches(':hover') || card.contains(focusTo)) return;
+    card.querySelector(':scope > .b-head > .b-acts')?.remove();
+    E.hideControls(card.querySelector(':scope > .b-body')?.firstElementChild);
   }
 
   function insertPoint(index, last) {
     const label = last ? 'Add block at end' : 'Insert block here';
-    const btn = h('button', { type: 'button', class: 'add-btn', title: label, 'aria-label': label, text: '+' });
+    const btn = h('button', { type: 'button', class: 'add-btn', title: label, 'aria-label': label });
     btn.addEventListener('click', (e) => { e.stopPropagation(); ed.openPicker(index, btn); });
-    return h('div', { class: 'adddiv' + (last ? ' last' : '') }, h('span', { class: 'line' }), btn, h('span', { class: 'line' }));
+    return h('div', { class: 'adddiv' + (last ? ' last' : '') }, btn);
   }
 
   function renderBlocks() {
@@ -74,24 +99,28 @@ export function installCanvas(ed) {
   }
 
   function rerenderBlock(block) {
-    const list = listEl();
-    const old = list && [...list.children].find((c) => c.classList.contains('block') && c.dataset.id === block?.id);
+    const old = block?.id == null ? null : cardOf(block.id);
     if (!old) return renderBlocks();
     old.replaceWith(renderBlockEl(block));
     win.renumberCiteMarkers?.();
     return undefined;
   }
 
-  // The selection shown without rebuilding the canvas (a field taking the focus).
+  // The selection shown without rebuilding the canvas (a field taking the focus): only the cards
+  // that gain or lose it change.
   function markSelected(id) {
     if (ed.state.selectedId === id) return;
     ed.state.selectedId = id;
-    for (const card of listEl()?.querySelectorAll(':scope > .block') || []) {
-      const on = card.dataset.id === id;
+    const shown = [...(listEl()?.querySelectorAll(':scope > .block.sel') || [])].map((card) => [card, false]);
+    for (const [card, on] of [...shown, [id == null ? null : cardOf(id), true]]) {
+      if (!card) continue;
       card.classList.toggle('sel', on);
-      const t = card.querySelector('.htag-t');
-      if (t) t.textContent = typeLabel({ type: card.dataset.type }, on);
-      card.querySelector('.htag')?.setAttribute('aria-label', gripName({ type: card.dataset.type }, on));
+      const grip = card.querySelector(':scope > .b-head > .htag');
+      if (grip) {
+        grip.textContent = typeLabel({ type: card.dataset.type }, on);
+        grip.setAttribute('aria-label', gripName({ type: card.dataset.type }, on));
+      }
+      if (on) showControls(card);
     }
   }
 
@@ -105,7 +134,7 @@ export function installCanvas(ed) {
     renderBlocks();
   }
 
-  const cardOf = (id) => [...(listEl()?.querySelectorAll(':scope > .block') || [])].find((c) => c.dataset.id === id);
+  const cardOf = (id) => listEl()?.querySelector(':scope > .block[data-id="' + win.CSS.escape(String(id)) + '"]') || undefined;
 
   // Focus a block's main field (or its grip), with the caret at 'start', 'end' or an offset.
   function focusBlock(id, where = 'end', { grip = false } = {}) {

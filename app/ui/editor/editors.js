@@ -9,6 +9,24 @@ export function makeEditors(ed) {
   const { h, win } = ed;
   const dirty = () => ed.markDirty();
 
+  // Controls of an editor body built only while its card is in use: build() adds them and answers
+  // the nodes it added, which hideControls takes away again.
+  const lazy = new WeakMap();
+  function later(el, build) {
+    lazy.set(el, { build, nodes: null });
+    return el;
+  }
+  function showControls(el) {
+    const c = el && lazy.get(el);
+    if (c && !c.nodes) c.nodes = c.build(el);
+  }
+  function hideControls(el) {
+    const c = el && lazy.get(el);
+    if (!c?.nodes) return;
+    for (const n of c.nodes) n.remove();
+    c.nodes = null;
+  }
+
   // A labelled field; the control gets an id so the label names it.
   let fieldSeq = 0;
   function field(label, control, extra) {
@@ -73,12 +91,16 @@ export function makeEditors(ed) {
     });
     input.addEventListener('input', () => { block.text = input.value; dirty(); });
     input.addEventListener('keydown', (e) => ed.headingKey(e, block));
-    const levels = choiceRow('Heading level', [[2, 'H2'], [3, 'H3'], [4, 'H4']].map(([n, t]) => [String(n), t]), String(level), (v) => {
+    const levels = () => choiceRow('Heading level', [[2, 'H2'], [3, 'H3'], [4, 'H4']].map(([n, t]) => [String(n), t]), String(clampLevel(block.level)), (v) => {
       block.level = Number(v);
       input.className = 'be-h-text h' + v;
       dirty();
     }, 'seg be-levels');
-    return h('div', { class: 'be-heading' }, levels, input);
+    return later(h('div', { class: 'be-heading' }, input), (wrap) => {
+      const row = levels();
+      wrap.prepend(row);
+      return [row];
+    });
   }
 
   function edText(block) {
@@ -89,13 +111,15 @@ export function makeEditors(ed) {
     const body = ed.editable(block, { tag: 'blockquote', cls: 'be-quote-ce', placeholder: 'Quote text…', label: 'Quote text' });
     const cite = textInput(block, 'cite', { placeholder: '— Source (optional)', cls: 'be-quote-cite', label: 'Quote source' });
     const out = h('div', { class: 'be-quote' }, body, cite);
-    if (typeof win.openQuoteLibrary === 'function') {
-      out.append(h('button', {
+    if (typeof win.openQuoteLibrary !== 'function') return out;
+    return later(out, (wrap) => {
+      const browse = h('button', {
         type: 'button', class: 'be-chipbtn', title: 'Browse a curated library of quotes',
         onclick: () => win.openQuoteLibrary(block.id),
-      }, h('span', { 'aria-hidden': 'true', text: '❝' }), ' Browse library'));
-    }
-    return out;
+      }, h('span', { 'aria-hidden': 'true', text: '❝' }), ' Browse library');
+      wrap.append(browse);
+      return [browse];
+    });
   }
 
   const edDivider = () => h('div', { class: 'be-divider' }, h('hr'));
@@ -174,5 +198,5 @@ export function makeEditors(ed) {
 
   const edUnknown = (block) => h('div', { class: 'be-unknown', text: '[' + String(block?.type) + ' block]' });
 
-  return { field, textInput, choiceRow, placementTiles, heightRow, layout, edHeading, edText, edQuote, edDivider, edRaw, edTable, edVideo, edPlayground, edFigure, edUnknown };
+  return { later, showControls, hideControls, field, textInput, choiceRow, placementTiles, heightRow, layout, edHeading, edText, edQuote, edDivider, edRaw, edTable, edVideo, edPlayground, edFigure, edUnknown };
 }

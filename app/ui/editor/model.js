@@ -287,7 +287,11 @@ export function wordCount(blocks) {
   return { words, minutes: Math.max(1, Math.round(words / 230)) };
 }
 
-export const wordCountLabel = ({ words, minutes }) => (words ? words.toLocaleString('en-GB') + (words === 1 ? ' word' : ' words') + ' · ' + minutes + ' min' : '');
+let grouping = null;
+// one number format for every count (making one per call costs more than the count itself)
+export const grouped = (n) => (grouping ||= new Intl.NumberFormat('en-GB')).format(n);
+
+export const wordCountLabel = ({ words, minutes }) => (words ? grouped(words) + (words === 1 ? ' word' : ' words') + ' · ' + minutes + ' min' : '');
 
 // The focus-mode meter: readability words (letters, digits, apostrophes, hyphens) at 200 a minute.
 export function focusMeter(blocks) {
@@ -298,7 +302,7 @@ export function focusMeter(blocks) {
       : b.type === 'text' || b.type === 'quote' ? htmlText(String(b.html ?? b.text ?? '').replace(/<[^>]*>/g, ' ')) : '';
     words += (t.match(/[A-Za-z0-9'’-]+/g) || []).length;
   }
-  return (words === 1 ? '1 word' : words.toLocaleString('en-GB') + ' words') + ' · ' + Math.max(1, Math.round(words / 200)) + ' min read';
+  return (words === 1 ? '1 word' : grouped(words) + ' words') + ' · ' + Math.max(1, Math.round(words / 200)) + ' min read';
 }
 
 // ---- placement of floating menus ----

@@ -7,13 +7,26 @@ import { paragraphsOf } from './inlineHtml.js';
 export const IMPORT_TYPES = new Set(['heading', 'text', 'quote', 'divider', 'image', 'raw', 'table']);
 
 // The engine's sanitiser when it is there, else the same rules in the page.
+const KEPT_RESULTS = 20000;
+
 export function makeSanitiseHtml(win) {
+  // the same markup always cleans the same way: a canvas drawn again reuses what it cleaned before
+  const kept = new Map();
+  let keptBy = null;
   return function sanitiseHtml(html) {
     const text = html == null ? '' : String(html);
     const engine = win.__studioSanitise;
     if (typeof engine === 'function') {
+      if (keptBy !== engine || kept.size >= KEPT_RESULTS) {
+        kept.clear();
+        keptBy = engine;
+      }
+      const known = kept.get(text);
+      if (known !== undefined) return known;
       try {
-        return String(engine(text) ?? '');
+        const out = String(engine(text) ?? '');
+        kept.set(text, out);
+        return out;
       } catch {}
     }
     try {

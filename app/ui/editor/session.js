@@ -56,9 +56,11 @@ export function installSession(ed) {
     S.dirty = DIRTY_STATES.has(state);
     const el = $('editorStatus');
     if (!el) return;
-    el.dataset.save = state;
+    // written only when it changes: each keystroke marks the post dirty again
+    if (el.dataset.save !== state) el.dataset.save = state;
     const label = $('editorStatusText');
-    if (label) label.textContent = text || SAVE_LABELS[state] || '';
+    const shown = text || SAVE_LABELS[state] || '';
+    if (label && label.textContent !== shown) label.textContent = shown;
   }
   const saveState = () => $('editorStatus')?.dataset.save || 'idle';
 

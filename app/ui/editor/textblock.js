@@ -112,7 +112,9 @@ export function installTextBlocks(ed) {
       class: cls, contenteditable: 'true', role: 'textbox', 'aria-label': label, spellcheck: 'true',
       'data-ph': block.ph || placeholder, 'data-field': 'main',
     });
-    el.innerHTML = ed.sanitiseHtml(block.html ?? block.text ?? '');
+    // text without a tag cannot make an element: it goes in as it is, without a sanitiser run
+    const html = String(block.html ?? block.text ?? '');
+    el.innerHTML = html.includes('<') ? ed.sanitiseHtml(html) : html;
     if (isBlankHtml(el.innerHTML) && !el.querySelector('img, sup')) el.innerHTML = '';
     el.addEventListener('input', () => sync(el, block));
     // the slash menu's keys come first while it is open

@@ -136,7 +136,10 @@ export const EDITOR_CSS = `
 .ed-title-row{margin-bottom:6px}
 
 .block-list{position:relative;padding:4px 0 0}
-.block{position:relative;margin:0 -14px;padding:24px 14px 12px;border:1.5px solid transparent;border-radius:14px;transition:border-color .12s,background-color .12s}
+.block{position:relative;margin:0 -14px;padding:24px 14px 12px;border:1.5px solid transparent;border-radius:14px;transition:border-color .12s,background-color .12s;
+  content-visibility:auto;contain-intrinsic-size:auto 96px;overflow-clip-margin:16px}
+/* cards out of view are skipped by layout and paint; the one being dragged is always drawn */
+.block.dragging,.block.sel,.block:focus-within{content-visibility:visible}
 @media (max-width:640px){.block{margin:0 -8px;padding:24px 8px 12px}.b-head{left:4px;right:4px}}
 .block:hover{border-color:var(--line)}
 .block.sel{border-color:var(--acc);background:color-mix(in srgb,var(--acc) 5%,transparent)}
@@ -144,7 +147,7 @@ export const EDITOR_CSS = `
 .b-head > *{pointer-events:auto}
 .htag{display:inline-flex;align-items:center;gap:2px;height:22px;padding:0 9px 0 3px;border-radius:999px;border:1px solid var(--line);background:var(--surface-2);
   color:var(--acc);font:700 10.5px/1 var(--font-display);letter-spacing:.09em;text-transform:uppercase;cursor:grab;touch-action:none;user-select:none;-webkit-user-select:none}
-.htag .tico{width:15px;height:15px;color:var(--mut)}
+.htag::before{content:'';flex:none;width:15px;height:15px;background:var(--mut);-webkit-mask:url("data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' fill='none' stroke='black' stroke-width='2' stroke-linecap='round'%3E%3Cpath d='M8 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0'/%3E%3C/svg%3E") center/contain no-repeat;mask:url("data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' fill='none' stroke='black' stroke-width='2' stroke-linecap='round'%3E%3Cpath d='M8 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0'/%3E%3C/svg%3E") center/contain no-repeat}
 .htag:active{cursor:grabbing}
 .b-acts{margin-left:auto;display:flex;gap:4px;opacity:0;transition:opacity .12s}
 .block:hover .b-acts,.block.sel .b-acts,.block:focus-within .b-acts{opacity:1}
@@ -157,8 +160,9 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
 .dragline{position:absolute;left:0;right:0;height:3px;border-radius:2px;background:var(--acc);box-shadow:0 0 0 3px color-mix(in srgb,var(--acc) 20%,transparent);pointer-events:none;z-index:7}
 .adddiv{display:flex;align-items:center;gap:8px;height:22px;margin:2px 0;opacity:0;transition:opacity .12s}
 .adddiv:hover,.adddiv:focus-within,.adddiv.last{opacity:1}
-.adddiv .line{flex:1;height:1px;background:var(--line)}
-.adddiv.last .line{background:transparent;border-top:1px dashed var(--line)}
+.adddiv::before,.adddiv::after{content:'';flex:1;height:1px;background:var(--line)}
+.adddiv.last::before,.adddiv.last::after{background:transparent;border-top:1px dashed var(--line)}
+.add-btn::before{content:'+'}
 .add-btn{width:24px;height:24px;display:grid;place-items:center;padding:0;border-radius:50%;border:1.5px solid var(--line-2);background:var(--surface);color:var(--mut);
   font:600 16px/1 var(--font-display);cursor:pointer}
 .add-btn:hover{color:var(--acc);border-color:var(--acc)}

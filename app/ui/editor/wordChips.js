@@ -1,11 +1,11 @@
 // The editor bar's second word chip: in Chat mode, the words written since the post was opened.
-import { wordCount } from './model.js';
+import { grouped, wordCount } from './model.js';
 
 const WORD_MS = 400;
 
 export function sessionWordsLabel(words, base) {
   const growth = words - base;
-  return growth > 0 ? '+' + growth.toLocaleString('en-GB') + ' words this session' : '';
+  return growth > 0 ? '+' + grouped(growth) + ' words this session' : '';
 }
 
 export function installWordChips(ed) {
