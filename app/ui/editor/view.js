@@ -239,6 +239,8 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
   font:600 14px var(--font-display);cursor:pointer}
 .gal-add span:first-child{font-size:26px;color:var(--acc)}
 .gal-add:hover{border-color:var(--acc);color:var(--acc)}
+.gal-add[aria-busy=true]{cursor:progress;opacity:.7}
+.gal-work{margin:8px 0 0}
 .be-embed-preview{margin-top:10px}
 .be-embed-preview .ratio{aspect-ratio:16/9;border-radius:12px;overflow:hidden;background:#000}
 .be-embed-preview iframe,.be-embed-preview video{width:100%;height:100%;border:0;display:block}
