@@ -23,7 +23,8 @@ export function makeBusy({ win, button = null, status = null, setBusy = null, de
       shown = false;
       mark(true);
       win.clearTimeout(timer);
-      timer = win.setTimeout(show, delay);
+      if (delay > 0) timer = win.setTimeout(show, delay);
+      else show();
     },
     // a new text for the line (shown at once when the line is already showing)
     update(what) {
