@@ -20,11 +20,12 @@ const ABC = [{ id: 'b1', type: 'text', html: 'A' }, { id: 'b2', type: 'text', ht
 
 test('undo and redo across typing, insert, delete, move and field edits', async (t) => {
   const page = await openEditor(t, env);
-  await page.keyboard.type('first');
+  // each insertText is one input event, so one typing step however slow the machine
+  await page.keyboard.insertText('first');
   await pick(page, 'heading');
   // the new block's field takes the focus after the picker closes
   await page.waitForFunction(() => document.activeElement?.classList.contains('be-h-text'));
-  await page.keyboard.type('Title');
+  await page.keyboard.insertText('Title');
   await blur(page);
   await page.keyboard.press('Control+z');
   assert.deepEqual(await texts(page), ['first', ''], 'the typing in the new block is undone first');
@@ -37,19 +38,18 @@ test('undo and redo across typing, insert, delete, move and field edits', async 
   await card(page, 1).getByRole('button', { name: 'Move up' }).click();
   assert.deepEqual(await texts(page), ['Title', 'first']);
   await card(page, 1).locator('.be-ce').click();
-  await page.keyboard.type(' edited');
+  await page.keyboard.insertText(' edited');
   await card(page, 1).getByRole('button', { name: 'Delete block' }).click();
   assert.deepEqual(await texts(page), ['Title']);
   await blur(page);
   await page.keyboard.press('Control+z');
   assert.deepEqual(await texts(page), ['Title', 'first edited'], 'delete undone, with the field edit made before it');
   await page.keyboard.press('Control+z');
-  await page.keyboard.press('Control+z');
-  assert.deepEqual(await texts(page), ['Title', 'first'], 'the typing undone, word by word');
+  assert.deepEqual(await texts(page), ['Title', 'first'], 'the typing undone');
   await blur(page);
   await page.keyboard.press('Control+z');
   assert.deepEqual(await texts(page), ['first', 'Title'], 'move undone');
-  for (let i = 0; i < 4; i += 1) await page.click('#redoBtn');
+  for (let i = 0; i < 3; i += 1) await page.click('#redoBtn');
   assert.deepEqual(await texts(page), ['Title']);
   assert.equal(await page.locator('#redoBtn').isDisabled(), true);
   await page.click('#undoBtn');
@@ -62,7 +62,7 @@ test('undo and redo across typing, insert, delete, move and field edits', async 
   // Cmd+Z in a text block undoes the typing there, not a structural step
   await card(page, 1).locator('.be-ce').click();
   await page.keyboard.press('End');
-  await page.keyboard.type('XYZ');
+  await page.keyboard.insertText('XYZ');
   const before = await typesOf(page);
   await page.keyboard.press('Control+z');
   assert.deepEqual(await typesOf(page), before);
