@@ -182,6 +182,7 @@ async function screensBuild() {
 // The page-side media modules at the site root, the EXIF reader they load, and our GIF writer.
 export const PAGE_MODULES = {
   'resize.js': 'src/lib/media/resize.js',
+  'resize-worker.js': 'src/lib/media/resizeWorker.js',
   'darkroom-upload.js': 'src/lib/media/darkroomUpload.js',
   'vendor/gifenc.esm.js': 'src/lib/gif/encode.js',
 };

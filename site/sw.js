@@ -22,6 +22,7 @@ const SHELL = [
   "/stt.js",
   "/stt-worker.js",
   "/resize.js",
+  "/resize-worker.js",
   "/vendor/exifr.esm.js",
   "/preview.css",
   "/icons-sprite.svg",

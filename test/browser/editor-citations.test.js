@@ -122,6 +122,50 @@ test('a DOI looked up and cited, markers renumbered by first use as the author a
   assert.doesNotMatch(JSON.stringify((await docOf(page)).blocks), /c1/);
 });
 
+test('a DOI typed into the Cite popover is cited as the reference Crossref names; a failed look-up keeps what was typed; the panel opens from the popover', async (t) => {
+  const page = await openCompanions(t, env);
+  await page.keyboard.type('Sleep helps memory');
+  await selectBack(page, 6);
+  await cite(page, 'https://doi.org/' + DOI.toUpperCase());
+  await page.locator('#toast.show', { hasText: 'Reference added from DOI ✓' }).waitFor();
+  const full = 'Lovel AM, Sart JP. Sleep and memory. J Sleep Res. 2020;12(3):201-9. doi: ' + DOI + '.';
+  assert.deepEqual(await page.evaluate(() => window.meta.citations), [{ id: 'c1', text: full }]);
+  assert.deepEqual(await markers(page), [['c1', '1']]);
+  assert.equal(await page.locator('.be-citepop').count(), 0);
+  assert.equal(env.crossref.requests.at(-1).path, '/works/' + encodeURIComponent(DOI));
+
+  // a look-up held at Crossref: the popover is busy and says so; the answer is a miss, and the DOI stays
+  let release;
+  const held = new Promise((r) => { release = r; });
+  await page.route('https://api.crossref.org/works/10.5555%2Fheld.1*', async (route) => { await held; await route.fulfill({ status: 404, body: '' }); });
+  await page.keyboard.type(' and dreams');
+  await selectBack(page, 6);
+  const pop = await cite(page, 'doi: 10.5555/held.1');
+  const add = pop.locator('.cp-add');
+  await pop.locator('.cp-status', { hasText: 'Looking up the DOI on Crossref…' }).waitFor();
+  assert.equal(await add.textContent(), 'Looking up…');
+  assert.equal(await add.getAttribute('aria-busy'), 'true');
+  assert.equal(await add.isDisabled(), true);
+  release();
+  await pop.locator('.cp-status.err').waitFor();
+  assert.equal(await pop.locator('.cp-status').textContent(), 'No Crossref record for that DOI. Check it, or paste the full reference and use ✦ Tidy. You can cite it as typed instead.');
+  assert.equal(await pop.locator('textarea').inputValue(), 'doi: 10.5555/held.1');
+  assert.equal(await page.evaluate(() => window.meta.citations.length), 1, 'nothing added on failure');
+  assert.deepEqual(await axeFindings(page, { include: '.be-citepop' }), []);
+  await shot(page, 'cite-popover-doi-failed-1280-light');
+  await pop.getByRole('button', { name: 'Cite as typed' }).click();
+  assert.deepEqual(await page.evaluate(() => window.meta.citations.map((c) => c.text)), [full, 'doi: 10.5555/held.1']);
+  assert.deepEqual(await markers(page), [['c1', '1'], ['c2', '2']]);
+
+  // the references panel, from the popover
+  await page.keyboard.type(' again');
+  await selectBack(page, 5);
+  await (await cite(page)).getByRole('button', { name: 'Manage references…' }).click();
+  await page.locator('#refsOverlay .refs-row').nth(1).waitFor();
+  assert.equal(await page.locator('.be-citepop').count(), 0);
+  assert.deepEqual(await page.locator('#refsOverlay .refs-text').evaluateAll((els) => els.map((e) => e.value)), [full, 'doi: 10.5555/held.1']);
+});
+
 test('only markers the blog numbers get numbers: a bad id and a deleted reference stay unnumbered', async (t) => {
   const page = await openCompanions(t, env);
   await page.evaluate(() => { window.meta.citations = [{ id: 'c1', text: 'One.' }, { id: 'c2', text: 'Two.' }, { id: '9x', text: 'Bad id.' }]; });

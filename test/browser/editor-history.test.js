@@ -20,32 +20,38 @@ const ABC = [{ id: 'b1', type: 'text', html: 'A' }, { id: 'b2', type: 'text', ht
 
 test('undo and redo across typing, insert, delete, move and field edits', async (t) => {
   const page = await openEditor(t, env);
-  await page.keyboard.type('first');
+  // each insertText is one input event, so one typing step however slow the machine
+  await page.keyboard.insertText('first');
   await pick(page, 'heading');
   // the new block's field takes the focus after the picker closes
   await page.waitForFunction(() => document.activeElement?.classList.contains('be-h-text'));
-  await page.keyboard.type('Title');
+  await page.keyboard.insertText('Title');
   await blur(page);
+  await page.keyboard.press('Control+z');
+  assert.deepEqual(await texts(page), ['first', ''], 'the typing in the new block is undone first');
   await page.keyboard.press('Control+z');
   assert.deepEqual(await texts(page), ['first'], 'the insert is undone');
   await page.keyboard.press('Control+Shift+z');
-  assert.deepEqual(await texts(page), ['first', 'Title'], 'redo brings the block back with what was typed in it');
+  await page.keyboard.press('Control+Shift+z');
+  assert.deepEqual(await texts(page), ['first', 'Title'], 'redo brings the block back, then what was typed in it');
 
   // a card's buttons are there while the pointer is over it
   await card(page, 1).hover();
   await card(page, 1).getByRole('button', { name: 'Move up' }).click();
   assert.deepEqual(await texts(page), ['Title', 'first']);
   await card(page, 1).locator('.be-ce').click();
-  await page.keyboard.type(' edited');
+  await page.keyboard.insertText(' edited');
   await card(page, 1).getByRole('button', { name: 'Delete block' }).click();
   assert.deepEqual(await texts(page), ['Title']);
   await blur(page);
   await page.keyboard.press('Control+z');
   assert.deepEqual(await texts(page), ['Title', 'first edited'], 'delete undone, with the field edit made before it');
   await page.keyboard.press('Control+z');
+  assert.deepEqual(await texts(page), ['Title', 'first'], 'the typing undone');
+  await blur(page);
+  await page.keyboard.press('Control+z');
   assert.deepEqual(await texts(page), ['first', 'Title'], 'move undone');
-  await page.click('#redoBtn');
-  await page.click('#redoBtn');
+  for (let i = 0; i < 3; i += 1) await page.click('#redoBtn');
   assert.deepEqual(await texts(page), ['Title']);
   assert.equal(await page.locator('#redoBtn').isDisabled(), true);
   await page.click('#undoBtn');
@@ -55,10 +61,10 @@ test('undo and redo across typing, insert, delete, move and field edits', async 
   await pick(page, 'divider');
   assert.equal(await page.locator('#redoBtn').isDisabled(), true);
 
-  // typing keeps the browser's own undo: Cmd+Z in a text block is not a structural step
+  // Cmd+Z in a text block undoes the typing there, not a structural step
   await card(page, 1).locator('.be-ce').click();
   await page.keyboard.press('End');
-  await page.keyboard.type('XYZ');
+  await page.keyboard.insertText('XYZ');
   const before = await typesOf(page);
   await page.keyboard.press('Control+z');
   assert.deepEqual(await typesOf(page), before);
@@ -72,6 +78,44 @@ test('undo and redo across typing, insert, delete, move and field edits', async 
   assert.equal(await page.locator('#undoBtn').isDisabled(), true);
   await page.keyboard.press('Control+z');
   assert.deepEqual(await typesOf(page), ['text']);
+});
+
+test('typing undoes a word, or the run after a pause, at a time, in order with block changes', async (t) => {
+  const page = await openEditor(t, env);
+  // the page's clock stands still unless the test moves it, so a slow machine never makes a pause
+  await page.clock.install();
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
+  const shown = async () => (await texts(page)).map((x) => x.replace(/&nbsp;/g, ' '));
+  await page.keyboard.type('Morning light on the rid');
+  await page.clock.runFor(1500);
+  await page.keyboard.type('ge');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('Second thought');
+  const full = ['Morning light on the ridge', 'Second thought'];
+  assert.deepEqual(await shown(page), full);
+
+  const undone = [
+    ['Morning light on the ridge', 'Second '],
+    ['Morning light on the ridge', ''],
+    ['Morning light on the ridge'],
+    ['Morning light on the rid'],
+    ['Morning light on the '],
+    ['Morning light on '],
+  ];
+  for (const want of undone) {
+    await page.keyboard.press('Control+z');
+    assert.deepEqual(await shown(page), want);
+  }
+  assert.equal(await page.evaluate(() => document.activeElement?.classList.contains('be-ce')), true, 'the caret stays in the text');
+  // redo walks back the same steps
+  for (const want of [...undone.slice(0, -1)].reverse().concat([full])) {
+    await page.keyboard.press('Control+Shift+z');
+    assert.deepEqual(await shown(page), want);
+  }
+  assert.equal(await page.locator('#redoBtn').isDisabled(), true);
+  // typing where the redo left the caret carries on at the end of the text
+  await page.keyboard.type(' again');
+  assert.deepEqual(await shown(page), ['Morning light on the ridge', 'Second thought again']);
 });
 
 test('the undo history holds fifty steps', async (t) => {

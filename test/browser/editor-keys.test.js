@@ -363,6 +363,60 @@ test('pastes are sanitised; markdown becomes blocks with code spans and link tar
   assert.ok((await typesOf(page)).length >= 7);
 });
 
+// A long travel journal as a web page holds it: about 370 KB, a heading every ten days, and markup the sanitiser drops.
+function journal(days = 80) {
+  const day = (i) => 'Day ' + (i + 1) + '. We left the hut before dawn, <b>crampons</b> clicking on the frozen path, and watched the light come up over the ridge. '
+    .repeat(36) + '<img src="x" onerror="window.__pwned=1"><span style="color:red">Last line of day ' + (i + 1) + '.</span>';
+  let html = '<html><body><script>window.__pwned=2</script><article><h1>Ten days on the high route</h1>';
+  const text = ['Ten days on the high route'];
+  for (let i = 0; i < days; i += 1) {
+    if (i % 10 === 9) { html += '<h2>Stage ' + (i + 1) + '</h2>'; text.push('Stage ' + (i + 1)); }
+    html += '<p>' + day(i) + '</p>';
+    text.push('Day ' + (i + 1) + '.');
+  }
+  return { html: html + '</article></body></html>', text: text.join('\n'), blocks: 1 + Math.floor(days / 10) + days };
+}
+
+test('a large paste lands whole and cleaned, as one undo step, with the page answering while it is cleaned', async (t) => {
+  const page = await openEditor(t, env);
+  await page.keyboard.type('Notes');
+  const big = journal();
+  assert.ok(big.html.length > 300000);
+  // in the page: a frame asked for and a task loop started as the paste arrives, each counted until the blocks land
+  await page.evaluate(() => {
+    const seen = { frame: null, tasks: 0, landed: false };
+    window.__seen = seen;
+    new MutationObserver((_, obs) => {
+      if (window.doc.blocks.length > 2) { seen.landed = true; obs.disconnect(); }
+    }).observe(document.getElementById('blockList'), { childList: true });
+    document.addEventListener('paste', () => {
+      requestAnimationFrame(() => { seen.frame = { landed: seen.landed, status: document.getElementById('edWork')?.textContent || '' }; });
+      const task = () => { if (!seen.landed) { seen.tasks += 1; setTimeout(task, 0); } };
+      setTimeout(task, 0);
+    }, { capture: true, once: true });
+  });
+  await clipboardPaste(page, big);
+  await page.waitForFunction(() => window.__seen.landed);
+  const seen = await page.evaluate(() => window.__seen);
+  assert.equal(seen.frame?.landed, false, 'a frame was painted before the paste finished');
+  assert.match(seen.frame.status, /^Cleaning the pasted text/);
+  assert.ok(seen.tasks >= 3, 'other tasks ran between the parts: ' + seen.tasks);
+
+  const blocks = (await docOf(page)).blocks;
+  assert.equal(blocks.length, 1 + big.blocks);
+  assert.deepEqual(blocks.slice(0, 3).map((b) => b.type), ['text', 'heading', 'text']);
+  assert.equal(blocks[1].text, 'Ten days on the high route');
+  assert.match(blocks.at(-1).html, /^Day 80\. We left the hut.*<strong>crampons<\/strong>.*Last line of day 80\.$/);
+  assert.equal(blocks.filter((b) => b.type === 'heading').length, 9);
+  assert.equal(await page.evaluate(() => window.__pwned), undefined);
+  assert.doesNotMatch(JSON.stringify(blocks), /<img|<script|<span|onerror/);
+  assert.equal(await page.locator('#edWork').textContent(), 'Pasted 89 blocks.');
+  assert.equal(await page.locator('#edWork').getAttribute('role'), 'status');
+
+  await page.keyboard.press('Control+z');
+  assert.deepEqual((await docOf(page)).blocks.map((b) => b.html), ['Notes'], 'one step takes the whole paste back');
+});
+
 test('no serious or critical accessibility finding in the editor, the picker, the palette and the slash menu', async (t) => {
   for (const dark of [false, true]) {
     const page = await openEditor(t, env, { width: 1280, dark });

@@ -137,6 +137,58 @@ test('the crop sheet: whole image first, ratios, handles dragged past the edges 
   }
 });
 
+// The resizer's worker script held until the test lets it through, so the photo work lasts as long as the test needs.
+async function holdResizer(page) {
+  let release;
+  const held = new Promise((r) => { release = r; });
+  const asked = [];
+  await page.route('**/resize-worker.js', async (route) => { asked.push(route.request().url()); await held; await route.continue(); });
+  return { release, asked };
+}
+
+test('slow photo work shows it is under way and keeps its result: the crop sheet\'s "Use image", and a gallery of three while the author writes', async (t) => {
+  const page = await open(t);
+  const hold = await holdResizer(page);
+  await newPost(page);
+  const chooser = page.waitForEvent('filechooser');
+  await pick(page, 'image');
+  await (await chooser).setFiles({ name: 'ridge.jpg', mimeType: 'image/jpeg', buffer: jpegPhoto({ width: 3000, height: 2000 }) });
+  await page.waitForSelector('#cropSheet.open .crop-meta b');
+  await page.click('.crop-use');
+  await page.locator('.crop-work', { hasText: 'Preparing the image — large photos take a few seconds…' }).waitFor();
+  assert.equal(await page.getAttribute('.crop-use', 'aria-busy'), 'true');
+  assert.equal(await page.locator('.crop-use').isDisabled(), true);
+  assert.equal(await page.textContent('.crop-use'), 'Preparing…');
+  assert.equal(hold.asked.length, 1, 'the work waits on the worker');
+  assert.deepEqual(await axeFindings(page, { include: '#cropSheet' }), []);
+  await shot(page, 'crop-busy-1280');
+  hold.release();
+  await page.waitForFunction(() => window.doc.blocks.some((b) => b.type === 'image' && b.base64));
+  assert.equal(await page.locator('#cropSheet.open').count(), 0);
+
+  const phone = await open(t, { width: 390 });
+  const held = await holdResizer(phone);
+  await newPost(phone);
+  await pick(phone, 'gallery');
+  const files = phone.waitForEvent('filechooser');
+  await phone.click('.gal-add');
+  await (await files).setFiles([1, 2, 3].map((n) => ({ name: 'ridge-' + n + '.jpg', mimeType: 'image/jpeg', buffer: jpegPhoto({ width: 900, height: 600, seed: n }) })));
+  await phone.locator('.gal-work', { hasText: 'Adding photo 1 of 3…' }).waitFor();
+  assert.equal(await phone.getAttribute('.gal-add', 'aria-busy'), 'true');
+  assert.deepEqual(await axeFindings(phone, { include: '#blockList' }), []);
+  await shot(phone, 'gallery-busy-390');
+  // the author writes on while the photos are prepared; nothing of either is lost
+  await phone.locator('#blockList .be-ce').first().click();
+  await phone.keyboard.type('Notes from the ridge');
+  held.release();
+  await phone.waitForFunction(() => window.doc.blocks.find((b) => b.type === 'gallery')?.images?.length === 3);
+  const blocks = (await docOf(phone)).blocks;
+  assert.equal(blocks.find((b) => b.type === 'text').html, 'Notes from the ridge');
+  assert.ok(blocks.find((b) => b.type === 'gallery').images.every((im) => im.base64.length > 1000));
+  assert.equal(await phone.locator('.gal-add[aria-busy]').count(), 0);
+  assert.equal(await phone.locator('.gal-work:not([hidden])').count(), 0);
+});
+
 test('"Reuse an image" lists committed images by post, searches, and reuses one without an upload', async (t) => {
   for (const width of [390, 1280]) {
     const page = await open(t, { width });

@@ -116,3 +116,19 @@ test('the works origin comes from the service hosts unless given', () => {
   assert.equal(worksUrl('10.1038/a b', { mailto: 'a+b@example.invalid' }), null);
   assert.equal(worksUrl('10.1038/x', { mailto: 'a+b@example.invalid' }), 'https://api.crossref.org/works/10.1038%2Fx?mailto=a%2Bb%40example.invalid');
 });
+
+test('only text that is nothing but a DOI or its address counts as one for the Cite popover', async () => {
+  const { bareDoi } = await import('../../src/lib/citations/crossref.js');
+  const cases = [
+    ['10.1038/nature12373', '10.1038/nature12373'],
+    ['  https://doi.org/10.1038/NATURE12373. ', '10.1038/nature12373'],
+    ['http://dx.doi.org/10.5555/x.1', '10.5555/x.1'],
+    ['doi: 10.5555/x.1', '10.5555/x.1'],
+    ['DOI:10.5555/x.1', '10.5555/x.1'],
+    ['Lovelace A. Notes on the engine. Sci Mem. 2020;12(3):201-9. doi: 10.5555/found.2020.', ''],
+    ['see 10.5555/x.1', ''],
+    ['https://example.org/10.5555/x.1', ''],
+    ['10.12/too-short-prefix', ''],
+  ];
+  for (const [text, want] of cases) assert.equal(bareDoi(text), want, text);
+});

@@ -78,3 +78,46 @@ test('a document without a block list records nothing', () => {
   assert.equal(h.push(), false);
   assert.equal(h.canUndo, false);
 });
+
+test('typing opens a step at a new word, a pause, a change of kind or field, and for every paste', async () => {
+  const { makeTypingSteps, PAUSE_MS } = await import('../../app/ui/editor/typingSteps.js');
+  // each edit: [field, inputType, data, ms since the last]; the steps it makes, as the text each began with
+  const cases = [
+    ['words', [['a', 'insertText', 'Th'], ['a', 'insertText', 'e'], ['a', 'insertText', ' '], ['a', 'insertText', 'fox'], ['a', 'insertText', '.']], [0, 3]],
+    ['a pause mid-word', [['a', 'insertText', 'rid'], ['a', 'insertText', 'ge', PAUSE_MS + 1], ['a', 'insertText', 's', PAUSE_MS]], [0, 1]],
+    ['deleting after typing, and typing again', [['a', 'insertText', 'x'], ['a', 'deleteContentBackward'], ['a', 'deleteContentBackward'], ['a', 'insertText', 'y']], [0, 1, 3]],
+    ['another field', [['a', 'insertText', 'x'], ['b', 'insertText', 'y'], ['a', 'insertText', 'z']], [0, 1, 2]],
+    ['a paste between words', [['a', 'insertText', 'x'], ['a', 'insertFromPaste', null], ['a', 'insertText', 'y'], ['a', 'insertText', 'z']], [0, 1, 2]],
+    ['several words at once (dictation)', [['a', 'insertText', 'x'], ['a', 'insertText', 'two words'], ['a', 'insertText', 'y']], [0, 1, 2]],
+  ];
+  for (const [name, edits, want] of cases) {
+    let clock = 0;
+    const steps = makeTypingSteps({ now: () => clock });
+    const got = [];
+    edits.forEach(([field, type, data, gap = 10], i) => {
+      clock += gap;
+      if (steps.next(field, type, data)) got.push(i);
+    });
+    assert.deepEqual(got, want, name);
+  }
+  let clock = 0;
+  const steps = makeTypingSteps({ now: () => clock });
+  steps.next('a', 'insertText', 'x');
+  steps.end();
+  assert.equal(steps.next('a', 'insertText', 'y'), true, 'a block change between two letters ends the run');
+});
+
+test('a step keeps what its caller gave it through undo and redo', () => {
+  const doc = { blocks: [{ id: 'b1', type: 'text', html: '' }] };
+  const seen = [];
+  const h = makeHistory({ getBlocks: () => doc.blocks, setBlocks: (b, where) => { doc.blocks = b; seen.push(where); } });
+  h.push({ id: 'b1', before: 0 });
+  doc.blocks[0].html = 'Dawn';
+  h.push();
+  doc.blocks.push({ id: 'b2', type: 'divider' });
+  h.undo();
+  h.undo();
+  h.redo();
+  assert.deepEqual(seen, [null, { id: 'b1', before: 0 }, { id: 'b1', before: 0 }]);
+  assert.equal(doc.blocks[0].html, 'Dawn');
+});

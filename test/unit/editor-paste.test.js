@@ -69,3 +69,15 @@ test('a replaced image gets a name no earlier version used, and a safe one', () 
   assert.match(a, /^b3-[0-9a-z]+\.jpg$/);
   assert.equal(isUnsafeFileName(a), false);
 });
+
+test('a large markdown paste splits only at blank lines outside fenced code', async () => {
+  const { markdownParts } = await import('../../app/ui/editor/pasteParts.js');
+  const para = (i) => 'Day ' + i + ': up at five, over the col by nine.';
+  const fence = '```\n' + 'let x = 1;\n\nlet y = 2;\n'.repeat(4) + '```';
+  const text = [para(1), para(2), fence, para(3), '', para(4)].join('\n\n');
+  const parts = markdownParts(text, 40);
+  assert.equal(parts.join('\n\n'), text, 'nothing lost or reordered');
+  assert.ok(parts.length >= 3);
+  assert.equal(parts.filter((p) => p.includes('```')).length, 1, 'the fenced block stays whole');
+  assert.ok(parts.every((p) => p.trim()));
+});

@@ -152,6 +152,7 @@ export function installCanvas(ed) {
   }
 
   function pushHistory() {
+    ed.endTyping?.();
     if (ed.history.push()) ed.refreshUndo?.();
   }
 
@@ -203,16 +204,19 @@ export function installCanvas(ed) {
     }
   }
 
-  function restored(moved) {
-    if (!moved) return;
+  function restored(history, redo) {
+    ed.endTyping?.();
+    ed.restoredWhere = null;
+    if (!(redo ? history.redo() : history.undo())) return;
     win.releaseComposeBinding?.();
     if (ed.state.selectedId && indexOf(ed.state.selectedId) < 0) ed.state.selectedId = null;
     renderBlocks();
     ed.markDirty();
     ed.refreshUndo?.();
+    ed.focusRestored?.(ed.restoredWhere, redo);
   }
-  const undoBlocks = () => restored(ed.history.undo());
-  const redoBlocks = () => restored(ed.history.redo());
+  const undoBlocks = () => restored(ed.history, false);
+  const redoBlocks = () => restored(ed.history, true);
 
   const plural = (n) => n + ' image' + (n === 1 ? '' : 's');
 

@@ -13,7 +13,14 @@ export const COMPANIONS_CSS = `
 .cp-row span{display:-webkit-box;-webkit-line-clamp:2;-webkit-box-orient:vertical;overflow:hidden}
 .cp-row:hover,.cp-row:focus-visible{background:color-mix(in srgb,var(--acc) 12%,transparent)}
 .cp-new{min-height:0 !important;font-size:14px !important}
-.cp-acts{display:flex;justify-content:flex-end}
+.cp-acts{display:flex;flex-wrap:wrap;justify-content:flex-end;align-items:center;gap:6px}
+.cp-acts .btn{margin-top:0}
+.cp-foot{display:flex;border-top:1px solid var(--line);padding-top:6px}
+.cp-hint{margin:-2px 0 0;font-size:12px}
+.cp-status{margin:0;font-size:13px;color:var(--mut)}
+.cp-status:empty{display:none}
+.cp-status.err{color:var(--pink)}
+.cp-manage{padding:4px 2px;border:0;background:none;color:var(--acc);font:600 13px/1.3 var(--font-body);text-decoration:underline;text-underline-offset:2px;cursor:pointer}
 
 .pp-overlay.ed-over{z-index:10036}
 .pp-card.refs-card,.pp-card.ql-card{max-width:640px}

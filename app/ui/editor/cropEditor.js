@@ -1,5 +1,6 @@
 // The crop-and-resize sheet the image editors call before an image is used.
 import { MIN_BOX, RATIOS, cropClamp, cropMeta, dragRect, fitAspect, toSource } from '../lib/crop.js';
+import { makeBusy } from './busy.js';
 
 export const loadResize = () => import('/resize.js');
 
@@ -63,15 +64,22 @@ export function installCropEditor(ed) {
     s.stage.addEventListener('pointercancel', end);
   }
 
+  // The encoding runs off the page's thread where it can; the button and a status line say it is under way.
   async function useImage(s, btn) {
-    ed.setBusy(btn, true);
+    if (btn.disabled) return;
+    const busy = makeBusy({ win, button: btn, status: s.work, setBusy: ed.setBusy });
+    busy.start('Preparing the image — large photos take a few seconds…');
+    btn.textContent = 'Preparing…';
     try {
-      const { encodeSource } = await loadResize();
+      const { encodeOffThread, encodeSource } = await loadResize();
       const crop = toSource(s.rect, s.disp, { w: s.width, h: s.height });
-      const out = await encodeSource(s.source, { format: s.format, crop, maxEdge: 2560, quality: 0.82 });
-      finish(out);
+      const opts = { format: s.format, crop, maxEdge: 2560, quality: 0.82 };
+      const out = await (encodeOffThread || encodeSource)(s.source, opts);
+      busy.end();
+      if (session === s) finish(out);
     } catch (err) {
-      ed.setBusy(btn, false);
+      busy.end();
+      btn.textContent = 'Use image';
       toast('Crop error: ' + String(err?.message || err));
     }
   }
@@ -110,7 +118,8 @@ export function installCropEditor(ed) {
           h('button', { type: 'button', class: 'chip', text: 'Reset', onclick: () => setAspect(s, 'free', true) }));
         const use = h('button', { type: 'button', class: 'btn crop-use', text: 'Use image' });
         use.addEventListener('click', () => useImage(s, use));
-        sheet.body.replaceChildren(s.stage, s.meta, s.ratioRow, h('div', { class: 'crop-acts' }, use));
+        s.work = h('p', { class: 'sub crop-work', role: 'status', hidden: true });
+        sheet.body.replaceChildren(s.stage, s.meta, s.ratioRow, h('div', { class: 'crop-acts' }, s.work, use));
         wireDrag(s);
         const start = () => win.requestAnimationFrame(() => {
           if (session !== s) return;
@@ -143,7 +152,9 @@ export const CROP_CSS = `
 .crop-ratios{display:flex;flex-wrap:wrap;gap:6px}
 .crop-ratios .chip{min-height:36px;padding:6px 12px;border-radius:999px;border:1.5px solid var(--line);background:var(--surface-2);color:var(--ink);cursor:pointer;font:inherit}
 .crop-ratios .chip.on{border-color:var(--ink);background:var(--ink);color:var(--bg)}
-.crop-acts{display:flex;justify-content:flex-end;margin-top:12px}
+.crop-acts{display:flex;flex-wrap:wrap;justify-content:flex-end;align-items:center;gap:8px 12px;margin-top:12px}
+.crop-work{margin:0;flex:1 1 200px}
+.crop-use[aria-busy=true]{cursor:progress;opacity:.8}
 .crop-acts .btn{width:auto;min-width:180px}
 @media (max-width:560px){.crop-acts .btn{width:100%}}
 `;

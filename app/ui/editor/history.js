@@ -35,7 +35,7 @@ export function sameValue(a, b) {
   return true;
 }
 
-// getBlocks() -> the live list; setBlocks(list) installs a restored one.
+// getBlocks() -> the live list; setBlocks(list, where) installs a restored one, with the `where` its step was pushed with.
 export function makeHistory({ getBlocks, setBlocks, cap = HISTORY_CAP }) {
   let undo = [];
   let redo = [];
@@ -55,29 +55,32 @@ export function makeHistory({ getBlocks, setBlocks, cap = HISTORY_CAP }) {
   }
 
   // Working records of a step, each remembered as taken from its frozen record.
-  function restore(step) {
+  function restore(step, where) {
     const list = step.map((rec) => {
       if (rec === null || typeof rec !== 'object') return rec;
       const live = thaw(rec);
       taken.set(live, rec);
       return live;
     });
-    setBlocks(list);
+    setBlocks(list, where);
   }
 
-  function push() {
+  // where: what the step's caller wants back when the step is undone or redone (a caret), or null
+  function push(where = null) {
     if (!Array.isArray(getBlocks())) return false;
-    undo.push(snapshot());
+    undo.push({ blocks: snapshot(), where });
     if (undo.length > cap) undo.splice(0, undo.length - cap);
     redo = [];
     return true;
   }
 
+  // The step moved from one stack to the other; its `where` goes with it.
   function move(from, to) {
     if (!from.length || !Array.isArray(getBlocks())) return false;
-    to.push(snapshot());
+    const step = from.pop();
+    to.push({ blocks: snapshot(), where: step.where });
     if (to.length > cap) to.splice(0, to.length - cap);
-    restore(from.pop());
+    restore(step.blocks, step.where);
     return true;
   }
 
@@ -92,7 +95,7 @@ export function makeHistory({ getBlocks, setBlocks, cap = HISTORY_CAP }) {
     // the distinct records the steps hold, for measuring
     records() {
       const seen = new Set();
-      for (const step of undo.concat(redo)) for (const r of step) seen.add(r);
+      for (const step of undo.concat(redo)) for (const r of step.blocks) seen.add(r);
       return seen.size;
     },
   };

@@ -7,6 +7,7 @@ import { makeSurfaces } from './surfaces.js';
 import { installSession, newMeta } from './session.js';
 import { installPaste } from './paste.js';
 import { installTextBlocks } from './textblock.js';
+import { installTyping } from './typing.js';
 import { installCanvas } from './canvas.js';
 import { installDrag } from './drag.js';
 import { installSlash, makeInsertActions } from './slash.js';
@@ -94,8 +95,8 @@ export function createEditor(context) {
   const state = { doc: { version: 1, blocks: [] }, meta: newMeta(), selectedId: null, slug: null };
   const ed = {
     ...context, h, ids, state, icon: makeIcon(doc, context.tico), mkId: ids.mkId,
-    history: makeHistory({ getBlocks: () => state.doc?.blocks, setBlocks: (b) => { state.doc.blocks = b; } }),
   };
+  ed.history = makeHistory({ getBlocks: () => state.doc?.blocks, setBlocks: (b, where) => { state.doc.blocks = b; ed.restoredWhere = where; } });
   ed.surfaces = makeSurfaces({ doc, win, layers: context.layers, h });
   ed.committedImages = makeCommittedImages({
     gh: () => win.__studioGh,
@@ -105,6 +106,7 @@ export function createEditor(context) {
   installSession(ed);
   installPaste(ed);
   installTextBlocks(ed);
+  installTyping(ed);
   installCanvas(ed);
   installDrag(ed);
   installSlash(ed);

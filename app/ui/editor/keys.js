@@ -3,7 +3,8 @@ import { focusMeter } from './model.js';
 
 const METER_MS = 1500;
 
-// Where a key press goes: the action's name, or null. `ctx`: {editorShown, inField}.
+// Where a key press goes: the action's name, or null. `ctx`: {editorShown, inField}; the blocks'
+// own fields count as outside one, their typing being steps of the block history.
 export function keyAction(e, { editorShown, inField }) {
   const mod = e.metaKey || e.ctrlKey;
   const k = String(e.key || '').toLowerCase();
@@ -20,6 +21,7 @@ export function keyAction(e, { editorShown, inField }) {
 const LOCKED_ACTIONS = new Set(['palette', 'undo', 'redo', 'moveUp', 'moveDown', 'save', 'check']);
 
 export const isField = (el) => !!el && (el.isContentEditable || /^(?:INPUT|TEXTAREA|SELECT)$/.test(el.tagName));
+const inBlock = (el) => !!el?.closest?.('#blockList > .block');
 
 export function installKeys(ed) {
   const { doc, win, toast } = ed;
@@ -80,7 +82,8 @@ export function installKeys(ed) {
   }
 
   function onKey(e) {
-    const action = keyAction(e, { editorShown: editorShown(), inField: isField(doc.activeElement) });
+    const active = doc.activeElement;
+    const action = keyAction(e, { editorShown: editorShown(), inField: isField(active) && !inBlock(active) });
     if (!action) return;
     if (action === 'escape') {
       if (escape(e)) { e.preventDefault(); e.stopPropagation(); }

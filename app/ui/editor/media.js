@@ -1,6 +1,7 @@
 // Image, gallery and embed editors, and the intake that turns picked files into image data.
 import { embedFieldValue, imageDataUrl, parseEmbedUrl, playerUrl, safeMediaSrc } from './model.js';
 import { committedRef } from './committedImages.js';
+import { makeBusy } from './busy.js';
 
 export const MAX_EDGE = 2560;
 export const JPEG_QUALITY = 0.82;
@@ -86,11 +87,17 @@ export function makeMedia(ed, E) {
     ? h('button', { type: 'button', class: 'be-chipbtn', title, text: label, onclick: run })
     : null);
 
-  async function setImage(block, files, { replace }) {
+  // The block as the document holds it now: an undo or a re-render while a photo was prepared replaces the record.
+  const liveBlock = (id) => ed.state.doc.blocks.find((b) => b && b.id === id) || null;
+
+  async function setImage(picked, files, { replace }) {
     const [first, ...rest] = files;
+    let block = picked;
     try {
       const base64 = await intake(first);
-      if (base64) {
+      block = liveBlock(picked.id);
+      if (base64 && !block) toast('The image block was removed before its photo was ready.');
+      else if (base64) {
         block.base64 = base64;
         block.file = replace ? freshImageName(block.id) : block.id + '.jpg';
         delete block.url;
@@ -102,7 +109,7 @@ export function makeMedia(ed, E) {
     } catch (err) {
       toast('Image error: ' + errMsg(err));
     }
-    if (rest.length) await ed.bulkAddImageBlocks(rest, block);
+    if (rest.length) await ed.bulkAddImageBlocks(rest, block || picked);
   }
 
   function imageSrc(block) {
@@ -206,21 +213,33 @@ export function makeMedia(ed, E) {
         ai),
       alt);
     });
+    const work = h('p', { class: 'sub gal-work', role: 'status', hidden: true });
+    // Photos are prepared one by one off the page's thread, then join the gallery as the document holds it.
     const input = filePicker(true, async (files) => {
-      let added = 0;
-      for (const f of files) {
+      const busy = makeBusy({ win, button: add, status: work, setBusy: ed.setBusy });
+      const made = [];
+      const count = (i) => (files.length === 1 ? 'Adding the photo…' : 'Adding photo ' + (i + 1) + ' of ' + files.length + '…');
+      busy.start(count(0));
+      for (const [i, f] of files.entries()) {
+        busy.update(count(i));
         try {
-          imgs.push({ base64: await resizeToBase64(f, win), alt: '' });
-          added += 1;
+          made.push({ base64: await resizeToBase64(f, win), alt: '' });
         } catch (err) {
           toast('Image error: ' + errMsg(err));
         }
       }
-      if (added) again();
+      busy.end();
+      if (!made.length) return;
+      const live = liveBlock(block.id);
+      if (!live) { toast('The gallery was removed before its photos were ready.'); return; }
+      if (!Array.isArray(live.images)) live.images = [];
+      live.images.push(...made);
+      dirty();
+      ed.rerenderBlock(live);
     });
     const add = h('button', { type: 'button', class: 'gal-add', 'data-field': 'main', onclick: () => input.click() },
       h('span', { 'aria-hidden': 'true', text: '▦' }), h('span', { text: imgs.length ? 'Add more photos' : 'Add photos' }));
-    return h('div', { class: 'be-gallery' }, h('div', { class: 'gal-grid' }, cells, add), input, E.layout(E.placementTiles(block)));
+    return h('div', { class: 'be-gallery' }, h('div', { class: 'gal-grid' }, cells, add), work, input, E.layout(E.placementTiles(block)));
   }
 
   function edEmbed(block) {

@@ -3,6 +3,8 @@
 import { regexStripFallback } from '../../../src/lib/sanitiseText.js';
 import { isBlankHtml, looksLikeMarkdown, placeImported } from './model.js';
 import { paragraphsOf } from './inlineHtml.js';
+import { LARGE_PASTE, htmlParts, markdownParts } from './pasteParts.js';
+import { makeBusy } from './busy.js';
 
 export const IMPORT_TYPES = new Set(['heading', 'text', 'quote', 'divider', 'image', 'raw', 'table']);
 
@@ -90,11 +92,78 @@ export function installPaste(ed) {
     }
   }
 
+  // ---- large pastes: cleaned a part at a time, the page answering between parts ----
+
+  const nextTask = () => new Promise((r) => win.setTimeout(r, 0));
+  const afterPaint = () => new Promise((r) => win.requestAnimationFrame(() => win.setTimeout(r, 0)));
+  let workLine = null;
+  let workHide = null;
+  function workStatus() {
+    if (workLine?.isConnected) return workLine;
+    workLine = ed.h('p', { id: 'edWork', class: 'ed-work', role: 'status', hidden: true });
+    (doc.getElementById('v-editor') || doc.body).append(workLine);
+    return workLine;
+  }
+
+  const linesAsHtml = (t) => String(t ?? '').split(/\r?\n+/).map((l) => '<p>' + l.replace(/&/g, '&amp;').replace(/</g, '&lt;') + '</p>').join('');
+  const blockOf = (p) => (p.heading
+    ? { id: ed.mkId(), type: 'heading', level: Math.min(4, Math.max(2, p.heading)), text: doc.createRange().createContextualFragment(p.html).textContent }
+    : { id: ed.mkId(), type: 'text', html: p.html });
+
+  // The blocks of each part, in order; markdown through the engine's import, HTML through the sanitiser.
+  async function partsToBlocks(parts, markdown, busy) {
+    const made = [];
+    for (const [i, part] of parts.entries()) {
+      busy.update('Cleaning the pasted text — part ' + (i + 1) + ' of ' + parts.length + '…');
+      if (markdown) {
+        const answer = await api('/md-to-blocks', { method: 'POST', body: { markdown: part } });
+        const got = Array.isArray(answer?.blocks) ? answer.blocks : Array.isArray(answer?.doc?.blocks) ? answer.doc.blocks : [];
+        made.push(...got.filter((b) => b && IMPORT_TYPES.has(b.type)).map((b) => ({ ...b, id: ed.mkId() })));
+      } else {
+        made.push(...paragraphsOf(part, { doc, sanitise: ed.sanitiseHtml }).map(blockOf));
+      }
+      await nextTask();
+    }
+    return made;
+  }
+
+  // What the author types meanwhile stays: the blocks go in after the anchor as the document holds it then.
+  async function landLarge(block, { html, text }) {
+    const status = workStatus();
+    win.clearTimeout(workHide);
+    const busy = makeBusy({ win, status, delay: 0 });
+    busy.start('Cleaning the pasted text…');
+    let made;
+    try {
+      await afterPaint();
+      const markdown = looksLikeMarkdown(text);
+      const source = html || linesAsHtml(text);
+      const parts = markdown ? markdownParts(text) : htmlParts(source, { doc });
+      made = await partsToBlocks(parts, markdown, busy);
+    } catch (err) {
+      busy.end('');
+      toast('Could not paste: ' + String(err?.message || err));
+      return 0;
+    }
+    if (!made.length) { busy.end(''); toast('Nothing to paste.'); return 0; }
+    ed.pushHistory();
+    insertBlocks(made, ed.state.doc.blocks.some((b) => b && b.id === block.id) ? block.id : null);
+    busy.end('Pasted ' + made.length.toLocaleString('en-GB') + ' block' + (made.length === 1 ? '' : 's') + '.');
+    workHide = win.setTimeout(() => { status.hidden = true; }, 4000);
+    return made.length;
+  }
+
   const plain = (t) => String(t ?? '').replace(/\r\n?/g, '\n').replace(/\s*\n\s*/g, ' ');
 
   // Text of several paragraphs becomes blocks after this one; one paragraph goes in at the caret.
   function land(e, block, el, { html, text }) {
     const markdownOk = block.type === 'text';
+    if (markdownOk && Math.max(html?.length || 0, text?.length || 0) > LARGE_PASTE) {
+      e.preventDefault();
+      ed.syncEditable(el, block);
+      landLarge(block, { html, text });
+      return;
+    }
     if (markdownOk && looksLikeMarkdown(text)) {
       e.preventDefault();
       ed.syncEditable(el, block);
@@ -148,5 +217,5 @@ export function installPaste(ed) {
     land(e, block, el, { html: data.getData('text/html'), text: data.getData('text/plain') });
   };
 
-  Object.assign(ed, { importMarkdownText, looksLikeMarkdown, insertBlocks, isBlankHtml });
+  Object.assign(ed, { importMarkdownText, looksLikeMarkdown, insertBlocks, isBlankHtml, landLarge });
 }

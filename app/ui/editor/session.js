@@ -114,7 +114,7 @@ export function installSession(ed) {
     if (meta) ed.state.meta = meta;
     ed.state.slug = slug;
     ed.state.selectedId = null;
-    if (fresh) ed.history.clear();
+    if (fresh) { ed.history.clear(); ed.endTyping?.(); }
     ed.refreshUndo?.();
     const title = $('postTitle');
     if (title) title.value = ed.state.meta.title || '';

@@ -243,6 +243,10 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
   font:600 14px var(--font-display);cursor:pointer}
 .gal-add span:first-child{font-size:26px;color:var(--acc)}
 .gal-add:hover{border-color:var(--acc);color:var(--acc)}
+.gal-add[aria-busy=true]{cursor:progress;opacity:.7}
+.gal-work{margin:8px 0 0}
+.ed-work{position:fixed;left:50%;bottom:96px;transform:translateX(-50%);z-index:1200;max-width:min(92vw,440px);margin:0;padding:8px 14px;border-radius:999px;
+  border:1.5px solid var(--line);background:var(--surface);color:var(--ink);box-shadow:var(--shadow);font:600 13px/1.35 var(--font-body);text-align:center}
 .be-embed-preview{margin-top:10px}
 .be-embed-preview .ratio{aspect-ratio:16/9;border-radius:12px;overflow:hidden;background:#000}
 .be-embed-preview iframe,.be-embed-preview video{width:100%;height:100%;border:0;display:block}

@@ -95,6 +95,14 @@ export function makeCrossref({ fetch: fetchFn, origin, mailto, timeoutMs = DEFAU
   return { lookupDoi, referenceFromDoi };
 }
 
+// Text that is nothing but a DOI or a DOI address ("10.xxxx/…", "doi:10.…", "https://doi.org/10.…"):
+// the DOI, else ''. A full reference that ends in its DOI is not one.
+const BARE_DOI = /^(?:doi:\s*|https?:\/\/(?:www\.|dx\.)?doi\.org\/)?(10\.\d{4,9}\/\S+)$/i;
+export function bareDoi(value) {
+  const m = BARE_DOI.exec(typeof value === 'string' ? value.trim() : '');
+  return m ? extractDoi(m[1]) : '';
+}
+
 // The look-up field's value to an outcome: {kind: "empty"}, {kind: "toast", message} or
 // {kind: "reference", doi, text}; a failed DOI look-up rejects with a CrossrefError.
 export async function resolveReference(value, { crossref }) {

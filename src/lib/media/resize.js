@@ -101,6 +101,73 @@ export async function encodeSource(source, { maxEdge = MAX_EDGE, quality = QUALI
   return { base64: bytesToBase64(bytes), bytes: bytes.length, width: out.width, height: out.height, mime: type };
 }
 
+// ---- off the page's thread ----
+
+export const WORKER_URL = '/resize-worker.js';
+const OFF = Symbol('off-thread unavailable');
+let worker = null;
+let seq = 0;
+const waiting = new Map();
+
+function theWorker(win) {
+  if (worker !== null) return worker;
+  if (typeof win.Worker !== 'function' || typeof win.OffscreenCanvas !== 'function') return (worker = false);
+  try {
+    worker = new win.Worker(WORKER_URL, { type: 'module' });
+  } catch {
+    return (worker = false);
+  }
+  worker.onmessage = (e) => {
+    const { id, out, error, undecoded } = e.data || {};
+    const w = waiting.get(id);
+    if (!w) return;
+    waiting.delete(id);
+    if (out) w.resolve(out);
+    else if (undecoded) w.reject(OFF);
+    else w.reject(new Error(error || ENCODE_FAILED));
+  };
+  // a worker that cannot start (or dies) hands its work back to the page
+  worker.onerror = () => {
+    worker = false;
+    for (const w of waiting.values()) w.reject(OFF);
+    waiting.clear();
+  };
+  return worker;
+}
+
+function offThread(win, message, transfer = []) {
+  const w = theWorker(win);
+  if (!w) return Promise.reject(OFF);
+  seq += 1;
+  const id = seq;
+  return new Promise((resolve, reject) => {
+    waiting.set(id, { resolve, reject });
+    try {
+      w.postMessage({ id, ...message }, transfer);
+    } catch {
+      waiting.delete(id);
+      reject(OFF);
+    }
+  });
+}
+
+// encodeSource in the worker when the platform has one (a copy of the bitmap goes over), else here.
+export async function encodeOffThread(source, opts = {}) {
+  const { win = globalThis, ...rest } = opts;
+  let copy;
+  try {
+    copy = await win.createImageBitmap(source);
+  } catch {
+    return encodeSource(source, opts);
+  }
+  try {
+    return await offThread(win, { source: copy, opts: rest }, [copy]);
+  } catch (err) {
+    if (err === OFF) return encodeSource(source, opts);
+    throw err;
+  }
+}
+
 export const jpegName = (name) => {
   const base = String(name || 'photo').split(/[\\/]/).pop() || 'photo';
   const dot = base.lastIndexOf('.');
@@ -108,6 +175,14 @@ export const jpegName = (name) => {
 };
 
 export async function resizeToBase64(file, maxEdge = MAX_EDGE, quality = QUALITY, { win = globalThis } = {}) {
+  if (file && typeof file.size === 'number') {
+    try {
+      const r = await offThread(win, { file, opts: { maxEdge, quality, format: 'jpeg' } });
+      return { filename: jpegName(file?.name), base64: r.base64, bytes: r.bytes, width: r.width, height: r.height };
+    } catch (err) {
+      if (err !== OFF) throw err;
+    }
+  }
   const source = await decodeImage(file, { win });
   try {
     const r = await encodeSource(source, { maxEdge, quality, format: 'jpeg', win });
@@ -118,4 +193,4 @@ export async function resizeToBase64(file, maxEdge = MAX_EDGE, quality = QUALITY
 }
 
 // The image editors find the shared resizer on the page.
-if (typeof window !== 'undefined') window.__studioResize = { decodeImage, encodeSource, resizeToBase64, MAX_EDGE, QUALITY };
+if (typeof window !== 'undefined') window.__studioResize = { decodeImage, encodeSource, encodeOffThread, resizeToBase64, MAX_EDGE, QUALITY };
