@@ -5,6 +5,8 @@ import { committedRef } from './committedImages.js';
 export const MAX_EDGE = 2560;
 export const JPEG_QUALITY = 0.82;
 export const HTTP_UPGRADED = 'Upgraded to https:// — an http:// video is blocked on your published blog';
+// A typed address loads its player once typing pauses this long (or at once on Enter or leaving the field).
+export const EMBED_SETTLE_MS = 700;
 
 // A picked file as bare base64 JPEG data: the shared resizer when the page has one, else here.
 export async function resizeToBase64(file, win) {
@@ -229,6 +231,7 @@ export function makeMedia(ed, E) {
     });
     const preview = h('div', { class: 'be-embed-preview' });
     let shown = null;
+    let settle = 0;
     const draw = () => {
       const player = playerUrl(block);
       const direct = block.provider === 'video' ? safeMediaSrc(block.src) : '';
@@ -255,8 +258,12 @@ export function makeMedia(ed, E) {
         }
       }
       dirty();
-      draw();
+      win.clearTimeout(settle);
+      settle = win.setTimeout(draw, EMBED_SETTLE_MS);
     });
+    const now = () => { win.clearTimeout(settle); draw(); };
+    input.addEventListener('blur', now);
+    input.addEventListener('keydown', (e) => { if (e.key === 'Enter') now(); });
     draw();
     return h('div', { class: 'be-embed' },
       E.field('Video URL', input), preview,

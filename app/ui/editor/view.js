@@ -287,7 +287,7 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
   background:var(--surface);box-shadow:var(--shadow)}
 .sm-row,.cmdk-row{display:flex;align-items:center;gap:10px;padding:9px 10px;border-radius:10px;cursor:pointer;color:var(--ink);font-size:14.5px}
 .sm-row .tico,.cmdk-row .tico{width:18px;height:18px;color:var(--mut)}
-.sm-row:hover,.sm-row.on,.cmdk-row:hover,.cmdk-row.on{background:color-mix(in srgb,var(--acc) 12%,transparent);color:var(--acc)}
+.sm-row.on,.cmdk-row.on{background:color-mix(in srgb,var(--acc) 12%,transparent);color:var(--acc)}
 .sm-row.on .tico,.cmdk-row.on .tico{color:var(--acc)}
 .sm-empty,.cmdk-empty{padding:12px;color:var(--mut);font-size:14px}
 .cmdk-overlay{position:fixed;inset:0;z-index:10045;display:flex;justify-content:center;align-items:flex-start;padding:max(2.5rem,8vh) 12px 12px;
