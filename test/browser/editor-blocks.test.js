@@ -191,14 +191,13 @@ test('the palette inserts through the picker as a bottom sheet', async (t) => {
 test('a template seeds guide text as placeholders that publish nothing', async (t) => {
   const page = await openApp(t, env);
   await newPost(page, 'essay');
-  const first = card(page, 0).locator('.be-h-text');
-  assert.equal(await first.inputValue(), '');
-  assert.equal(await first.getAttribute('placeholder'), 'Working title');
-  assert.match(await card(page, 1).locator('.be-ce').getAttribute('data-ph'), /^Open with the central idea/);
+  // the title field names the post: no second "title" heading under it
+  assert.match(await card(page, 0).locator('.be-ce').getAttribute('data-ph'), /^Open with the central idea/);
+  assert.deepEqual(await card(page, 1).locator('.be-h-text').evaluate((el) => [el.value, el.placeholder]), ['', 'First section']);
   assert.equal(await bodyOf(page), '\n', 'nothing but guidance yet');
   const ids = (await docOf(page)).blocks.map((b) => b.id);
   assert.ok(ids.every((id) => /^b\d+$/.test(id)) && new Set(ids).size === ids.length, 'fresh ids: ' + ids);
-  await card(page, 1).locator('.be-ce').click();
+  await card(page, 0).locator('.be-ce').click();
   await page.keyboard.type('My own opening.');
   assert.equal(await bodyOf(page), 'My own opening.\n');
 
@@ -286,6 +285,7 @@ test('replacing an image gives it a fresh file name; http video addresses are up
   assert.equal(await card(page, 0).getByLabel('Video URL').inputValue(), 'https://cdn.example.org/clip.mp4');
   assert.deepEqual(shown.filter((s) => s.startsWith('Upgraded')), ['Upgraded to https:// — an http:// video is blocked on your published blog'], 'once per editor');
   await card(page, 1).getByLabel('Video URL').fill('not a video');
+  await card(page, 1).locator('.be-embed-preview .msg.err').waitFor();
   assert.equal(await card(page, 1).locator('.be-embed-preview').textContent(), 'Paste a YouTube, Vimeo, or direct video (.mp4) URL.');
   await card(page, 1).locator('.be-layout summary').click();
   await card(page, 1).locator('.seg button', { hasText: 'Short' }).click();

@@ -179,10 +179,16 @@ test('error states: no key, a refused key, unusable answers, a refused publish, 
   // two unusable answers leave the draft as it was
   stage.ai.openai.script('text', { text: 'Sure thing!' }, answer('Cleared.', [], {}));
   await send(page, 'Start over');
-  assert.equal(await lastBubble(page).textContent(), 'I had trouble updating the draft — left it as it was. Try rephrasing?');
+  assert.equal(await lastBubble(page).evaluate((el) => el.firstChild.textContent.trim()), 'I couldn’t read the model’s reply, so the draft is as it was. Shall I try again?');
   await waitFrame(page, 'Glaze is glass.');
   assert.deepEqual(await axeFindings(page, { include: '#v-partner' }), []);
   await shot(page, 'errors');
+  // "Try again" sends the same words once more
+  stage.ai.openai.script('text', answer('Started over.', [{ type: 'text', html: '<p>Glass, again.</p>' }], { title: 'Glaze' }));
+  await lastBubble(page).getByRole('button', { name: 'Try again' }).click();
+  await settled(page);
+  assert.deepEqual((await bubbles(page)).slice(-2), ['Start over', 'Started over.']);
+  await waitFrame(page, 'Glass, again.');
 });
 
 for (const width of [390, 1280]) {
