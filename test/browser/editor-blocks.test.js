@@ -294,6 +294,39 @@ test('replacing an image gives it a fresh file name; http video addresses are up
   assert.equal('heightCap' in (await docOf(page)).blocks[1], false, 'auto deletes the field');
 });
 
+test('a typed video address loads its player once: when typing pauses, or at once on Enter or leaving the field', async (t) => {
+  const page = await openEditor(t, env);
+  await pick(page, 'embed');
+  const field = card(page, 1).getByLabel('Video URL');
+  await field.click();
+  // every player frame the page ever makes, by address
+  await page.evaluate(() => {
+    window.__players = [];
+    new MutationObserver((list) => {
+      for (const m of list) for (const n of m.addedNodes) if (n.querySelector?.('iframe')) window.__players.push(n.querySelector('iframe').src);
+    }).observe(document.getElementById('blockList'), { childList: true, subtree: true });
+  });
+  const players = () => page.evaluate(() => window.__players.slice());
+  await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 60_000);
+  await page.keyboard.type('https://youtu.be/dQw4w9WgXcQ');
+  assert.deepEqual(await players(), [], 'nothing loads while the address is typed');
+  assert.equal((await docOf(page)).blocks[1].videoId, 'dQw4w9WgXcQ', 'the block has the address at once');
+  await page.clock.runFor(1000);
+  await page.waitForFunction(() => window.__players.length > 0);
+  assert.deepEqual(await players(), ['https://www.youtube-nocookie.com/embed/dQw4w9WgXcQ']);
+
+  await field.fill('');
+  await page.keyboard.type('https://vimeo.com/76979871');
+  await page.keyboard.press('Enter');
+  assert.equal(await card(page, 1).locator('iframe').getAttribute('src'), 'https://player.vimeo.com/video/76979871', 'Enter loads it');
+  await page.keyboard.type('2');
+  await card(page, 1).getByLabel('Title (optional)').click();
+  assert.equal(await card(page, 1).locator('iframe').getAttribute('src'), 'https://player.vimeo.com/video/769798712', 'leaving the field loads it');
+  assert.deepEqual(await players(), ['https://www.youtube-nocookie.com/embed/dQw4w9WgXcQ', 'https://player.vimeo.com/video/76979871', 'https://player.vimeo.com/video/769798712'],
+    'one player per settled address');
+});
+
 test('sidecar values reach the page only as text and attributes, never as markup', async (t) => {
   const page = await openEditor(t, env);
   const evil = '"><img src=x onerror="window.__pwned=1">';
