@@ -1,12 +1,14 @@
 // The error dialog: a classified failure with its title, icon, details, Retry and "Copy details".
 import { AI_NO_KEY, ClassifiedError, classifyError } from './classify.js';
 import { trapFocus } from './layers.js';
+import { tico } from './icons.js';
 
 export const TITLES = {
   network: 'Connection problem', auth: 'Sign-in / key problem', github: 'GitHub problem', ai: 'AI problem', server: 'Something went wrong',
   storage: 'Device storage problem',
 };
-export const ICONS = { network: '📡', auth: '🔑', github: '🐙', ai: '✦', server: '⚠️', storage: '💾' };
+// icon names of the sprite: the dialog never depends on an emoji font
+export const ICONS = { network: 'wifi-off', auth: 'key', github: 'brand-github', ai: 'sparkles', server: 'alert-triangle', storage: 'database' };
 export const RETRY_LABEL = 'Retry';
 export const AI_SETTINGS_LABEL = 'Open AI settings';
 
@@ -65,7 +67,8 @@ export function makeErrorDialog({ doc = document, win = window, toast, layers, c
     if (toSettings) retryFn = () => openAiSettings();
     $('errRetry').textContent = toSettings ? AI_SETTINGS_LABEL : RETRY_LABEL;
     $('errTitle').textContent = title || TITLES[err.kind] || 'Something went wrong';
-    $('errIco').textContent = ICONS[err.kind] || '⚠️';
+    $('errIco').innerHTML = tico(ICONS[err.kind] || 'alert-triangle');
+    $('errIco').dataset.icon = ICONS[err.kind] || 'alert-triangle';
     $('errMsg').textContent = err.message || '';
     const detail = $('errDetail');
     const showDetail = !!err.detail && err.detail !== err.message;

@@ -72,9 +72,9 @@ test('every block type from the picker, edited through its fields, publishes the
   await table.getByLabel('Header, column 2').fill('B');
   await table.getByLabel('Row 1, column 1').fill('1');
   await table.getByLabel('Row 1, column 2').fill('2');
-  await table.getByRole('button', { name: '＋ Row' }).click();
+  await table.getByRole('button', { name: 'Row', exact: true }).click();
   await table.getByLabel('Row 2, column 1').fill('3');
-  await table.getByRole('button', { name: '＋ Col' }).click();
+  await table.getByRole('button', { name: 'Col', exact: true }).click();
   assert.equal(await table.getByLabel('Header, column 3').inputValue(), 'Column 3');
   await table.getByRole('button', { name: 'Remove column 3' }).click();
 

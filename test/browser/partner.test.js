@@ -149,7 +149,7 @@ test('error states: no key, a refused key, unusable answers, a refused publish, 
   {
     const { page } = await openPartner(t, { width: 390, key: '' });
     await send(page, 'Draft a post about glaze');
-    assert.match(await lastBubble(page).textContent(), /^⚠ No AI key configured — add one in Settings, then try again\./);
+    assert.match(await lastBubble(page).textContent(), /^ No AI key configured — add one in Settings, then try again\./);
     assert.equal(await page.inputValue('#ptInput'), 'Draft a post about glaze', 'the words go back in the box');
     assert.deepEqual(await axeFindings(page, { include: '#v-partner' }), []);
     await shot(page, 'no-key');
@@ -160,7 +160,7 @@ test('error states: no key, a refused key, unusable answers, a refused publish, 
   stage.ai.openai.reset();
   stage.ai.openai.script('text', { error: { status: 401, message: 'Incorrect API key provided', code: 'invalid_api_key' } });
   await send(page, 'Draft a post about glaze');
-  assert.match(await lastBubble(page).textContent(), /^⚠ Authentication failed — your GitHub token or AI key looks wrong/);
+  assert.match(await lastBubble(page).textContent(), /^ Authentication failed — your GitHub token or AI key looks wrong/);
   assert.equal(stage.ai.openai.requests.filter((r) => r.kind === 'text').length, 1, 'a provider failure is not retried');
 
   // a draft without a title: Undo has nothing earlier, Publish is refused with the reasons

@@ -58,7 +58,7 @@ test('the list: 60 posts and two local drafts, status filters, search, grouping,
   assert.deepEqual(await row(page, 'note-02').locator('.post-acts button').allTextContents(), ['Edit', 'Publish', 'Duplicate', 'Delete']);
   const sched = row(page, 'note-03');
   assert.deepEqual(await sched.locator('.post-acts button').allTextContents(), ['Edit', 'Reschedule', 'Cancel schedule', 'Duplicate', 'Delete']);
-  assert.match(await sched.locator('.post-meta').innerText(), /Scheduled[\s\S]*🗓 Mar 3, 2028/);
+  assert.match(await sched.locator('.post-meta').innerText(), /Scheduled[\s\S]*Mar 3, 2028/);
   assert.equal(await sched.locator('[title="Goes live automatically — your computer need not be on"]').count(), 1);
   assert.equal(await live.locator('.post-status').evaluate((el) => getComputedStyle(el, '::before').backgroundColor), 'rgb(52, 211, 153)');
   assert.equal(await sched.locator('.post-status').evaluate((el) => getComputedStyle(el, '::before').backgroundColor), 'rgb(129, 140, 248)');

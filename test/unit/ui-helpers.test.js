@@ -99,7 +99,7 @@ test('showError: title, icon, message, detail, Retry with focus; Copy details; E
   showError(Object.assign(new Error('not found: /x'), { status: 404 }), { onRetry: () => { retried += 1; } });
   assert.equal($('errOverlay').hidden, false);
   assert.equal($('errTitle').textContent, 'GitHub problem');
-  assert.equal($('errIco').textContent, '🐙');
+  assert.equal($('errIco').dataset.icon, 'brand-github');
   assert.equal($('errMsg').textContent, 'Not found on GitHub — the repo, branch or file may be wrong (check Settings).');
   assert.equal($('errDetail').hidden, false);
   assert.equal($('errDetail').textContent, 'not found: /x');
@@ -131,12 +131,12 @@ test('showError: title, icon, message, detail, Retry with focus; Copy details; E
   assert.equal($('errOverlay').hidden, true);
 
   showError(classifyError({ raw: new TypeError('Failed to fetch') }));
-  assert.equal($('errIco').textContent, '📡');
+  assert.equal($('errIco').dataset.icon, 'wifi-off');
   $('errClose').click();
   assert.equal($('errOverlay').hidden, true);
   showError({ kind: 'mystery', message: 'm', detail: '', status: 0 });
   assert.equal($('errTitle').textContent, 'Something went wrong');
-  assert.equal($('errIco').textContent, '⚠️');
+  assert.equal($('errIco').dataset.icon, 'alert-triangle');
   $('errOverlay').dispatchEvent(new win.MouseEvent('click', { bubbles: true }));
   assert.equal($('errOverlay').hidden, true, 'a click on the backdrop closes it');
   assert.equal(detailsText({ kind: 'network', status: 0, message: 'm', detail: '' }), 'network · —\nm');

@@ -84,8 +84,8 @@ export function makeMedia(ed, E) {
   }
 
   // An optional tool of another screen: shown only when the page has it.
-  const optional = (fn, label, title, run) => (typeof win[fn] === 'function'
-    ? h('button', { type: 'button', class: 'be-chipbtn', title, text: label, onclick: run })
+  const optional = (fn, label, title, run, icon) => (typeof win[fn] === 'function'
+    ? h('button', { type: 'button', class: 'be-chipbtn', title, onclick: run }, icon ? ed.icon?.(icon) : null, icon ? ' ' + label : label)
     : null);
 
   async function setImage(block, files, { replace }) {
@@ -149,7 +149,7 @@ export function makeMedia(ed, E) {
       }, ed.icon('photo-up'), h('b', { text: 'Add a photo' }), h('span', { class: 'sub', text: 'Tap to choose from library' }));
       const tools = h('div', { class: 'be-acts' },
         optional('openMediaPicker', '✦ Reuse from library', 'Insert an image already committed to the repo (no re-upload)', () => win.openMediaPicker(block.id)),
-        optional('openIllustrationPicker', '🎨 Illustrations', 'Browse the illustration library and insert one (no upload)', () => win.openIllustrationPicker({ blockId: block.id })));
+        optional('openIllustrationPicker', 'Illustrations', 'Browse the illustration library and insert one (no upload)', () => win.openIllustrationPicker({ blockId: block.id }), 'palette'));
       win.renderImageGenRow?.(tools, block);
       return h('div', { class: 'be-image' }, drop, input, tools.childElementCount ? tools : null);
     }
@@ -164,7 +164,7 @@ export function makeMedia(ed, E) {
     const acts = h('div', { class: 'be-acts' },
       h('button', { type: 'button', class: 'be-chipbtn', text: '↻ Replace', onclick: () => replaceInput.click() }), replaceInput,
       optional('openMediaPicker', '✦ Reuse', 'Replace with an image already committed to the repo (no re-upload)', () => win.openMediaPicker(block.id)),
-      optional('openIllustrationPicker', '🎨 Illustrations', 'Replace with one from the illustration library (no upload)', () => win.openIllustrationPicker({ blockId: block.id })));
+      optional('openIllustrationPicker', 'Illustrations', 'Replace with one from the illustration library (no upload)', () => win.openIllustrationPicker({ blockId: block.id }), 'palette'));
     win.renderImageGenRow?.(acts, block);
     const caption = E.textInput(block, 'caption', { placeholder: 'Describe the image…' });
     const alt = E.textInput(block, 'alt', { placeholder: 'For screen readers…' });

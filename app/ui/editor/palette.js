@@ -45,7 +45,7 @@ export function installPalette(ed) {
   function build() {
     const items = [{ icon: 'plus', label: 'New post', key: 'new post create write draft', run: () => { closeCmdk(); ed.openNewPost(); } }];
     if (typeof win.openGoblin === 'function') {
-      items.push({ icon: '🧌', label: 'Goblin mode', key: 'goblin chaos ideas brainstorm blank page unhinged spark', run: () => { closeCmdk(); win.openGoblin(); } });
+      items.push({ icon: 'mood-crazy-happy', label: 'Goblin mode', key: 'goblin chaos ideas brainstorm blank page unhinged spark', run: () => { closeCmdk(); win.openGoblin(); } });
     }
     for (const [view, label, words] of NAV_ITEMS) {
       items.push({

@@ -55,7 +55,7 @@ export function editorMarkup(tico) {
     <div class="ed-title-row"><input type="text" class="ed-title" id="postTitle" placeholder="Post title…" aria-label="Post title" autocomplete="off" spellcheck="true"></div>
     <div class="block-list" id="blockList"></div>
     <div class="ed-actions" id="editorActions">
-      <button type="button" class="btn ghost sm" id="addBlockEnd">＋ Add block</button>
+      <button type="button" class="btn ghost sm" id="addBlockEnd">${tico('plus')} Add block</button>
       <button type="button" class="btn ghost sm" id="structureBtn" hidden>✦ Structure notes</button>
       <button type="button" class="btn ghost sm" id="importDocBtn" hidden>⬆ Import .docx / .pdf</button>
       <button type="button" class="btn ghost sm" id="importMdBtn">⬇ Import Markdown</button>

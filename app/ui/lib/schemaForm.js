@@ -200,6 +200,8 @@ function bounds(input, schema) {
   input.step = Number.isFinite(schema.multipleOf) ? String(schema.multipleOf) : schema.type === 'integer' ? '1' : 'any';
 }
 
+const PLUS_ICON = '<svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-plus"></use></svg>';
+
 function button(doc, cls, text, title) {
   const b = make(doc, 'button', cls, text);
   b.type = 'button';
@@ -394,7 +396,8 @@ function renderArray(doc, schema, slot, label, ctx) {
     }
     rows.append(row);
   });
-  const add = button(doc, 'tlf-add', '＋ Add');
+  const add = button(doc, 'tlf-add', ' Add');
+  add.insertAdjacentHTML('afterbegin', PLUS_ICON);
   const full = Number.isFinite(schema.maxItems) && values.length >= schema.maxItems;
   if (full) { add.disabled = true; add.style.opacity = '0.5'; }
   add.addEventListener('click', () => {

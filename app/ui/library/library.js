@@ -14,7 +14,7 @@ export const PANES = Object.freeze([
 ]);
 const KIND_FILTERS = [['', 'All'], ['figure', 'Figures'], ['interactive', 'Interactives'], ['flipbook', 'Flipbooks']];
 const BADGE = { figure: '◔ Figure', flipbook: '▷ Flipbook', interactive: '✦ Interactive' };
-const SAVE_BUTTON = '💾 Save to Library';
+const SAVE_BUTTON = 'Save to Library';
 const NEAR = '600px 0px';
 const plural = (n, word) => n + ' ' + word + (n === 1 ? '' : 's');
 

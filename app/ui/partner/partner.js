@@ -108,7 +108,8 @@ export function makePartner({ doc, win, api, toast, setBusy, zundConfirm, store,
   // A failure in the thread; a missing or refused key offers the AI settings.
   function failure(el, err) {
     el.className = 'pt-msg them err';
-    el.textContent = '⚠ ' + messageOf(err);
+    el.innerHTML = tico('alert-triangle', 'pt-warn');
+    el.append(' ' + messageOf(err));
     if (offersSettings(err)) {
       el.append(' ', h('button', { type: 'button', class: 'btn ghost sm pt-fix', text: 'AI settings', onclick: () => openView?.('settings') }));
     }

@@ -120,7 +120,7 @@ export function makePosts(ctx) {
     const st = classifyPost(p);
     const parts = ['<span class="post-status st-' + st + '">' + STATUS_LABELS[st] + '</span>'];
     if (st === 'scheduled') {
-      parts.push('<span title="Goes live automatically — your computer need not be on">🗓 ' + esc(PL.scheduleText(p.publishAt)) + '</span>');
+      parts.push('<span title="Goes live automatically — your computer need not be on"><svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-calendar-time"></use></svg> ' + esc(PL.scheduleText(p.publishAt)) + '</span>');
     } else {
       parts.push('<span>' + esc(p.date || '—') + '</span>');
     }
