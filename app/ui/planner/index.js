@@ -20,7 +20,7 @@ const GOBLIN_MARKUP = `<div class="sheet-scrim" id="goblinScrim" aria-hidden="tr
     <button type="button" class="btn gb-run" id="goblinRun">Unleash the goblin</button>
     <div id="goblinOut" class="gb-out" aria-live="polite"><p class="sub">Tap <b>Unleash the goblin</b> and it'll hurl five ideas at you.</p></div>
   </div>
-  <footer class="gb-foot" id="goblinFoot" hidden><button type="button" class="btn ghost" id="goblinReroll"><svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-dice"></use></svg> Re-roll — more chaos</button></footer>
+  <footer class="gb-foot" id="goblinFoot" hidden><button type="button" class="btn ghost" id="goblinReroll">Re-roll — more chaos</button></footer>
 </section>`;
 
 const PLANNER_CSS = `

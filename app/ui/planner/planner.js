@@ -333,7 +333,7 @@ export function makePlanner(ctx, { now = () => new Date() } = {}) {
         return;
       }
       goblinBody(list.map((idea, i) => '<article class="gb-card" data-i="' + i + '"><b>' + esc(idea.hook || '') + '</b><p>' + esc(idea.angle || '') + '</p>'
-        + '<div class="btn-row"><button type="button" class="btn ghost sm" data-act="inbox"><svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-plus"></use></svg> Send to inbox</button>'
+        + '<div class="btn-row"><button type="button" class="btn ghost sm" data-act="inbox">Send to inbox</button>'
         + '<button type="button" class="btn sm" data-act="draft">Start a draft →</button></div></article>').join(''));
       $('goblinOut').onclick = (e) => {
         const b = e.target.closest('[data-act]');
