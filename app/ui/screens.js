@@ -8,6 +8,7 @@ export const SCREEN_OF_VIEW = Object.freeze({
   'topics-settings': 'topics',
   connect: 'connect',
   settings: 'settings',
+  'video-storage': 'storage',
   editor: 'editor',
   newpost: 'editor',
   partner: 'partner',

@@ -6,7 +6,7 @@ export const SECTIONS = [
   { id: 'posts', label: 'Posts', icon: 'files', views: [['posts', 'Posts', 'loadPosts']] },
   { id: 'media', label: 'Media', icon: 'photo', views: [['darkroom', 'Darkroom', 'openDarkroom'], ['library', 'Library', 'initLibrary'], ['video', 'Video', 'initVideoLibrary']] },
   { id: 'share', label: 'Share', icon: 'share', views: [['review', 'Review', 'initShareReview'], ['queue', 'Social Planner', 'loadQueue'], ['compose', 'Compose', null]] },
-  { id: 'settings', label: 'Settings', icon: 'settings', views: [['site-settings', 'Site', 'loadSiteSettings'], ['topics-settings', 'Topics', 'loadTopicsSettings'], ['connect', 'Connect', 'loadConnect'], ['settings', 'Keys', 'loadSettings']] },
+  { id: 'settings', label: 'Settings', icon: 'settings', views: [['site-settings', 'Site', 'loadSiteSettings'], ['topics-settings', 'Topics', 'loadTopicsSettings'], ['connect', 'Connect', 'loadConnect'], ['settings', 'Keys', 'loadSettings'], ['video-storage', 'Video storage', 'loadR2Settings']] },
 ].map((s) => ({ ...s, views: s.views.map(([view, label, loader]) => ({ view, label, loader })) }));
 
 // Views without a tab of their own, and the section each highlights.

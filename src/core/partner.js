@@ -10,7 +10,7 @@ import { factGuardLine } from '../lib/profile.js';
 import { genImage, seoSuggest, suggestInteractive } from '../lib/studio.js';
 
 export const PREVIEW_SLUG = 'partner';
-export const TROUBLE_REPLY = 'I had trouble updating the draft — left it as it was. Try rephrasing?';
+export const TROUBLE_REPLY = 'I couldn’t read the model’s reply, so the draft is as it was. Shall I try again?';
 export const PT_DOC_DROPPED = 'PT_DOC_DROPPED';
 export const PT_UNUSABLE = 'PT_UNUSABLE';
 export const VOICE_CHARS = 1800;
@@ -359,7 +359,7 @@ export async function runTurn({ session, message } = {}, { ai, context = '', pro
   }
   if (!result) {
     const kept = { ...s, history: [...s.history, { role: 'assistant', content: TROUBLE_REPLY }] };
-    return { session: kept, reply: TROUBLE_REPLY, doc: kept.doc, meta: kept.meta, html: previewOf(kept.doc), version: kept.versions.length };
+    return { session: kept, reply: TROUBLE_REPLY, unreadable: true, doc: kept.doc, meta: kept.meta, html: previewOf(kept.doc), version: kept.versions.length };
   }
   const reply = [result.reply, ...result.notes].filter((t) => !blank(t)).join('\n');
   const next = appendVersion(s, result.doc, result.meta);

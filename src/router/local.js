@@ -263,7 +263,7 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
       const id = result.session.sessionId;
       await underSession(id, () => storePartnerSession(result.session));
       const { reply, doc, meta, html, version } = result;
-      return { sessionId: id, reply, doc, meta, html, version };
+      return { sessionId: id, reply, doc, meta, html, version, ...(result.unreadable ? { unreadable: true } : {}) };
     },
 
     partnerRevert(id, body, rawPath) {

@@ -385,7 +385,7 @@ test('figure fields: one field dictates at a time; the transcript lands in the f
     const { context, page } = await openVoice({ width });
     const face = (id) => page.evaluate((i) => { const b = document.getElementById(i); return [b.textContent, b.getAttribute('aria-label'), b.getAttribute('aria-busy'), b.classList.contains('rec')]; }, id);
     try {
-      assert.deepEqual(await face('figMicBtn'), ['🎙 Dictate', 'Dictate', null, false]);
+      assert.deepEqual(await face('figMicBtn'), [' Dictate', 'Dictate', null, false]);
       await page.click('#figMicBtn');
       await page.waitForFunction(() => /^Preparing \d+%$/.test(document.getElementById('figMicBtn').textContent), null, { timeout: LOAD_WAIT });
       assert.equal(await page.getAttribute('#figMicBtn', 'aria-busy'), 'true');
@@ -394,7 +394,7 @@ test('figure fields: one field dictates at a time; the transcript lands in the f
         // a press while preparing cancels, and the next press prepares again
         await page.click('#figMicBtn');
         await toasted(page, 'Dictation cancelled.');
-        assert.deepEqual(await face('figMicBtn'), ['🎙 Dictate', 'Dictate', null, false]);
+        assert.deepEqual(await face('figMicBtn'), [' Dictate', 'Dictate', null, false]);
         await page.click('#figMicBtn');
       }
       await page.waitForFunction(() => document.getElementById('figMicBtn').textContent === '■ Stop', null, { timeout: LOAD_WAIT });
@@ -404,7 +404,7 @@ test('figure fields: one field dictates at a time; the transcript lands in the f
       // starting the refine field cancels the description's session
       await page.click('#figTweakMic');
       await page.waitForFunction(() => document.getElementById('figTweakMic').textContent === '■ Stop', null, { timeout: LOAD_WAIT });
-      assert.deepEqual(await face('figMicBtn'), ['🎙 Dictate', 'Dictate', null, false]);
+      assert.deepEqual(await face('figMicBtn'), [' Dictate', 'Dictate', null, false]);
       await page.waitForTimeout(1000);
       await page.click('#figTweakMic');
       await toasted(page, 'Transcript added.');
@@ -415,7 +415,7 @@ test('figure fields: one field dictates at a time; the transcript lands in the f
       await page.evaluate(() => window.startFigDictation());
       await page.waitForFunction(() => document.getElementById('figMicBtn').textContent === '■ Stop', null, { timeout: LOAD_WAIT });
       await page.evaluate(() => window.stopFigDictation());
-      assert.deepEqual(await face('figMicBtn'), ['🎙 Dictate', 'Dictate', null, false]);
+      assert.deepEqual(await face('figMicBtn'), [' Dictate', 'Dictate', null, false]);
       assert.equal(await page.inputValue('#figDescribeText'), '');
     } finally {
       await context.close();

@@ -145,7 +145,7 @@ test('frames with holds and exclusions, playback order, the autosave after a rel
   await page.getByRole('button', { name: 'Next frame' }).click();
   await page.locator('#figFrameInc').click();
   await page.locator('#figDrawDur').click();
-  assert.equal(await page.locator('#figDrawDur').textContent(), '⏱ ×2');
+  assert.equal(await page.locator('#figDrawDur').textContent(), '×2');
   await page.locator('#figDrawLoop button[data-v="pingpong"]').click();
   await page.getByRole('button', { name: '▶ Play' }).click();
   const ping = (await sampleColours(page, [60, 100], 2400)).filter((c) => c !== 'none' && c !== 'other');
@@ -161,7 +161,7 @@ test('frames with holds and exclusions, playback order, the autosave after a rel
   await page.waitForSelector('#v-getting-started.on', { state: 'visible' });
   await newPost(page);
   await openDraw(page);
-  assert.match(await note(page), /^Restored your last drawing \(saved just now\) — carry on, or ✕ All to start fresh\.$/);
+  assert.match(await note(page), /^Restored your last drawing \(saved just now\) — carry on, or “Clear all frames” to start fresh\.$/);
   assert.equal(await label(), 'Frame 1 / 3');
   assert.equal(await page.locator('#figDrawLoop button[data-v="pingpong"]').getAttribute('aria-pressed'), 'true');
   await shot(page, 'draw-1280-frames');
@@ -232,7 +232,7 @@ test('the Draw step at 390 and 1280 px, light and dark: axe clean', async (t) =>
   }
 });
 
-test('the faults: an autosave of a day ago removed, a recent one kept and dated, ✕ All asks, a bad colour never written, the Library asks before replacing', async (t) => {
+test('the faults: an autosave of a day ago removed, a recent one kept and dated, “Clear all frames” asks, a bad colour never written, the Library asks before replacing', async (t) => {
   const page = await openEditor(t, env);
   const evil = 'red" onmouseover="alert(1)';
   const stroke = { width: 3, colour: '#818cf8', points: [{ x: 10, y: 10 }, { x: 90, y: 40 }] };
@@ -249,7 +249,7 @@ test('the faults: an autosave of a day ago removed, a recent one kept and dated,
     frames: [{ strokes: [{ width: 3, colour: c, points: [{ x: 10, y: 10 }, { x: 90, y: 40 }] }], texts: [{ x: 20, y: 60, text: 'Hi', colour: c }] }, { strokes: [{ width: 3, colour: '#818cf8', points: [{ x: 10, y: 10 }, { x: 90, y: 40 }] }] }],
   })), [KEY, evil]);
   await openDraw(page);
-  assert.equal(await note(page), 'Restored your last drawing (saved 2 hours ago) — carry on, or ✕ All to start fresh.');
+  assert.equal(await note(page), 'Restored your last drawing (saved 2 hours ago) — carry on, or “Clear all frames” to start fresh.');
   await page.getByRole('button', { name: 'Use drawing' }).click();
   await page.locator('#figBuild').waitFor();
   await page.locator('#figInsert').click();
@@ -261,7 +261,7 @@ test('the faults: an autosave of a day ago removed, a recent one kept and dated,
   // a saved flipbook opened from the Library while a drawing is in progress: asked first
   await pick(page, 'figure');
   await page.locator('#figLib.open #figTileDraw').click();
-  await page.getByRole('button', { name: '💾 Save flipbook' }).click();
+  await page.getByRole('button', { name: 'Save flipbook' }).click();
   await page.locator('#hdInput').fill('Two frames');
   await page.locator('#hdOk').click();
   assert.equal(await note(page), 'Saved to your Library ✓ — reopen it from Library → Saved.');
@@ -280,19 +280,19 @@ test('the faults: an autosave of a day ago removed, a recent one kept and dated,
   await page.locator('#figDrawNote', { hasText: 'Kept your drawing' }).waitFor();
   assert.equal(await page.locator('#figFrameLabel').textContent(), 'Frame 1 / 3');
 
-  // ✕ All asks, and declining keeps every frame
-  await page.getByRole('button', { name: '✕ All' }).click();
+  // “Clear all frames” asks, and declining keeps every frame
+  await page.getByRole('button', { name: 'Clear all frames' }).click();
   await page.locator('#hdTitle', { hasText: 'Clear every frame?' }).waitFor();
   await page.locator('#hdCancel').click();
   assert.equal(await page.locator('#figFrameLabel').textContent(), 'Frame 1 / 3');
-  await page.getByRole('button', { name: '✕ All' }).click();
+  await page.getByRole('button', { name: 'Clear all frames' }).click();
   await page.locator('#hdOk').click();
   assert.equal(await note(page), 'Cleared — fresh page.');
   assert.equal(await page.evaluate((k) => localStorage.getItem(k), KEY), null);
   await page.locator('.fd-sw[data-colour="#fb7185"]').click();
   await draw(page, line(20, 20, 200, 20));
-  await page.getByRole('button', { name: '✕ Clear' }).click();
-  assert.equal(await note(page), 'Frame cleared — ↺ Undo brings it back.');
+  await page.getByRole('button', { name: 'Clear frame', exact: true }).click();
+  assert.equal(await note(page), 'Frame cleared — Undo brings it back.');
   await page.getByRole('button', { name: '↺ Undo' }).click();
   const rec = await saved(page);
   assert.equal(rec.frames[0].strokes[0].colour, '#fb7185');
@@ -340,7 +340,7 @@ test('GIF export decoded independently; the video recorded from the canvas; one 
   await frameOf(page, '#f59e0b');
   await setRange(page, 'figDrawFps', 2);
   const videoDownload = page.waitForEvent('download', { timeout: 120000 });
-  await page.getByRole('button', { name: '🎞 Video' }).click();
+  await page.getByRole('button', { name: 'Video', exact: true }).click();
   await page.locator('#figDrawNote', { hasText: 'Recording video…' }).waitFor();
   assert.equal(await page.locator('#figDrawGif').isDisabled(), true, 'no second export while recording');
   await page.evaluate(() => { const b = document.getElementById('figDrawGif'); b.disabled = false; b.click(); });
@@ -375,14 +375,14 @@ test('the Library\'s flipbook maker: the sheet on its own, saved to the Library 
   await page.waitForFunction(() => document.getElementById('figDrawCanvas').width > 0);
   assert.equal(await page.locator('#figLibTitle').textContent(), 'Make a flipbook');
   assert.equal(await page.locator('#figDrawBack').textContent(), '‹ Done');
-  assert.equal(await note(page), 'Draw a frame, tap “+ Frame” for the next, then use onion-skin and ▶ Play. With 2+ frames you can 💾 Save to Library or export a GIF / video.');
+  assert.equal(await note(page), 'Draw a frame, tap “+ Frame” for the next, then use onion-skin and ▶ Play. With 2+ frames you can save it to the Library or export a GIF / video.');
   for (const name of ['Use drawing', '✦ Clean up with AI']) assert.equal(await page.getByRole('button', { name }).isVisible(), false, name);
   await draw(page, circle(100, 100, 40));
   await page.getByRole('button', { name: '+ Frame' }).click();
   await draw(page, circle(140, 100, 40));
   assert.equal(await page.getByRole('button', { name: '▷ Use flipbook' }).isVisible(), false);
   await shot(page, 'draw-390-maker');
-  await page.getByRole('button', { name: '💾 Save flipbook' }).click();
+  await page.getByRole('button', { name: 'Save flipbook' }).click();
   await page.locator('#hdOk').click();
   assert.equal(await note(page), 'Saved to your Library ✓ — reopen it from Library → Saved.');
   await page.locator('#figDrawBack').click();

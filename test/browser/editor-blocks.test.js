@@ -72,9 +72,9 @@ test('every block type from the picker, edited through its fields, publishes the
   await table.getByLabel('Header, column 2').fill('B');
   await table.getByLabel('Row 1, column 1').fill('1');
   await table.getByLabel('Row 1, column 2').fill('2');
-  await table.getByRole('button', { name: '＋ Row' }).click();
+  await table.getByRole('button', { name: 'Row', exact: true }).click();
   await table.getByLabel('Row 2, column 1').fill('3');
-  await table.getByRole('button', { name: '＋ Col' }).click();
+  await table.getByRole('button', { name: 'Col', exact: true }).click();
   assert.equal(await table.getByLabel('Header, column 3').inputValue(), 'Column 3');
   await table.getByRole('button', { name: 'Remove column 3' }).click();
 
@@ -191,14 +191,13 @@ test('the palette inserts through the picker as a bottom sheet', async (t) => {
 test('a template seeds guide text as placeholders that publish nothing', async (t) => {
   const page = await openApp(t, env);
   await newPost(page, 'essay');
-  const first = card(page, 0).locator('.be-h-text');
-  assert.equal(await first.inputValue(), '');
-  assert.equal(await first.getAttribute('placeholder'), 'Working title');
-  assert.match(await card(page, 1).locator('.be-ce').getAttribute('data-ph'), /^Open with the central idea/);
+  // the title field names the post: no second "title" heading under it
+  assert.match(await card(page, 0).locator('.be-ce').getAttribute('data-ph'), /^Open with the central idea/);
+  assert.deepEqual(await card(page, 1).locator('.be-h-text').evaluate((el) => [el.value, el.placeholder]), ['', 'First section']);
   assert.equal(await bodyOf(page), '\n', 'nothing but guidance yet');
   const ids = (await docOf(page)).blocks.map((b) => b.id);
   assert.ok(ids.every((id) => /^b\d+$/.test(id)) && new Set(ids).size === ids.length, 'fresh ids: ' + ids);
-  await card(page, 1).locator('.be-ce').click();
+  await card(page, 0).locator('.be-ce').click();
   await page.keyboard.type('My own opening.');
   assert.equal(await bodyOf(page), 'My own opening.\n');
 
@@ -286,12 +285,46 @@ test('replacing an image gives it a fresh file name; http video addresses are up
   assert.equal(await card(page, 0).getByLabel('Video URL').inputValue(), 'https://cdn.example.org/clip.mp4');
   assert.deepEqual(shown.filter((s) => s.startsWith('Upgraded')), ['Upgraded to https:// — an http:// video is blocked on your published blog'], 'once per editor');
   await card(page, 1).getByLabel('Video URL').fill('not a video');
+  await card(page, 1).locator('.be-embed-preview .msg.err').waitFor();
   assert.equal(await card(page, 1).locator('.be-embed-preview').textContent(), 'Paste a YouTube, Vimeo, or direct video (.mp4) URL.');
   await card(page, 1).locator('.be-layout summary').click();
   await card(page, 1).locator('.seg button', { hasText: 'Short' }).click();
   assert.equal((await docOf(page)).blocks[1].heightCap, 'short');
   await card(page, 1).locator('.seg button', { hasText: 'Auto' }).click();
   assert.equal('heightCap' in (await docOf(page)).blocks[1], false, 'auto deletes the field');
+});
+
+test('a typed video address loads its player once: when typing pauses, or at once on Enter or leaving the field', async (t) => {
+  const page = await openEditor(t, env);
+  await pick(page, 'embed');
+  const field = card(page, 1).getByLabel('Video URL');
+  await field.click();
+  // every player frame the page ever makes, by address
+  await page.evaluate(() => {
+    window.__players = [];
+    new MutationObserver((list) => {
+      for (const m of list) for (const n of m.addedNodes) if (n.querySelector?.('iframe')) window.__players.push(n.querySelector('iframe').src);
+    }).observe(document.getElementById('blockList'), { childList: true, subtree: true });
+  });
+  const players = () => page.evaluate(() => window.__players.slice());
+  await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 60_000);
+  await page.keyboard.type('https://youtu.be/dQw4w9WgXcQ');
+  assert.deepEqual(await players(), [], 'nothing loads while the address is typed');
+  assert.equal((await docOf(page)).blocks[1].videoId, 'dQw4w9WgXcQ', 'the block has the address at once');
+  await page.clock.runFor(1000);
+  await page.waitForFunction(() => window.__players.length > 0);
+  assert.deepEqual(await players(), ['https://www.youtube-nocookie.com/embed/dQw4w9WgXcQ']);
+
+  await field.fill('');
+  await page.keyboard.type('https://vimeo.com/76979871');
+  await page.keyboard.press('Enter');
+  assert.equal(await card(page, 1).locator('iframe').getAttribute('src'), 'https://player.vimeo.com/video/76979871', 'Enter loads it');
+  await page.keyboard.type('2');
+  await card(page, 1).getByLabel('Title (optional)').click();
+  assert.equal(await card(page, 1).locator('iframe').getAttribute('src'), 'https://player.vimeo.com/video/769798712', 'leaving the field loads it');
+  assert.deepEqual(await players(), ['https://www.youtube-nocookie.com/embed/dQw4w9WgXcQ', 'https://player.vimeo.com/video/76979871', 'https://player.vimeo.com/video/769798712'],
+    'one player per settled address');
 });
 
 test('sidecar values reach the page only as text and attributes, never as markup', async (t) => {

@@ -229,7 +229,7 @@ test('tap-to-label: the figure stays in its sandboxed frame, taps land in view-b
   await page.fill('#hdInput', 'Apex <top>');
   await page.click('#hdOk');
   await waitToast(page, 'Label added');
-  assert.equal(await page.locator('#figAddLabel').textContent(), '＋ Add label');
+  assert.equal((await page.locator('#figAddLabel').textContent()).trim(), 'Add label');
   const labelled = await frameDoc(page);
   assert.match(labelled, /<text x="386" y="[\d.]+" fill="var\(--ink\)" font-family="var\(--font-display\)" font-size="14" font-weight="600">Apex &lt;top&gt;<\/text>/);
   await page.click('#figInsert');
@@ -261,7 +261,7 @@ test('the backdrop: accepted types under the 2560 px rule, others refused with a
   await title(page, 'On a photo');
   await page.evaluate((svg) => window.openFigFromSaved({ name: 'Kiln', data: { svg, kind: 'sticker' } }), KILN);
   await page.locator('#figBuild:not([hidden])').waitFor();
-  assert.equal(await page.locator('#figBaseBtn').textContent(), '🖼 Slap onto an image…');
+  assert.equal((await page.locator('#figBaseBtn').textContent()).trim(), 'Slap onto an image…');
   assert.equal(await page.locator('#figRegen').isVisible(), false, 'no AI call to repeat');
   const chooser = async (file) => {
     const [fc] = await Promise.all([page.waitForEvent('filechooser'), page.click('#figBaseBtn')]);
@@ -283,7 +283,7 @@ test('the backdrop: accepted types under the 2560 px rule, others refused with a
   await chooser(pngFile('big.png', 3000, 1500));
   await waitToast(page, 'Image added — the figure now overlays it');
   assert.equal(await errLine(page).isVisible(), false);
-  assert.equal(await page.locator('#figBaseBtn').textContent(), '🖼 Change image');
+  assert.equal((await page.locator('#figBaseBtn').textContent()).trim(), 'Change image');
   assert.equal(await page.locator('#figBaseNote').textContent(), 'On an image — the figure overlays it. The photo is committed with the post.');
   const src = await frameDoc(page);
   assert.match(src, /<figure class="has-base"><img src="data:image\/jpeg;base64,/);
@@ -363,7 +363,7 @@ test('describe, trace, tweak and labels against the AI stand-ins, each with its 
   // describe: too short, a busy provider, then a figure
   await page.click('#figTileDescribe');
   // private dictation beside the describe field (and the tweak field)
-  assert.equal(await page.locator('#figMicBtn').textContent(), '🎙 Dictate');
+  assert.equal((await page.locator('#figMicBtn').textContent()).trim(), 'Dictate');
   assert.equal(await page.locator('#figMicBtn').isVisible(), true);
   await page.fill('#figDescribeText', 'abc');
   await page.click('#figInventBtn');

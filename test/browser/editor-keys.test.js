@@ -80,6 +80,33 @@ test('the palette: Cmd+K on any screen, keys inside it, focus handed back, Escap
   assert.equal(await page.evaluate(() => document.body.classList.contains('focus-mode')), false, 'a second Escape leaves focus mode');
 });
 
+// Rows drawn as highlighted (a tinted background), whatever marks them.
+const lit = (page, rows) => page.locator(rows).evaluateAll((els) => els.filter((el) => getComputedStyle(el).backgroundColor !== 'rgba(0, 0, 0, 0)')
+  .map((el) => el.textContent));
+
+test('the palette and the slash menu show one highlight: the pointer moves it and the arrow keys carry on from there', async (t) => {
+  const page = await openEditor(t, env);
+  await page.keyboard.press('Control+k');
+  await page.waitForSelector('.cmdk-overlay:not([hidden])');
+  const rows = page.locator('.cmdk-row');
+  const third = await rows.nth(3).textContent();
+  await rows.nth(3).hover();
+  assert.deepEqual(await lit(page, '.cmdk-row'), [third], 'the hovered row is the one highlight');
+  assert.equal(await page.getAttribute('#cmdkInput', 'aria-activedescendant'), await rows.nth(3).getAttribute('id'));
+  await page.keyboard.press('ArrowDown');
+  assert.deepEqual(await lit(page, '.cmdk-row'), [await rows.nth(4).textContent()], 'the pointer still rests on the row above');
+  await page.keyboard.press('Escape');
+
+  await setDoc(page, [{ id: 'b1', type: 'text', html: '' }]);
+  await card(page, 0).locator('.be-ce').click();
+  await page.keyboard.type('/');
+  await page.locator('#slashMenu .sm-row').nth(2).hover();
+  await page.keyboard.press('ArrowDown');
+  assert.deepEqual(await lit(page, '#slashMenu .sm-row'), ['Divider']);
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await typesOf(page), ['divider'], 'Enter takes the one highlighted row');
+});
+
 test('focus mode, Escape through sheets and menus, Tab held in an open sheet', async (t) => {
   const page = await openEditor(t, env, { width: 1280 });
   await page.keyboard.type('one two three');

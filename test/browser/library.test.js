@@ -87,7 +87,7 @@ test('Library at 1280 px: templates, saving, searching, inserting twice, deletin
   await shot(page, 'library-templates-1280');
 
   await page.click('#libTab-saved');
-  assert.match(await page.textContent('#libSavedList'), /Nothing saved yet\.When you build a figure or interactive, tap 💾 Save to Library/);
+  assert.match(await page.textContent('#libSavedList'), /Nothing saved yet\.When you build a figure or interactive, tap Save to Library/);
   await saveTwo(page);
   await page.waitForSelector('#libSavedList .lib-card >> nth=1');
   const cards = page.locator('#libSavedList .lib-card');

@@ -130,6 +130,7 @@ test('the crop sheet: whole image first, ratios, handles dragged past the edges 
     await pick(page, 'image');
     await (await again).setFiles({ name: 'b.jpg', mimeType: 'image/jpeg', buffer: jpegPhoto({ width: 300, height: 200 }) });
     await page.waitForSelector('#cropSheet.open .crop-meta b');
+    assert.match(await page.textContent('.crop-meta'), /^Source 300×200\. Output 300×200 · ~\d+ KB$/, 'an image kept at its size says nothing more');
     await page.click('#cropSheet .x-btn');
     const blocks = (await docOf(page)).blocks.filter((b) => b.type === 'image');
     assert.equal(blocks.length, 2);

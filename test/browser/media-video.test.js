@@ -157,7 +157,8 @@ test('without storage the Video tile asks, and "Open Settings" lands on the endp
   assert.equal(await page.textContent('#hdCancel'), 'Stay');
   await page.click('#hdOk');
   await page.waitForFunction(() => document.activeElement?.id === 'r2Endpoint');
-  assert.ok(await page.isVisible('#v-settings.on'));
+  assert.ok(await page.isVisible('#v-video-storage.on'));
+  assert.equal(await page.textContent('#subnav [aria-current="page"]'), 'Video storage');
 });
 
 test('the library lists the bucket, plays, copies the address and the embed, and inserts into the open post', async (t) => {

@@ -149,7 +149,7 @@ test('error states: no key, a refused key, unusable answers, a refused publish, 
   {
     const { page } = await openPartner(t, { width: 390, key: '' });
     await send(page, 'Draft a post about glaze');
-    assert.match(await lastBubble(page).textContent(), /^⚠ No AI key configured — add one in Settings, then try again\./);
+    assert.match(await lastBubble(page).textContent(), /^ No AI key configured — add one in Settings, then try again\./);
     assert.equal(await page.inputValue('#ptInput'), 'Draft a post about glaze', 'the words go back in the box');
     assert.deepEqual(await axeFindings(page, { include: '#v-partner' }), []);
     await shot(page, 'no-key');
@@ -160,7 +160,7 @@ test('error states: no key, a refused key, unusable answers, a refused publish, 
   stage.ai.openai.reset();
   stage.ai.openai.script('text', { error: { status: 401, message: 'Incorrect API key provided', code: 'invalid_api_key' } });
   await send(page, 'Draft a post about glaze');
-  assert.match(await lastBubble(page).textContent(), /^⚠ Authentication failed — your GitHub token or AI key looks wrong/);
+  assert.match(await lastBubble(page).textContent(), /^ Authentication failed — your GitHub token or AI key looks wrong/);
   assert.equal(stage.ai.openai.requests.filter((r) => r.kind === 'text').length, 1, 'a provider failure is not retried');
 
   // a draft without a title: Undo has nothing earlier, Publish is refused with the reasons
@@ -179,10 +179,16 @@ test('error states: no key, a refused key, unusable answers, a refused publish, 
   // two unusable answers leave the draft as it was
   stage.ai.openai.script('text', { text: 'Sure thing!' }, answer('Cleared.', [], {}));
   await send(page, 'Start over');
-  assert.equal(await lastBubble(page).textContent(), 'I had trouble updating the draft — left it as it was. Try rephrasing?');
+  assert.equal(await lastBubble(page).evaluate((el) => el.firstChild.textContent.trim()), 'I couldn’t read the model’s reply, so the draft is as it was. Shall I try again?');
   await waitFrame(page, 'Glaze is glass.');
   assert.deepEqual(await axeFindings(page, { include: '#v-partner' }), []);
   await shot(page, 'errors');
+  // "Try again" sends the same words once more
+  stage.ai.openai.script('text', answer('Started over.', [{ type: 'text', html: '<p>Glass, again.</p>' }], { title: 'Glaze' }));
+  await lastBubble(page).getByRole('button', { name: 'Try again' }).click();
+  await settled(page);
+  assert.deepEqual((await bubbles(page)).slice(-2), ['Start over', 'Started over.']);
+  await waitFrame(page, 'Glass, again.');
 });
 
 for (const width of [390, 1280]) {

@@ -89,7 +89,7 @@ test('Planner: groups and order; due today, overdue and planned by the author\'s
       ['old-2', 'post', 'No date', false, 'Only an idea']],
     ['Shared 1', ['d-6', 'Instagram', 'Planned · 2026-03-01', false, 'Shared long ago']],
   ]);
-  assert.match(await text(west.page, '[data-id="d-1"] .pl-meta'), /🔗 link attached/);
+  assert.match(await text(west.page, '[data-id="d-1"] .pl-meta'), /link attached/);
   assert.deepEqual(await axeFindings(west.page, { include: '#v-queue' }), []);
   await shot(west.page, 'planner');
 

@@ -40,17 +40,17 @@ async function visit(page) {
   await page.locator('#v-posts.on #postsBody').waitFor();
 }
 
-const settled = (page) => page.waitForFunction(() => /of \d+ posts?$/.test(document.getElementById('postsCount')?.textContent || ''));
+const settled = (page) => page.waitForFunction(() => /of \d+ posts?( · |$)/.test(document.getElementById('postsCount')?.textContent || ''));
 
 test('the list: 60 posts and two local drafts, status filters, search, grouping, and the cache', async (t) => {
   const { page, visit: go } = await openPosts(t, { drafts: LOCAL_DRAFTS });
   env.github.clearLog();
   await go();
   await settled(page);
-  assert.equal(await page.locator('#postsCount').textContent(), '60 of 60 posts');
   assert.deepEqual(listing().map((r) => r.method), ['GET', 'GET', 'POST'], 'a cold list: the folder, its tree and one batched read');
   await page.locator('#postsLocal .post-row').first().waitFor();
   assert.deepEqual(await page.locator('#postsLocal .post-title').allTextContents(), ['Kept here two', 'Kept here one']);
+  assert.equal(await page.locator('#postsCount').textContent(), '60 of 60 posts · 2 local drafts', 'the drafts kept on this device are counted');
 
   // by topic: groups by size then name, untagged last, each with its count
   const heads = await page.locator('#postsList .posts-group-h').allTextContents();
@@ -60,7 +60,7 @@ test('the list: 60 posts and two local drafts, status filters, search, grouping,
   assert.deepEqual(await row(page, 'note-02').locator('.post-acts button').allTextContents(), ['Edit', 'Publish', 'Duplicate', 'Delete']);
   const sched = row(page, 'note-03');
   assert.deepEqual(await sched.locator('.post-acts button').allTextContents(), ['Edit', 'Reschedule', 'Cancel schedule', 'Duplicate', 'Delete']);
-  assert.match(await sched.locator('.post-meta').innerText(), /Scheduled[\s\S]*🗓 Mar 3, 2028/);
+  assert.match(await sched.locator('.post-meta').innerText(), /Scheduled[\s\S]*Mar 3, 2028/);
   assert.equal(await sched.locator('[title="Goes live automatically — your computer need not be on"]').count(), 1);
   assert.equal(await live.locator('.post-status').evaluate((el) => getComputedStyle(el, '::before').backgroundColor), 'rgb(52, 211, 153)');
   assert.equal(await sched.locator('.post-status').evaluate((el) => getComputedStyle(el, '::before').backgroundColor), 'rgb(129, 140, 248)');
@@ -73,7 +73,7 @@ test('the list: 60 posts and two local drafts, status filters, search, grouping,
   assert.equal(await page.locator('#postsList .posts-group-h').count(), 0, 'by date has no headings');
   for (const [label, n, status] of cases) {
     await page.click('#postsStatus button:text-is("' + label + '")');
-    assert.equal(await page.locator('#postsCount').textContent(), n + ' of 60 posts', label);
+    assert.equal(await page.locator('#postsCount').textContent(), n + ' of 60 posts · 2 local drafts', label);
     const slugs = await shown(page);
     assert.ok(slugs.every((s) => FIXTURE_POSTS.find((p) => p.slug === s).status === status), label + ' shows only ' + status);
     if (status === 'scheduled') {
@@ -86,7 +86,7 @@ test('the list: 60 posts and two local drafts, status filters, search, grouping,
   // search matches a tag that no title holds, and the title + slug
   await page.click('#postsStatus button:text-is("All")');
   await page.fill('#postsSearch', 'FOOD');
-  assert.equal(await page.locator('#postsCount').textContent(), '15 of 60 posts');
+  assert.equal(await page.locator('#postsCount').textContent(), '15 of 60 posts · 2 local drafts');
   await page.fill('#postsSearch', 'mountain');
   assert.deepEqual(await shown(page), ['note-08']);
   await page.fill('#postsSearch', 'nothing like this');
@@ -111,7 +111,8 @@ test('the list: 60 posts and two local drafts, status filters, search, grouping,
   await second.waitForSelector('#v-getting-started.on', { state: 'visible' });
   await visit(second);
   await toast(second, 'Couldn’t refresh the posts — showing the last known list.');
-  assert.equal(await second.locator('#postsCount').textContent(), '60 of 60 posts');
+  await second.locator('#postsLocal .post-row').first().waitFor();
+  assert.equal(await second.locator('#postsCount').textContent(), '60 of 60 posts · 2 local drafts');
 });
 
 test('empty and error states: no posts yet, a missing repository, a dead token', async (t) => {

@@ -86,6 +86,8 @@ test('Keys: "Save & use" without a key makes that provider active with no key; a
   assert.deepEqual([stored.aiProvider, stored.aiKey], ['openai', ''], 'the Groq key is not carried over, the typed one not stored');
   assert.equal(await page.inputValue(card('groq') + ' input[type=password]'), '');
   assert.equal(await text(page, '#aiActive'), 'No active model — paste a provider’s key below and tap “Save & use”.');
+  assert.deepEqual([await text(page, card('openai') + ' .ai-pill'), await text(page, card('groq') + ' .ai-pill')], ['Needs a key', 'not set'],
+    'no card says "Active" beside "No active model"');
 
   ai.reset();
   await page.click(card('openai') + ' summary');
@@ -173,8 +175,9 @@ test('First run: "A quick hello" shows once, saves to the profile, and Settings 
 
 test('Video storage: saved, secrets never shown back, worker route on and off, CORS shown and copied, removed', async (t) => {
   const { page } = await open(t, { permissions: ['clipboard-read', 'clipboard-write'] });
-  await openSettingsView(page, 'settings');
+  await openSettingsView(page, 'video-storage');
   await page.waitForSelector('#r2Card', { state: 'visible' });
+  assert.equal(await page.locator('#v-settings #r2Card').count(), 0, 'not under Keys');
   await page.fill('#r2Endpoint', 'https://acct.r2.cloudflarestorage.com/');
   await page.fill('#r2Bucket', 'clips');
   await page.fill('#r2AccessKeyId', 'AKID');
@@ -192,12 +195,12 @@ test('Video storage: saved, secrets never shown back, worker route on and off, C
   assert.equal(await page.evaluate(() => window.__studioR2.isConfigured()), true, 'the seam was rebuilt');
 
   await page.reload();
-  await openSettingsView(page, 'settings');
+  await openSettingsView(page, 'video-storage');
   await page.waitForSelector('#r2Card', { state: 'visible' });
   assert.equal(await page.inputValue('#r2Secret'), '');
   assert.equal(await page.getAttribute('#r2Secret', 'placeholder'), '•••• set (leave blank to keep)');
   assert.equal(await page.inputValue('#r2Bucket'), 'clips');
-  assert.equal(await page.evaluate(() => document.getElementById('v-settings').innerHTML.includes('TOP-SECRET')), false);
+  assert.equal(await page.evaluate(() => document.getElementById('v-video-storage').innerHTML.includes('TOP-SECRET')), false);
   await page.click('#r2SaveBtn');
   assert.equal((await record(page)).r2.secretAccessKey, 'TOP-SECRET', 'an empty secret field keeps the stored one');
 

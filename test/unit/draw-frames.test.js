@@ -73,7 +73,7 @@ test('frame controls: labels and what is disabled', () => {
   assert.equal(frameUi(s).laterDisabled, true);
   const one = withFrames(1);
   const u = frameUi(one);
-  assert.deepEqual([u.label, u.delDisabled, u.includeDisabled, u.holdDisabled, u.flipbook, u.hold], ['Frame 1 / 1', true, true, true, false, '⏱ ×1']);
+  assert.deepEqual([u.label, u.delDisabled, u.includeDisabled, u.holdDisabled, u.flipbook, u.hold], ['Frame 1 / 1', true, true, true, false, '×1']);
   one.frames[0].included = false;
   assert.equal(frameUi(one).badge, false, 'no badge with a single frame');
 });

@@ -141,7 +141,7 @@ test('a pen stroke with pressure is committed, autosaved after 700 ms, and lands
   assert.deepEqual(p.landed[0].opts, { regen: false });
 });
 
-test('an autosave from hours ago is restored and its age said; one older than a day is removed; ✕ All asks first', async () => {
+test('an autosave from hours ago is restored and its age said; one older than a day is removed; “Clear all frames” asks first', async () => {
   const saved = (at) => JSON.stringify({ v: 1, at, blend: 'cut', loop: 'loop', frames: [{ strokes: [{ width: 3, points: [pt(1, 1), pt(9, 9)] }] }] });
   const old = page();
   old.win.localStorage.setItem(FIG_AUTOSAVE_KEY, saved(Date.now() - 25 * 3600 * 1000));
@@ -152,7 +152,7 @@ test('an autosave from hours ago is restored and its age said; one older than a 
     const p = page({ confirm });
     p.win.localStorage.setItem(FIG_AUTOSAVE_KEY, saved(Date.now() - 5 * 3600 * 1000));
     await p.ed.figDraw.open();
-    assert.match(p.$('figDrawNote').textContent, /^Restored your last drawing \(saved 5 hours? ago\) — carry on, or ✕ All to start fresh\.$/);
+    assert.match(p.$('figDrawNote').textContent, /^Restored your last drawing \(saved 5 hours? ago\) — carry on, or “Clear all frames” to start fresh\.$/);
     p.$('figDrawAll').click();
     await wait(0);
     assert.deepEqual(p.calls.filter((c) => c[0] === 'confirm').map((c) => c[1]), ['Clear every frame?']);
@@ -166,14 +166,14 @@ test('an autosave from hours ago is restored and its age said; one older than a 
   }
 });
 
-test('✕ Clear is undone by one Undo', async () => {
+test('“Clear frame” is undone by one Undo', async () => {
   const p = page();
   await p.ed.figDraw.open();
   await p.frame();
   stroke(p, [[10, 10], [60, 40]]);
   stroke(p, [[100, 10], [160, 40]]);
   p.$('figDrawClear').click();
-  assert.equal(p.$('figDrawNote').textContent, 'Frame cleared — ↺ Undo brings it back.');
+  assert.equal(p.$('figDrawNote').textContent, 'Frame cleared — Undo brings it back.');
   p.$('figDrawUse').click();
   assert.equal(p.landed.length, 0, 'nothing left to use');
   p.$('figDrawUndo').click();

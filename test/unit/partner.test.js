@@ -128,6 +128,7 @@ test('unusable answers are asked for once more; twice unusable leaves the draft 
     const again = await e.call('/partner/turn', { sessionId: r.sessionId, message: 'Cut everything' });
     assert.equal(textCalls().length, 2, label + ': two attempts');
     assert.equal(again.reply, partner.TROUBLE_REPLY, label);
+    assert.equal(again.unreadable, true, label + ': the screen can offer to try again');
     assert.deepEqual(again.doc.blocks, r.doc.blocks, label + ': the draft stays');
     assert.equal(again.version, 1, label);
   }

@@ -3,7 +3,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pageDom, tick } from '../support/ui-dom.js';
 import { PROVIDERS, TEXT, activeLine, cardView, defaultModelFor, modelsFailureText, settingsPatch } from '../../app/ui/settings/aiModel.js';
-import { TEXT as R2_TEXT, hasStorageSeam, storageView } from '../../app/ui/settings/videoStorage.js';
+import { TEXT as R2_TEXT, hasStorageSeam, storageView } from '../../app/ui/storage/videoStorage.js';
 import { ONBOARDED_KEY, makeFirstRun, profileIsSet } from '../../app/ui/firstRun.js';
 import { makeLayers } from '../../app/ui/layers.js';
 import { makeConfig } from '../../src/seams/config.js';
@@ -14,9 +14,12 @@ const status = (provider, entry) => ({ default: provider, providers: { [provider
 test('provider cards: four in order, the active one with its key placeholder and stored model', () => {
   assert.deepEqual(PROVIDERS.map((p) => p.id), ['groq', 'anthropic', 'openai', 'google']);
   const s = status('groq', { configured: true, model: 'llama-3.1-8b-instant' });
-  assert.deepEqual(cardView(s, 'groq', 'groq'), { isActive: true, keyPlaceholder: TEXT.keySet, model: 'llama-3.1-8b-instant', defaultModel: 'llama-3.3-70b-versatile' });
-  assert.deepEqual(cardView(s, 'openai', 'groq'), { isActive: false, keyPlaceholder: TEXT.keyEmpty, model: '', defaultModel: 'gpt-4o' });
-  assert.equal(cardView(status('groq', { configured: false }), 'groq', 'groq').keyPlaceholder, TEXT.keyEmpty);
+  assert.deepEqual(cardView(s, 'groq', 'groq'), {
+    isActive: true, pill: '● Active', pillClass: ' on', keyPlaceholder: TEXT.keySet, model: 'llama-3.1-8b-instant', defaultModel: 'llama-3.3-70b-versatile',
+  });
+  assert.deepEqual(cardView(s, 'openai', 'groq'), { isActive: false, pill: 'not set', pillClass: '', keyPlaceholder: TEXT.keyEmpty, model: '', defaultModel: 'gpt-4o' });
+  const keyless = cardView(status('groq', { configured: false }), 'groq', 'groq');
+  assert.deepEqual([keyless.keyPlaceholder, keyless.pill], [TEXT.keyEmpty, 'Needs a key'], 'chosen without a key is not called active');
   assert.deepEqual(activeLine(s, 'groq'), { name: 'Groq', model: 'llama-3.1-8b-instant' });
   assert.deepEqual(activeLine(status('google', { configured: true, model: '' }), 'google'), { name: 'Gemini', model: 'gemini-flash-latest' });
   assert.equal(activeLine(status('groq', { configured: false }), 'groq'), null, 'no key: the warning');

@@ -34,7 +34,7 @@ test('the shapes of the templates', () => {
   const shape = (id) => getTemplate(id).doc.blocks.map((b) => (b.type === 'heading' ? `h${b.level}:${b.text}` : b.type));
   assert.deepEqual(shape('blank'), ['text']);
   assert.equal(getTemplate('blank').doc.blocks[0].html, '');
-  assert.deepEqual(shape('essay'), ['h2:Working title', 'text', 'h3:First section', 'text', 'h3:Second section', 'text', 'quote', 'text']);
+  assert.deepEqual(shape('essay'), ['text', 'h3:First section', 'text', 'h3:Second section', 'text', 'quote', 'text']);
   assert.deepEqual(shape('how-to'), ['text', "h3:What you'll need", 'text', 'h3:Steps', 'text', 'text', 'h3:Tips', 'text']);
   assert.deepEqual(shape('photo-story'), ['text', 'gallery', 'text', 'text']);
   assert.deepEqual(shape('travel-note'), ['text', 'gallery', 'text']);
@@ -61,7 +61,7 @@ test('the interactive template carries a slider playground with no family', () =
 
 test('templates cannot be changed by a caller', () => {
   const t = getTemplate('essay');
-  assert.throws(() => { t.doc.blocks[0].text = 'changed'; }, TypeError);
+  assert.throws(() => { t.doc.blocks[0].html = 'changed'; }, TypeError);
   assert.throws(() => { t.doc.blocks.push({}); }, TypeError);
-  assert.equal(getTemplate('essay').doc.blocks[0].text, 'Working title');
+  assert.match(getTemplate('essay').doc.blocks[0].html, /^Open with the central idea/);
 });

@@ -52,7 +52,7 @@ test('templates: a failed load says why and loads again at the next opening; pre
   fail = false;
   s.lib.initLibrary();
   await tick(5);
-  assert.equal(s.$('#libIxCount').textContent, '2 interactive templates — drop any into a post (Compose → Interactive) and customise.');
+  assert.equal(s.$('#libIxCount').textContent, '2 interactive templates — add any to a post (Add block → Interactive block) and make it your own.');
   assert.deepEqual([...s.doc.querySelectorAll('#libIxGrid .lib-cat')].map((c) => c.textContent), ['quantitative', 'other']);
   assert.equal(s.$('#libIxGrid .lib-meta').textContent, '1 preset: Paint');
   assert.deepEqual(built, ['mixer lib-mixer {"a":1}', 'poll lib-poll {}']);

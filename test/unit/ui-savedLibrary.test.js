@@ -168,9 +168,9 @@ test('icon filters: real-world categories, keyword themes without brands, search
   ];
   for (const [opts, want] of table) assert.deepEqual(names(opts), want, JSON.stringify(opts));
   assert.deepEqual(categoryOptions(icons).map((o) => o.label), [
-    'All icons (6)', '🌍 Real-world things (3)', 'Science (2)', 'Film (1)', 'Animals (1)', 'Vehicles (1)', 'Weather (1)', 'Brand (1)', 'Media (1)', 'Science (1)',
+    'All icons (6)', 'Real-world things (3)', 'Science (2)', 'Film (1)', 'Animals (1)', 'Vehicles (1)', 'Weather (1)', 'Brand (1)', 'Media (1)', 'Science (1)',
   ]);
-  assert.deepEqual(quickChips(icons).map((c) => c.label), ['All', '🌍 Real-world', '🎬 Film & music', '🔬 Science', 'Animals', 'Vehicles', 'Weather']);
+  assert.deepEqual(quickChips(icons).map((c) => c.label), ['All', 'Real-world', 'Film & music', 'Science', 'Animals', 'Vehicles', 'Weather']);
   assert.deepEqual([countLine(300, 140), countLine(1, 1)], ['300 icons · showing 140 · tap to copy', '1 icon · tap to copy']);
 });
 

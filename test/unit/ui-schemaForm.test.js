@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { JSDOM } from 'jsdom';
 import {
-  resolveControl, groupFields, collectInlineFields, schemaDefault, coerceParams, deepMerge, moveItem, cssEscape, nodeLabel,
+  resolveControl, groupFields, collectInlineFields, schemaDefault, coerceParams, deepMerge, moveItem, cssEscape, nodeLabel, itemLabel,
   getVal, setVal, renderSchemaForm, renderSchemaNode, NO_SETTINGS,
 } from '../../app/ui/lib/schemaForm.js';
 import { listFamilies as widgetFamilies, getPreset, buildInstance } from '../../src/lib/playgrounds/index.js';
@@ -99,6 +99,7 @@ test('shared routines: groups, inline fields, defaults, merging, moving, escapin
 
   assert.equal(cssEscape('say "hi" \\ ok'), 'say \\"hi\\" \\\\ ok');
   assert.deepEqual([nodeLabel({ title: 'T' }, 'k'), nodeLabel({}, 'max__speed-limit'), nodeLabel({}, 2), nodeLabel({}, null)], ['T', 'Max speed limit', '2', '']);
+  assert.deepEqual([itemLabel({ title: 'Option' }, 0), itemLabel({ type: 'string' }, 2), itemLabel(undefined, 0)], ['Option 1', 'Item 3', 'Item 1'], 'list rows count from 1');
   assert.deepEqual([getVal({ a: 1 }, 'a'), getVal({}, 'a', { default: 5 }), getVal(null, 'a', { default: 5 }), getVal('p', null)], [1, 5, 5, 'p']);
   const p = { a: 1 };
   setVal(p, 'a', undefined);

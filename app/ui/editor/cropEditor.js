@@ -26,7 +26,7 @@ export function installCropEditor(ed) {
     Object.assign(s.box.style, { left: r.x + 'px', top: r.y + 'px', width: r.w + 'px', height: r.h + 'px' });
     const m = cropMeta({ w: s.width, h: s.height }, toSource(r, s.disp, { w: s.width, h: s.height }), s.format);
     s.meta.replaceChildren(m.source, h('b', { text: m.output }), m.estimate,
-      m.downscaled ? h('span', { class: 'crop-dim', text: ' (downscaled to fit)' }) : null);
+      ...(m.downscaled ? [h('span', { class: 'crop-dim', text: ' (downscaled to fit)' })] : []));
   }
 
   function measure(s) {

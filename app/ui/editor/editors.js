@@ -159,11 +159,11 @@ export function makeEditors(ed) {
     return h('div', { class: 'be-table' },
       h('div', { class: 'be-table-scroll' }, h('table', {}, h('thead', {}, headRow), h('tbody', {}, bodyRows))),
       h('div', { class: 'be-table-acts' },
-        h('button', { type: 'button', class: 'be-chipbtn', text: '＋ Row', onclick: () => { block.rows.push(Array(block.header.length).fill('')); again(); } }),
+        h('button', { type: 'button', class: 'be-chipbtn', onclick: () => { block.rows.push(Array(block.header.length).fill('')); again(); } }, ed.icon?.('plus'), ' Row'),
         h('button', {
-          type: 'button', class: 'be-chipbtn', text: '＋ Col',
+          type: 'button', class: 'be-chipbtn',
           onclick: () => { block.header.push('Column ' + (block.header.length + 1)); for (const r of block.rows) r.push(''); again(); },
-        })));
+        }, ed.icon?.('plus'), ' Col')));
   }
 
   // Blocks whose editors belong to other screens: what they hold, or an empty state.

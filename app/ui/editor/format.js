@@ -140,7 +140,7 @@ export function installFormat(ed) {
     const input = h('input', { type: 'text', class: 'lp-input', placeholder: 'https://…', 'aria-label': 'Link address', value: existing?.getAttribute('href') || '' });
     const apply = h('button', { type: 'button', class: 'lp-go', text: existing ? 'Update' : 'Link' });
     const remove = existing ? h('button', { type: 'button', class: 'lp-remove', text: 'Remove' }) : null;
-    const toggle = h('button', { type: 'button', class: 'lp-toggle', 'aria-pressed': 'false', text: '🔎 Link to a post' });
+    const toggle = h('button', { type: 'button', class: 'lp-toggle', 'aria-pressed': 'false' }, ed.icon?.('search'), ' Link to a post');
     const hits = h('div', { class: 'lp-hits', role: 'listbox', 'aria-label': 'Posts', hidden: true });
     const box = h('div', { class: 'be-linkpop', role: 'dialog', 'aria-label': 'Link' }, h('div', { class: 'lp-row' }, input, apply, remove), toggle, hits);
     doc.body.append(box);

@@ -6,6 +6,8 @@ import { makeBusy } from './busy.js';
 export const MAX_EDGE = 2560;
 export const JPEG_QUALITY = 0.82;
 export const HTTP_UPGRADED = 'Upgraded to https:// — an http:// video is blocked on your published blog';
+// A typed address loads its player once typing pauses this long (or at once on Enter or leaving the field).
+export const EMBED_SETTLE_MS = 700;
 
 // A picked file as bare base64 JPEG data: the shared resizer when the page has one, else here.
 export async function resizeToBase64(file, win) {
@@ -83,8 +85,8 @@ export function makeMedia(ed, E) {
   }
 
   // An optional tool of another screen: shown only when the page has it.
-  const optional = (fn, label, title, run) => (typeof win[fn] === 'function'
-    ? h('button', { type: 'button', class: 'be-chipbtn', title, text: label, onclick: run })
+  const optional = (fn, label, title, run, icon) => (typeof win[fn] === 'function'
+    ? h('button', { type: 'button', class: 'be-chipbtn', title, onclick: run }, icon ? ed.icon?.(icon) : null, icon ? ' ' + label : label)
     : null);
 
   // The block as the document holds it now: an undo or a re-render while a photo was prepared replaces the record.
@@ -154,7 +156,7 @@ export function makeMedia(ed, E) {
       }, ed.icon('photo-up'), h('b', { text: 'Add a photo' }), h('span', { class: 'sub', text: 'Tap to choose from library' }));
       const tools = h('div', { class: 'be-acts' },
         optional('openMediaPicker', '✦ Reuse from library', 'Insert an image already committed to the repo (no re-upload)', () => win.openMediaPicker(block.id)),
-        optional('openIllustrationPicker', '🎨 Illustrations', 'Browse the illustration library and insert one (no upload)', () => win.openIllustrationPicker({ blockId: block.id })));
+        optional('openIllustrationPicker', 'Illustrations', 'Browse the illustration library and insert one (no upload)', () => win.openIllustrationPicker({ blockId: block.id }), 'palette'));
       win.renderImageGenRow?.(tools, block);
       return h('div', { class: 'be-image' }, drop, input, tools.childElementCount ? tools : null);
     }
@@ -169,7 +171,7 @@ export function makeMedia(ed, E) {
     const acts = h('div', { class: 'be-acts' },
       h('button', { type: 'button', class: 'be-chipbtn', text: '↻ Replace', onclick: () => replaceInput.click() }), replaceInput,
       optional('openMediaPicker', '✦ Reuse', 'Replace with an image already committed to the repo (no re-upload)', () => win.openMediaPicker(block.id)),
-      optional('openIllustrationPicker', '🎨 Illustrations', 'Replace with one from the illustration library (no upload)', () => win.openIllustrationPicker({ blockId: block.id })));
+      optional('openIllustrationPicker', 'Illustrations', 'Replace with one from the illustration library (no upload)', () => win.openIllustrationPicker({ blockId: block.id }), 'palette'));
     win.renderImageGenRow?.(acts, block);
     const caption = E.textInput(block, 'caption', { placeholder: 'Describe the image…' });
     const alt = E.textInput(block, 'alt', { placeholder: 'For screen readers…' });
@@ -248,6 +250,7 @@ export function makeMedia(ed, E) {
     });
     const preview = h('div', { class: 'be-embed-preview' });
     let shown = null;
+    let settle = 0;
     const draw = () => {
       const player = playerUrl(block);
       const direct = block.provider === 'video' ? safeMediaSrc(block.src) : '';
@@ -274,8 +277,12 @@ export function makeMedia(ed, E) {
         }
       }
       dirty();
-      draw();
+      win.clearTimeout(settle);
+      settle = win.setTimeout(draw, EMBED_SETTLE_MS);
     });
+    const now = () => { win.clearTimeout(settle); draw(); };
+    input.addEventListener('blur', now);
+    input.addEventListener('keydown', (e) => { if (e.key === 'Enter') now(); });
     draw();
     return h('div', { class: 'be-embed' },
       E.field('Video URL', input), preview,

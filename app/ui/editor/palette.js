@@ -1,5 +1,6 @@
 // The command palette: new post, navigation, the editor's actions and the posts, filtered as typed.
 import { filterItems, keepHighlight } from './model.js';
+import { followPointer, markActive } from './listHighlight.js';
 
 export const NAV_ITEMS = [
   ['compose', 'Compose', 'idea draft social write'],
@@ -14,6 +15,7 @@ export const NAV_ITEMS = [
   ['video', 'Video', 'video library clips media uploads'],
   ['connect', 'Connect', 'repo keys remote zund settings'],
   ['settings', 'Keys', 'settings ai keys config'],
+  ['video-storage', 'Video storage', 'settings video storage r2 bucket upload worker cors'],
   ['site-settings', 'Site settings', 'masthead theme settings'],
   ['topics-settings', 'Topics', 'sections constellations rename observatory planets settings'],
   ['getting-started', 'Home', 'start home launchpad dashboard apps'],
@@ -43,7 +45,7 @@ export function installPalette(ed) {
   function build() {
     const items = [{ icon: 'plus', label: 'New post', key: 'new post create write draft', run: () => { closeCmdk(); ed.openNewPost(); } }];
     if (typeof win.openGoblin === 'function') {
-      items.push({ icon: '🧌', label: 'Goblin mode', key: 'goblin chaos ideas brainstorm blank page unhinged spark', run: () => { closeCmdk(); win.openGoblin(); } });
+      items.push({ icon: 'mood-crazy-happy', label: 'Goblin mode', key: 'goblin chaos ideas brainstorm blank page unhinged spark', run: () => { closeCmdk(); win.openGoblin(); } });
     }
     for (const [view, label, words] of NAV_ITEMS) {
       items.push({
@@ -90,6 +92,11 @@ export function installPalette(ed) {
       role: 'combobox', 'aria-expanded': 'true', 'aria-controls': 'cmdkList', 'aria-autocomplete': 'list', 'aria-label': 'Search posts and actions',
     });
     list = h('div', { id: 'cmdkList', class: 'cmdk-list', role: 'listbox', 'aria-label': 'Results' });
+    followPointer(list, (i) => {
+      if (!state || i === state.active) return;
+      state.active = i;
+      markActive(list, i, input);
+    });
     const card = h('div', { class: 'cmdk-card', role: 'dialog', 'aria-modal': 'true', 'aria-label': 'Command palette' },
       h('div', { class: 'cmdk-search' }, ed.icon('search'), input), list,
       h('div', { class: 'cmdk-foot' }, h('kbd', { text: 'Esc' }), h('span', { text: 'Close' })));
@@ -114,7 +121,7 @@ export function installPalette(ed) {
         group = g;
         list.append(h('div', { class: 'cmdk-group', role: 'presentation', text: g }));
       }
-      const row = h('div', { class: 'cmdk-row' + (i === state.active ? ' on' : ''), role: 'option', id: 'cmdk-opt-' + i, 'aria-selected': String(i === state.active) },
+      const row = h('div', { class: 'cmdk-row' + (i === state.active ? ' on' : ''), role: 'option', id: 'cmdk-opt-' + i, 'data-index': String(i), 'aria-selected': String(i === state.active) },
         ed.icon(it.icon || 'point'), h('span', { class: 'cmdk-label', text: it.label }), it.tag ? h('span', { class: 'cmdk-tag', text: it.tag }) : null);
       row.addEventListener('mousedown', (e) => { e.preventDefault(); runItem(it); });
       list.append(row);

@@ -185,7 +185,7 @@ export function installPreview(ed) {
       h('p', { class: 'sub sp-note', text: custom ? 'Custom share image set — overrides the generated card.' : 'Using the generated brand card (auto). Set a custom image to override it.' }),
       h('div', { class: 'sp-url-row' }, field, use),
       h('div', { class: 'sp-acts' },
-        typeof win.openIllustrationPicker === 'function' ? h('button', { type: 'button', class: 'btn sm ghost', text: '🎨 Browse illustrations', onclick: () => win.openIllustrationPicker('cover') }) : null,
+        typeof win.openIllustrationPicker === 'function' ? h('button', { type: 'button', class: 'btn sm ghost', text: 'Browse illustrations', onclick: () => win.openIllustrationPicker('cover') }) : null,
         custom ? h('button', { type: 'button', class: 'btn sm ghost', id: 'spRevert', text: '↺ Use generated card', onclick: () => { _setShareImage(''); toast('Reverted to the generated card'); } }) : null),
       thumbs.length ? h('div', { class: 'sp-thumbs' }, thumbs) : null);
     const hints = h('div', { class: 'sp-hints', id: 'spHints' });

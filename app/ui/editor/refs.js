@@ -22,7 +22,7 @@ export function installRefs(ed) {
     const look = h('button', { type: 'button', class: 'btn sm', id: 'refsLookupBtn', text: 'Look up' });
     const list = h('div', { class: 'refs-list', id: 'refsList' });
     const area = h('textarea', { id: 'refsNew', rows: '2', placeholder: 'Vancouver-style reference, e.g. Smith J, Jones A. Title. J Short Name. 2020;12(3):201-9.', 'aria-label': 'New reference' });
-    const add = h('button', { type: 'button', class: 'btn sm', id: 'refsAdd', text: '＋ Add reference' });
+    const add = h('button', { type: 'button', class: 'btn sm', id: 'refsAdd' }, ed.icon?.('plus'), ' Add reference');
     const addTidy = h('button', { type: 'button', class: 'btn sm ghost', id: 'refsAddTidy', text: '✦ Add & Tidy' });
     const done = h('button', { type: 'button', class: 'btn', text: 'Done' });
     panel.body.append(hint,

@@ -28,8 +28,8 @@ const NEWPOST_MARKUP = `
   <p class="lead">Pick a template to start, or go blank — then write and publish straight to your repo.</p>
   <div id="untitledRecovery" class="np-card" hidden></div>
   <button type="button" class="btn ghost np-continue" id="continuePostBtn" hidden>Continue the post you were writing</button>
-  <button type="button" class="btn np-start" id="newPostBtn">＋ Start a new post</button>
-  <button type="button" class="btn ghost np-goblin" id="goblinBtn" title="Stuck for a blog idea? Let the goblin hurl chaos at you">🧌 Goblin mode — spark a post idea</button>
+  <button type="button" class="btn np-start" id="newPostBtn"><svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-plus"></use></svg> Start a new post</button>
+  <button type="button" class="btn ghost np-goblin" id="goblinBtn" title="Stuck for a blog idea? Let the goblin hurl chaos at you"><svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-mood-crazy-happy"></use></svg> Goblin mode — spark a post idea</button>
   <button type="button" class="np-card np-partner" id="partnerCard"><b>Write with the Partner →</b><span>Talk it through — drop rough notes or a topic and it drafts a full blog post in your voice. You edit and publish; nothing goes live on its own.</span></button>
   <section class="np-drafts" id="localDrafts" aria-labelledby="localDraftsHead" hidden></section>
 </div>`;

@@ -1,5 +1,6 @@
 // The insert actions, and the slash menu that lists them inside an empty text block.
 import { filterItems, keepHighlight, slashMenuAt } from './model.js';
+import { followPointer, markActive } from './listHighlight.js';
 
 export const INSERT_ROWS = [
   ['align-left', 'Text', 'text paragraph body', 'text'],
@@ -37,6 +38,11 @@ export function installSlash(ed) {
     if (menu) return menu;
     // driven from the text block's keys (aria-activedescendant, Tab chooses); focusable so it can scroll
     menu = h('div', { id: 'slashMenu', class: 'slash-menu', role: 'listbox', 'aria-label': 'Insert block', tabindex: '0', hidden: true });
+    followPointer(menu, (i) => {
+      if (!state || i === state.active) return;
+      state.active = i;
+      markActive(menu, i, state.editable);
+    });
     doc.body.append(menu);
     return menu;
   }
@@ -50,7 +56,7 @@ export function installSlash(ed) {
       return;
     }
     state.items.forEach((it, i) => {
-      const row = h('div', { class: 'sm-row' + (i === state.active ? ' on' : ''), role: 'option', id: 'slash-opt-' + i, 'aria-selected': String(i === state.active) },
+      const row = h('div', { class: 'sm-row' + (i === state.active ? ' on' : ''), role: 'option', id: 'slash-opt-' + i, 'data-index': String(i), 'aria-selected': String(i === state.active) },
         ed.icon(it.icon), h('span', { text: it.label }));
       row.addEventListener('mousedown', (e) => { e.preventDefault(); choose(i); });
       m.append(row);

@@ -53,7 +53,7 @@ export function installVersions(ed) {
   async function drawList() {
     const p = ensurePanel();
     const slug = ed.state.slug;
-    const snap = h('button', { type: 'button', class: 'btn sm', id: 'histSnapshot', text: '＋ Save snapshot' });
+    const snap = h('button', { type: 'button', class: 'btn sm', id: 'histSnapshot' }, ed.icon?.('plus'), ' Save snapshot');
     snap.addEventListener('click', async () => {
       ed.setBusy?.(snap, true);
       const answer = await ed.zundPrompt({ title: 'Label this snapshot', placeholder: 'optional', okText: 'Snapshot' });

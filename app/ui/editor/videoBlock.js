@@ -187,7 +187,7 @@ export function installVideo(ed) {
     // the session's save and the conversation's pending write, where the page has them
     try { if (win._dirty && typeof win.autosaveDraft === 'function') await win.autosaveDraft(); } catch {}
     try { await win._threadSaveNow?.(); } catch {}
-    await ed.openView?.('settings');
+    await ed.openView?.('video-storage');
     win.requestAnimationFrame(() => {
       const f = doc.getElementById('r2Endpoint');
       f?.scrollIntoView?.({ block: 'center' });

@@ -55,7 +55,7 @@ export function editorMarkup(tico) {
     <div class="ed-title-row"><input type="text" class="ed-title" id="postTitle" placeholder="Post title…" aria-label="Post title" autocomplete="off" spellcheck="true"></div>
     <div class="block-list" id="blockList"></div>
     <div class="ed-actions" id="editorActions">
-      <button type="button" class="btn ghost sm" id="addBlockEnd">＋ Add block</button>
+      <button type="button" class="btn ghost sm" id="addBlockEnd">${tico('plus')} Add block</button>
       <button type="button" class="btn ghost sm" id="structureBtn" hidden>✦ Structure notes</button>
       <button type="button" class="btn ghost sm" id="importDocBtn" hidden>⬆ Import .docx / .pdf</button>
       <button type="button" class="btn ghost sm" id="importMdBtn">⬇ Import Markdown</button>
@@ -295,7 +295,7 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
   background:var(--surface);box-shadow:var(--shadow)}
 .sm-row,.cmdk-row{display:flex;align-items:center;gap:10px;padding:9px 10px;border-radius:10px;cursor:pointer;color:var(--ink);font-size:14.5px}
 .sm-row .tico,.cmdk-row .tico{width:18px;height:18px;color:var(--mut)}
-.sm-row:hover,.sm-row.on,.cmdk-row:hover,.cmdk-row.on{background:color-mix(in srgb,var(--acc) 12%,transparent);color:var(--acc)}
+.sm-row.on,.cmdk-row.on{background:color-mix(in srgb,var(--acc) 12%,transparent);color:var(--acc)}
 .sm-row.on .tico,.cmdk-row.on .tico{color:var(--acc)}
 .sm-empty,.cmdk-empty{padding:12px;color:var(--mut);font-size:14px}
 .cmdk-overlay{position:fixed;inset:0;z-index:10045;display:flex;justify-content:center;align-items:flex-start;padding:max(2.5rem,8vh) 12px 12px;

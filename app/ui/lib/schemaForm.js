@@ -105,6 +105,12 @@ export function nodeLabel(schema, key) {
   return text.charAt(0).toUpperCase() + text.slice(1);
 }
 
+// A list row's label: the item's title (or "Item") and its place from 1, so no row reads as a bare index.
+export function itemLabel(items, index) {
+  const title = isSchema(items) && typeof items.title === 'string' && items.title.trim() ? items.title.trim() : 'Item';
+  return title + ' ' + (Number(index) + 1);
+}
+
 // The value shown for parent[key]: a null key is the parent itself; missing reads as the default.
 export function getVal(parent, key, schema) {
   if (key == null) return parent;
@@ -193,6 +199,8 @@ function bounds(input, schema) {
   if (Number.isFinite(schema.maximum)) input.max = String(schema.maximum);
   input.step = Number.isFinite(schema.multipleOf) ? String(schema.multipleOf) : schema.type === 'integer' ? '1' : 'any';
 }
+
+const PLUS_ICON = '<svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-plus"></use></svg>';
 
 function button(doc, cls, text, title) {
   const b = make(doc, 'button', cls, text);
@@ -384,11 +392,12 @@ function renderArray(doc, schema, slot, label, ctx) {
     if (objectItems) {
       row.append(handle, rm, renderObject(doc, items, itemSlot, '', ctx, { root: true }));
     } else {
-      row.append(handle, renderControl(doc, items, itemSlot, nodeLabel(items, i), ctx), rm);
+      row.append(handle, renderControl(doc, items, itemSlot, itemLabel(items, i), ctx), rm);
     }
     rows.append(row);
   });
-  const add = button(doc, 'tlf-add', '＋ Add');
+  const add = button(doc, 'tlf-add', ' Add');
+  add.insertAdjacentHTML('afterbegin', PLUS_ICON);
   const full = Number.isFinite(schema.maxItems) && values.length >= schema.maxItems;
   if (full) { add.disabled = true; add.style.opacity = '0.5'; }
   add.addEventListener('click', () => {

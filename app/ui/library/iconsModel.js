@@ -40,7 +40,7 @@ export function categoryOptions(list) {
   const rest = [...counts.keys()].filter((c) => !REAL_WORLD.includes(c)).sort((a, b) => a.localeCompare(b));
   return [
     { value: '', label: 'All icons (' + icons.length + ')' },
-    { value: REAL, label: '🌍 Real-world things (' + count(REAL) + ')' },
+    { value: REAL, label: 'Real-world things (' + count(REAL) + ')' },
     ...Object.keys(THEMES).map((t) => ({ value: 'kw:' + t, label: t + ' (' + count('kw:' + t) + ')' })),
     ...[...real, ...rest].map((c) => ({ value: c, label: c + ' (' + counts.get(c) + ')' })),
   ];
@@ -49,8 +49,8 @@ export function categoryOptions(list) {
 export function quickChips(list) {
   const present = new Set(clean(list).map((i) => i.c));
   return [
-    { value: '', label: 'All' }, { value: REAL, label: '🌍 Real-world' },
-    { value: 'kw:Film', label: '🎬 Film & music' }, { value: 'kw:Science', label: '🔬 Science' },
+    { value: '', label: 'All' }, { value: REAL, label: 'Real-world' },
+    { value: 'kw:Film', label: 'Film & music' }, { value: 'kw:Science', label: 'Science' },
     ...CHIPS.filter(([c]) => present.has(c)).map(([value, label]) => ({ value, label })),
   ];
 }

@@ -14,7 +14,7 @@ export const PANES = Object.freeze([
 ]);
 const KIND_FILTERS = [['', 'All'], ['figure', 'Figures'], ['interactive', 'Interactives'], ['flipbook', 'Flipbooks']];
 const BADGE = { figure: '◔ Figure', flipbook: '▷ Flipbook', interactive: '✦ Interactive' };
-const SAVE_BUTTON = '💾 Save to Library';
+const SAVE_BUTTON = 'Save to Library';
 const NEAR = '600px 0px';
 const plural = (n, word) => n + ' ' + word + (n === 1 ? '' : 's');
 
@@ -31,7 +31,7 @@ export const TEXT = {
   buildFirst: (what) => 'Build ' + (what === 'figure' ? 'a figure' : 'an interactive') + ' first, then Save to Library',
   saved: (name) => 'Saved “' + name + '” to Library',
   inserted: (kind) => KIND_LABEL[kind] + ' inserted from Library',
-  templatesCount: (n) => plural(n, 'interactive template') + ' — drop any into a post (Compose → Interactive) and customise.',
+  templatesCount: (n) => plural(n, 'interactive template') + ' — add any to a post (Add block → Interactive block) and make it your own.',
 };
 
 const MARKUP = `

@@ -11,6 +11,7 @@ export const TEXT = Object.freeze({
   placeholder: 'Drop an idea, or tell me what to change…',
   thinking: '…thinking',
   done: 'Done.',
+  tryAgain: 'Try again',
   nothingToUndo: 'Nothing earlier to undo to',
   publishText: 'It will be live in ~2 minutes. You can take it down again from Posts.',
   emptyPreview: 'Your draft shows here as it will read, once the partner has written something.',

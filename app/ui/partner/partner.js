@@ -108,7 +108,8 @@ export function makePartner({ doc, win, api, toast, setBusy, zundConfirm, store,
   // A failure in the thread; a missing or refused key offers the AI settings.
   function failure(el, err) {
     el.className = 'pt-msg them err';
-    el.textContent = '⚠ ' + messageOf(err);
+    el.innerHTML = tico('alert-triangle', 'pt-warn');
+    el.append(' ' + messageOf(err));
     if (offersSettings(err)) {
       el.append(' ', h('button', { type: 'button', class: 'btn ghost sm pt-fix', text: 'AI settings', onclick: () => openView?.('settings') }));
     }
@@ -174,14 +175,23 @@ export function makePartner({ doc, win, api, toast, setBusy, zundConfirm, store,
     }
   }
 
-  async function send() {
+  const send = () => sendText($('ptInput').value, { fromBox: true });
+
+  // An answer the partner could not read offers the same message once more.
+  function offerRetry(el, text) {
+    el.append(' ', h('button', {
+      type: 'button', class: 'btn ghost sm pt-fix', text: TEXT.tryAgain,
+      onclick: (e) => { e.currentTarget.remove(); sendText(text); },
+    }));
+  }
+
+  async function sendText(text, { fromBox = false } = {}) {
     const box = $('ptInput');
-    const text = box.value;
     if (state.turning || !text.trim()) return;
     const epoch = state.epoch;
     bubble(true, text);
     renderStarters();
-    box.value = '';
+    if (fromBox) box.value = '';
     state.turning = true;
     syncButtons();
     const thinking = bubble(false, TEXT.thinking, 'thinking');
@@ -191,6 +201,7 @@ export function makePartner({ doc, win, api, toast, setBusy, zundConfirm, store,
       remember(res?.sessionId);
       thinking.className = 'pt-msg them';
       thinking.textContent = String(res?.reply || '').trim() || TEXT.done;
+      if (res?.unreadable) offerRetry(thinking, text);
       scrollEnd();
       await showPreview(res?.html);
     } catch (err) {

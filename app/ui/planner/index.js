@@ -7,7 +7,7 @@ const INBOX_MARKUP = `<div class="stack pl" id="inboxBody">
   <form class="card pl-capture" id="ideaForm"><label for="ideaInput">Capture an idea</label>
     <div class="pl-cap-row"><input type="text" id="ideaInput" placeholder="An idea, a title, a question to write about…" autocomplete="off">
     <button type="submit" class="btn sm">Add</button></div>
-    <button type="button" class="btn ghost sm goblin-open" id="inboxGoblin">🧌 Goblin mode</button></form>
+    <button type="button" class="btn ghost sm goblin-open" id="inboxGoblin"><svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-mood-crazy-happy"></use></svg> Goblin mode</button></form>
   <p class="sub" id="ideaCount" aria-live="polite"></p><div id="ideaList" class="stack"></div></div>`;
 const DRAFTS_MARKUP = '<div class="stack pl" id="draftsBody"><div id="draftsList" class="stack"></div></div>';
 const GOBLIN_MARKUP = `<div class="sheet-scrim" id="goblinScrim" aria-hidden="true"></div>
@@ -20,7 +20,7 @@ const GOBLIN_MARKUP = `<div class="sheet-scrim" id="goblinScrim" aria-hidden="tr
     <button type="button" class="btn gb-run" id="goblinRun">Unleash the goblin</button>
     <div id="goblinOut" class="gb-out" aria-live="polite"><p class="sub">Tap <b>Unleash the goblin</b> and it'll hurl five ideas at you.</p></div>
   </div>
-  <footer class="gb-foot" id="goblinFoot" hidden><button type="button" class="btn ghost" id="goblinReroll">🎲 Re-roll — more chaos</button></footer>
+  <footer class="gb-foot" id="goblinFoot" hidden><button type="button" class="btn ghost" id="goblinReroll">Re-roll — more chaos</button></footer>
 </section>`;
 
 const PLANNER_CSS = `

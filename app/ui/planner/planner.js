@@ -14,7 +14,7 @@ export const PLANNER_TEXT = {
   inboxEmptyTitle: 'Nothing captured yet',
   inboxEmptyText: 'Jot the first idea above and it will wait here until you are ready to write it.',
   noKey: 'Connect an AI provider in Settings → Keys to unleash the goblin.',
-  rummaging: '🧌 The goblin is rummaging for chaos…',
+  rummaging: 'The goblin is rummaging for chaos…',
   empty: 'The goblin came up empty — poke it again.',
   tripped: 'The goblin tripped over — try again.',
 };
@@ -82,7 +82,7 @@ export function makePlanner(ctx, { now = () => new Date() } = {}) {
     return '<article class="pl-item card" data-id="' + id + '">'
       + '<div class="pl-meta"><span class="chip">' + esc(platformLabel(it.platform)) + '</span>'
       + '<span class="pl-due' + (due.hot ? ' hot' : '') + '">' + esc(due.text) + '</span>'
-      + (it.postUrl ? '<span class="sub">🔗 link attached</span>' : '') + '</div>'
+      + (it.postUrl ? '<span class="sub"><svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-link"></use></svg> link attached</span>' : '') + '</div>'
       + '<textarea rows="3" data-f="text" aria-label="Post text">' + esc(it.text) + '</textarea>'
       + '<div class="pl-fields"><label>Intended date<input type="date" data-f="date" value="' + esc(it.date) + '"></label>'
       + '<label>Platform<select data-f="platform">' + options(it.platform) + '</select></label></div>'
@@ -333,7 +333,7 @@ export function makePlanner(ctx, { now = () => new Date() } = {}) {
         return;
       }
       goblinBody(list.map((idea, i) => '<article class="gb-card" data-i="' + i + '"><b>' + esc(idea.hook || '') + '</b><p>' + esc(idea.angle || '') + '</p>'
-        + '<div class="btn-row"><button type="button" class="btn ghost sm" data-act="inbox">＋ Send to inbox</button>'
+        + '<div class="btn-row"><button type="button" class="btn ghost sm" data-act="inbox">Send to inbox</button>'
         + '<button type="button" class="btn sm" data-act="draft">Start a draft →</button></div></article>').join(''));
       $('goblinOut').onclick = (e) => {
         const b = e.target.closest('[data-act]');

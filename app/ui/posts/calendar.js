@@ -115,7 +115,7 @@ export function makeCalendar(ctx, posts, editorFn) {
     panel.hidden = false;
     panel.innerHTML = '<h3>' + esc(h.heading) + '</h3>' + (h.count ? '<p class="sub">' + esc(h.count) + '</p>' : '')
       + (list.length ? list.map(agendaRow).join('') : '<p class="sub">No posts yet —</p>')
-      + '<button type="button" class="btn sm" id="calNewOnDay">＋ New post on this day</button>';
+      + '<button type="button" class="btn sm" id="calNewOnDay"><svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-plus"></use></svg> New post on this day</button>';
   }
 
   function renderPicker() {

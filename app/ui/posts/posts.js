@@ -21,7 +21,7 @@ export function makePosts(ctx) {
   const cache = L.cache || PL.makePostsCache({ config: { getGithub: () => null }, store: win.localStorage });
   const state = {
     posts: [], filter: PL.normaliseFilter({}), select: { mode: false, sel: new Set(), visible: [], rev: 0 },
-    local: [], loaded: null, stale: true, seq: 0, painted: false, busy: false,
+    local: [], loaded: null, stale: true, seq: 0, painted: false, busy: false, count: null,
     // the rows drawn so far: {items, end, key (the filter they were drawn for)}
     win: { items: [], end: 0, key: null, rows: 0 },
   };
@@ -57,6 +57,7 @@ export function makePosts(ctx) {
 
   function showListError(err) {
     const list = $('postsList');
+    state.count = null;
     $('postsCount').textContent = '';
     list.innerHTML = '<div class="empty-state" role="alert"><p>Couldn’t load your posts</p><p class="posts-err">'
       + esc(err?.message || 'The post list could not be read.') + '</p>'
@@ -87,6 +88,7 @@ export function makePosts(ctx) {
     const cached = cache.read();
     if (cached) paintRows(cached);
     else if (!state.painted) {
+      state.count = null;
       $('postsCount').textContent = '';
       $('postsList').innerHTML = '<p class="sub" role="status">Loading…</p>';
     }
@@ -121,7 +123,7 @@ export function makePosts(ctx) {
     const st = classifyPost(p);
     const parts = ['<span class="post-status st-' + st + '">' + STATUS_LABELS[st] + '</span>'];
     if (st === 'scheduled') {
-      parts.push('<span title="Goes live automatically — your computer need not be on">🗓 ' + esc(PL.scheduleText(p.publishAt)) + '</span>');
+      parts.push('<span title="Goes live automatically — your computer need not be on"><svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-calendar-time"></use></svg> ' + esc(PL.scheduleText(p.publishAt)) + '</span>');
     } else {
       parts.push('<span>' + esc(p.date || '—') + '</span>');
     }
@@ -189,8 +191,8 @@ export function makePosts(ctx) {
     const m = PL.listModel(state.posts.filter((p) => !p.error), state.filter, state.select.sel);
     state.select.visible = m.visible;
     if (state.select.mode) state.select.sel = m.selected;
+    state.count = { posts: m.count, unread: unread.length };
     drawLocal();
-    $('postsCount').textContent = [m.count, unread.length ? unread.length + ' couldn’t be read' : ''].filter(Boolean).join(' · ');
     const head = unread.length && !state.select.mode ? unread.map(unreadHtml).join('') : '';
     const key = JSON.stringify([String(state.filter.q).trim().toLowerCase(), state.filter.status, state.filter.group]);
     const rows = rowsToDraw({ filterKey: key, lastKey: state.win.key, drawn: state.win.rows });
@@ -208,6 +210,14 @@ export function makePosts(ctx) {
     drawBulk();
   }
 
+  // The count line names every row shown: the committed posts, the local drafts above them and the unreadable ones.
+  function drawCount() {
+    const { posts, unread } = state.count;
+    const local = $('postsLocal')?.hidden ? 0 : state.local.length;
+    $('postsCount').textContent = [posts, local ? local + ' local draft' + (local === 1 ? '' : 's') : '', unread ? unread + ' couldn’t be read' : '']
+      .filter(Boolean).join(' · ');
+  }
+
   function drawLocal() {
     const box = $('postsLocal');
     if (!box) return;
@@ -218,6 +228,7 @@ export function makePosts(ctx) {
       + '<span class="post-title">' + esc(r.title) + '</span><div class="post-meta"><span class="post-status st-draft">Local draft</span>'
       + '<span>' + esc(r.savedAt ? 'saved ' + r.savedAt.slice(0, 10) : '') + '</span></div></div></div>'
       + '<div class="post-acts"><button type="button" class="btn sm ghost" data-act="open-local">Edit</button></div></article>')).join('') : '';
+    if (state.count) drawCount();
   }
 
   function drawFilters() {

@@ -12,6 +12,7 @@ export const TEXT = {
   keySet: '•••• set',
   keyEmpty: 'paste key',
   active: '● Active',
+  needsKey: 'Needs a key',
   notSet: 'not set',
   noActive: 'No active model — paste a provider’s key below and tap “Save & use”.',
   saving: 'Saving…',
@@ -34,8 +35,12 @@ export const providerName = (id) => PROVIDERS.find((p) => p.id === id)?.name || 
 export function cardView(status, id, activeId) {
   const entry = status?.providers?.[id] || {};
   const isActive = id === activeId;
+  // the pill says "Active" only when the provider can answer, as the line above the cards does
+  const ready = isActive && !!entry.configured;
   return {
     isActive,
+    pill: ready ? TEXT.active : isActive ? TEXT.needsKey : TEXT.notSet,
+    pillClass: ready ? ' on' : isActive ? ' warn' : '',
     keyPlaceholder: isActive && entry.configured ? TEXT.keySet : TEXT.keyEmpty,
     model: isActive && typeof entry.model === 'string' ? entry.model : '',
     defaultModel: defaultModelFor(id),

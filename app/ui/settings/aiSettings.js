@@ -17,7 +17,7 @@ export function makeAiSettings({ doc, win, api, toast, msg, esc, setBusy }) {
     const id = p.id;
     return '<div class="ai-prov' + (v.isActive ? ' on' : '') + '" data-provider="' + id + '" role="group" aria-labelledby="aiName-' + id + '">'
       + '<div class="ai-prov-h"><b id="aiName-' + id + '">' + esc(p.name) + '</b>'
-      + '<span class="ai-pill' + (v.isActive ? ' on' : '') + '">' + (v.isActive ? TEXT.active : TEXT.notSet) + '</span></div>'
+      + '<span class="ai-pill' + v.pillClass + '">' + esc(v.pill) + '</span></div>'
       + '<label for="aiKey-' + id + '">API key</label>'
       + '<div class="ai-row"><input type="password" id="aiKey-' + id + '" autocomplete="off" spellcheck="false" placeholder="' + esc(v.keyPlaceholder) + '">'
       + '<button type="button" class="btn sm" data-act="save" data-provider="' + id + '">Save &amp; use</button></div>'

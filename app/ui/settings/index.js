@@ -1,4 +1,4 @@
-// The Keys screen's chunk: AI provider, voice profile, video storage and the local-data card.
+// The Keys screen's chunk: AI provider, voice profile and the local-data card.
 import { DATA_CARD, wireLocalData } from './localData.js';
 import { makeKeysView } from './keysView.js';
 
@@ -8,7 +8,7 @@ export function mount(ctx) {
   keys.draw();
   if (!doc.getElementById('dataCard')) doc.querySelector('#v-settings .stack')?.insertAdjacentHTML('beforeend', DATA_CARD.trim());
   const local = wireLocalData({ doc, win, msg, zundConfirm, store });
-  const { ai, profile, storage } = keys;
+  const { ai, profile } = keys;
   return {
     loadSettings: keys.loadSettings,
     refreshConnStatus: keys.refreshConnStatus,
@@ -19,12 +19,6 @@ export function mount(ctx) {
     loadModels: ai.loadModels,
     loadProfile: profile.loadProfile,
     saveProfile: profile.saveProfile,
-    loadR2Settings: storage.loadR2Settings,
-    saveR2Settings: storage.saveR2Settings,
-    toggleR2Worker: storage.toggleR2Worker,
-    clearR2Settings: storage.clearR2Settings,
-    showCorsPolicy: storage.showCorsPolicy,
-    copyCorsJson: storage.copyCorsJson,
     exportDrafts: local.exportDrafts,
     importDraftsFile: local.importDraftsFile,
     forgetThisDevice: local.forgetThisDevice,

@@ -1,10 +1,9 @@
-// The Keys view: the AI provider cards, the voice profile and video storage, above the shell's own rows.
+// The Keys view: the AI provider cards and the voice profile, above the shell's own rows.
 import { injectStyle } from '../lib/draw.js';
 import { KIT_STYLE_ID, SETTINGS_KIT_CSS } from '../lib/settingsKit.js';
 import { refreshConnectionRow } from '../lib/connectionRow.js';
 import { makeAiSettings } from './aiSettings.js';
 import { makeProfileCard, profileCardHtml } from './profileCard.js';
-import { makeVideoStorage, storageCardHtml } from './videoStorage.js';
 
 export const KEYS_STYLE_ID = 'keysStyle';
 
@@ -31,6 +30,7 @@ const CSS = `
 .ai-prov-h b{font:600 16px/1.3 var(--font-display)}
 .ai-pill{flex:none;padding:3px 10px;border-radius:999px;border:1.5px solid var(--line);font:600 12px/1.3 var(--font-display);color:var(--mut)}
 .ai-pill.on{border-color:transparent;background:var(--grad-pub);color:var(--on-grad)}
+.ai-pill.warn{border-color:var(--warn-line);background:var(--warn-bg);color:var(--ink)}
 .ai-prov label{margin-top:10px}
 .ai-row{display:flex;gap:8px;align-items:center}
 .ai-row input{flex:1;min-width:0}
@@ -44,14 +44,7 @@ const CSS = `
 .opt{text-transform:none;letter-spacing:0;color:var(--faint);font-weight:500}
 .wrap-row{flex-wrap:wrap;margin-top:14px}
 .wrap-row .btn{flex:1 1 150px}
-#profileCard textarea,#r2Card textarea{resize:vertical;line-height:1.45}
-.r2-steps{margin:8px 0 4px;padding-left:20px}
-.r2-steps li{margin:2px 0}
-.r2-check{display:flex;align-items:center;gap:8px;margin:16px 0 6px;text-transform:none;letter-spacing:0;font:600 14.5px/1.35 var(--font-display);color:var(--ink);cursor:pointer}
-.r2-check input{width:18px;height:18px;margin:0;accent-color:var(--acc)}
-.r2-note{margin-top:12px}
-#r2Cors{margin-top:14px}
-.r2-cors{margin:8px 0 10px;font:12.5px/1.5 ui-monospace,SFMono-Regular,Menlo,Consolas,monospace}
+#profileCard textarea{resize:vertical;line-height:1.45}
 `;
 
 export function makeKeysView(ctx) {
@@ -59,7 +52,6 @@ export function makeKeysView(ctx) {
   const $ = (id) => doc.getElementById(id);
   const ai = makeAiSettings(ctx);
   const profile = makeProfileCard(ctx);
-  const storage = makeVideoStorage(ctx);
 
   // The cards take the place of the view's placeholder, before the shell's rows.
   function draw() {
@@ -70,13 +62,12 @@ export function makeKeysView(ctx) {
     injectStyle(doc, KEYS_STYLE_ID, CSS);
     const holder = doc.createElement('div');
     holder.id = 'keysCards';
-    holder.innerHTML = aiCardHtml() + profileCardHtml(ctx.esc) + storageCardHtml(ctx.esc);
+    holder.innerHTML = aiCardHtml() + profileCardHtml(ctx.esc);
     const placeholder = stack.querySelector(':scope > .empty-state');
     if (placeholder) placeholder.replaceWith(holder);
     else stack.prepend(holder);
     ai.wire();
     profile.wire();
-    storage.wire();
     return true;
   }
 
@@ -85,9 +76,8 @@ export function makeKeysView(ctx) {
   async function loadSettings() {
     if (!draw()) return;
     refreshConnStatus();
-    storage.loadR2Settings();
     await Promise.all([profile.loadProfile(), ai.loadAi()]);
   }
 
-  return { draw, loadSettings, refreshConnStatus, ai, profile, storage };
+  return { draw, loadSettings, refreshConnStatus, ai, profile };
 }

@@ -15,12 +15,12 @@ export const COMPOSE_MARKUP = `
     <textarea id="composeIdea" rows="4" placeholder="What do you want to say?"></textarea>
     <div class="sh-row"><span class="sh-cap" id="composePlatformLabel">Platform</span>${platformSeg('composePlatform')}</div>
     <div class="sh-row">
-      <label class="btn ghost sm sh-file" tabindex="0" role="button" id="composeImageLabel">＋ Image<input type="file" accept="image/*" id="composeImage" hidden></label>
+      <label class="btn ghost sm sh-file" tabindex="0" role="button" id="composeImageLabel"><svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-plus"></use></svg> Image<input type="file" accept="image/*" id="composeImage" hidden></label>
       <span class="sub" id="composeImageName"></span>
     </div>
     <div class="btn-row">
       <button type="button" class="btn" id="draftBtn">✦ Draft it</button>
-      <button type="button" class="btn ghost goblin-open" id="composeGoblin">🧌 Goblin mode</button>
+      <button type="button" class="btn ghost goblin-open" id="composeGoblin"><svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-mood-crazy-happy"></use></svg> Goblin mode</button>
     </div>
     <p class="msg" id="composeMsg" role="status" aria-live="polite"></p>
   </div>
@@ -48,7 +48,7 @@ export const REVIEW_MARKUP = `
       <label class="btn ghost sm sh-file" tabindex="0" role="button" id="shareAddLabel">+ Add image<input type="file" accept="image/*" id="shareAddImage" hidden></label>
     </div>
     <div class="sh-parked" id="parkedRow" hidden><span id="parkedName"></span>
-      <button type="button" class="btn ghost sm" id="parkedAttach">＋ Attach</button>
+      <button type="button" class="btn ghost sm" id="parkedAttach"><svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-plus"></use></svg> Attach</button>
       <button type="button" class="x-btn" id="parkedDismiss" aria-label="Dismiss the parked file">✕</button></div>
   </div>
   <div class="card">
@@ -95,7 +95,7 @@ export const REVIEW_MARKUP = `
     <div id="cardOut" hidden>
       <img id="cardPreview" alt="The share card">
       <div class="btn-row sh-tools">
-        <button type="button" class="btn ghost sm" id="cardAttachBtn">＋ Attach to draft</button>
+        <button type="button" class="btn ghost sm" id="cardAttachBtn"><svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-plus"></use></svg> Attach to draft</button>
         <button type="button" class="btn ghost sm" id="cardSaveBtn">⬇ Save</button>
       </div>
     </div>

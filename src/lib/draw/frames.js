@@ -63,7 +63,7 @@ export function figFrameCycleDur(state) {
   f.dur = NEXT_HOLD[f.dur] ?? 2;
 }
 
-export const holdLabel = (dur) => '⏱ ' + ({ 0.5: '×½', 2: '×2' }[dur] || '×1');
+export const holdLabel = (dur) => ({ 0.5: '×½', 2: '×2' }[dur] || '×1');
 
 // What the frame controls show for the state.
 export function frameUi(state) {

@@ -1,4 +1,4 @@
-// Starter template: a long read with sections and a pull-quote.
+// Starter template: a long read with sections and a pull-quote. The post's own title field names it.
 export default {
   id: 'essay',
   name: 'Essay / Long read',
@@ -6,7 +6,6 @@ export default {
   doc: {
     version: 1,
     blocks: [
-      { id: 't1', type: 'heading', level: 2, text: 'Working title' },
       { id: 't2', type: 'text', html: 'Open with the central idea, plainly. One or two sentences is enough — say what this is about and why it is worth a few minutes.' },
       { id: 't3', type: 'heading', level: 3, text: 'First section' },
       { id: 't4', type: 'text', html: 'Make the point, then back it with a concrete example or a bit of evidence. Keep one idea per section.' },

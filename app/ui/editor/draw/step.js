@@ -134,7 +134,8 @@ export function makeDrawStep(ed) {
     $('figDrawSurface').classList.toggle('dim', u.badge);
     for (const el of $('figDrawBox').querySelectorAll('.fd-flip')) el.hidden = !u.flipbook;
     $('figDrawOpts').hidden = !u.flipbook;
-    $('figDrawDur').textContent = u.hold;
+    const hold = $('figDrawDur').querySelector('.fd-hold');
+    if (hold) hold.textContent = u.hold;
     $('figDrawDur').disabled = u.holdDisabled;
     syncPen();
     $('figDrawOnion').checked = S.onion;
@@ -329,7 +330,7 @@ export function makeDrawStep(ed) {
     const had = T.figDrawClear(S);
     changed();
     syncFigFrameUi();
-    if (had) note('Frame cleared — ↺ Undo brings it back.');
+    if (had) note('Frame cleared — Undo brings it back.');
   }
   async function figClearAll() {
     stopFigPlay();
@@ -534,7 +535,7 @@ export function makeDrawStep(ed) {
     const box = $('figDrawBox');
     if (!box) return false;
     injectStyle(doc, FIG_DRAW_STYLE_ID, FIG_DRAW_CSS);
-    if (!box.querySelector('#figDrawCanvas')) { box.innerHTML = drawMarkup(); wired = false; S.ctx = null; }
+    if (!box.querySelector('#figDrawCanvas')) { box.innerHTML = drawMarkup(ed.tico); wired = false; S.ctx = null; }
     if (!wired) { wire(); wired = true; }
     return true;
   }
@@ -559,7 +560,7 @@ export function makeDrawStep(ed) {
     const rec = F.parseAutosave(readAutosave());
     if (rec === 'stale') removeAutosave();
     if (rec && rec !== 'stale' && F.restoreAutosave(S, rec)) {
-      note('Restored your last drawing (saved ' + relTime(rec.at) + ') — carry on, or ✕ All to start fresh.');
+      note('Restored your last drawing (saved ' + relTime(rec.at) + ') — carry on, or “Clear all frames” to start fresh.');
     } else {
       note(standalone ? NOTES.maker : NOTES.idle);
     }

@@ -12,14 +12,16 @@ export const NOTES = Object.freeze({
   idle: 'Sketch with your finger, an Apple Pencil or a mouse. Strokes are smoothed when you lift off.',
   snap: 'Snap on — wobbly lines, circles and boxes are tidied when you lift off.',
   mirror: 'Mirror on — each stroke is copied across the centre line.',
-  maker: 'Draw a frame, tap “+ Frame” for the next, then use onion-skin and ▶ Play. With 2+ frames you can 💾 Save to Library or export a GIF / video.',
+  maker: 'Draw a frame, tap “+ Frame” for the next, then use onion-skin and ▶ Play. With 2+ frames you can save it to the Library or export a GIF / video.',
 });
 
 const b = (id, label, title, extra = '') => '<button type="button" class="fd-b" id="' + id + '"' + (title ? ' title="' + title + '"' : '') + extra + '>' + label + '</button>';
 const seg = (id, label, title, options) => '<div class="fd-seg" role="group" aria-label="' + label + '" id="' + id + '"' + (title ? ' title="' + title + '"' : '') + '><span class="fd-seg-l" aria-hidden="true">' + label + '</span>'
   + options.map(([v, t]) => '<button type="button" data-v="' + v + '" aria-pressed="false">' + t + '</button>').join('') + '</div>';
 
-export function drawMarkup() {
+// tico: the shell's icon markup, for the controls whose symbols few fonts draw.
+export function drawMarkup(tico = () => '') {
+  const ic = (name) => tico(name, 'fd-ico');
   const swatches = SWATCHES.map(([c, t]) => '<button type="button" class="fd-sw" data-colour="' + c + '" title="' + t + '" aria-label="Card colour: ' + t + '" aria-pressed="false" style="--sw:' + c + '"></button>').join('');
   return `
 <div class="fd-head">
@@ -28,13 +30,13 @@ export function drawMarkup() {
 </div>
 <div class="fd-tools" role="toolbar" aria-label="Drawing tools">
   ${b('figDrawUndo', '↺ Undo', 'Undo last stroke')}
-  ${b('figDrawClear', '✕ Clear', 'Clear the canvas')}
+  ${b('figDrawClear', ic('square-x') + 'Clear frame', 'Clear this frame — Undo brings it back')}
   <label class="fd-width">Width <input type="range" id="figDrawWidth" min="1" max="14" step="1" value="3"></label>
   <div class="fd-swatches" role="group" aria-label="Pen colour">${swatches}</div>
   ${b('figDrawFill', '◧ Fill', 'Fill: your next stroke closes into a filled shape', ' aria-pressed="false"')}
   ${b('figDrawText', 'T Text', 'Text: tap to place a label, tap a label to edit, drag to move', ' aria-pressed="false"')}
   ${b('figDrawErase', '⌫ Erase', 'Eraser: tap or drag over strokes and labels to remove them — one Undo restores a whole wipe', ' aria-pressed="false"')}
-  ${b('figDrawAll', '✕ All', 'Clear every frame and start fresh')}
+  ${b('figDrawAll', ic('clear-all') + 'Clear all frames', 'Clear every frame and start fresh (asks first)')}
   <label class="fd-check" title="Snap shapes: when you lift off, a wobbly line, circle or box is rounded to a clean one. Lines also snap to flat / vertical / 45°."><input type="checkbox" id="figDrawSnap"> ⤲ Snap shapes</label>
   <label class="fd-check" title="Mirror: draw one side and the other side is added automatically, mirrored across the centre line — ideal for symmetrical shapes (faces, leaves, logos)."><input type="checkbox" id="figDrawMirror"> ⇋ Mirror</label>
   ${b('figDrawStencils', '⬚ Stencils', 'Drop a clean pre-made shape onto the canvas, then tap to place it', ' aria-pressed="false"')}
@@ -59,10 +61,10 @@ export function drawMarkup() {
   ${b('figFrameEarlier', '«', 'Move this frame earlier', ' aria-label="Move frame earlier"')}
   ${b('figFrameLater', '»', 'Move this frame later', ' aria-label="Move frame later"')}
   ${b('figFrameAdd', '+ Frame', 'Add an empty frame after this one')}
-  ${b('figFrameDup', '⧉ Duplicate', 'Copy this frame')}
-  ${b('figFrameDel', '🗑 Delete', 'Delete this frame')}
+  ${b('figFrameDup', ic('copy') + 'Duplicate', 'Copy this frame')}
+  ${b('figFrameDel', ic('trash') + 'Delete', 'Delete this frame')}
   ${b('figFrameInc', '✓ In animation', '', ' aria-pressed="true"')}
-  ${b('figDrawDur', '⏱ ×1', 'How long this frame holds')}
+  ${b('figDrawDur', ic('clock') + '<span class="fd-hold">×1</span>', 'How long this frame holds')}
 </div>
 <div class="fd-play">
   <label class="fd-check" title="Show the previous frame faintly as a tracing guide"><input type="checkbox" id="figDrawOnion" checked> Onion skin</label>
@@ -78,9 +80,9 @@ export function drawMarkup() {
   <button type="button" class="btn sm fd-post-only" id="figDrawUse">Use drawing</button>
   <button type="button" class="btn ghost sm fd-post-only" id="figDrawClean">✦ Clean up with AI</button>
   <button type="button" class="btn sm fd-post-only fd-flip" id="figDrawUseFlip" hidden>▷ Use flipbook</button>
-  <button type="button" class="btn ghost sm fd-flip" id="figDrawSaveFlip" hidden>💾 Save flipbook</button>
+  <button type="button" class="btn ghost sm fd-flip" id="figDrawSaveFlip" hidden>${ic('device-floppy')}Save flipbook</button>
   <button type="button" class="btn ghost sm fd-flip" id="figDrawGif" title="Export the animation as a GIF for social" hidden>⬇ GIF</button>
-  <button type="button" class="btn ghost sm fd-flip" id="figDrawVideo" title="Export the animation as a short video for social" hidden>🎞 Video</button>
+  <button type="button" class="btn ghost sm fd-flip" id="figDrawVideo" title="Export the animation as a short video for social" hidden>${ic('movie')}Video</button>
 </div>`;
 }
 
@@ -94,6 +96,9 @@ export const FIG_DRAW_CSS = `
 .fd-b{min-height:36px;padding:6px 10px;border-radius:10px;border:1.5px solid var(--line-2);background:var(--surface-2);color:var(--ink);font:600 13px var(--font-body);cursor:pointer;white-space:nowrap}
 .fd-b[aria-pressed=true]{background:color-mix(in srgb,var(--acc) 16%,var(--surface-2));border-color:var(--acc);color:var(--ink);box-shadow:inset 0 0 0 1px var(--acc)}
 .fd-b:disabled{opacity:.45;cursor:default}
+.fd-b,.fd-actions .btn{gap:5px}
+.fd-b{display:inline-flex;align-items:center}
+.fd-ico{width:16px;height:16px}
 .fd-b[aria-busy=true]{opacity:.7;cursor:progress}
 .fd-width,.fd-check{display:inline-flex;align-items:center;gap:6px;min-height:36px;margin:0;font:600 13px var(--font-body);letter-spacing:normal;text-transform:none;color:var(--ink)}
 .fd-width input[type=range]{width:92px;accent-color:var(--acc)}

@@ -374,7 +374,7 @@ export function makePanel(ed) {
 
   function syncLabelButton() {
     const b = $('figAddLabel');
-    b.textContent = S.labelMode ? '✓ Tap the figure' : '＋ Add label';
+    b.innerHTML = S.labelMode ? '✓ Tap the figure' : (ed.tico?.('plus') || '') + ' Add label';
     b.setAttribute('aria-pressed', String(S.labelMode));
     $('figLabelHint').hidden = !S.labelMode;
   }
@@ -617,7 +617,7 @@ export function makePanel(ed) {
   // ---- backdrop ----
   function syncBase() {
     const on = !!S.base;
-    $('figBaseBtn').textContent = on ? '🖼 Change image' : '🖼 Slap onto an image…';
+    $('figBaseBtn').innerHTML = (ed.tico?.('photo') || '') + (on ? ' Change image' : ' Slap onto an image…');
     $('figBaseRemove').hidden = !on;
     $('figBaseNote').textContent = on
       ? 'On an image — the figure overlays it. The photo is committed with the post.'

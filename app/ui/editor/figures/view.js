@@ -17,7 +17,7 @@ export const figMarkup = (tico) => `
     <label for="figDescribeText">Describe the figure you want</label>
     <div class="fig-field-row">
       <textarea id="figDescribeText" rows="3" placeholder="e.g. the water cycle: evaporation, clouds, rain, rivers back to the sea"></textarea>
-      <button type="button" class="fig-mic" id="figMicBtn" hidden>🎙 Dictate</button>
+      <button type="button" class="fig-mic" id="figMicBtn" hidden>${tico('microphone')} Dictate</button>
     </div>
     <p class="fig-note" id="figDescribeNote" role="status"></p>
     <button type="button" class="btn sm" id="figInventBtn">Generate</button>
@@ -50,19 +50,19 @@ export const figMarkup = (tico) => `
         <label class="fig-lbl" for="figTweakText">Tweak in words</label>
         <div class="fig-field-row">
           <input type="text" id="figTweakText" placeholder="e.g. make the arrows thicker" autocomplete="off">
-          <button type="button" class="fig-mic" id="figTweakMic" hidden>🎙 Dictate</button>
+          <button type="button" class="fig-mic" id="figTweakMic" hidden>${tico('microphone')} Dictate</button>
           <button type="button" class="btn ghost sm" id="figTweakBtn">Apply</button>
         </div>
         <div class="fig-label-tools">
           <button type="button" class="btn ghost sm" id="figLabelsBtn">✦ Suggest labels</button>
-          <button type="button" class="btn ghost sm" id="figAddLabel" aria-pressed="false">＋ Add label</button>
+          <button type="button" class="btn ghost sm" id="figAddLabel" aria-pressed="false">${tico('plus')} Add label</button>
         </div>
         <div class="fig-chips" id="figLabelChips" role="group" aria-label="Label suggestions"></div>
       </div>
       <div class="fig-base" id="figBaseBox" hidden>
         <input type="file" id="figBaseInput" accept="image/png,image/jpeg,image/gif,image/webp,image/avif" hidden tabindex="-1">
         <div class="fig-label-tools">
-          <button type="button" class="btn ghost sm" id="figBaseBtn">🖼 Slap onto an image…</button>
+          <button type="button" class="btn ghost sm" id="figBaseBtn">${tico('photo')} Slap onto an image…</button>
           <button type="button" class="btn ghost sm" id="figBaseRemove" hidden>✕ Remove image</button>
         </div>
         <p class="fig-note" id="figBaseNote"></p>
@@ -74,7 +74,7 @@ export const figMarkup = (tico) => `
   </div>
   <div class="fig-actions">
     <button type="button" class="btn sm" id="figInsert" disabled>Insert</button>
-    <button type="button" class="btn ghost sm" id="figSave" title="Save this figure to your Library to reuse in any post">💾 Save to Library</button>
+    <button type="button" class="btn ghost sm" id="figSave" title="Save this figure to your Library to reuse in any post">${tico('device-floppy')} Save to Library</button>
     <button type="button" class="btn ghost sm" id="figRegen" hidden>Regenerate</button>
     <button type="button" class="btn ghost sm" id="figCancel">Cancel</button>
   </div>

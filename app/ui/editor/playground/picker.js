@@ -81,7 +81,7 @@ export function makePicker(ed) {
           h('div', { class: 'btn-row' }, h('button', { type: 'button', class: 'btn sm', id: 'tplLibApply', text: '✦ Apply change' })),
           h('p', { class: 'msg', id: 'tplLibModifyMsg', role: 'status', hidden: true })),
         h('div', { class: 'tpl-acts' },
-          h('button', { type: 'button', class: 'btn ghost sm', id: 'tplLibSave', text: '💾 Save to Library' }),
+          h('button', { type: 'button', class: 'btn ghost sm', id: 'tplLibSave' }, ed.icon?.('device-floppy'), ' Save to Library'),
           h('button', { type: 'button', class: 'btn ghost sm maker-only', id: 'tplLibExport', text: '⬇ Export .html' }),
           h('span', { class: 'tpl-gap' }),
           h('button', { type: 'button', class: 'btn ghost sm', id: 'tplLibCancel', text: 'Cancel' }),

@@ -69,7 +69,7 @@ export function fieldButton(snap) {
     return { face, label: face, busy: true, pressed: false, rec: false };
   }
   if (state === 'transcribing') return { face: 'Cancel transcription', label: 'Cancel transcription', busy: true, pressed: false, rec: false };
-  return { face: '🎙 Dictate', label: 'Dictate', busy: false, pressed: false, rec: false };
+  return { face: 'Dictate', mic: true, label: 'Dictate', busy: false, pressed: false, rec: false };
 }
 
 export const LIVE_CONFIRM_TITLE = 'Turn on Live dictation?';

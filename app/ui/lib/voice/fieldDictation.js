@@ -5,6 +5,8 @@ import { getText, writeText } from './text.js';
 import { fieldButton } from './faces.js';
 
 // The shared part: one session whose owner is the field that last started.
+const MIC_ICON = '<svg class="tico" aria-hidden="true" focusable="false"><use href="#ti-microphone"></use></svg>';
+
 export function makeFieldDictations({ doc = document, win = window, stt, toast = () => {} } = {}) {
   let owner = null;
   let session = null;
@@ -50,7 +52,12 @@ export function makeFieldDictations({ doc = document, win = window, stt, toast =
 
     function view() {
       const face = fieldButton(mine() ? session.snapshot() : null);
-      button.textContent = face.face;
+      if (face.mic) {
+        button.innerHTML = MIC_ICON;
+        button.append(' ' + face.face);
+      } else {
+        button.textContent = face.face;
+      }
       button.setAttribute('aria-label', face.label);
       button.setAttribute('aria-pressed', String(face.pressed));
       if (face.busy) button.setAttribute('aria-busy', 'true');

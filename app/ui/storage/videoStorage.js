@@ -1,4 +1,4 @@
-// The section "Video storage": the author's own object store (direct S3 endpoint or upload worker).
+// The Video storage view's card: the author's own object store (direct S3 endpoint or upload worker).
 // It reads and writes the configuration seam directly; stored secrets are never put back into a field.
 import { clearLine } from '../lib/settingsKit.js';
 
@@ -44,7 +44,7 @@ export function storageCardHtml(esc) {
     + '<input id="' + id + '" type="' + type + '" autocomplete="off" spellcheck="false" autocapitalize="off" placeholder="' + esc(ph) + '">';
   return `
 <section class="card" id="r2Card" aria-labelledby="h-r2" hidden>
-  <h2 class="card-h" id="h-r2">Video storage</h2>
+  <h2 class="card-h" id="h-r2">Your Cloudflare R2 bucket</h2>
   <p class="sub">Clips and their posters go to your own Cloudflare R2 bucket, never into your blog's repository. Your keys stay in this browser.</p>
   <ol class="sub r2-steps">
     <li>Create a bucket and give it a public address (the bucket's public URL or a custom domain).</li>
