@@ -145,7 +145,7 @@ export function makeBoot({ doc = document, win = window, api, goSection, go, ope
       const tour = win.__studioTour;
       if (!tour || typeof tour.shouldAutoOpen !== 'function' || !tour.shouldAutoOpen()) return undefined;
       tour.clearPending?.();
-      return win.openFirstPostTour?.();
+      return (win.offerFirstPostTour || win.openFirstPostTour)?.();
     }
     return typeof win[name] === 'function' ? win[name]() : undefined;
   }

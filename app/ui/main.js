@@ -15,16 +15,19 @@ import { wireGettingStarted } from './gettingStarted.js';
 import { makeSiteCache } from './siteCache.js';
 import { makeFirstRun } from './firstRun.js';
 import { sweepOrphanUntitledThread } from './lib/threadSweep.js';
+import { makeOnboardQueue } from './onboardQueue.js';
 
 theme.restoreTheme();
 listenForEngineEvents(window, toast);
 
+// first-run layers open one at a time
+const onboarding = makeOnboardQueue();
 const legal = makeLegal({ doc: document, win: window, layers });
 const siteCache = makeSiteCache(api);
 // What every screen chunk is handed when it mounts.
 const screenContext = () => ({
   doc: document, win: window, api, toast, msg, esc, tico, showError, setBusy, classifyError, zundConfirm, zundPrompt,
-  store, layers, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView, siteCache, stt,
+  store, layers, onboarding, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView, siteCache, stt,
 });
 const screens = makeScreens({ doc: document, win: window, context: screenContext });
 installLazyGlobals(window, screens);
@@ -38,14 +41,14 @@ const boot = makeBoot({ doc: document, win: window, api, goSection: shell.goSect
 
 wireViews({ doc: document, win: window, shell, theme, legal, openSetup: () => window.__studioOnboard?.() });
 boot.wire();
-const firstPostTour = makeFirstPostTour({ doc: document, win: window, goSection: shell.goSection });
+const firstPostTour = makeFirstPostTour({ doc: document, win: window, goSection: shell.goSection, queue: onboarding });
 wireGettingStarted({ doc: document, openView: shell.openView, goSection: shell.goSection, openTour: firstPostTour.openFirstPostTour });
 const install = makeInstall({ doc: document, win: window, store });
-const firstRun = makeFirstRun({ doc: document, win: window, api, toast, msg, layers });
+const firstRun = makeFirstRun({ doc: document, win: window, api, toast, msg, layers, queue: onboarding });
 
 Object.assign(window, {
   showError, closeError, classifyError, setBusy, tico, esc,
-  openFirstPostTour: firstPostTour.openFirstPostTour, tourNext: firstPostTour.tourNext,
+  openFirstPostTour: firstPostTour.openFirstPostTour, offerFirstPostTour: firstPostTour.offerFirstPostTour, tourNext: firstPostTour.tourNext,
   tourGoToStep: firstPostTour.tourGoToStep, closeFirstPostTour: firstPostTour.closeFirstPostTour,
   _pingMetric: install.pingMetric,
   setTheme: theme.setTheme, toggleTheme: theme.toggleTheme,
