@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { useAiPages } from '../support/ai-pages.js';
-import { card, cards, docOf, setDoc } from '../support/editor-page.js';
+import { barTool, card, cards, docOf, setDoc } from '../support/editor-page.js';
 import { openAiEditor, waitToast } from '../support/editor-ai-page.js';
 import { axeFindings } from '../support/axe.js';
 
@@ -249,7 +249,7 @@ test('rough-draft rail at 1200 px and wider, a sheet below; jots go into the com
   assert.deepEqual(await axeFindings(page, { include: '#outlineRail' }), []);
   await page.setViewportSize({ width: 1100, height: 860 });
   assert.equal(await rail.isVisible(), false);
-  await page.click('#roughToggle');
+  await barTool(page, 'roughToggle');
   await page.locator('#outlineSheet').waitFor({ state: 'visible' });
   assert.deepEqual(await page.locator('#rdListSheet .rd-jot').allTextContents(), ['first thought']);
   await page.screenshot({ path: SHOTS + '/rough-sheet-1100-light.png' });

@@ -3,7 +3,7 @@
 // a publish runs, and a published post that round-trips without changing a byte.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { docOf, setDoc, useStandIns } from '../support/editor-page.js';
+import { barTool, docOf, setDoc, useStandIns } from '../support/editor-page.js';
 import { makeProfile, status, stored, until, waitState } from '../support/session-page.js';
 import { axeFindings } from '../support/axe.js';
 import { writePost } from '../support/publish-page.js';
@@ -102,7 +102,7 @@ test('schedule, take down, republish and delete: one commit each with its messag
   const { open } = await profile(t, { width: 390 });
   const page = await open();
   await writePost(page, 'Autumn plans', 'Leaves, mostly.', { live: false });
-  await page.click('#editorScheduleBtn');
+  await barTool(page, 'editorScheduleBtn');
   await page.locator('#schedulePanel.open').waitFor();
   assert.equal(await page.locator('#schConfirm').textContent(), 'Schedule');
   await page.fill('#schWhen', '2020-01-01T10:00');
@@ -123,7 +123,7 @@ test('schedule, take down, republish and delete: one commit each with its messag
   let file = await env.github.show('src/content/blog/autumn-plans.md');
   assert.match(file, /^draft: true\npublishAt: /m);
   // rescheduling shows the instant and says so
-  await page.click('#editorScheduleBtn');
+  await barTool(page, 'editorScheduleBtn');
   assert.equal(await page.locator('#schConfirm').textContent(), 'Reschedule');
   assert.equal(await page.inputValue('#schWhen'), when.local);
   await page.keyboard.press('Escape');

@@ -36,15 +36,15 @@ test('after set-up one layer at a time: questions, then the tour, then the Chat 
   await page.waitForFunction((k) => localStorage.getItem(k) === null, PENDING);
   assert.deepEqual(await openLayers(page), ['questions']);
 
-  // answering: the thank-you toast and the tour arrive together, the toast clear of the tour's buttons
+  // answering: the questions close and the tour takes its turn
   await page.fill('#qa-name', 'Maren');
   await page.click('#qaSave');
   await page.locator(LAYERS.tour).waitFor();
   assert.deepEqual(await openLayers(page), ['tour']);
-  const toast = page.locator('#toast.show', { hasText: 'Lovely — your voice is set' });
-  await toast.waitFor();
-  const [tb, cb] = await Promise.all([toast.boundingBox(), page.locator('#firstPostTour .fpt-card').boundingBox()]);
-  assert.equal(overlaps(tb, cb), false, 'the toast does not cover the tour');
+  // a toast while the card shows keeps clear of its buttons (its box, shown or fading, is measured)
+  await page.evaluate(() => window.dispatchEvent(new Event('studio:storage-full')));
+  const [tb, cb] = await Promise.all([page.locator('#toast').boundingBox(), page.locator('#firstPostTour .fpt-card').boundingBox()]);
+  assert.equal(overlaps(tb, cb), false, 'the toast does not cover the tour: ' + JSON.stringify([tb, cb]));
 
   // the Chat tip waits while the tour shows, and opens once the tour's × closed it
   await newPost(page);

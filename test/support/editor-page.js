@@ -143,3 +143,10 @@ export async function paste(page, { text = '', html = '' }) {
     document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
   }, [text, html]);
 }
+
+// Presses a tool of the editor bar, opening the More menu first when the tool waits in it.
+export async function barTool(page, id) {
+  const inMenu = await page.locator('#moreMenu #' + id).count();
+  if (inMenu && (await page.getAttribute('#moreBtn', 'aria-expanded')) !== 'true') await page.click('#moreBtn');
+  await page.click('#' + id);
+}
