@@ -14,7 +14,7 @@ body.editor-open .fpt{padding-bottom:calc(12px + env(safe-area-inset-bottom))}
 :root[data-theme=light] .fpt-card{box-shadow:0 -10px 30px rgba(20,30,60,.14),var(--glow)}
 .fpt-head{display:flex;align-items:center;gap:12px}
 .fpt-count{margin-left:auto}
-.fpt-x{flex:none;width:36px;height:36px;margin:-6px -8px -6px 0;display:grid;place-items:center;padding:0;border:0;border-radius:10px;background:none;color:var(--mut);cursor:pointer}
+.fpt-x{position:relative;z-index:1;flex:none;width:36px;height:36px;margin:-6px -8px -6px 0;display:grid;place-items:center;padding:0;border:0;border-radius:10px;background:none;color:var(--mut);cursor:pointer}
 .fpt-x .tico{width:18px;height:18px}
 .fpt-x:hover,.fpt-x:focus-visible{color:var(--ink);background:var(--surface-2)}
 /* a toast while the card shows goes to the top, clear of the card's buttons */

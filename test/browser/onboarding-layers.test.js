@@ -26,7 +26,8 @@ const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b
 async function pressEdgeOf(page, sel) {
   const box = await page.locator(sel).boundingBox();
   assert.ok(box.width >= 24 && box.height >= 24, sel + ' is a proper target: ' + box.width + '×' + box.height);
-  await page.locator(sel).click({ position: { x: 2, y: box.height - 2 } });
+  // off-centre, near its left edge
+  await page.locator(sel).click({ position: { x: 3, y: box.height / 2 } });
 }
 
 test('after set-up one layer at a time: questions, then the tour, then the Chat tip; each closes by ×, Escape and a press outside', async (t) => {
