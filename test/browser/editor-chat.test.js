@@ -36,8 +36,10 @@ async function newBlankPost(page, { viaNav = true } = {}) {
   await page.click('.tp-card[data-template="blank"]');
   await page.waitForSelector('#v-editor.on');
 }
+// on phones the toggle waits in the More menu as "Chat view"
 async function chatMode(page) {
-  await page.click('#chatToggle');
+  if (await page.locator('#chatToggle').isVisible()) await page.click('#chatToggle');
+  else await barTool(page, 'chatMenuItem');
   await page.waitForSelector('#blockList.thread-canvas');
 }
 async function send(page, text) {
