@@ -154,7 +154,7 @@ export function makeBoot({ doc = document, win = window, api, goSection, go, ope
       if (typeof tour?.shouldAutoOpen !== 'function' && typeof tour?.ready === 'function') return tour.ready().then(() => followUp(name));
       if (!tour || typeof tour.shouldAutoOpen !== 'function' || !tour.shouldAutoOpen()) return undefined;
       tour.clearPending?.();
-      return win.openFirstPostTour?.();
+      return (win.offerFirstPostTour || win.openFirstPostTour)?.();
     }
     return typeof win[name] === 'function' ? win[name]() : undefined;
   }

@@ -3,6 +3,7 @@ import { DEFAULT_PROFILE, ONBOARDING_QUESTIONS } from '../../src/lib/profileDefa
 import { fillAnswers, readAnswers } from './lib/profileFields.js';
 import { trapFocus } from './layers.js';
 import { esc } from './esc.js';
+import { tico } from './icons.js';
 
 export const ONBOARDED_KEY = 'zund.studio.onboarded';
 export const QA_ID = 'qaOverlay';
@@ -22,7 +23,12 @@ const CSS = `
   -webkit-backdrop-filter:blur(8px);backdrop-filter:blur(8px)}
 .qa-card{width:min(440px,94vw);max-height:92vh;overflow:auto;padding:22px 20px 18px;border-radius:var(--surface-radius);background:var(--surface);
   border:var(--bw) solid var(--line);box-shadow:var(--surface-shadow),var(--shadow);animation:rise .16s ease-out}
-.qa-card h2{font-size:22px;margin-bottom:6px}
+.qa-card{position:relative}
+.qa-x{position:absolute;top:10px;right:10px;width:44px;height:44px;display:grid;place-items:center;padding:0;border:0;border-radius:12px;background:none;color:var(--mut);
+  font:600 18px/1 var(--font-display);cursor:pointer}
+.qa-x .tico{width:20px;height:20px}
+.qa-x:hover,.qa-x:focus-visible{color:var(--ink);background:var(--surface-2)}
+.qa-card h2{font-size:22px;margin-bottom:6px;padding-right:44px}
 .qa-card textarea{resize:vertical;line-height:1.45}
 .qa-card .btn-row{margin-top:16px;flex-wrap:wrap}
 .qa-card .btn-row .btn{flex:1 1 140px}
@@ -35,22 +41,27 @@ function overlayHtml() {
     return '<label for="qa-' + key + '">' + esc(question) + '</label>'
       + (key === 'voiceNotes' ? '<textarea ' + attrs + ' rows="2"></textarea>' : '<input type="text" autocomplete="off" ' + attrs + '>');
   }).join('');
-  return '<div class="qa-card"><h2 id="qaTitle">A quick hello</h2>'
+  return '<div class="qa-card"><button type="button" class="qa-x" id="qaClose" aria-label="Skip for now" title="Skip for now">' + tico('x') + '</button><h2 id="qaTitle">A quick hello</h2>'
     + '<p class="sub" id="qaLead">Four questions so the AI writes as <em>you</em>, not as a generic blogger. It\'s a guide, not a script — and you can change any of it later in Settings.</p>'
     + fields + '<p class="msg" id="qaMsg" role="status" aria-live="polite"></p>'
     + '<div class="btn-row"><button type="button" class="btn ghost" id="qaSkip">Skip for now</button>'
     + '<button type="button" class="btn" id="qaSave">Save &amp; start writing</button></div></div>';
 }
 
-export function makeFirstRun({ doc = document, win = window, api, toast, msg, layers }) {
+export function makeFirstRun({ doc = document, win = window, api, toast, msg, layers, queue }) {
   const $ = (id) => doc.getElementById(id);
   const setFlag = () => { try { win.localStorage.setItem(ONBOARDED_KEY, '1'); } catch {} };
+  // the onboarding queue's word that the questions have closed
+  let closed = null;
 
   function close() {
     const el = $(QA_ID);
     if (!el) return;
     layers?.remove(el);
     el.remove();
+    const done = closed;
+    closed = null;
+    done?.();
   }
 
   function skip() {
@@ -95,6 +106,9 @@ export function makeFirstRun({ doc = document, win = window, api, toast, msg, la
     layers?.open(el, skip);
     el.addEventListener('keydown', (e) => trapFocus(el, e));
     $('qaSkip').addEventListener('click', skip);
+    $('qaClose').addEventListener('click', skip);
+    // a press on the backdrop, outside the card, is a skip too
+    el.addEventListener('click', (e) => { if (e.target === el) skip(); });
     $('qaSave').addEventListener('click', save);
     $('qa-name').focus();
     // Running it again edits the stored answers rather than blanking them.
@@ -105,17 +119,29 @@ export function makeFirstRun({ doc = document, win = window, api, toast, msg, la
   }
 
   // Offered once: never while the flag is set or local storage cannot be read; a stored profile sets the flag.
+  // Its place among the first-run layers is taken at once, before the profile is read.
   async function maybeFirstRunQA() {
     try {
       if (win.localStorage.getItem(ONBOARDED_KEY)) return;
     } catch {
       return;
     }
-    try {
-      const profile = (await api('/settings/profile'))?.profile;
-      if (profileIsSet(profile)) setFlag();
-      else await startOnboardingQA();
-    } catch {}
+    const offer = async (done) => {
+      try {
+        const profile = (await api('/settings/profile'))?.profile;
+        if (profileIsSet(profile)) {
+          setFlag();
+          return false;
+        }
+        closed = done;
+        await startOnboardingQA();
+        return !!$(QA_ID);
+      } catch {
+        return false;
+      }
+    };
+    if (queue) queue.offer('questions', offer);
+    else await offer(null);
   }
 
   return { startOnboardingQA, maybeFirstRunQA, profileIsSet };

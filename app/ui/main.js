@@ -17,10 +17,13 @@ import { makeFirstRun } from './firstRun.js';
 import { sweepOrphanUntitledThread } from './lib/threadSweep.js';
 import { engineReady, handleReady, makeDictationLoader } from './engineHelpers.js';
 import { afterFirstScreen, loadBrandFonts } from './firstScreen.js';
+import { makeOnboardQueue } from './onboardQueue.js';
 
 theme.restoreTheme();
 listenForEngineEvents(window, toast);
 
+// first-run layers open one at a time
+const onboarding = makeOnboardQueue();
 const legal = makeLegal({ doc: document, win: window, layers });
 const siteCache = makeSiteCache(api);
 // The dictation module is a page-side module of its own, loaded with the first screen chunk.
@@ -30,7 +33,7 @@ const screenContext = async () => {
   const [stt] = await Promise.all([loadDictation().catch(() => undefined), engineReady(window)]);
   return {
     doc: document, win: window, api, toast, msg, esc, tico, showError, setBusy, classifyError, zundConfirm, zundPrompt,
-    store, layers, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView, siteCache, stt,
+    store, layers, onboarding, theme, go: shell.go, goSection: shell.goSection, openView: shell.openView, siteCache, stt,
   };
 };
 const screens = makeScreens({ doc: document, win: window, context: screenContext });
@@ -45,16 +48,16 @@ const boot = makeBoot({ doc: document, win: window, api, goSection: shell.goSect
 
 wireViews({ doc: document, win: window, shell, theme, legal, openSetup: () => window.__studioOnboard?.() });
 boot.wire();
-const firstPostTour = makeFirstPostTour({ doc: document, win: window, goSection: shell.goSection });
+const firstPostTour = makeFirstPostTour({ doc: document, win: window, goSection: shell.goSection, queue: onboarding });
 // The tour's steps load the first time it opens.
 const openFirstPostTour = (...args) => handleReady(window, '__studioTour').then(() => firstPostTour.openFirstPostTour(...args));
 wireGettingStarted({ doc: document, openView: shell.openView, goSection: shell.goSection, openTour: openFirstPostTour });
 const install = makeInstall({ doc: document, win: window, store });
-const firstRun = makeFirstRun({ doc: document, win: window, api, toast, msg, layers });
+const firstRun = makeFirstRun({ doc: document, win: window, api, toast, msg, layers, queue: onboarding });
 
 Object.assign(window, {
   showError, closeError, classifyError, setBusy, tico, esc,
-  openFirstPostTour, tourNext: firstPostTour.tourNext,
+  openFirstPostTour, offerFirstPostTour: firstPostTour.offerFirstPostTour, tourNext: firstPostTour.tourNext,
   tourGoToStep: firstPostTour.tourGoToStep, closeFirstPostTour: firstPostTour.closeFirstPostTour,
   _pingMetric: install.pingMetric,
   setTheme: theme.setTheme, toggleTheme: theme.toggleTheme,

@@ -42,7 +42,20 @@ export function makeTheme({ doc = document, store }) {
 
   const toggleTheme = () => setTheme(current() === 'light' ? 'dark' : 'light', true);
 
-  // The one-time migrations, then the stored choice or light, not persisted.
+  // Until the author chooses, the theme follows the system's light or dark setting.
+  let followSystem = null;
+  function systemTheme() {
+    const win = doc.defaultView;
+    let mq = null;
+    try { mq = win?.matchMedia?.('(prefers-color-scheme: dark)') || null; } catch {}
+    if (mq && !followSystem) {
+      followSystem = (e) => { if (store.get(THEME_KEY) == null) setTheme(e.matches ? 'dark' : 'light', false); };
+      try { mq.addEventListener('change', followSystem); } catch {}
+    }
+    return mq?.matches ? 'dark' : 'light';
+  }
+
+  // The one-time migrations, then the stored choice or the system's, not persisted.
   function restoreTheme() {
     if (store.get(MIGRATION_V2) == null) {
       store.remove(THEME_KEY);
@@ -52,7 +65,8 @@ export function makeTheme({ doc = document, store }) {
       if (store.get(THEME_KEY) === 'dark') store.remove(THEME_KEY);
       store.set(MIGRATION_V3, '1');
     }
-    setTheme(store.get(THEME_KEY) === 'dark' ? 'dark' : 'light', false);
+    const stored = store.get(THEME_KEY);
+    setTheme(stored === 'dark' || stored === 'light' ? stored : systemTheme(), false);
   }
 
   return { setTheme, toggleTheme, restoreTheme, current };

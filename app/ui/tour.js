@@ -1,4 +1,6 @@
-// The first-post tour's coach card: five steps along the bottom edge, the page behind still usable.
+// The first-post tour's coach card: five steps along the bottom edge, the page behind still usable;
+// ×, Skip or Escape closes it (a press outside does not: the steps send the author into the page).
+import { tico } from './icons.js';
 
 export const TOUR_STYLE_ID = 'firstPostTourStyle';
 export const TOUR_CSS = `
@@ -10,7 +12,13 @@ body.editor-open .fpt{padding-bottom:calc(12px + env(safe-area-inset-bottom))}
 .fpt-card{pointer-events:auto;width:100%;max-width:520px;padding:14px 16px 12px;border-radius:var(--r);background:var(--surface);
   border:1.5px solid var(--line-2);box-shadow:0 -10px 36px rgba(0,0,0,.28),var(--glow);animation:fpt-in .22s ease-out}
 :root[data-theme=light] .fpt-card{box-shadow:0 -10px 30px rgba(20,30,60,.14),var(--glow)}
-.fpt-head{display:flex;align-items:baseline;justify-content:space-between;gap:12px}
+.fpt-head{display:flex;align-items:center;gap:12px}
+.fpt-count{margin-left:auto}
+.fpt-x{position:relative;z-index:1;flex:none;width:36px;height:36px;margin:-6px -8px -6px 0;display:grid;place-items:center;padding:0;border:0;border-radius:10px;background:none;color:var(--mut);cursor:pointer}
+.fpt-x .tico{width:18px;height:18px}
+.fpt-x:hover,.fpt-x:focus-visible{color:var(--ink);background:var(--surface-2)}
+/* a toast while the card shows goes to the top, clear of the card's buttons */
+body.tour-open .toast{bottom:auto;top:calc(16px + env(safe-area-inset-top))}
 .fpt-label{font:700 11px/1.2 var(--font-display);letter-spacing:.1em;text-transform:uppercase;color:var(--cyan)}
 .fpt-count{font-size:12.5px;color:var(--faint);white-space:nowrap}
 .fpt-card h2{font-size:19px;font-weight:600;margin:6px 0 4px}
@@ -24,9 +32,10 @@ body.editor-open .fpt{padding-bottom:calc(12px + env(safe-area-inset-bottom))}
 @media (prefers-reduced-motion:reduce){.fpt-card{animation:none}}
 `;
 
-const MARKUP = `
+const MARKUP = () => `
 <div class="fpt-card" role="dialog" aria-modal="false" aria-labelledby="tourTitle" aria-describedby="tourBody">
-  <div class="fpt-head"><span class="fpt-label">Write your first post</span><span class="fpt-count" id="tourCount"></span></div>
+  <div class="fpt-head"><span class="fpt-label">Write your first post</span><span class="fpt-count" id="tourCount"></span>
+    <button type="button" class="fpt-x" id="tourCloseBtn" aria-label="Close the tour" title="Close the tour">${tico('x')}</button></div>
   <div aria-live="polite"><h2 id="tourTitle"></h2><p id="tourBody"></p></div>
   <div class="fpt-acts">
     <button type="button" class="btn" id="tourNextBtn">Next</button>
@@ -38,9 +47,17 @@ const MARKUP = `
 export const counterText = (index, count) => 'Step ' + (index + 1) + ' of ' + count;
 
 // model() -> the tour model or undefined (looked up on each use); goSection(id) navigates.
-export function makeFirstPostTour({ doc = document, win = window, model = () => win.__studioTour, goSection }) {
+export function makeFirstPostTour({ doc = document, win = window, model = () => win.__studioTour, goSection, queue }) {
   const $ = (id) => doc.getElementById(id);
   let step = 0;
+  // the onboarding queue's word that the card has closed
+  let closed = null;
+
+  const onKey = (e) => {
+    if (e.key !== 'Escape' || e.defaultPrevented || !isOpen()) return;
+    e.preventDefault();
+    closeFirstPostTour(true);
+  };
 
   function ensureCard() {
     if (!doc.getElementById(TOUR_STYLE_ID)) {
@@ -55,11 +72,12 @@ export function makeFirstPostTour({ doc = document, win = window, model = () => 
     card.id = 'firstPostTour';
     card.className = 'fpt';
     card.hidden = true;
-    card.innerHTML = MARKUP;
+    card.innerHTML = MARKUP();
     doc.body.appendChild(card);
     $('tourNextBtn').addEventListener('click', () => tourNext());
     $('tourGoBtn').addEventListener('click', () => tourGoToStep());
     $('tourSkipBtn').addEventListener('click', () => closeFirstPostTour(true));
+    $('tourCloseBtn').addEventListener('click', () => closeFirstPostTour(true));
     return card;
   }
 
@@ -97,15 +115,32 @@ export function makeFirstPostTour({ doc = document, win = window, model = () => 
     card.hidden = false;
     // Room below the content, so the end of a long view can still scroll out from under the card.
     doc.body.classList.add('tour-open');
+    doc.addEventListener('keydown', onKey);
+  }
+
+  // The automatic opening waits its turn behind the other first-run layers.
+  function offerFirstPostTour() {
+    if (!queue) return openFirstPostTour();
+    queue.offer('tour', (done) => {
+      if (!tour()) return false;
+      openFirstPostTour();
+      closed = done;
+      return true;
+    });
+    return undefined;
   }
 
   function closeFirstPostTour(done) {
     const card = $('firstPostTour');
     if (card) card.hidden = true;
     doc.body.classList.remove('tour-open');
+    doc.removeEventListener('keydown', onKey);
     if (done) {
       try { tour()?.markDone(); } catch {}
     }
+    const after = closed;
+    closed = null;
+    after?.();
   }
 
   const isOpen = () => { const c = $('firstPostTour'); return !!c && !c.hidden; };
@@ -130,7 +165,7 @@ export function makeFirstPostTour({ doc = document, win = window, model = () => 
   }
 
   return {
-    openFirstPostTour, tourNext, tourGoToStep, closeFirstPostTour,
+    openFirstPostTour, offerFirstPostTour, tourNext, tourGoToStep, closeFirstPostTour,
     currentStep: () => step,
     isOpen,
   };

@@ -101,7 +101,8 @@ export function makeOnboarding(deps) {
     function tryClose() {
       if (!root.isConnected) return;
       if (!config.isConfigured()) {
-        say('byok-msg', TEXT.mustConnect, 'busy');
+        // said beside the × that was pressed, not at the foot of a long card
+        say('byok-close-msg', TEXT.mustConnect, 'busy');
         return;
       }
       doc.removeEventListener('keydown', onKey);
@@ -165,7 +166,17 @@ export function makeOnboarding(deps) {
       chip.hidden = false;
       state.signedIn = true;
       show('gh-newbie', false);
+      syncSave();
     }
+
+    // Signed in, the next step is creating or picking a repository: "Save & start" belongs to the
+    // token route and shows again only while its fold is open.
+    const adv = root.querySelector('details.byok-adv:not(.byok-ai-fold)');
+    function syncSave() {
+      if (state.created) return;
+      show('byok-save', !state.signedIn || !!adv?.open);
+    }
+    adv?.addEventListener('toggle', syncSave);
 
     function fillPicker(repos) {
       const sel = $('gh-repo-select');
@@ -295,7 +306,8 @@ export function makeOnboarding(deps) {
       box.innerHTML = resultHtml({ name, url, pagesOn, applied, pagesSettings: pagesSettingsUrl(created.owner, created.name) });
       box.hidden = false;
       // The blog is connected: the token fold and its save no longer apply; an AI key typed now still counts.
-      for (const el of [root.querySelector('.byok-adv'), $('byok-save')]) if (el) el.hidden = true;
+      state.created = true;
+      for (const el of [adv, $('byok-save')]) if (el) el.hidden = true;
       $('vy-continue').addEventListener('click', () => {
         try { saveAi(); } catch {}
         reload();

@@ -17,7 +17,7 @@ export const OVERLAY_CSS = `
   background:var(--surface,#0b1120);border:var(--bw,2px) solid var(--line,rgba(140,160,200,.24));
   box-shadow:var(--shadow,0 18px 50px rgba(0,0,0,.55))}
 .byok-card:focus{outline:none}
-.byok-x{position:absolute;top:8px;right:8px;width:44px;height:44px;border:0;border-radius:12px;background:transparent;
+.byok-x{position:absolute;top:8px;right:8px;width:44px;height:44px;display:grid;place-items:center;padding:0;border:0;border-radius:12px;background:transparent;
   color:var(--mut,#aebbd2);font-size:26px;line-height:1;cursor:pointer}
 .byok-x:hover{background:var(--surface-2,#0f1730);color:var(--ink,#f4f7fd)}
 .byok-x:focus-visible,.byok-card a:focus-visible,.byok-card summary:focus-visible{outline:2px solid var(--acc,#64c6d3);outline-offset:2px}
@@ -46,6 +46,8 @@ export const OVERLAY_CSS = `
 .byok-btn.ghost{background:var(--surface-2,#0f1730);color:var(--ink,#f4f7fd);border:1.5px solid var(--line-2,rgba(140,160,200,.42))}
 .byok-msg{min-height:1.3em;margin:6px 0 0;font-size:14px;color:var(--mut,#aebbd2)}
 .byok-msg:empty{min-height:0;margin:0}
+#byok-close-msg:not(:empty){margin:0 0 10px;padding:8px 12px;border-radius:10px;background:var(--surface-2,#0f1730);color:var(--ink,#f4f7fd)}
+.byok-ai-fold{margin-top:10px}
 .byok-msg.err{color:var(--pink,#f472b6)}
 .byok-msg.busy{color:var(--mut,#aebbd2)}
 .byok-msg.ok{color:var(--teal,#2dd4bf)}
@@ -144,7 +146,7 @@ function signinBlock(rec, { signupUrl, withThemes }) {
     <div id="gh-picker" hidden>
       <label for="gh-repo-select">Choose the repo to write to</label>
       <select id="gh-repo-select"></select>
-      <button type="button" class="byok-btn ghost" id="gh-repo-use">Use this repo &amp; start</button>
+      <button type="button" class="byok-btn ghost" id="gh-repo-use">Use this repo</button>
       <p class="byok-hint">Only public repos appear (sign-in grants <code>public_repo</code>). Need a private one? Use a token below.</p>
     </div>
     <details class="byok-adv">
@@ -156,19 +158,21 @@ function signinBlock(rec, { signupUrl, withThemes }) {
 
 export function overlayHtml({ record = {}, ai, withDevice, withThemes, signupUrl }) {
   const options = OVERLAY_PROVIDERS.map((p) => `<option value="${p.id}"${p.id === ai.provider ? ' selected' : ''}>${esc(p.label)}</option>`).join('');
+  const aiFields = `
+    <label for="byok-prov">AI provider</label>
+    <select id="byok-prov">${options}</select>
+    <label for="byok-key">AI key <span class="byok-opt">(optional)</span></label>
+    <input id="byok-key" type="password" autocomplete="off" spellcheck="false" placeholder="${attr(keyPlaceholder(ai.provider))}" value="${attr(ai.key)}">`;
   return `
 <div class="byok-card" role="dialog" aria-modal="true" aria-labelledby="byok-title" tabindex="-1">
   <button type="button" class="byok-x" id="byok-close" aria-label="Close setup" title="Close">×</button>
   <h2 id="byok-title">Set up <b class="byok-brand">Vellumry</b></h2>
+  <p id="byok-close-msg" class="byok-msg" role="status" aria-live="polite"></p>
   <p class="byok-lead">Connect your GitHub account and (optionally) an AI provider. Everything stays in this browser.</p>
   <p class="byok-note">Your keys are stored only in this browser — never on a server. They go straight to GitHub and your AI provider.</p>
   ${withDevice ? signinBlock(record, { signupUrl, withThemes }) : manualFields(record)}
-  <div class="byok-ai">
-    <label for="byok-prov">AI provider</label>
-    <select id="byok-prov">${options}</select>
-    <label for="byok-key">AI key <span class="byok-opt">(optional)</span></label>
-    <input id="byok-key" type="password" autocomplete="off" spellcheck="false" placeholder="${attr(keyPlaceholder(ai.provider))}" value="${attr(ai.key)}">
-  </div>
+  ${withDevice ? `<details class="byok-adv byok-ai-fold"${ai.key ? ' open' : ''}><summary>AI provider <span class="byok-opt">(optional)</span></summary>${aiFields}</details>`
+    : `<div class="byok-ai">${aiFields}</div>`}
   <button type="button" class="byok-btn" id="byok-save">Save &amp; start</button>
   <p id="byok-msg" class="byok-msg" role="alert" aria-live="polite"></p>
   <p class="byok-hint">You can change these any time in Settings.</p>

@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { useAiPages } from '../support/ai-pages.js';
-import { card, cards, docOf, setDoc } from '../support/editor-page.js';
+import { barTool, card, cards, docOf, setDoc } from '../support/editor-page.js';
 import { openAiEditor, waitToast } from '../support/editor-ai-page.js';
 import { axeFindings } from '../support/axe.js';
 
@@ -36,8 +36,10 @@ async function newBlankPost(page, { viaNav = true } = {}) {
   await page.click('.tp-card[data-template="blank"]');
   await page.waitForSelector('#v-editor.on');
 }
+// on phones the toggle waits in the More menu as "Chat view"
 async function chatMode(page) {
-  await page.click('#chatToggle');
+  if (await page.locator('#chatToggle').isVisible()) await page.click('#chatToggle');
+  else await barTool(page, 'chatMenuItem');
   await page.waitForSelector('#blockList.thread-canvas');
 }
 async function send(page, text) {
@@ -249,7 +251,7 @@ test('rough-draft rail at 1200 px and wider, a sheet below; jots go into the com
   assert.deepEqual(await axeFindings(page, { include: '#outlineRail' }), []);
   await page.setViewportSize({ width: 1100, height: 860 });
   assert.equal(await rail.isVisible(), false);
-  await page.click('#roughToggle');
+  await barTool(page, 'roughToggle');
   await page.locator('#outlineSheet').waitFor({ state: 'visible' });
   assert.deepEqual(await page.locator('#rdListSheet .rd-jot').allTextContents(), ['first thought']);
   await page.screenshot({ path: SHOTS + '/rough-sheet-1100-light.png' });

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
 import { axeFindings } from '../support/axe.js';
-import { POSTS, bodyOf, card, docOf, openApp, openEditor, pick, postFiles, setDoc, typesOf } from '../support/editor-page.js';
+import { POSTS, barTool, bodyOf, card, docOf, openApp, openEditor, pick, postFiles, setDoc, typesOf } from '../support/editor-page.js';
 
 const env = {};
 before(async () => {
@@ -110,7 +110,7 @@ test('the palette and the slash menu show one highlight: the pointer moves it an
 test('focus mode, Escape through sheets and menus, Tab held in an open sheet', async (t) => {
   const page = await openEditor(t, env, { width: 1280 });
   await page.keyboard.type('one two three');
-  await page.click('#focusBtn');
+  await barTool(page, 'focusBtn');
   assert.equal(await page.locator('#focusMeter').textContent(), '3 words · 1 min read');
   assert.equal(await shown(page, '#focusExitBtn'), true);
   assert.equal(await shown(page, '#cmdkBtn'), false, 'the bar keeps only back, exit and the rough-draft toggle');

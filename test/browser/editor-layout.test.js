@@ -43,7 +43,7 @@ for (const width of [390, 900, 1280]) {
       const col = await page.locator('.ed-col').boundingBox();
       const tools = await page.locator('.ed-tools > :visible').evaluateAll((els) => els.map((e) => e.getBoundingClientRect().top));
       assert.equal(await page.locator('#nav').isVisible(), false, 'no bottom navigation in the editor');
-      assert.equal(await page.locator('#cmdkBtn').isVisible(), width >= 900);
+      assert.equal(await page.locator('#moreBtn').isVisible(), true, 'the rarer tools wait in the More menu');
       if (width < 641) {
         assert.ok(Math.abs(col.width - width * 0.94) < 2, 'the canvas column is 94 % wide: ' + col.width);
         assert.equal(new Set(tools).size, 1, 'the tools are one scrolling row');

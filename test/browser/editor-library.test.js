@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
 import { axeFindings } from '../support/axe.js';
-import { card, docOf, pick } from '../support/editor-page.js';
+import { barTool, card, docOf, pick } from '../support/editor-page.js';
 import { openCompanions, shot } from '../support/companions-page.js';
 
 const env = {};
@@ -107,7 +107,7 @@ test('glyph search across icons and emoji, each catalogue fetched once, and the 
 
 test('the glyph picker on a phone in the dark theme: tiles in the accent colour, the preview in the sheet', async (t) => {
   const page = await openCompanions(t, env, { width: 390, dark: true });
-  await page.locator('#settingsBtn').click();
+  await barTool(page, 'settingsBtn');
   await page.locator('#mRailGlyphBtn').click();
   const sheet = page.locator('#glyphSheet');
   await sheet.locator('.gp-tile').first().waitFor();

@@ -4,7 +4,7 @@
 // case counts the author's words: each typed sentence ends in the branch, the local draft or the history.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useStandIns } from '../support/editor-page.js';
+import { barTool, useStandIns } from '../support/editor-page.js';
 import { makeProfile, status, stored, until, waitState } from '../support/session-page.js';
 import { makeGithub } from '../../src/seams/github.js';
 import { makePosts } from '../../src/core/posts.js';
@@ -213,7 +213,7 @@ test('the base outlives a reload: a change made before the reload still stops th
 
   // not now; later the author schedules it, meets the same check, and schedules over it on purpose
   await page.click('#pcCancel');
-  await page.click('#editorScheduleBtn');
+  await barTool(page, 'editorScheduleBtn');
   await page.locator('#schedulePanel.open').waitFor();
   const when = await page.evaluate(() => {
     const d = new Date(Date.now() + 2 * 86400000);

@@ -3,7 +3,7 @@
 // a publish runs, and a published post that round-trips without changing a byte.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { docOf, setDoc, useStandIns } from '../support/editor-page.js';
+import { barTool, docOf, setDoc, useStandIns } from '../support/editor-page.js';
 import { makeProfile, status, stored, until, waitState } from '../support/session-page.js';
 import { axeFindings } from '../support/axe.js';
 import { writePost } from '../support/publish-page.js';
@@ -64,11 +64,45 @@ test('publish: errors block it, warnings ask, one commit lands with the success 
   assert.equal(await page.evaluate(() => window.hasUncapturedWork()), false);
 });
 
+test('Status Draft: the bar says it saves hidden, the panel says so first and offers going live in the same place', async (t) => {
+  const { open } = await profile(t);
+  const page = await open();
+  await writePost(page, 'Quiet notes', 'Not ready for readers yet.', { live: false });
+  const barLabel = () => page.locator('#editorPublishBtn').innerText();
+  assert.equal(await barLabel(), 'Save hidden', 'a new post starts as a draft');
+  await page.click('#settingsRail [data-draft="false"]');
+  assert.equal(await barLabel(), 'Publish');
+  await page.click('#settingsRail [data-draft="true"]');
+  assert.equal(await barLabel(), 'Save hidden');
+
+  // kept hidden: the panel says so before anything is committed
+  const before = (await env.github.log()).length;
+  await page.click('#editorPublishBtn');
+  await page.locator('#prepublishPanel.open').waitFor();
+  assert.equal((await env.github.log()).length, before, 'nothing committed yet');
+  assert.match(await page.locator('#ppHidden').innerText(), /saved hidden: it won’t appear on your site until you publish it live/);
+  assert.equal(await page.locator('#ppPublish').innerText(), 'Save as hidden draft');
+  assert.equal(await page.locator('#ppLive').innerText(), 'Publish live');
+  assert.deepEqual(await axeFindings(page, { include: '#prepublishPanel' }), []);
+  await page.click('#ppPublish');
+  await waitState(page, 'saved', 'Saved as draft');
+  assert.match(await env.github.show('src/content/blog/quiet-notes.md'), /^draft: true$/m);
+
+  // "Publish live" from the same panel: the commit drops the flag and the rail follows
+  await page.click('#editorPublishBtn');
+  await page.locator('#prepublishPanel.open #ppLive').click();
+  await waitState(page, 'saved', 'Published live');
+  assert.equal((await subjects())[0], 'studio: publish quiet-notes');
+  assert.doesNotMatch(await env.github.show('src/content/blog/quiet-notes.md'), /^draft:/m);
+  assert.equal(await page.getAttribute('#settingsRail [data-draft="false"]', 'aria-pressed'), 'true');
+  assert.equal(await barLabel(), 'Publish');
+});
+
 test('schedule, take down, republish and delete: one commit each with its message', async (t) => {
   const { open } = await profile(t, { width: 390 });
   const page = await open();
   await writePost(page, 'Autumn plans', 'Leaves, mostly.', { live: false });
-  await page.click('#editorScheduleBtn');
+  await barTool(page, 'editorScheduleBtn');
   await page.locator('#schedulePanel.open').waitFor();
   assert.equal(await page.locator('#schConfirm').textContent(), 'Schedule');
   await page.fill('#schWhen', '2020-01-01T10:00');
@@ -89,7 +123,7 @@ test('schedule, take down, republish and delete: one commit each with its messag
   let file = await env.github.show('src/content/blog/autumn-plans.md');
   assert.match(file, /^draft: true\npublishAt: /m);
   // rescheduling shows the instant and says so
-  await page.click('#editorScheduleBtn');
+  await barTool(page, 'editorScheduleBtn');
   assert.equal(await page.locator('#schConfirm').textContent(), 'Reschedule');
   assert.equal(await page.inputValue('#schWhen'), when.local);
   await page.keyboard.press('Escape');

@@ -8,6 +8,7 @@ import { startGithubStandin } from '../support/github-standin.js';
 import { startAiStandins } from '../support/ai-standins.js';
 import { axeFindings } from '../support/axe.js';
 import { openCompanions, shot } from '../support/companions-page.js';
+import { barTool } from '../support/editor-page.js';
 
 const TOPICS = [{ tag: 'travel', name: 'Travel', sub: [{ name: 'Alps', tag: 'alps' }] }, { tag: 'food', name: 'Food' }];
 const env = {};
@@ -112,7 +113,7 @@ for (const dark of [false, true]) {
   test('the phone sheet opens from "Post settings" and stays in step with the rail (390 px' + (dark ? ', dark' : '') + ')', async (t) => {
     const page = await openCompanions(t, env, { width: 390, dark });
     assert.ok(await page.locator('#settingsRail').isHidden());
-    await page.locator('#settingsBtn').click();
+    await barTool(page, 'settingsBtn');
     const sheet = page.locator('#postSettingsSheet');
     await sheet.locator('[data-tag="travel"]').waitFor();
     assert.deepEqual(await sheet.locator('.pr-sec-label').allTextContents(), ['Topic & series', 'Look', 'Publishing']);

@@ -192,7 +192,7 @@ test('Connect: reachable when the post list loads, not reachable when the token 
   assert.deepEqual(await status(), ['✓ Backend reachable', 'conn-status ok'], 'a later check reads afresh');
 });
 
-test('creating a blog in the set-up overlay opens the tour by itself once the app starts', async (t) => {
+test('creating a blog in the set-up overlay opens the tour by itself once the app starts, after the first-run questions', async (t) => {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
   t.after(() => context.close());
   await routeServices(context, { github, relay });
@@ -206,6 +206,10 @@ test('creating a blog in the set-up overlay opens the tour by itself once the ap
   await page.waitForSelector('#vy-done', { state: 'visible' });
   assert.deepEqual(await flags(page), ['1', null], 'the new blog marks the tour pending');
   await Promise.all([page.waitForEvent('load'), page.click('#vy-continue')]);
+  // the first-run questions come first; the tour takes its turn once they close
+  await page.waitForSelector('#qaOverlay', { state: 'visible' });
+  assert.equal(await page.locator(card).isVisible(), false);
+  await page.click('#qaSkip');
   await page.waitForSelector(card, { state: 'visible' });
   assert.equal(await page.textContent('#tourTitle'), 'Pick a template');
   assert.deepEqual(await flags(page), [null, null]);

@@ -44,7 +44,7 @@ test('first run: the overlay opens, a personal token connects, Home shows, and a
   assert.equal(await page.evaluate(() => document.activeElement?.className), 'byok-card', 'focus moves into the overlay');
 
   await page.keyboard.press('Escape');
-  await page.waitForFunction(() => document.getElementById('byok-msg').textContent.startsWith('Connect GitHub to continue'));
+  await page.waitForFunction(() => document.getElementById('byok-close-msg').textContent.startsWith('Connect GitHub to continue'));
   assert.ok(await page.locator('#byok-overlay').isVisible(), 'an unconfigured overlay cannot be closed');
 
   await page.click('summary:has-text("Advanced — use a GitHub token instead")');

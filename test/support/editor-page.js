@@ -40,7 +40,8 @@ export function useStandIns(options = { owner: 'author', repo: 'blog' }) {
 }
 
 // Opens the app signed in (against the repository stand-in) at the given width; touch below 900 px.
-export async function openApp(t, { browser, server, github, width = 1280, height = 860, dark = false, touch } = {}) {
+// seedExtra: more local-storage values (null leaves a key unset).
+export async function openApp(t, { browser, server, github, width = 1280, height = 860, dark = false, touch, seedExtra } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch ?? width < 900, isMobile: false });
   t.after(() => context.close());
   await routeServices(context, { github });
@@ -50,6 +51,7 @@ export async function openApp(t, { browser, server, github, width = 1280, height
   await seed(context, {
     [CONFIG_KEY]: { mode: 'byok', ghOwner: github.owner, ghRepo: github.repo, ghBranch: 'main', ghToken: github.token },
     ...(dark ? { 'zund-theme': 'dark', 'zund-theme-v2': '1', 'zund-theme-v3': '1' } : {}),
+    ...seedExtra,
   });
   const page = await context.newPage();
   const errors = [];
@@ -140,4 +142,11 @@ export async function paste(page, { text = '', html = '' }) {
     if (hm) data.setData('text/html', hm);
     document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
   }, [text, html]);
+}
+
+// Presses a tool of the editor bar, opening the More menu first when the tool waits in it.
+export async function barTool(page, id) {
+  const inMenu = await page.locator('#moreMenu #' + id).count();
+  if (inMenu && (await page.getAttribute('#moreBtn', 'aria-expanded')) !== 'true') await page.click('#moreBtn');
+  await page.click('#' + id);
 }

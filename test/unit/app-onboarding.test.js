@@ -82,11 +82,12 @@ test('without a client identifier only the manual and AI fields show; focus move
   assert.deepEqual(o.msg(), { text: TEXT.fillManual, tone: 'err' });
 });
 
-test('closing: an unconfigured overlay stays with the grey line; a configured one goes away on × or Escape', async (t) => {
+test('closing: an unconfigured overlay stays with the grey line under its heading; a configured one goes away on × or Escape', async (t) => {
   const a = await overlay(t);
   a.doc.dispatchEvent(new a.win.KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
   assert.ok(a.root.isConnected);
-  assert.deepEqual(a.msg(), { text: TEXT.mustConnect, tone: 'busy' });
+  assert.deepEqual(a.msg('byok-close-msg'), { text: TEXT.mustConnect, tone: 'busy' });
+  assert.equal(a.$('byok-close-msg').previousElementSibling.id, 'byok-title', 'said at the top, beside the ×');
   a.$('byok-close').click();
   assert.ok(a.root.isConnected);
   assert.equal(a.log.closed, 0);

@@ -1,5 +1,6 @@
 // The editor's key map (run before the blocks' own keys), focus mode and the toolbar menus.
 import { focusMeter } from './model.js';
+import { makeBarMenus } from './barMenu.js';
 
 const METER_MS = 1500;
 
@@ -41,7 +42,7 @@ export function installKeys(ed) {
     if (m) m.hidden = !on;
     clearInterval(meterTimer);
     meterTimer = null;
-    for (const b of doc.querySelectorAll('[data-focus-toggle]')) b.setAttribute('aria-pressed', String(on));
+    for (const b of doc.querySelectorAll('[data-focus-toggle]')) b.setAttribute(b.getAttribute('role') === 'menuitemcheckbox' ? 'aria-checked' : 'aria-pressed', String(on));
     if (on) {
       refreshMeter();
       meterTimer = setInterval(refreshMeter, METER_MS);
@@ -56,24 +57,14 @@ export function installKeys(ed) {
     return !on;
   }
 
-  // The toolbar's disclosure menus: one open at a time.
-  function closeMenus(except) {
-    let closed = false;
-    for (const m of doc.querySelectorAll('.ed-menu.open')) {
-      if (m === except) continue;
-      m.classList.remove('open');
-      m.querySelector('[aria-expanded]')?.setAttribute('aria-expanded', 'false');
-      closed = true;
-    }
-    return closed;
-  }
+  const { closeMenus, escapeMenu, wireMenu } = makeBarMenus({ doc });
 
   function escape(e) {
     if (ed.cmdkOpen()) return ed.closeCmdk();
     if (ed.closeSlashMenu()) return true;
     if (typeof win.closeComposeSheet === 'function' && win.closeComposeSheet()) return true;
     if (ed.formatEscape()) return true;
-    if (e.target?.closest?.('.ed-bar') && closeMenus()) return true;
+    if (e.target?.closest?.('.ed-bar') && escapeMenu()) return true;
     if (doc.body.classList.contains('focus-mode') && !doc.querySelector('.picker-sheet.open, .surface--sheet[aria-hidden="false"]')) {
       setFocusMode(false);
       return true;
@@ -119,18 +110,6 @@ export function installKeys(ed) {
   }
 
   win.addEventListener('keydown', onKey, true);
-  doc.addEventListener('click', (e) => { if (!e.target.closest?.('.ed-menu')) closeMenus(); });
-
-  function wireMenu(menu) {
-    const btn = menu.querySelector('.ed-menu-btn');
-    btn.addEventListener('click', () => {
-      const open = !menu.classList.contains('open');
-      closeMenus(menu);
-      menu.classList.toggle('open', open);
-      btn.setAttribute('aria-expanded', String(open));
-    });
-    menu.addEventListener('click', (e) => { if (e.target.closest('.ed-menu-list button')) closeMenus(); });
-  }
 
   Object.assign(ed, { toggleFocusMode, setFocusMode, wireMenu, closeMenus, refreshMeter });
 }

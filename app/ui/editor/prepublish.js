@@ -1,5 +1,6 @@
 // The pre-publish panel: the check's errors and warnings, its polish report and the link check, and
-// the one button from Publish or Schedule to a commit.
+// the buttons from Publish or Schedule to a commit.
+import { HIDDEN_NOTE, publishIntent } from './publishIntent.js';
 
 const plural = (n, one, many = one + 's') => n + ' ' + (n === 1 ? one : many);
 
@@ -100,15 +101,24 @@ export function installPrepublish(ed) {
         'Checking ' + plural(external, 'external link') + '…'));
     }
     const label = prepublishAction(report, typeof action === 'function');
-    const publishBtn = h('button', { type: 'button', class: 'btn pp-go', id: 'ppPublish', text: label || 'Publish', hidden: !label });
+    // Status Draft commits a hidden post: said before the author confirms, with going live beside it
+    const hidden = !!label && publishIntent(ed.state.meta) === 'hidden';
+    const note = hidden ? h('p', { class: 'pp-hidden', id: 'ppHidden', role: 'note', text: HIDDEN_NOTE }) : null;
+    const publishBtn = h('button', { type: 'button', class: hidden ? 'btn ghost' : 'btn pp-go', id: 'ppPublish',
+      text: hidden ? 'Save as hidden draft' : label || 'Publish', hidden: !label });
     publishBtn.addEventListener('click', () => { p.close(); action(); });
+    const liveBtn = hidden ? h('button', { type: 'button', class: 'btn pp-go', id: 'ppLive', text: 'Publish live', onclick: () => {
+      p.close();
+      ed.setDraft?.(false);
+      action();
+    } }) : null;
     const acts = h('div', { class: 'pp-acts' },
       h('button', { type: 'button', class: 'btn ghost', id: 'ppCancel', text: 'Close', onclick: () => p.close() }),
       typeof win.openSharePreview === 'function'
         ? h('button', { type: 'button', class: 'btn ghost', id: 'ppShare', text: '📣 Share preview', onclick: () => { p.close(); win.openSharePreview(); } })
         : null,
-      publishBtn);
-    p.body.replaceChildren(...[list, polish, hintNodes(), acts].filter(Boolean));
+      publishBtn, liveBtn);
+    p.body.replaceChildren(...[note, list, polish, hintNodes(), acts].filter(Boolean));
     p.open();
     if (external) runLinkCheck(polish);
     return p;

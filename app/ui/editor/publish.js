@@ -5,6 +5,7 @@ import { injectStyle } from '../lib/draw.js';
 import { SESSION_CSS } from './sessionView.js';
 import { CANCEL_CSS, makeCommitCancel } from './commitCancel.js';
 import { CODES } from '../lib/errorCodes.js';
+import { publishButton, publishIntent } from './publishIntent.js';
 
 const enc = encodeURIComponent;
 
@@ -171,6 +172,16 @@ export function installPublish(ed) {
     } finally {
       busy(btn, false);
     }
+  }
+
+  // The bar's button says what a commit will do: publish, or save hidden while Status is Draft.
+  function syncPublishBtn() {
+    const b = $('editorPublishBtn');
+    const word = b?.querySelector('span');
+    if (!word) return;
+    const [label, title] = publishButton(publishIntent(ed.state.meta));
+    word.textContent = label;
+    b.title = title;
   }
 
   // ---- schedule ----
@@ -357,5 +368,5 @@ export function installPublish(ed) {
     }
   }
 
-  Object.assign(ed, { publishMeta, publishPost, doPublish, openSchedule, closeSchedule, doSchedule, railTakedown, railDelete, wirePublish });
+  Object.assign(ed, { publishMeta, syncPublishBtn, publishPost, doPublish, openSchedule, closeSchedule, doSchedule, railTakedown, railDelete, wirePublish });
 }

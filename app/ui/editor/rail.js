@@ -112,6 +112,7 @@ export function installRail(ed) {
   function syncDraftUI() {
     const draft = meta().draft === true;
     for (const el of all('[data-draft]')) el.setAttribute('aria-pressed', String((el.dataset.draft === 'true') === draft));
+    ed.syncPublishBtn?.();
   }
 
   function syncActionBtns() {

@@ -121,6 +121,7 @@ export function installSession(ed) {
     ed.renderBlocks();
     updateWordCount();
     ed.syncRail?.();
+    ed.syncPublishBtn?.();
   }
 
   const failText = (err) => err?.message || 'will retry on next edit';

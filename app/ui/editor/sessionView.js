@@ -42,6 +42,7 @@ export const SESSION_CSS = `
 .pp-spin{width:12px;height:12px;border-radius:50%;border:2px solid var(--line-2);border-top-color:var(--acc);animation:ppSpin .8s linear infinite}
 @keyframes ppSpin{to{transform:rotate(1turn)}}
 .pp-hints h3{margin:0 0 6px}
+.pp-hidden{margin:0;padding:10px 12px;border-radius:12px;border:1.5px solid color-mix(in srgb,#fbbf24 60%,var(--line));background:color-mix(in srgb,#fbbf24 12%,transparent);color:var(--ink);font-size:15px;line-height:1.45}
 .pp-acts{display:flex;flex-wrap:wrap;gap:8px;justify-content:flex-end}
 .pp-acts .btn{width:auto;min-height:44px;padding:10px 18px}
 .sch-text{margin:0}

@@ -6,14 +6,14 @@
 // #ti-photo-up #ti-plus #ti-arrow-right #ti-device-floppy #ti-checklist #ti-sparkles #ti-book
 // #ti-speakerphone #ti-eye #ti-clock #ti-focus-2 #ti-refresh #ti-file-text #ti-point #ti-search #ti-bold
 // #ti-italic #ti-link #ti-arrow-back-up #ti-arrow-forward-up #ti-command #ti-adjustments #ti-calendar
-// #ti-send #ti-palette #ti-brand-youtube #ti-message-circle #ti-notes #ti-markdown #ti-file-import
+// #ti-send #ti-palette #ti-brand-youtube #ti-message-circle #ti-notes #ti-markdown #ti-file-import #ti-dots #ti-x
 
 export const EDITOR_STYLE_ID = 'editorStyle';
 
 // Tools of the bar whose work belongs to other screens show once the page has them.
 export const OPTIONAL_TOOLS = [
   ['editorPublish', 'publishPost'], ['previewBtn', 'doPreview'], ['roughToggle', 'toggleRoughDraft'], ['chatToggle', 'toggleChatMode'],
-  ['settingsBtn', 'openPostSettings'], ['scheduleBtn', 'openSchedule'], ['structureBtn', 'openStructureNotes'], ['importDocBtn', 'openDocImport'],
+  ['chatMenuItem', 'toggleChatMode'], ['settingsBtn', 'openPostSettings'], ['scheduleBtn', 'openSchedule'], ['structureBtn', 'openStructureNotes'], ['importDocBtn', 'openDocImport'],
 ];
 export const MENU_ITEMS = [
   ['aiMenu', 'runEditorPass', 'Editor pass'], ['aiMenu', 'openAiDraft', 'Draft a block'],
@@ -23,7 +23,10 @@ export const MENU_ITEMS = [
 
 export function editorMarkup(tico) {
   const btn = (id, icon, word, title, extra = '') => `<button type="button" class="ed-btn" id="${id}" title="${title}"${extra}>${tico(icon)}<span>${word}</span></button>`;
-  const menu = (id, icon, word) => `<div class="ed-menu" id="${id}" hidden><button type="button" class="ed-btn ed-menu-btn" aria-haspopup="true" aria-expanded="false">${tico(icon)}<span>${word} ▾</span></button><div class="ed-menu-list" role="menu"></div></div>`;
+  // an icon button keeps its word for screen readers
+  const ico = (id, icon, word, title, extra = '') => `<button type="button" class="ed-btn ed-ico" id="${id}" title="${title}"${extra}>${tico(icon)}<span class="sr-only">${word}</span></button>`;
+  const menu = (id, icon, word) => `<div class="ed-menu" id="${id}" hidden><button type="button" class="ed-btn ed-menu-btn" aria-haspopup="menu" aria-expanded="false">${tico(icon)}<span>${word} ▾</span></button><div class="ed-menu-list" role="menu" aria-label="${word}"></div></div>`;
+  const item = (id, icon, word, title, extra = '') => `<button type="button" class="ed-mi" id="${id}" role="menuitem" title="${title}"${extra}>${tico(icon)}<span>${word}</span></button>`;
   return `
 <div class="ed-bar" id="editorBar">
   <div class="ed-main">
@@ -35,18 +38,23 @@ export function editorMarkup(tico) {
     ${btn('editorPublishBtn', 'send', 'Publish', 'Publish', ' hidden')}
   </div>
   <div class="ed-tools" role="toolbar" aria-label="Editor tools">
-    ${btn('undoBtn', 'arrow-back-up', 'Undo', 'Undo the last block change (⌘Z)', ' disabled')}
-    ${btn('redoBtn', 'arrow-forward-up', 'Redo', 'Redo (⌘⇧Z)', ' disabled')}
-    ${btn('focusBtn', 'focus-2', 'Focus', 'Focus mode (⌘⇧F)', ' data-focus-toggle aria-pressed="false"')}
+    ${ico('undoBtn', 'arrow-back-up', 'Undo', 'Undo the last block change (⌘Z)', ' disabled')}
+    ${ico('redoBtn', 'arrow-forward-up', 'Redo', 'Redo (⌘⇧Z)', ' disabled')}
     ${btn('previewBtn', 'eye', 'Preview', 'Live preview', ' hidden')}
     ${menu('aiMenu', 'sparkles', 'AI')}
     ${menu('checksMenu', 'checklist', 'Checks')}
-    ${btn('roughToggle', 'notes', 'Rough draft', 'Rough-draft notes', ' hidden data-keep-focus')}
     ${btn('chatToggle', 'message-circle', 'Chat', 'Chat or document view', ' hidden')}
-    ${btn('cmdkBtn', 'command', '⌘K', 'Command palette (⌘K)', ' aria-haspopup="dialog"')}
+    <div class="ed-menu ed-more" id="moreMenu" data-keep-focus><button type="button" class="ed-btn ed-ico ed-menu-btn" id="moreBtn" title="More tools" aria-haspopup="menu" aria-expanded="false">${tico('dots')}<span class="sr-only">More tools</span></button>
+      <div class="ed-menu-list" role="menu" aria-label="More tools">
+        ${item('chatMenuItem', 'message-circle', 'Chat view', 'Chat or document view', ' hidden')}
+        ${item('settingsBtn', 'adjustments', 'Post settings', 'Post settings', ' hidden')}
+        ${item('editorScheduleBtn', 'calendar', 'Schedule…', 'Schedule for later', ' hidden')}
+        ${item('roughToggle', 'notes', 'Rough draft', 'Rough-draft notes', ' hidden')}
+        ${item('focusBtn', 'focus-2', 'Focus mode', 'Focus mode (⌘⇧F)', ' data-focus-toggle aria-checked="false"').replace('role="menuitem"', 'role="menuitemcheckbox"')}
+        ${item('cmdkBtn', 'command', 'Command palette', 'Command palette (⌘K)', ' aria-haspopup="dialog"')}
+      </div>
+    </div>
     <span class="ed-theme-slot"></span>
-    ${btn('settingsBtn', 'adjustments', 'Settings', 'Post settings', ' hidden')}
-    ${btn('editorScheduleBtn', 'calendar', 'Schedule', 'Schedule for later', ' hidden')}
   </div>
 </div>
 <div class="ed-grid" id="editorGrid">
@@ -74,11 +82,11 @@ export const EDITOR_CSS = `
 .ed-bar{position:sticky;top:0;z-index:40;background:color-mix(in srgb,var(--bg) 88%,transparent);-webkit-backdrop-filter:blur(16px);backdrop-filter:blur(16px);
   border-bottom:1px solid var(--line);padding:8px max(12px,env(safe-area-inset-right)) 8px max(12px,env(safe-area-inset-left))}
 .ed-main{display:grid;grid-template-columns:auto minmax(0,1fr) auto auto;align-items:center;gap:8px}
-.ed-tools{display:flex;gap:8px;overflow-x:auto;scrollbar-width:none;margin:8px -12px 0;padding:0 12px}
-.ed-tools::-webkit-scrollbar{display:none}
+/* phones: the tools are one row below, spread across it; the rarer ones wait in the More menu */
+.ed-tools{display:flex;align-items:center;justify-content:space-between;gap:6px;margin-top:8px}
 .ed-btn,.ed-bar .back,.ed-bar .theme-btn{height:38px;min-height:38px;flex:none;display:inline-flex;align-items:center;justify-content:center;gap:6px;padding:0 12px;border-radius:12px;
   border:1.5px solid var(--line);background:var(--surface-2);color:var(--ink);font:600 14px/1 var(--font-display);cursor:pointer;white-space:nowrap}
-.ed-bar .theme-btn{width:38px;padding:0;border-radius:12px}
+.ed-btn.ed-ico,.ed-bar .theme-btn{width:38px;padding:0;border-radius:12px}
 .ed-bar .back{border-color:transparent;background:none;color:var(--acc);padding:0 8px 0 4px}
 .ed-btn:hover:not(:disabled){border-color:var(--line-2)}
 .ed-btn:disabled{opacity:.45;cursor:default}
@@ -97,23 +105,34 @@ export const EDITOR_CSS = `
 .ed-chip{display:inline-flex;align-items:center;height:28px;padding:0 10px;border-radius:999px;border:1px solid var(--line);background:var(--surface-2);
   color:var(--mut);font:600 12.5px/1 var(--font-display);white-space:nowrap}
 .ed-session{display:none}
-#cmdkBtn{display:none}
 .ed-menu{position:relative;flex:none}
 .ed-menu-list{display:none;position:absolute;top:calc(100% + 6px);left:0;z-index:45;min-width:220px;padding:6px;border-radius:14px;border:1.5px solid var(--line);
   background:var(--surface);box-shadow:var(--shadow)}
+.ed-more .ed-menu-list{left:auto;right:0}
 .ed-menu.open .ed-menu-list{display:grid;gap:2px}
-.ed-menu-list button{text-align:left;border:0;background:none;padding:10px 12px;border-radius:10px;cursor:pointer;font:500 14.5px var(--font-body);color:var(--ink)}
+.ed-menu-list button{display:flex;align-items:center;gap:10px;min-height:40px;text-align:left;border:0;background:none;padding:10px 12px;border-radius:10px;cursor:pointer;
+  font:500 14.5px var(--font-body);color:var(--ink);white-space:nowrap}
+.ed-menu-list button[hidden]{display:none}
+.ed-menu-list .tico{width:18px;height:18px;flex:none;color:var(--mut)}
 .ed-menu-list button:hover,.ed-menu-list button:focus-visible{background:color-mix(in srgb,var(--acc) 12%,transparent);color:var(--acc)}
+.ed-menu-list [aria-checked=true]{color:var(--acc)}
+#chatToggle,.ed-bar .theme-btn{display:none}
+@media (max-width:640px){#previewBtn{width:38px;padding:0}#previewBtn > span{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}}
 @media (min-width:641px){
-  .ed-bar{display:flex;flex-wrap:wrap;align-items:center;gap:8px;padding-left:16px;padding-right:16px}
+  #chatMenuItem{display:none}
+  #chatToggle:not([hidden]),.ed-bar .theme-btn{display:inline-flex}
+  .ed-tools{justify-content:flex-start;gap:8px}
+}
+/* wide screens: one row, Publish at its end */
+@media (min-width:900px){
+  .ed-bar{display:flex;flex-wrap:nowrap;align-items:center;gap:8px;padding-left:16px;padding-right:16px}
   .ed-main,.ed-tools{display:contents}
-  .ed-status{margin-right:auto;order:0}
-  .ed-session{display:inline-flex}
-  .ed-session[hidden]{display:none}
+  .ed-status{margin-right:auto;flex:1 1 auto}
+  .ed-session:not([hidden]){display:inline-flex}
   #editorPublishBtn{order:99}
   .ed-tools > *{order:1}
 }
-@media (min-width:900px){#cmdkBtn{display:inline-flex}}
+@media (min-width:900px) and (max-width:1199px){.ed-session:not([hidden]){display:none}}
 
 .ed-grid{width:min(680px,94%);margin:0 auto}
 .ed-rough,.ed-rail{display:none}

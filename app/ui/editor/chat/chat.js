@@ -594,6 +594,8 @@ export function startChat(ed, shared) {
   const markHint = () => { try { win.localStorage.setItem(HINT_KEY, '1'); } catch {} hideThreadHint(); };
   let hint = null;
   let hintOn = false;
+  // the onboarding queue's word that this tip has closed
+  let hintClosed = null;
   function placeHint() {
     const toggle = $('chatToggle');
     if (!hint || !toggle || !hintOn) return;
@@ -607,23 +609,46 @@ export function startChat(ed, shared) {
     hint.style.top = (r.bottom + 8) + 'px';
     hint.style.setProperty('--arrow', Math.min(Math.max(14, r.left + r.width / 2 - left), w - 22) + 'px');
   }
-  function maybeShowThreadHint() {
-    if (hintSet() || !$('chatToggle') || $('chatToggle').hidden) return;
+  // Escape or a press anywhere else dismisses the tip for good
+  const onHintKey = (e) => { if (e.key === 'Escape' && hintOn && !hint.hidden) { e.preventDefault(); e.stopPropagation(); markHint(); } };
+  const onOutside = (e) => { if (hintOn && !hint.hidden && !hint.contains(e.target)) markHint(); };
+  function showHint() {
     if (!hint) {
       hint = h('div', { class: 'thread-hint', id: 'threadHint', role: 'note' }, h('b', { text: 'New:' }), ' write your post as a chat. Try it any time.',
-        h('button', { type: 'button', text: '✕', 'aria-label': 'Close the tip', onclick: markHint }));
+        h('button', { type: 'button', class: 'thread-hint-x', 'aria-label': 'Close the tip', title: 'Close the tip', onclick: markHint }, ed.icon('x')));
       doc.body.append(hint);
       win.addEventListener('resize', placeHint);
       win.addEventListener('scroll', placeHint, { passive: true });
-      doc.querySelector('#editorBar .ed-tools')?.addEventListener('scroll', placeHint, { passive: true });
     }
     hintOn = true;
-    $('chatToggle').scrollIntoView?.({ block: 'nearest', inline: 'nearest' });
+    win.addEventListener('keydown', onHintKey, true);
+    doc.addEventListener('pointerdown', onOutside, true);
     placeHint();
+    // at widths where the toggle sits in the More menu there is nothing to point at
+    if (hint.hidden) { hideThreadHint(); return false; }
+    return true;
+  }
+  function maybeShowThreadHint() {
+    if (hintSet() || !$('chatToggle') || $('chatToggle').hidden || hintOn) return;
+    const queue = ed.onboarding;
+    if (!queue) { showHint(); return; }
+    queue.offer('chat-tip', (done) => {
+      if (hintSet() || !$('v-editor')?.classList.contains('on')) return false;
+      hintClosed = done;
+      return showHint();
+    });
   }
   function hideThreadHint() {
-    hintOn = false;
+    ed.onboarding?.withdraw('chat-tip');
     if (hint) hint.hidden = true;
+    if (hintOn) {
+      win.removeEventListener('keydown', onHintKey, true);
+      doc.removeEventListener('pointerdown', onOutside, true);
+    }
+    hintOn = false;
+    const closed = hintClosed;
+    hintClosed = null;
+    closed?.();
   }
 
   // ---------- rough-draft rail ----------

@@ -118,10 +118,13 @@ export const CHAT_CSS = `
 .chat-preview{position:sticky;top:64px;z-index:5;align-self:flex-end;margin-bottom:6px}
 .thread-title-ask{flex:none;width:40px;height:40px;border-radius:50%;border:1px solid var(--partner-line);background:var(--partner-wash);color:var(--partner-voice);cursor:pointer;font-size:16px}
 .ed-title-row{display:flex;align-items:center;gap:8px}
-.thread-hint{position:fixed;z-index:46;pointer-events:none;max-width:min(300px,calc(100vw - 16px));padding:10px 38px 10px 14px;border-radius:12px;background:var(--ink);color:var(--bg);
+.thread-hint{position:fixed;z-index:46;max-width:min(300px,calc(100vw - 16px));padding:10px 44px 10px 14px;border-radius:12px;background:var(--ink);color:var(--bg);
   font:14px/1.4 var(--font-body);box-shadow:var(--shadow)}
 .thread-hint::before{content:"";position:absolute;top:-6px;left:var(--arrow,50%);width:12px;height:12px;background:var(--ink);transform:translateX(-50%) rotate(45deg)}
-.thread-hint button{pointer-events:auto;position:absolute;top:4px;right:4px;width:30px;height:30px;border:0;border-radius:50%;background:none;color:inherit;cursor:pointer}
+.thread-hint .thread-hint-x{position:absolute;top:4px;right:4px;width:36px;height:36px;min-height:36px;padding:0;display:grid;place-items:center;border:0;border-radius:10px;
+  background:none;color:inherit;cursor:pointer}
+.thread-hint .thread-hint-x:hover,.thread-hint .thread-hint-x:focus-visible{background:color-mix(in srgb,var(--bg) 18%,transparent)}
+.thread-hint .thread-hint-x .tico{width:18px;height:18px}
 
 /* rough-draft rail */
 .rd-head{display:flex;align-items:center;justify-content:space-between;width:100%;padding:4px 0;border:0;background:none;color:var(--ink);font:700 13px/1.2 var(--font-display);
