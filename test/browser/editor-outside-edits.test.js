@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { barTool, useStandIns } from '../support/editor-page.js';
-import { makeProfile, status, stored, until, waitState } from '../support/session-page.js';
+import { makeProfile, outcomeShown, stored, until, waitState, watchStatus } from '../support/session-page.js';
 import { makeGithub } from '../../src/seams/github.js';
 import { makePosts } from '../../src/core/posts.js';
 
@@ -204,11 +204,12 @@ test('the base outlives a reload: a change made before the reload still stops th
   await page.locator('#zundDlg:not([hidden])').waitFor();
   await page.click('#hdOk');
   const head = await env.github.head();
+  await watchStatus(page);
   await publishFromEditor(page);
   await page.locator('#postChangedPanel.open').waitFor();
   assert.match(await page.locator('#pcText').textContent(), /its block file was changed/);
   assert.equal(await env.github.head(), head);
-  assert.equal((await status(page)).text, 'Publish failed');
+  assert.equal((await outcomeShown(page))?.text, 'Publish failed');
   assert.deepEqual(await keptIn(page, 'pier-fog', fog.trim()), ['draft']);
 
   // not now; later the author schedules it, meets the same check, and schedules over it on purpose

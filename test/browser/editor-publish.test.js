@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { barTool, docOf, setDoc, useStandIns } from '../support/editor-page.js';
-import { makeProfile, status, stored, until, waitState } from '../support/session-page.js';
+import { makeProfile, outcomeShown, status, stored, until, waitState, watchStatus } from '../support/session-page.js';
 import { axeFindings } from '../support/axe.js';
 import { writePost } from '../support/publish-page.js';
 import { makeGithub } from '../../src/seams/github.js';
@@ -169,12 +169,14 @@ test('failures show the classified error with Retry and keep the local draft and
   for (const [name, answer, message] of cases) {
     if (answer) await context.route('https://api.github.com/**/git/trees', answer);
     else env.github.faults.moveBranch = 2;
+    await watchStatus(page);
     await page.evaluate(() => { window.doPublish(); });
     await page.locator('#errOverlay:not([hidden])').waitFor();
     assert.equal(await page.locator('#errTitle').textContent(), 'Couldn’t publish', name);
     assert.equal(await page.locator('#errMsg').textContent(), message, name);
     assert.equal(await page.locator('#errRetry').isVisible(), true, name);
-    assert.deepEqual(await status(page), { state: 'error', text: 'Publish failed' }, name);
+    // the re-armed autosave may already have saved the unsaved tail since
+    assert.deepEqual(await outcomeShown(page), { state: 'error', text: 'Publish failed' }, name);
     assert.equal(await page.evaluate(() => window.hasUncapturedWork()), true, name);
     assert.ok(await stored(page, 'fragile-post'), name + ': the local draft stays');
     if (answer) await context.unroute('https://api.github.com/**/git/trees');

@@ -33,6 +33,28 @@ export const waitState = (page, state, text) => page.waitForFunction(([s, x]) =>
   const el = document.getElementById('editorStatus');
   return el?.dataset.save === s && (!x || el.textContent.trim() === x);
 }, [state, text]);
+// The save states shown from now on, in order, so an outcome can be read after a later autosave replaced it.
+export const watchStatus = (page) => page.evaluate(() => {
+  const el = document.getElementById('editorStatus');
+  const seen = [];
+  const note = () => {
+    const s = { state: el.dataset.save, text: el.textContent.trim() };
+    const last = seen[seen.length - 1];
+    if (!last || last.state !== s.state || last.text !== s.text) seen.push(s);
+  };
+  window.__statusWatch?.disconnect();
+  window.__statusWatch = new MutationObserver(note);
+  window.__statusWatch.observe(el, { attributes: true, childList: true, characterData: true, subtree: true });
+  window.__statusSeen = seen;
+  note();
+});
+// What the last publish or schedule ended in: the state shown right after its busy label.
+export const outcomeShown = (page) => page.evaluate(() => {
+  const seen = window.__statusSeen || [];
+  let i = -1;
+  seen.forEach((s, k) => { if (s.state === 'saving' && /^(Publishing|Scheduling)…$/.test(s.text)) i = k; });
+  return i >= 0 ? seen[i + 1] ?? null : null;
+});
 export const stored = (page, id) => page.evaluate((k) => window.__studioStorage.get('blockdrafts', k), id);
 export async function until(fn, ms = 30000) {
   const end = Date.now() + ms;
