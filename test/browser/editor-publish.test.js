@@ -34,6 +34,9 @@ test('publish: errors block it, warnings ask, one commit lands with the success 
   assert.equal(await page.locator('#ppTitle').textContent(), '1 issue to fix');
   assert.match(await panelText(page), /⛔\s*Video block has no video — add a clip from your video storage, or remove the block\. \(block 2\)/);
   assert.equal(await page.locator('#ppPublish').isHidden(), true);
+  // controls carry icons of the set, never a symbol that needs an emoji font
+  assert.equal((await page.locator('#ppShare').textContent()).trim(), 'Share preview');
+  assert.equal(await page.locator('#ppShare svg.tico').count(), 1);
   assert.deepEqual(await axeFindings(page, { include: '#prepublishPanel' }), []);
   await page.click('#ppCancel');
   await page.locator('#prepublishPanel.open').waitFor({ state: 'detached' });

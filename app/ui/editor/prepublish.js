@@ -115,7 +115,8 @@ export function installPrepublish(ed) {
     const acts = h('div', { class: 'pp-acts' },
       h('button', { type: 'button', class: 'btn ghost', id: 'ppCancel', text: 'Close', onclick: () => p.close() }),
       typeof win.openSharePreview === 'function'
-        ? h('button', { type: 'button', class: 'btn ghost', id: 'ppShare', text: '📣 Share preview', onclick: () => { p.close(); win.openSharePreview(); } })
+        ? h('button', { type: 'button', class: 'btn ghost', id: 'ppShare', onclick: () => { p.close(); win.openSharePreview(); } },
+          ed.icon('speakerphone'), ' Share preview')
         : null,
       publishBtn, liveBtn);
     p.body.replaceChildren(...[note, list, polish, hintNodes(), acts].filter(Boolean));
