@@ -180,7 +180,9 @@ test('failures show the classified error with Retry and keep the local draft and
     assert.equal(await page.locator('#errRetry').isVisible(), true, name);
     // the re-armed autosave may already have saved the unsaved tail since
     assert.deepEqual(await outcomeShown(page), { state: 'error', text: 'Publish failed' }, name);
-    assert.equal(await page.evaluate(() => window.hasUncapturedWork()), true, name);
+    // the unsaved tail is either still pending or already kept by the re-armed autosave
+    const pending = await page.evaluate(() => window.hasUncapturedWork());
+    assert.ok(pending || /Unsaved tail/.test(JSON.stringify((await stored(page, 'fragile-post'))?.doc)), name);
     assert.ok(await stored(page, 'fragile-post'), name + ': the local draft stays');
     if (answer) await context.unroute('https://api.github.com/**/git/trees');
     env.github.faults.moveBranch = 0;

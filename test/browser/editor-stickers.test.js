@@ -27,7 +27,7 @@ async function openStickers(page) {
 
 // Names the post, publishes it live through the pre-publish panel and answers the committed post file.
 async function publishAs(page, name, slug) {
-  await page.locator('#postTitle').pressSequentially(name);
+  await page.locator('#postTitle').fill(name);
   await page.evaluate(() => { window.meta.draft = false; });
   for (const sel of ['#editorPublishBtn', '#prepublishPanel.open #ppPublish']) await page.click(sel);
   await waitState(page, 'saved', 'Published live');

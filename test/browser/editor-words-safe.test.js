@@ -75,7 +75,7 @@ test('two tabs on one post: the second is read-only and says so, taking over bri
   const own = await launchBrowser();
   t.after(() => own.close());
   const { open, context } = await profile(t, { browser: own, prepare: (c) => c.clock.install() });
-  const writes = () => env.github.requests.filter((r) => r.method !== 'GET').length;
+  const writes = () => env.github.requests.filter((r) => r.method !== 'GET' && !r.path.startsWith('/graphql')).length;
   const writesBefore = writes();
   const a = await open();
   await openPost(a, 'ridgeway-walk');

@@ -165,13 +165,19 @@ export function installCanvas(ed) {
     ed.state.selectedId = block.id;
     renderBlocks();
     ed.markDirty();
+    const focusNew = (card) => {
+      if (type === 'table') card.querySelector('thead input')?.focus();
+      else if (type === 'divider') card.querySelector('.htag')?.focus({ preventScroll: true });
+      else focusBlock(block.id, 'start');
+    };
+    // the focus moves now, so keys typed straight after the insert land in the new block
+    if (type !== 'image' && cardOf(block.id)) focusNew(cardOf(block.id));
     win.requestAnimationFrame(() => {
       const card = cardOf(block.id);
       if (!card) return;
       if (type === 'image') card.querySelector('.be-drop')?.click();
-      else if (type === 'table') card.querySelector('thead input')?.focus();
-      else if (type === 'divider') card.querySelector('.htag')?.focus({ preventScroll: true });
-      else focusBlock(block.id, 'start');
+      // again when something in between (a closing sheet) took the focus back
+      else if (!card.contains(doc.activeElement)) focusNew(card);
       card.scrollIntoView?.({ block: 'nearest' });
     });
     return block;

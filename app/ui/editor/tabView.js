@@ -56,6 +56,8 @@ export function installTabView(ed) {
       readOnlyKey = null;
       showNote(null);
     }
+    // a tip shown before the lock must not cover the lock's own note and button
+    if (kind && $('threadHint') && !$('threadHint').hidden && typeof win.hideThreadHint === 'function') win.hideThreadHint();
   }
 
   function showNote(text) {

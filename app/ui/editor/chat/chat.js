@@ -629,11 +629,12 @@ export function startChat(ed, shared) {
     return true;
   }
   function maybeShowThreadHint() {
-    if (hintSet() || !$('chatToggle') || $('chatToggle').hidden || hintOn) return;
+    if (hintSet() || !$('chatToggle') || $('chatToggle').hidden || hintOn || $('v-editor')?.dataset.locked) return;
     const queue = ed.onboarding;
     if (!queue) { showHint(); return; }
     queue.offer('chat-tip', (done) => {
-      if (hintSet() || !$('v-editor')?.classList.contains('on')) return false;
+      // not over a tab that may only read the post: its bar holds "Edit here instead"
+      if (hintSet() || !$('v-editor')?.classList.contains('on') || $('v-editor').dataset.locked) return false;
       hintClosed = done;
       return showHint();
     });
