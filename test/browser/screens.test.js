@@ -64,6 +64,9 @@ test('every section opens once online, then again offline from the cache', async
   await page.waitForSelector('#v-getting-started.on', { state: 'visible' });
   assert.equal(await page.locator('[data-screen="mounted"]').count(), 0, 'a fresh page has mounted nothing');
   await visitAll(page);
+  await page.click('#nav [data-section="settings"]');
+  await page.click('#subnav [data-subv="settings"]');
+  await page.waitForSelector('#v-settings.on', { state: 'visible' });
   assert.ok(await page.isVisible('#dataCard'), 'the Keys screen drew its card offline');
   assert.deepEqual(errors, []);
 });
