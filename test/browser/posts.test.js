@@ -307,7 +307,8 @@ test('select mode and the bulk bar: retag, republish, take down and delete, one 
   await page.click('#postsModalOk');
   await toast(page, 'Delete: all 3 done ✓');
   assert.deepEqual((await subjects()).slice(0, 3).sort(), ['studio: delete note-20', 'studio: delete note-22', 'studio: delete note-25']);
-  for (const slug of ['note-20', 'note-22', 'note-25']) assert.equal(await row(page, slug).count(), 0);
+  // the list draws again once the batch has ended; the deleted rows go with it
+  for (const slug of ['note-20', 'note-22', 'note-25']) await row(page, slug).waitFor({ state: 'detached' });
 
   // one post: the word is "delete"
   await row(page, 'note-21').locator('input[type=checkbox]').check();
