@@ -75,6 +75,8 @@ export function makePanel(ed) {
     win.clearTimeout(S.debounce);
     S.debounce = null;
     S.seq += 1;
+    // the Draw step closes with the sheet, its autosave written now rather than after the sheet is gone
+    ed.figDraw?.close?.();
     stopDictation();
     setLabelMode(false);
   }
