@@ -5,6 +5,7 @@ import { defaults, makeIds } from './model.js';
 import { makeHistory } from './history.js';
 import { makeSurfaces } from './surfaces.js';
 import { installSession, newMeta } from './session.js';
+import { relTime } from './sessionModel.js';
 import { installPaste } from './paste.js';
 import { installTextBlocks } from './textblock.js';
 import { installTyping } from './typing.js';
@@ -93,8 +94,9 @@ export function createEditor(context) {
   const h = makeH(doc);
   const ids = makeIds();
   const state = { doc: { version: 1, blocks: [] }, meta: newMeta(), selectedId: null, slug: null };
+  // relTime: the session's ages, lent to the rooms that show one (Chat's recap, Draw's restore note)
   const ed = {
-    ...context, h, ids, state, icon: makeIcon(doc, context.tico), mkId: ids.mkId,
+    ...context, h, ids, state, icon: makeIcon(doc, context.tico), mkId: ids.mkId, relTime,
   };
   ed.history = makeHistory({ getBlocks: () => state.doc?.blocks, setBlocks: (b, where) => { state.doc.blocks = b; ed.restoredWhere = where; } });
   ed.surfaces = makeSurfaces({ doc, win, layers: context.layers, h });
