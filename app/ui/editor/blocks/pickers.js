@@ -1,6 +1,6 @@
 // "Reuse an image" (images already committed to the site repository, no re-upload) and the
 // illustration library, each filling an image block or inserting a new one.
-import { filterGroups, filterIllus, illusCount, illusLibrary, noImagesText, styleChips, themeOptions } from '../lib/mediaLib.js';
+import { filterGroups, filterIllus, illusCount, illusLibrary, noImagesText, styleChips, themeOptions } from '../../lib/mediaLib.js';
 
 export const MANIFEST_URL = '/app/illustrations-manifest.json';
 const BATCH = 80;

@@ -1,6 +1,6 @@
 // Inline HTML as a text block holds it: text, strong, em, code and links, nothing else. Pasted
 // rich text is sanitised first, then reduced to that, one entry per paragraph it held.
-import { linkHref } from './model.js';
+import { linkHref } from '../model.js';
 
 const esc = (s) => String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 const escAttr = (s) => esc(s).replace(/"/g, '&quot;');

@@ -1,8 +1,8 @@
 // The editable text of text and quote blocks: writing back, Enter as a new paragraph block,
 // Backspace at the start joining blocks, and the Enter key of a heading field.
-import { isBlankHtml } from './model.js';
+import { isBlankHtml } from '../model.js';
 import { inlineOf } from './inlineHtml.js';
-import { placeCaret, placeCaretAtOffset, rangeIn, textBefore } from './dom.js';
+import { placeCaret, placeCaretAtOffset, rangeIn, textBefore } from '../dom.js';
 
 const BLOCK_CHILD = 'div, p, li, ul, ol, h1, h2, h3, h4, h5, h6, blockquote, pre, table';
 

@@ -1,5 +1,5 @@
 // Image, gallery and embed editors, and the intake that turns picked files into image data.
-import { embedFieldValue, imageDataUrl, parseEmbedUrl, playerUrl, safeMediaSrc } from './model.js';
+import { embedFieldValue, imageDataUrl, parseEmbedUrl, playerUrl, safeMediaSrc } from '../model.js';
 import { committedRef } from './committedImages.js';
 import { makeBusy } from './busy.js';
 

@@ -1,9 +1,9 @@
 // Self-hosted video: the storage gate, picking a clip, the codec warnings, the poster frame, the
 // upload of clip and poster to the author's object store, and the video block's editor.
-import { safeMediaSrc } from './model.js';
+import { safeMediaSrc } from '../model.js';
 import {
   PLAYBACK_MS, POSTER_MS, POSTER_QUALITY, PROBE_MS, VIDEO_LIMIT, VIDEO_TEXT, codecWarning, posterSize, posterStem, posterTime,
-} from '../lib/video.js';
+} from '../../lib/video.js';
 
 const PLACEHOLDER_BYTES = [0xff, 0xd8, 0xff, 0xd9];
 

@@ -1,6 +1,9 @@
+// blocks/: the canvas and each block type's editor, the media that fills them, and paste. Of the
+// rest of the editor they import only ../model.js and ../dom.js; the session and commands come through ed.
+
 // The block canvas: cards with their type tag and editor body between insert points, selection,
 // inserting, moving and deleting blocks, and the undo steps of those changes.
-import { defaults } from './model.js';
+import { defaults } from '../model.js';
 import { makeEditors } from './editors.js';
 import { makeMedia, resizeToBase64 } from './media.js';
 

@@ -1,5 +1,5 @@
 // The crop-and-resize sheet the image editors call before an image is used.
-import { MIN_BOX, RATIOS, cropClamp, cropMeta, dragRect, fitAspect, toSource } from '../lib/crop.js';
+import { MIN_BOX, RATIOS, cropClamp, cropMeta, dragRect, fitAspect, toSource } from '../../lib/crop.js';
 import { makeBusy } from './busy.js';
 
 export const loadResize = () => import('/resize.js');

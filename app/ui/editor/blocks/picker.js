@@ -1,6 +1,6 @@
 // The block picker (a popover on wide screens with a fine pointer, else a bottom sheet), the
 // new-post template picker and the markdown import sheet.
-import { guideify, pickerPopover } from './model.js';
+import { guideify, pickerPopover } from '../model.js';
 
 // Tiles: [icon, label, block type or flow]. A flow of another screen shows only when the page has it.
 const TILES = [

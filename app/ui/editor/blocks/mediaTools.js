@@ -1,7 +1,7 @@
 // The editor's media tools: the crop editor, the image pickers, the video block and its upload,
 // and the shared resizer the image editors use.
-import { injectStyle } from '../lib/draw.js';
-import { camAfterBlock } from '../lib/video.js';
+import { injectStyle } from '../../lib/draw.js';
+import { camAfterBlock } from '../../lib/video.js';
 import { CROP_CSS, installCropEditor, loadResize } from './cropEditor.js';
 import { PICKERS_CSS, installPickers } from './pickers.js';
 import { VIDEO_CSS, installVideo } from './videoBlock.js';

@@ -1,6 +1,6 @@
 // The editor bodies of heading, text, quote, divider, raw and table blocks, the bodies of blocks
 // whose own editors come from other screens, and the layout controls image-like blocks share.
-import { EMPTY_TEXT_PH, clampLevel, normaliseTable, safeMediaSrc } from './model.js';
+import { EMPTY_TEXT_PH, clampLevel, normaliseTable, safeMediaSrc } from '../model.js';
 
 export const PLACEMENTS = [['standard', 'Standard'], ['wide', 'Wide'], ['left', 'Left'], ['right', 'Right']];
 export const HEIGHTS = [['auto', 'Auto'], ['short', 'Short'], ['medium', 'Medium'], ['tall', 'Tall']];

@@ -1,7 +1,7 @@
 // What reaches a text block from outside: the page's sanitiser, markdown imported as blocks, and
 // every paste or drop cleaned before it lands.
-import { regexStripFallback } from '../../../src/lib/sanitiseText.js';
-import { isBlankHtml, looksLikeMarkdown, placeImported } from './model.js';
+import { regexStripFallback } from '../../../../src/lib/sanitiseText.js';
+import { isBlankHtml, looksLikeMarkdown, placeImported } from '../model.js';
 import { paragraphsOf } from './inlineHtml.js';
 import { LARGE_PASTE, htmlParts, markdownParts } from './pasteParts.js';
 import { makeBusy } from './busy.js';
