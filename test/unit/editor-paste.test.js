@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { JSDOM } from 'jsdom';
 import { paragraphsOf, inlineOf } from '../../app/ui/editor/blocks/inlineHtml.js';
 import { makeSanitiseHtml } from '../../app/ui/editor/blocks/paste.js';
-import { keyAction, isField } from '../../app/ui/editor/keys.js';
+import { keyAction, isField } from '../../app/ui/editor/commands/keys.js';
 import { freshImageName } from '../../app/ui/editor/blocks/media.js';
 import { isUnsafeFileName } from '../../src/lib/blocks/codec.js';
 

@@ -2,20 +2,20 @@
 // command palette and key map, the formatting bar and paste, and the Write section's new-post entry.
 import { makeH, makeIcon } from './dom.js';
 import { defaults, makeIds } from './model.js';
-import { makeHistory } from './history.js';
+import { makeHistory } from './commands/history.js';
 import { makeSurfaces } from './surfaces.js';
 import { installSession, newMeta } from './session.js';
 import { relTime } from './sessionModel.js';
 import { installPaste } from './blocks/paste.js';
 import { installTextBlocks } from './blocks/textblock.js';
-import { installTyping } from './typing.js';
+import { installTyping } from './commands/typing.js';
 import { installCanvas } from './blocks/canvas.js';
-import { installDrag } from './drag.js';
-import { installSlash, makeInsertActions } from './slash.js';
+import { installDrag } from './commands/drag.js';
+import { installSlash, makeInsertActions } from './commands/slash.js';
 import { installPicker } from './blocks/picker.js';
-import { installPalette } from './palette.js';
-import { installKeys } from './keys.js';
-import { installFormat } from './format.js';
+import { installPalette } from './commands/palette.js';
+import { installKeys } from './commands/keys.js';
+import { installFormat } from './commands/format.js';
 import { installMediaTools } from './blocks/mediaTools.js';
 import { EDITOR_CSS, EDITOR_STYLE_ID, MENU_ITEMS, OPTIONAL_TOOLS, editorMarkup } from './view.js';
 import { injectStyle } from '../lib/draw.js';

@@ -1,5 +1,8 @@
+// commands/: what the author does to the canvas: the key map and bar menus, the palette and slash
+// menu, dragging, undo and its typing steps, the formatting bar. Each acts on the blocks through ed.
+
 // The editor's key map (run before the blocks' own keys), focus mode and the toolbar menus.
-import { focusMeter } from './model.js';
+import { focusMeter } from '../model.js';
 import { makeBarMenus } from './barMenu.js';
 
 const METER_MS = 1500;

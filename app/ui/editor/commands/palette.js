@@ -1,5 +1,5 @@
 // The command palette: new post, navigation, the editor's actions and the posts, filtered as typed.
-import { filterItems, keepHighlight } from './model.js';
+import { filterItems, keepHighlight } from '../model.js';
 import { followPointer, markActive } from './listHighlight.js';
 
 export const NAV_ITEMS = [

@@ -1,8 +1,8 @@
 // The floating formatting bar over a selection in text and quote blocks, inline code, the link
 // popover with its search of the author's posts, and type-to-convert.
-import { inlineMdToHtml } from '../../../src/lib/blocks/inline.js';
-import { autoformatFor, linkHref, postHref, searchPosts } from './model.js';
-import { placeCaret, rangeIn, textBefore } from './dom.js';
+import { inlineMdToHtml } from '../../../../src/lib/blocks/inline.js';
+import { autoformatFor, linkHref, postHref, searchPosts } from '../model.js';
+import { placeCaret, rangeIn, textBefore } from '../dom.js';
 
 const EDITABLES = '.be-ce, .be-quote-ce';
 const QUIET_MS = 150;

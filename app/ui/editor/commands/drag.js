@@ -1,5 +1,5 @@
 // Reordering by the card's type tag: pointer drags (mouse, pen, touch) and the arrow keys.
-import { dropIndex, dropTarget } from './model.js';
+import { dropIndex, dropTarget } from '../model.js';
 
 const START_PX = 6;
 const EDGE_PX = 60;

@@ -1,5 +1,5 @@
 // The insert actions, and the slash menu that lists them inside an empty text block.
-import { filterItems, keepHighlight, slashMenuAt } from './model.js';
+import { filterItems, keepHighlight, slashMenuAt } from '../model.js';
 import { followPointer, markActive } from './listHighlight.js';
 
 export const INSERT_ROWS = [
