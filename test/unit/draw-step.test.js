@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { JSDOM } from 'jsdom';
 import { installFigDraw } from '../../app/ui/editor/draw/install.js';
 import { FIG_AUTOSAVE_KEY } from '../../src/lib/draw/frames.js';
-import { relTime } from '../../app/ui/editor/sessionModel.js';
+import { relTime } from '../../app/ui/editor/session/sessionModel.js';
 
 const pt = (x, y) => ({ x, y, pressure: 1 });
 

@@ -1,6 +1,6 @@
 // Changes made to the open post outside this editor: the sheet shown when a write finds the post
 // changed on GitHub, opening the newer version, and a body edited by hand behind the block file.
-import { injectStyle } from '../lib/draw.js';
+import { injectStyle } from '../../lib/draw.js';
 import { CHANGED_ACTIONS, HAND_EDIT, NEWER_HINT, OVER_HINT, changedText } from './outsideModel.js';
 
 const POST_CHANGED = 'POST_CHANGED';

@@ -1,7 +1,10 @@
+// session/: the open post from opening to publishing: its rules and autosave, the untitled slot,
+// versions, one tab per post, edits made elsewhere, the pre-publish check and the commits.
+
 // The open post as the editor holds it: starting and opening posts, the save indicator, the local
 // autosave and draft recovery, the slug a title reserves, the leave guards, and the Write landing.
-import { wordCount, wordCountLabel } from './model.js';
-import { drawView } from '../lib/draw.js';
+import { wordCount, wordCountLabel } from '../model.js';
+import { drawView } from '../../lib/draw.js';
 import {
   TITLE_RESERVE_MS, draftVerdict, editorHasContent, makeQueues, makeSaveTimer, metaFromData, newDoc, newMeta, relTime, slugAnswer,
 } from './sessionModel.js';

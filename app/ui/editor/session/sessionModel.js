@@ -1,6 +1,6 @@
 // The editor session's plain rules: relative times, stored metadata as the session holds it, the
 // metadata a publish carries, what counts as content, and the schedule input.
-import { htmlText } from './model.js';
+import { htmlText } from '../model.js';
 
 export const PROVISIONAL_SLUG = '__untitled__';
 export const AUTOSAVE_MS = 1200;
@@ -71,7 +71,7 @@ export function metaFromData(slug, data) {
 }
 
 // Whether the document holds anything worth keeping (empty text, quote and heading blocks do not).
-export { docHasContent as editorHasContent } from '../../../src/lib/blocks/content.js';
+export { docHasContent as editorHasContent } from '../../../../src/lib/blocks/content.js';
 
 // The first text block's sanitised text, cut to 155 characters: a blank description's stand-in.
 export function firstTextSnippet(doc, sanitise = (h) => h) {
@@ -171,7 +171,7 @@ export function slugAnswer(res) {
 }
 
 // The post's plain text for the announce bar.
-export { announceSource as sourceText } from '../lib/postText.js';
+export { announceSource as sourceText } from '../../lib/postText.js';
 
 // The autosave's timing: a save once typing pauses for `debounce` ms, and, while edits keep
 // coming, no later than `maxWait` ms after the first edit the last save did not carry.

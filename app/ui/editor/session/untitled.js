@@ -1,7 +1,7 @@
 // The untitled draft slot: one local draft for work that has no title yet, its card on the Write
 // landing, folding it into a reserved slug, discarding it, and the list of local drafts.
 import { PROVISIONAL_SLUG, metaFromData, newDoc, relTime } from './sessionModel.js';
-import { listLocalDrafts } from '../lib/localDrafts.js';
+import { listLocalDrafts } from '../../lib/localDrafts.js';
 
 const BLOCKS = '/posts/' + encodeURIComponent(PROVISIONAL_SLUG) + '/blocks';
 

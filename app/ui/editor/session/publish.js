@@ -1,10 +1,10 @@
 // The editor's commit actions: Publish through the pre-publish check, Schedule, and the rail's Take
 // down, Republish and Delete; each one commit, each failure shown with Retry and nothing local lost.
 import { checkUnavailableTitle, committedLabel, publishMeta as metaForPublish, readScheduleInput, scheduleStart, sourceText } from './sessionModel.js';
-import { injectStyle } from '../lib/draw.js';
+import { injectStyle } from '../../lib/draw.js';
 import { SESSION_CSS } from './sessionView.js';
 import { CANCEL_CSS, makeCommitCancel } from './commitCancel.js';
-import { CODES } from '../lib/errorCodes.js';
+import { CODES } from '../../lib/errorCodes.js';
 import { publishButton, publishIntent } from './publishIntent.js';
 
 const enc = encodeURIComponent;
