@@ -20,7 +20,7 @@ import { installMediaTools } from './blocks/mediaTools.js';
 import { EDITOR_CSS, EDITOR_STYLE_ID, MENU_ITEMS, OPTIONAL_TOOLS, editorMarkup } from './view.js';
 import { injectStyle } from '../lib/draw.js';
 import { installCompanions } from './companions.js';
-import { installAiTools } from './aiTools.js';
+import { installAiTools } from './ai/aiTools.js';
 import { installChat } from './chat/install.js';
 import { installFigures } from './figures/install.js';
 import { installFigStickers } from './stickers/install.js';

@@ -4,7 +4,7 @@ import { injectStyle } from '../../lib/draw.js';
 import { chatInitMic } from '../../lib/voice/composeMic.js';
 import { inlineMdToHtml } from '../../../../src/lib/blocks/inline.js';
 import { parseTitleOptions } from '../../../../src/core/thread.js';
-import { isNoKey } from '../aiKit.js';
+import { isNoKey } from '../ai/aiKit.js';
 import { isBlankHtml, wordCount } from '../model.js';
 import { LEFT_TEXT, makeFailureReport, makeThreadStore, threadReplyKept, threadWire } from './threadStore.js';
 import {

@@ -1,6 +1,6 @@
 // The draft sheet (one block drafted from an instruction, with opening hooks) and the structure-notes
 // sheet (rough notes turned into blocks). Answers land only in the post and block they were asked for.
-import { inlineMdToHtml } from '../../../src/lib/blocks/inline.js';
+import { inlineMdToHtml } from '../../../../src/lib/blocks/inline.js';
 
 export const TONES = [['professional', 'Professional'], ['wry', 'Wry'], ['plain', 'Plain'], ['playful', 'Playful']];
 export const LENGTHS = [['short', 'Short'], ['medium', 'Medium'], ['long', 'Long']];

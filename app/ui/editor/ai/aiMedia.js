@@ -1,6 +1,6 @@
 // Alt text from the image ("✦ Auto") and image generation inside an image block ("✦ Generate").
 // Each answer is kept only when the post and the block (or gallery photo) it was asked for are still open.
-import { freshImageName } from './blocks/media.js';
+import { freshImageName } from '../blocks/media.js';
 
 // Fired by the AI settings when they save (its aiSettings.js); the capability is read again after it.
 const AI_SETTINGS_CHANGED = 'studio:ai-settings-changed';
