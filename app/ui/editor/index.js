@@ -19,7 +19,7 @@ import { installFormat } from './commands/format.js';
 import { installMediaTools } from './blocks/mediaTools.js';
 import { EDITOR_CSS, EDITOR_STYLE_ID, MENU_ITEMS, OPTIONAL_TOOLS, editorMarkup } from './view.js';
 import { injectStyle } from '../lib/draw.js';
-import { installCompanions } from './companions.js';
+import { installCompanions } from './companions/companions.js';
 import { installAiTools } from './ai/aiTools.js';
 import { installChat } from './chat/install.js';
 import { installFigures } from './figures/install.js';

@@ -1,7 +1,7 @@
 // What the live preview adds so the post reads as it will on the blog: the site's theme sheets,
 // the footnote list, and committed images as data the sandboxed frame can show.
-import { citedIds, getCitation } from '../../../src/lib/citations.js';
-import { committedRef } from './blocks/committedImages.js';
+import { citedIds, getCitation } from '../../../../src/lib/citations.js';
+import { committedRef } from '../blocks/committedImages.js';
 
 export const PREVIEW_SHEET = '/preview.css';
 export const BLOG_SHEET = '/themes-css/global.css';

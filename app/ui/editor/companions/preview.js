@@ -3,7 +3,7 @@
 import { computeReadability, readMinutes, renderHints } from './readability.js';
 import { cutDescription, firstSnippet, shareThumbs, siteValues, slugifyTitle, topicLabel } from './railModel.js';
 import { makeOverlay } from './overlay.js';
-import { wordCount } from './model.js';
+import { wordCount } from '../model.js';
 import { blogThemeOf, footnotesHtml, sheetUrls, withCommittedImages } from './previewPage.js';
 
 const EMPTY_PREVIEW = '<p>Nothing to preview yet — add some blocks.</p>';

@@ -1,7 +1,7 @@
 // The references panel: the post's references in list order with their footnote numbers, editing,
 // moving, deleting (markers too), tidying through the AI, and adding one from a DOI.
-import { deleteCitation as deleteFrom, moveCitation, tidyRequest, TIDY_MESSAGES, citedIds } from '../../../src/lib/citations.js';
-import { LOOKUP_MESSAGES, makeCrossref, resolveReference } from '../../../src/lib/citations/crossref.js';
+import { deleteCitation as deleteFrom, moveCitation, tidyRequest, TIDY_MESSAGES, citedIds } from '../../../../src/lib/citations.js';
+import { LOOKUP_MESSAGES, makeCrossref, resolveReference } from '../../../../src/lib/citations/crossref.js';
 import { makeOverlay } from './overlay.js';
 
 const HINT_HTML = 'Numbering is automatic — references are numbered <b>by first use</b> in the text. Cite a reference with the <b>“[1] Cite”</b> button on a text block. Only cited references appear as footnotes.';

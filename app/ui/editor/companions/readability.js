@@ -1,5 +1,5 @@
 // Readability of the post's body text, the share preview's hint cards, and reading times.
-import { htmlText } from './model.js';
+import { htmlText } from '../model.js';
 
 const MARKERS = /<sup\b[^>]*\bfn-ref\b[^>]*>[\s\S]*?<\/sup\s*>/gi;
 

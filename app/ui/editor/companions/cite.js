@@ -1,8 +1,8 @@
 // Citation markers on the canvas: adding references, numbering the markers by first use (only those
 // the blog numbers), inserting a marker, and the cite popover of the formatting bar.
-import { addCitation as addTo, citeMarkerHtml, getCitation as getFrom, renumberCiteMarkers as renumberIn, EMPTY_REFERENCE } from '../../../src/lib/citations.js';
-import { LOOKUP_MESSAGES, bareDoi, makeCrossref } from '../../../src/lib/citations/crossref.js';
-import { rangeIn } from './dom.js';
+import { addCitation as addTo, citeMarkerHtml, getCitation as getFrom, renumberCiteMarkers as renumberIn, EMPTY_REFERENCE } from '../../../../src/lib/citations.js';
+import { LOOKUP_MESSAGES, bareDoi, makeCrossref } from '../../../../src/lib/citations/crossref.js';
+import { rangeIn } from '../dom.js';
 
 const EXAMPLE_REF = 'Smith J, Jones A, et al. Title of the article. J Short Name. 2020;12(3):201-9.';
 

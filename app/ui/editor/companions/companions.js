@@ -1,3 +1,6 @@
+// companions/: the tools around the canvas, installed together here. Besides their own files they
+// import only ../model.js, ../dom.js and ../blocks/committedImages.js.
+
 // The tools around the canvas: citations and references, the quote library, the glyph picker,
 // the post settings rail and sheet, and the live and share previews. Answers what they expose.
 import { installCite } from './cite.js';
@@ -9,7 +12,7 @@ import { installPreview } from './preview.js';
 import { bodyText } from './readability.js';
 import { installWordChips } from './wordChips.js';
 import { COMPANIONS_CSS, COMPANIONS_STYLE_ID } from './companionsView.js';
-import { injectStyle } from '../lib/draw.js';
+import { injectStyle } from '../../lib/draw.js';
 
 export function installCompanions(ed) {
   injectStyle(ed.doc, COMPANIONS_STYLE_ID, COMPANIONS_CSS);

@@ -1,5 +1,5 @@
 // The editor bar's second word chip: in Chat mode, the words written since the post was opened.
-import { grouped, wordCount } from './model.js';
+import { grouped, wordCount } from '../model.js';
 
 const WORD_MS = 400;
 

@@ -1,6 +1,6 @@
 // The pure half of the post settings, the glyph picker and the share preview: vocabularies, hints,
 // glyph markup, catalogue search, and the values the search and social mocks show.
-import { htmlText, imageDataUrl } from './model.js';
+import { htmlText, imageDataUrl } from '../model.js';
 import { bodyText } from './readability.js';
 
 export const ACCENTS = [['#818cf8', 'Violet'], ['#2dd4bf', 'Teal'], ['#22d3ee', 'Cyan'], ['#fb923c', 'Amber'], ['#f472b6', 'Rose']];
