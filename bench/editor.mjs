@@ -6,7 +6,7 @@
 import { spawnSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { fileURLToPath } from 'node:url';
-import { makeHistory } from '../app/ui/editor/history.js';
+import { makeHistory } from '../app/ui/editor/commands/history.js';
 
 const KEYS = Number(process.argv[2]) || 200;
 const MB = 1024 * 1024;

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { JSDOM } from 'jsdom';
 import { installFigDraw } from '../../app/ui/editor/draw/install.js';
 import { FIG_AUTOSAVE_KEY } from '../../src/lib/draw/frames.js';
+import { relTime } from '../../app/ui/editor/session/sessionModel.js';
 
 const pt = (x, y) => ({ x, y, pressure: 1 });
 
@@ -26,7 +27,7 @@ function page({ confirm = true } = {}) {
   win.HTMLCanvasElement.prototype.getBoundingClientRect = () => ({ left: 0, top: 0, width: 400, height: 300, right: 400, bottom: 300 });
   const landed = [];
   const ed = {
-    doc, win, state: { doc: { blocks: [] } },
+    doc, win, state: { doc: { blocks: [] } }, relTime,
     toast: (m) => calls.push(['toast', m]),
     zundConfirm: async (o) => { calls.push(['confirm', o.title]); return confirm; },
     zundPrompt: async (o) => { calls.push(['prompt', o.title]); return 'Mine'; },

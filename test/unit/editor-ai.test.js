@@ -2,11 +2,11 @@
 // and applied, image data for alt text, failures read as missing keys or image capability.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { textToHtml, withDraft, structureBlocks } from '../../app/ui/editor/aiDraft.js';
-import { applyFinding, findQuote, groupFindings, scoreClass, severityLabel } from '../../app/ui/editor/aiPass.js';
-import { altSource, cannotMakeImages } from '../../app/ui/editor/aiMedia.js';
-import { documentKind, WORD_MIME } from '../../app/ui/editor/aiImport.js';
-import { NO_KEY_TEXT, explain } from '../../app/ui/editor/aiKit.js';
+import { textToHtml, withDraft, structureBlocks } from '../../app/ui/editor/ai/aiDraft.js';
+import { applyFinding, findQuote, groupFindings, scoreClass, severityLabel } from '../../app/ui/editor/ai/aiPass.js';
+import { altSource, cannotMakeImages } from '../../app/ui/editor/ai/aiMedia.js';
+import { documentKind, WORD_MIME } from '../../app/ui/editor/ai/aiImport.js';
+import { NO_KEY_TEXT, explain } from '../../app/ui/editor/ai/aiKit.js';
 
 test('drafted text becomes escaped paragraphs, filling an empty block or following its text', () => {
   assert.equal(textToHtml('  One <b>\n\n\nTwo\nlines & more  '), 'One &lt;b&gt;<br><br>Two<br>lines &amp; more');

@@ -1,13 +1,13 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { makeQueues } from '../../app/ui/editor/sessionModel.js';
+import { makeQueues } from '../../app/ui/editor/session/sessionModel.js';
 import { FAIL_TEXT, makeFailureReport, makeThreadStore, threadReplyKept, threadWire } from '../../app/ui/editor/chat/threadStore.js';
 import { sweepOrphanUntitledThread } from '../../app/ui/lib/threadSweep.js';
 import {
   ASK_LIMIT_MS, STALL_TEXT, applyAccept, askRequest, chatFieldFor, chatHtmlToText, chatIsPlainParagraph, errorTurn, layoutTurns, lookOverLines, placeholder, recapText,
   replyTurn, withLimit, withLookOver,
 } from '../../app/ui/editor/chat/chatModel.js';
-import { relTime } from '../../app/ui/editor/sessionModel.js';
+import { relTime } from '../../app/ui/editor/session/sessionModel.js';
 import { caretScroll, keyboardHeight, keyboardOpen } from '../../app/ui/editor/chat/keyboardModel.js';
 
 const tick = () => new Promise((r) => setImmediate(r));

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { resolveObjectURL } from 'node:buffer';
 import { startGithubStandin } from '../support/github-standin.js';
 import { makeGithub } from '../../src/seams/github.js';
-import { committedRef, makeCommittedImages } from '../../app/ui/editor/committedImages.js';
+import { committedRef, makeCommittedImages } from '../../app/ui/editor/blocks/committedImages.js';
 
 const JPEG = Buffer.from([0xff, 0xd8, 0xff, 0xe0, 1, 2, 3, 4]);
 const PNG = Buffer.from([0x89, 0x50, 0x4e, 0x47, 9, 9]);

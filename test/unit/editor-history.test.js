@@ -1,7 +1,7 @@
 // Undo and redo of structural steps: the cap, the redo rule, and records shared between steps.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { makeHistory, HISTORY_CAP } from '../../app/ui/editor/history.js';
+import { makeHistory, HISTORY_CAP } from '../../app/ui/editor/commands/history.js';
 
 function setup(blocks = []) {
   const doc = { blocks };
@@ -80,7 +80,7 @@ test('a document without a block list records nothing', () => {
 });
 
 test('typing opens a step at a new word, a pause, a change of kind or field, and for every paste', async () => {
-  const { makeTypingSteps, PAUSE_MS } = await import('../../app/ui/editor/typingSteps.js');
+  const { makeTypingSteps, PAUSE_MS } = await import('../../app/ui/editor/commands/typingSteps.js');
   // each edit: [field, inputType, data, ms since the last]; the steps it makes, as the text each began with
   const cases = [
     ['words', [['a', 'insertText', 'Th'], ['a', 'insertText', 'e'], ['a', 'insertText', ' '], ['a', 'insertText', 'fox'], ['a', 'insertText', '.']], [0, 3]],

@@ -1,7 +1,7 @@
 // What the author is told when a write finds the post changed on GitHub.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { changedText, changeList } from '../../app/ui/editor/outsideModel.js';
+import { changedText, changeList } from '../../app/ui/editor/session/outsideModel.js';
 
 const NOW = Date.parse('2026-05-01T12:00:00Z');
 

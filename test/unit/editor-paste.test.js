@@ -3,10 +3,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { JSDOM } from 'jsdom';
-import { paragraphsOf, inlineOf } from '../../app/ui/editor/inlineHtml.js';
-import { makeSanitiseHtml } from '../../app/ui/editor/paste.js';
-import { keyAction, isField } from '../../app/ui/editor/keys.js';
-import { freshImageName } from '../../app/ui/editor/media.js';
+import { paragraphsOf, inlineOf } from '../../app/ui/editor/blocks/inlineHtml.js';
+import { makeSanitiseHtml } from '../../app/ui/editor/blocks/paste.js';
+import { keyAction, isField } from '../../app/ui/editor/commands/keys.js';
+import { freshImageName } from '../../app/ui/editor/blocks/media.js';
 import { isUnsafeFileName } from '../../src/lib/blocks/codec.js';
 
 const { window } = new JSDOM('<!doctype html><body></body>');
@@ -71,7 +71,7 @@ test('a replaced image gets a name no earlier version used, and a safe one', () 
 });
 
 test('a large markdown paste splits only at blank lines outside fenced code', async () => {
-  const { markdownParts } = await import('../../app/ui/editor/pasteParts.js');
+  const { markdownParts } = await import('../../app/ui/editor/blocks/pasteParts.js');
   const para = (i) => 'Day ' + i + ': up at five, over the col by nine.';
   const fence = '```\n' + 'let x = 1;\n\nlet y = 2;\n'.repeat(4) + '```';
   const text = [para(1), para(2), fence, para(3), '', para(4)].join('\n\n');

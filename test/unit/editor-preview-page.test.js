@@ -1,7 +1,7 @@
 // The live preview's blog look: theme sheets, the footnote list and committed images as data.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { blogThemeOf, committedOf, footnotesHtml, sheetUrls, withCommittedImages } from '../../app/ui/editor/previewPage.js';
+import { blogThemeOf, committedOf, footnotesHtml, sheetUrls, withCommittedImages } from '../../app/ui/editor/companions/previewPage.js';
 import { citeMarkerHtml } from '../../src/lib/citations.js';
 
 test('the site theme names a sheet only when it is a theme id', () => {

@@ -4,10 +4,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   checkUnavailableTitle, committedLabel, draftVerdict, editorHasContent, makeQueues, makeSaveTimer, metaFromData, publishMeta, readScheduleInput, relTime, scheduleStart, slugAnswer, sourceText,
-} from '../../app/ui/editor/sessionModel.js';
+} from '../../app/ui/editor/session/sessionModel.js';
 import { localDraftRows } from '../../app/ui/lib/localDrafts.js';
-import { isAlreadyDeleted } from '../../app/ui/editor/publish.js';
-import { prepublishAction, prepublishTitle } from '../../app/ui/editor/prepublish.js';
+import { isAlreadyDeleted } from '../../app/ui/editor/session/publish.js';
+import { prepublishAction, prepublishTitle } from '../../app/ui/editor/session/prepublish.js';
 
 test('relTime', () => {
   const now = Date.parse('2026-06-10T12:00:00Z');

@@ -2,7 +2,7 @@
 // and one broadcast channel name, as the tabs of a browser profile do.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { lockName, makeTabLock } from '../../app/ui/editor/tabLock.js';
+import { lockName, makeTabLock } from '../../app/ui/editor/session/tabLock.js';
 import { makeLockManager } from '../support/web-locks.js';
 
 // Timers the test fires by hand: a takeover's wait for an answer never runs on the wall clock.

@@ -6,7 +6,7 @@ import YAML from 'yaml';
 import { startGithubStandin } from '../support/github-standin.js';
 import { makeGithub } from '../../src/seams/github.js';
 import { makePosts } from '../../src/core/posts.js';
-import { metaFromData, publishMeta } from '../../app/ui/editor/sessionModel.js';
+import { metaFromData, publishMeta } from '../../app/ui/editor/session/sessionModel.js';
 
 const LONG = 'A description that runs on well past the length a search result shows, because the author '
   + 'wrote it for the page itself and not for a search engine, and every word of it matters to them.';

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import {
   parsePart, seriesHint, seriesNames, flattenTopics, toggleTag, glyphUse, glyphImg, glyphPreviewHtml, filterGlyphs, glyphCountLine,
   slugifyTitle, firstSnippet, siteValues, topicLabel, cutDescription, shareThumbs, seoBody, seoFailureText, themeForTemplate,
-} from '../../app/ui/editor/railModel.js';
+} from '../../app/ui/editor/companions/railModel.js';
 import { twemojiFile, emojiName, emojiIndex } from '../../scripts/emoji.mjs';
 
 test('series: part numbers, hints and suggestions', () => {

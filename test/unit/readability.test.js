@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { bodyText, computeReadability, hintCards, renderHints, syllables } from '../../app/ui/editor/readability.js';
+import { bodyText, computeReadability, hintCards, renderHints, syllables } from '../../app/ui/editor/companions/readability.js';
 import { wordCount } from '../../app/ui/editor/model.js';
 
 // Each row worked by hand: words, sentences, syllables per word, then
@@ -79,7 +79,7 @@ test('body text: headings, text and quotes without tags or footnote markers; six
 });
 
 test('the session chip counts only growth since the post opened', async () => {
-  const { sessionWordsLabel } = await import('../../app/ui/editor/wordChips.js');
+  const { sessionWordsLabel } = await import('../../app/ui/editor/companions/wordChips.js');
   assert.deepEqual([sessionWordsLabel(1200, 100), sessionWordsLabel(101, 100), sessionWordsLabel(100, 100), sessionWordsLabel(90, 100)],
     ['+1,100 words this session', '+1 words this session', '', '']);
 });

@@ -2,30 +2,31 @@
 // command palette and key map, the formatting bar and paste, and the Write section's new-post entry.
 import { makeH, makeIcon } from './dom.js';
 import { defaults, makeIds } from './model.js';
-import { makeHistory } from './history.js';
+import { makeHistory } from './commands/history.js';
 import { makeSurfaces } from './surfaces.js';
-import { installSession, newMeta } from './session.js';
-import { installPaste } from './paste.js';
-import { installTextBlocks } from './textblock.js';
-import { installTyping } from './typing.js';
-import { installCanvas } from './canvas.js';
-import { installDrag } from './drag.js';
-import { installSlash, makeInsertActions } from './slash.js';
-import { installPicker } from './picker.js';
-import { installPalette } from './palette.js';
-import { installKeys } from './keys.js';
-import { installFormat } from './format.js';
-import { installMediaTools } from './mediaTools.js';
+import { installSession, newMeta } from './session/session.js';
+import { relTime } from './session/sessionModel.js';
+import { installPaste } from './blocks/paste.js';
+import { installTextBlocks } from './blocks/textblock.js';
+import { installTyping } from './commands/typing.js';
+import { installCanvas } from './blocks/canvas.js';
+import { installDrag } from './commands/drag.js';
+import { installSlash, makeInsertActions } from './commands/slash.js';
+import { installPicker } from './blocks/picker.js';
+import { installPalette } from './commands/palette.js';
+import { installKeys } from './commands/keys.js';
+import { installFormat } from './commands/format.js';
+import { installMediaTools } from './blocks/mediaTools.js';
 import { EDITOR_CSS, EDITOR_STYLE_ID, MENU_ITEMS, OPTIONAL_TOOLS, editorMarkup } from './view.js';
 import { injectStyle } from '../lib/draw.js';
-import { installCompanions } from './companions.js';
-import { installAiTools } from './aiTools.js';
+import { installCompanions } from './companions/companions.js';
+import { installAiTools } from './ai/aiTools.js';
 import { installChat } from './chat/install.js';
 import { installFigures } from './figures/install.js';
 import { installFigStickers } from './stickers/install.js';
 import { installPlayground } from './playground/install.js';
 import { installFigDraw } from './draw/install.js';
-import { makeCommittedImages, siteOriginOf } from './committedImages.js';
+import { makeCommittedImages, siteOriginOf } from './blocks/committedImages.js';
 
 let mounted = null;
 
@@ -93,8 +94,9 @@ export function createEditor(context) {
   const h = makeH(doc);
   const ids = makeIds();
   const state = { doc: { version: 1, blocks: [] }, meta: newMeta(), selectedId: null, slug: null };
+  // relTime: the session's ages, lent to the rooms that show one (Chat's recap, Draw's restore note)
   const ed = {
-    ...context, h, ids, state, icon: makeIcon(doc, context.tico), mkId: ids.mkId,
+    ...context, h, ids, state, icon: makeIcon(doc, context.tico), mkId: ids.mkId, relTime,
   };
   ed.history = makeHistory({ getBlocks: () => state.doc?.blocks, setBlocks: (b, where) => { state.doc.blocks = b; ed.restoredWhere = where; } });
   ed.surfaces = makeSurfaces({ doc, win, layers: context.layers, h });

@@ -3,7 +3,7 @@ import * as PL from '../../../src/core/postList.js';
 import { classifyPost, STATUS_LABELS } from '../../../src/core/postCalendar.js';
 import { drawView, injectStyle } from '../lib/draw.js';
 import { listLocalDrafts } from '../lib/localDrafts.js';
-import { metaFromData } from '../editor/sessionModel.js';
+import { metaFromData } from '../editor/session/sessionModel.js';
 import { CSS, MARKUP, POSTS_STYLE_ID } from './view.js';
 import { WINDOW_STEP, flatten, rowsToDraw, windowEnd } from './rowWindow.js';
 

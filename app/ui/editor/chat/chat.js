@@ -4,9 +4,8 @@ import { injectStyle } from '../../lib/draw.js';
 import { chatInitMic } from '../../lib/voice/composeMic.js';
 import { inlineMdToHtml } from '../../../../src/lib/blocks/inline.js';
 import { parseTitleOptions } from '../../../../src/core/thread.js';
-import { isNoKey } from '../aiKit.js';
+import { isNoKey } from '../ai/aiKit.js';
 import { isBlankHtml, wordCount } from '../model.js';
-import { relTime } from '../sessionModel.js';
 import { LEFT_TEXT, makeFailureReport, makeThreadStore, threadReplyKept, threadWire } from './threadStore.js';
 import {
   ASK_LIMIT_MS, CHIPS, CHIP_IDLE_MS, FAIL_TEXT, NO_KEY_TEXT, announceText, applyAccept, askRequest, asideTurn, chatFieldFor,
@@ -22,7 +21,7 @@ const UNTITLED = '__untitled__';
 const UNTITLED_BLOCKS = '/posts/' + encodeURIComponent(UNTITLED) + '/blocks';
 
 export function startChat(ed, shared) {
-  const { doc, win, h, api, toast } = ed;
+  const { doc, win, h, api, toast, relTime } = ed;
   injectStyle(doc, CHAT_STYLE_ID, CHAT_CSS);
   const $ = (id) => doc.getElementById(id);
   const blocks = () => ed.state.doc.blocks;

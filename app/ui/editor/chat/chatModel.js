@@ -2,7 +2,7 @@
 // turns and their ids, the ask request, where accepted text goes, the look-over report, the recap.
 import { inlineMdToHtml } from '../../../../src/lib/blocks/inline.js';
 import { summarizeReactions } from '../../../../src/core/thread.js';
-import { textToHtml } from '../aiDraft.js';
+import { textToHtml } from '../ai/aiDraft.js';
 
 export const ASK_LIMIT_MS = 120000;
 export const STALL_TEXT = 'The Partner took too long to answer — try again.';

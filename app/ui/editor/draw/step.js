@@ -8,7 +8,6 @@ import * as T from '../../../../src/lib/draw/tools.js';
 import * as F from '../../../../src/lib/draw/frames.js';
 import { saveToLibrary } from '../../lib/savedLibrary.js';
 import { injectStyle } from '../../lib/draw.js';
-import { relTime } from '../sessionModel.js';
 import { drawMarkup, FIG_DRAW_CSS, FIG_DRAW_STYLE_ID, NOTES } from './view.js';
 import { makeStencils } from './stencils.js';
 import { makeExport } from './export.js';
@@ -17,7 +16,7 @@ const QUOTA_NOTE = 'Browser storage is full — free some space; your drawing wa
 const messageOf = (err) => String(err?.message || err || 'Something went wrong');
 
 export function makeDrawStep(ed) {
-  const { doc, win } = ed;
+  const { doc, win, relTime } = ed;
   const S = makeFigDraw();
   const $ = (id) => doc.getElementById(id);
   let wired = false;

@@ -1,6 +1,6 @@
 // The figure block's card in the canvas: caption, alt text and placement, "◆ Edit fields" for a
 // template-built figure, and a preview in a frame with an empty sandbox (nothing in it runs).
-import { committedRef } from '../committedImages.js';
+import { committedRef } from '../blocks/committedImages.js';
 import { baseSrcOf, figureSrcdoc, gridPlacement, normaliseFigure, previewHeight, aspectOf, storedPlacement } from './model.js';
 import { buildPlacementGrid } from '../../lib/placementGrid.js';
 

@@ -9,7 +9,7 @@ import * as M from './model.js';
 import { FIG_CSS, FIG_SHEET_ID, FIG_STYLE_ID, figMarkup } from './view.js';
 import { buildPlacementGrid } from '../../lib/placementGrid.js';
 import { readBaseImage, readFileAsDataURL } from './backdrop.js';
-import { loadResize } from '../cropEditor.js';
+import { loadResize } from '../blocks/cropEditor.js';
 
 // Sheets of the editor and other screens that give way when this one opens.
 const OTHER_SHEETS = ['closePicker', 'closeAiDraft', 'closeStructureNotes', 'closePreviewSheet', 'closeInteractiveLibrary', 'closeTplLib',

@@ -6,7 +6,7 @@ import { tplLibSrcdoc } from '../../lib/pgPreview.js';
 import { buildPlacementGrid } from '../../lib/placementGrid.js';
 import { loadCatalogue, cachedCatalogue, familyById } from './catalogue.js';
 import { startParams, freeWidgetId, aiFailureText, AI_TEXT } from './model.js';
-import { NO_KEY_TEXT } from '../aiKit.js';
+import { NO_KEY_TEXT } from '../ai/aiKit.js';
 
 const REBUILD_MS = 300;
 const CODE_MS = 150;
