@@ -12,6 +12,7 @@ import { startAiStandins } from '../support/ai-standins.js';
 import { axeFindings } from '../support/axe.js';
 import { docOf, setDoc } from '../support/editor-page.js';
 import { markers, openCompanions, selectBack, shot } from '../support/companions-page.js';
+import { waitToast } from '../support/toasts.js';
 
 const { serialiseBlocks } = await import('../../src/lib/blocks/codec.js');
 const { citeMarkerHtml } = await import('../../src/lib/citations.js');
@@ -71,7 +72,7 @@ test('a DOI looked up and cited, markers renumbered by first use as the author a
   const panel = page.locator('#refsOverlay');
   await panel.locator('#refsLookup').fill('See https://doi.org/' + DOI + ').');
   await panel.locator('#refsLookup').press('Enter');
-  await page.locator('#toast.show', { hasText: 'Reference added from DOI ✓' }).waitFor();
+  await waitToast(page, 'Reference added from DOI ✓');
   const texts = await panel.locator('.refs-text').evaluateAll((els) => els.map((e) => e.value));
   assert.equal(texts[1], 'Lovel AM, Sart JP. Sleep and memory. J Sleep Res. 2020;12(3):201-9. doi: ' + DOI + '.');
   const req = env.crossref.requests.at(-1);
@@ -127,7 +128,7 @@ test('a DOI typed into the Cite popover is cited as the reference Crossref names
   await page.keyboard.type('Sleep helps memory');
   await selectBack(page, 6);
   await cite(page, 'https://doi.org/' + DOI.toUpperCase());
-  await page.locator('#toast.show', { hasText: 'Reference added from DOI ✓' }).waitFor();
+  await waitToast(page, 'Reference added from DOI ✓');
   const full = 'Lovel AM, Sart JP. Sleep and memory. J Sleep Res. 2020;12(3):201-9. doi: ' + DOI + '.';
   assert.deepEqual(await page.evaluate(() => window.meta.citations), [{ id: 'c1', text: full }]);
   assert.deepEqual(await markers(page), [['c1', '1']]);
@@ -209,7 +210,7 @@ test('look-up failures and identifiers it cannot look up reach the author', asyn
   for (const [value, message] of [['12345678', 'PubMed lookup is not available here. Paste the reference and use ✦ Tidy, or use a DOI.'], ['hello', 'Paste a DOI (10.xxxx/…) or a numeric PubMed ID.']]) {
     await field.fill(value);
     await field.press('Enter');
-    await page.locator('#toast.show', { hasText: message }).waitFor();
+    await waitToast(page, message);
   }
   assert.equal(await page.evaluate(() => window.meta.citations.length), 0, 'nothing added on failure');
   await page.keyboard.press('Escape');
@@ -222,7 +223,7 @@ test('tidying a reference goes through the AI; without a key it fails with the c
   const page = await openCompanions(t, env);
   await page.evaluate(() => { window.meta.citations = [{ id: 'c1', text: 'lovel, sleep, j sleep res 2020 12 1-9' }]; window.openRefsManager(); });
   await page.locator('.refs-act.tidy').click();
-  await page.locator('#toast.show', { hasText: 'Reference tidied ✓' }).waitFor();
+  await waitToast(page, 'Reference tidied ✓');
   assert.equal(await page.locator('.refs-text').inputValue(), 'Lovel AM. Sleep. J Sleep Res. 2020;12:1-9.');
   assert.equal(await page.locator('.refs-act.tidy').textContent(), '✦');
 

@@ -7,6 +7,7 @@ import { startGithubStandin } from '../support/github-standin.js';
 import { axeFindings } from '../support/axe.js';
 import { barTool, card, docOf, pick } from '../support/editor-page.js';
 import { openCompanions, shot } from '../support/companions-page.js';
+import { waitToast } from '../support/toasts.js';
 
 const env = {};
 before(async () => {
@@ -52,7 +53,7 @@ for (const [width, dark] of [[1280, false], [390, true]]) {
 
     await panel.locator('#qlSearch').fill('once more unto the breach');
     await panel.locator('.ql-hit').first().click();
-    await page.locator('#toast.show', { hasText: 'Quote inserted' }).waitFor();
+    await waitToast(page, 'Quote inserted');
     const quote = (await docOf(page)).blocks[1];
     assert.equal(quote.html, 'Once more unto the breach, dear friends, once more.');
     assert.equal(quote.cite, 'William Shakespeare, Henry V');
@@ -87,7 +88,7 @@ test('glyph search across icons and emoji, each catalogue fetched once, and the 
   await sheet.getByRole('button', { name: 'Colour' }).click();
   await sheet.locator('#gpSearch').fill('red heart');
   await sheet.locator('.gp-tile[title="red heart"]').click();
-  await page.locator('#toast.show', { hasText: 'Glyph set ✓ (colour)' }).waitFor();
+  await waitToast(page, 'Glyph set ✓ (colour)');
   assert.deepEqual(fetched, ['/icons-manifest.json', '/emoji-manifest.json']);
   assert.equal(await page.evaluate(() => window.meta.glyph), 'emoji:red_heart');
   assert.equal(await page.locator('#railGlyphPreview img').getAttribute('src'), '/emoji/red_heart.svg');
@@ -117,7 +118,7 @@ test('the glyph picker on a phone in the dark theme: tiles in the accent colour,
   assert.deepEqual(await axeFindings(page, { include: '#glyphSheet' }), []);
   await shot(page, 'glyph-390-dark');
   await sheet.locator('.gp-tile', { has: page.locator('use[href="/icons-sprite.svg#ti-leaf"]') }).click();
-  await page.locator('#toast.show', { hasText: 'Glyph set ✓ (3D wireframe)' }).waitFor();
+  await waitToast(page, 'Glyph set ✓ (3D wireframe)');
   assert.equal(await page.evaluate(() => window.meta.glyph), 'icon3d:leaf');
   assert.equal(await page.locator('#mRailGlyphPreview .gp-3d').textContent(), '3D');
   assert.equal(await page.locator('#railGlyphPreview use').getAttribute('href'), '/icons-sprite.svg#ti-leaf', 'the rail follows');

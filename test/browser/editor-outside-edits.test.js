@@ -6,6 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { barTool, useStandIns } from '../support/editor-page.js';
 import { makeProfile, outcomeShown, stored, until, waitState, watchStatus } from '../support/session-page.js';
+import { waitToast } from '../support/toasts.js';
 import { makeGithub } from '../../src/seams/github.js';
 import { makePosts } from '../../src/core/posts.js';
 
@@ -22,7 +23,6 @@ async function seedPost(slug, title, ...texts) {
 }
 const blob = async (path) => (await env.github.git('rev-parse', 'main:' + path)).trim();
 const subjects = async () => (await env.github.log()).map((c) => c.subject);
-const toast = (page, text) => page.locator('#toast.show', { hasText: text }).waitFor();
 const versions = (page, slug) => page.evaluate((s) => window.__studioStorage.all('versions').then((all) => all.filter((v) => v.slug === s)), slug);
 const docText = (d) => JSON.stringify(d?.blocks ?? d ?? null);
 
@@ -91,7 +91,7 @@ test('a hand edit on GitHub after opening stops the publish; the newer version o
 
   await page.click('#pcNewer');
   // their edit was by hand, behind the block file: the newer version is their edited text
-  await toast(page, 'The newer version is open — your draft is in Version history.');
+  await waitToast(page, 'The newer version is open — your draft is in Version history.');
   assert.match(docText(await page.evaluate(() => window.doc)), /Edited on the website\./);
   await until(async () => docText((await stored(page, 'harbour-walk'))?.doc).includes('Edited on the website.'));
   assert.equal(await page.locator('#zundDlg').isVisible(), false, 'no second question');
@@ -154,14 +154,14 @@ test('take down and delete from the rail are stopped by an outside edit; “anyw
   assert.match(await page.locator('#pcText').textContent(), /its text file was changed just now\. Nothing was taken down,/);
   assert.equal(await env.github.head(), head);
   await page.click('#pcOver');
-  await toast(page, 'Taken down');
+  await waitToast(page, 'Taken down');
   assert.equal((await subjects())[0], 'studio: take down quay-market');
   assert.match(await env.github.show(MD('quay-market')), /^draft: true$[\s\S]*Open on Saturdays\./m, 'take down keeps their line');
 
   // its own take down is the base now: republish is quiet
   await page.evaluate(() => { window.railTakedown(); });
   await page.click('#hdOk');
-  await toast(page, 'Republished');
+  await waitToast(page, 'Republished');
 
   await edit('Closed in January.');
   head = await env.github.head();
@@ -251,7 +251,7 @@ test('a body edited by hand behind its block file is offered on open; either cho
   assert.equal(await page.locator('#hdCancel').textContent(), 'Keep the studio’s copy');
   await page.screenshot({ path: '/tmp/outside-hand-edit-1280.png' });
   await page.click('#hdOk');
-  await toast(page, 'The edited text is open — the studio’s copy is in Version history.');
+  await waitToast(page, 'The edited text is open — the studio’s copy is in Version history.');
   await until(async () => docText((await stored(page, 'tide-tables'))?.doc).includes('corrected by hand'));
   assert.match(docText((await versions(page, 'tide-tables')).find((v) => v.label === 'Studio copy before the outside edit').doc), /Low water at noon\./);
   await publishFromEditor(page);
@@ -262,7 +262,7 @@ test('a body edited by hand behind its block file is offered on open; either cho
   await clickRow(page, 'tide-clock');
   await ask.waitFor();
   await page.click('#hdCancel');
-  await toast(page, 'Kept the studio’s copy — the edited text is in Version history.');
+  await waitToast(page, 'Kept the studio’s copy — the edited text is in Version history.');
   assert.match(docText(await page.evaluate(() => window.doc)), /Low water at noon\./);
   const edited = (await versions(page, 'tide-clock')).find((v) => v.label === 'Edited on GitHub');
   assert.match(docText(edited.doc), /corrected by hand/);

@@ -8,6 +8,7 @@ import { startGithubStandin } from '../support/github-standin.js';
 import { axeFindings } from '../support/axe.js';
 import { docOf, setDoc } from '../support/editor-page.js';
 import { openCompanions, shot } from '../support/companions-page.js';
+import { waitToast } from '../support/toasts.js';
 
 import MarkdownIt from 'markdown-it';
 import footnote from 'markdown-it-footnote';
@@ -116,11 +117,11 @@ for (const [width, dark] of [[1280, true], [390, false]]) {
 
     // an unpublished image asks to publish first; a pasted address that fails to load falls back with a toast
     await sp.locator('.sp-thumb').click();
-    await page.locator('#toast.show', { hasText: 'Publish this post first to use this image as the share card' }).waitFor();
+    await waitToast(page, 'Publish this post first to use this image as the share card');
     await sp.locator('#spImageUrl').fill('/images/posts/none/missing.jpg');
     await sp.locator('#spImageUrl').press('Enter');
     assert.equal(await page.evaluate(() => window.meta.image), '/images/posts/none/missing.jpg');
-    await page.locator('#toast.show', { hasText: 'That image failed to load — using the generated card' }).waitFor();
+    await waitToast(page, 'That image failed to load — using the generated card');
     assert.equal(await sp.locator('.sp-gen').count(), 1);
     await sp.locator('#spRevert').click();
     assert.equal(await page.evaluate(() => window.meta.image), '');

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { docOf, useStandIns } from '../support/editor-page.js';
 import { makeProfile, status, stored, waitState } from '../support/session-page.js';
 import { writePost } from '../support/publish-page.js';
+import { waitToast } from '../support/toasts.js';
 
 const env = useStandIns();
 const PATCH = 'PATCH /git/refs/heads/';
@@ -14,7 +15,6 @@ const PATCH = 'PATCH /git/refs/heads/';
 const studioCommits = async () => (await env.github.log()).filter((c) => c.subject.startsWith('studio: '));
 const dialog = (page) => page.locator('#errOverlay:not([hidden])');
 const errText = (page) => page.locator('#errMsg').textContent();
-const toast = (page, text) => page.locator('#toast.show', { hasText: text }).waitFor();
 const postFile = (slug) => env.github.show('src/content/blog/' + slug + '.md');
 
 // The author's words missing from a text (HTML tags and entities aside).
@@ -81,7 +81,7 @@ test('a publish that never answers: Cancel while it runs, a time limit, and the 
   assert.equal(await cancel.getAttribute('aria-label'), 'Cancel publishing');
   await page.screenshot({ path: '/tmp/publish-cancel-1280.png' });
   await cancel.click();
-  await toast(page, 'Publishing cancelled — the post was not published. Your words are still here.');
+  await waitToast(page, 'Publishing cancelled — the post was not published. Your words are still here.');
   assert.equal(await cancel.count(), 0, 'the way out goes with the commit');
   assert.equal(await dialog(page).count(), 0);
   upload.release();
@@ -171,7 +171,7 @@ test('failures say what failed: GitHub’s rate limit with its reset, GitHub’s
     await page.locator('#blockList .be-ce').first().click();
     await page.keyboard.press('End');
     await page.keyboard.type(extra);
-    await toast(page, said);
+    await waitToast(page, said);
     assert.deepEqual(await status(page), { state: 'error', text: 'Save failed' }, label);
     assert.equal(await page.evaluate(() => window.hasUncapturedWork()), true, label + ': the leave guard stays armed');
     assert.deepEqual(wordsLost(typed, JSON.stringify(await docOf(page))), [], label + ': the words stay in the editor');

@@ -7,6 +7,7 @@ import { barTool, docOf, setDoc, useStandIns } from '../support/editor-page.js';
 import { makeProfile, outcomeShown, status, stored, until, waitState, watchStatus } from '../support/session-page.js';
 import { axeFindings } from '../support/axe.js';
 import { writePost } from '../support/publish-page.js';
+import { waitToast } from '../support/toasts.js';
 import { makeGithub } from '../../src/seams/github.js';
 import { makePosts } from '../../src/core/posts.js';
 
@@ -16,7 +17,6 @@ const profile = (t, opts) => makeProfile(env, t, opts);
 const subjects = async () => (await env.github.log()).map((c) => c.subject);
 const studioCommits = async () => (await subjects()).filter((m) => m.startsWith('studio: '));
 // Faults go on the context's routes: requests the service worker passes on see only those.
-const toast = (page, text) => page.locator('#toast.show', { hasText: text }).waitFor();
 const ok = (page) => page.click('#hdOk');
 
 const panelText = (page) => page.locator('#prepublishPanel').innerText();
@@ -121,7 +121,7 @@ test('schedule, take down, republish and delete: one commit each with its messag
   await page.fill('#schWhen', when.local);
   await page.click('#schConfirm');
   await waitState(page, 'saved', 'Scheduled');
-  await toast(page, 'it stays hidden until then.');
+  await waitToast(page, 'it stays hidden until then.');
   assert.equal((await subjects())[0], 'studio: schedule autumn-plans for ' + when.iso);
   let file = await env.github.show('src/content/blog/autumn-plans.md');
   assert.match(file, /^draft: true\npublishAt: /m);
@@ -134,7 +134,7 @@ test('schedule, take down, republish and delete: one commit each with its messag
   await page.evaluate(() => { window.railTakedown(); });
   assert.equal(await page.locator('#hdTitle').textContent(), 'Republish to the live site?');
   await ok(page);
-  await toast(page, 'Republished');
+  await waitToast(page, 'Republished');
   assert.equal((await subjects())[0], 'studio: republish autumn-plans');
   file = await env.github.show('src/content/blog/autumn-plans.md');
   assert.doesNotMatch(file, /^(draft|publishAt):/m, 'live now, with no schedule left to hide it again');
@@ -142,7 +142,7 @@ test('schedule, take down, republish and delete: one commit each with its messag
   await page.evaluate(() => { window.railTakedown(); });
   assert.equal(await page.locator('#hdTitle').textContent(), 'Take this post down?');
   await ok(page);
-  await toast(page, 'Taken down');
+  await waitToast(page, 'Taken down');
   assert.equal((await subjects())[0], 'studio: take down autumn-plans');
   assert.match(await env.github.show('src/content/blog/autumn-plans.md'), /^draft: true$/m);
   assert.equal(await page.evaluate(() => window.meta.draft), true);
@@ -151,7 +151,7 @@ test('schedule, take down, republish and delete: one commit each with its messag
   await page.evaluate(() => { window.railDelete(); });
   assert.equal(await page.locator('#hdTitle').textContent(), 'Permanently delete this post from the live site?');
   await ok(page);
-  await toast(page, 'Deleted');
+  await waitToast(page, 'Deleted');
   assert.equal((await subjects())[0], 'studio: delete autumn-plans');
   assert.equal((await subjects()).length, count + 1);
   assert.equal(await env.github.show('src/content/blog/autumn-plans.md'), null);

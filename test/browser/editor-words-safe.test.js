@@ -8,6 +8,7 @@ import { useStandIns } from '../support/editor-page.js';
 import { launchBrowser } from '../support/browser.js';
 import { crash, makeProfile, status, stored, until, waitState } from '../support/session-page.js';
 import { pauseClockSoon } from '../support/page-waits.js';
+import { waitToast } from '../support/toasts.js';
 
 const { serialiseBlocks } = await import('../../src/lib/blocks/codec.js');
 
@@ -262,7 +263,7 @@ test('a browser that keeps nothing: the label says so and the leave guard holds 
   await waitState(page, 'unkept', 'Draft · not kept on this device');
   assert.equal(await page.evaluate(() => window.hasUncapturedWork()), true);
   await page.keyboard.press('Control+s');
-  await page.locator('#toast.show', { hasText: 'This browser isn’t keeping drafts — publish, or export from Settings, to keep your words.' }).waitFor();
+  await waitToast(page, 'This browser isn’t keeping drafts — publish, or export from Settings, to keep your words.');
   await page.screenshot({ path: SHOTS + '/not-kept-1280.png' });
 
   // published: the words are in the repository and leaving is safe
@@ -305,7 +306,7 @@ test('the bulk bar leaves a selection changed during a batch as the author made 
   assert.equal(await page.locator('#postsModalTitle').textContent(), 'Delete 1 post permanently?');
   await page.fill('#bulkDelWord', 'delete');
   await page.click('#postsModalOk');
-  await page.locator('#toast.show', { hasText: 'Delete: all 1 done ✓' }).waitFor();
+  await waitToast(page, 'Delete: all 1 done ✓');
   assert.equal(await env.github.show('src/content/blog/orchard-diary.md'), null, 'the post the author chose is gone');
   for (const slug of ['night-trains', 'winter-bread']) assert.match(await env.github.show('src/content/blog/' + slug + '.md'), /^draft: true$/m, slug + ' is kept');
 });

@@ -9,7 +9,7 @@ import { postFiles } from '../support/editor-page.js';
 import { openSignedIn } from '../support/signed-in.js';
 import { axeFindings } from '../support/axe.js';
 import { hasExifSegment, heicBytes, jpegPhoto, pngTransparent } from '../support/photo-fixtures.js';
-import { clearToasts, recordToasts, shot, toasts, waitToast } from '../support/media-page.js';
+import { clearToasts, shot, toasts, waitToast } from '../support/media-page.js';
 
 const GALLERY = 'src/content/blog/_images/alps-trip';
 let server;
@@ -50,8 +50,7 @@ function twelve() {
 }
 
 async function openDarkroom(t, width) {
-  const { page, context } = await openSignedIn(t, { browser, server, github, viewport: { width, height: width < 900 ? 844 : 900 } });
-  await recordToasts(context);
+  const { page } = await openSignedIn(t, { browser, server, github, viewport: { width, height: width < 900 ? 844 : 900 } });
   await page.reload();
   await page.waitForSelector('#v-getting-started.on');
   await page.click('#nav [data-section="media"]');

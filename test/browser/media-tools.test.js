@@ -9,7 +9,7 @@ import { docOf, newPost, pick, pngFile, postFiles } from '../support/editor-page
 import { openSignedIn } from '../support/signed-in.js';
 import { axeFindings } from '../support/axe.js';
 import { jpegPhoto } from '../support/photo-fixtures.js';
-import { recordToasts, shot, waitToast } from '../support/media-page.js';
+import { shot, waitToast } from '../support/media-page.js';
 
 const { prepareStoredBlocks } = await import('../../src/lib/blocks/codec.js');
 
@@ -48,7 +48,6 @@ function manifest() {
 
 async function open(t, { width = 1280, site = true } = {}) {
   const { page, context } = await openSignedIn(t, { browser, server, github, viewport: { width, height: width < 900 ? 844 : 900 } });
-  await recordToasts(context);
   await context.route('**/app/illustrations-manifest.json', (r) => r.fulfill({ json: manifest() }));
   await context.route('https://media.vellumry.app/**', (r) => r.fulfill({ body: TINY, contentType: 'image/png' }));
   await context.route('https://blog.example.com/**', (r) => r.fulfill({ body: TINY, contentType: 'image/png' }));

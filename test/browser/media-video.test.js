@@ -11,7 +11,7 @@ import { startUploadWorkerStandin } from '../support/upload-worker-standin.js';
 import { newPost, postFiles } from '../support/editor-page.js';
 import { openSignedIn } from '../support/signed-in.js';
 import { axeFindings } from '../support/axe.js';
-import { clearToasts, recordToasts, shot, toasts, waitToast } from '../support/media-page.js';
+import { clearToasts, shot, toasts, waitToast } from '../support/media-page.js';
 import { hevcTagged, jpegSize, recordClip, undecodable } from '../support/video-fixtures.js';
 
 let server;
@@ -42,11 +42,10 @@ beforeEach(() => s3.reset());
 const direct = () => ({ endpoint: s3.endpoint, bucket: 'clips', accessKeyId: 'AKIDSTANDIN', secretAccessKey: CREDS.AKIDSTANDIN, publicBase: s3.publicBase('clips') });
 
 async function open(t, { r2 = direct(), width = 1280, editor = true } = {}) {
-  const { page, context } = await openSignedIn(t, {
+  const { page } = await openSignedIn(t, {
     browser, server, github, record: r2 ? { r2 } : {}, viewport: { width, height: width < 900 ? 844 : 900 },
     permissions: ['clipboard-read', 'clipboard-write'], contextOptions: { ignoreHTTPSErrors: true },
   });
-  await recordToasts(context);
   await page.reload();
   await page.waitForSelector('#v-getting-started.on');
   if (editor) await newPost(page);

@@ -8,6 +8,7 @@ import { useStandIns } from '../support/editor-page.js';
 import { makeProfile } from '../support/session-page.js';
 import { axeFindings } from '../support/axe.js';
 import { fixtureFiles } from '../support/posts-fixture.js';
+import { waitToast } from '../support/toasts.js';
 
 const env = useStandIns({ owner: 'author', repo: 'blog', files: fixtureFiles() });
 const SHOTS = '/tmp/posts-shots';
@@ -107,7 +108,7 @@ for (const [zone, want] of Object.entries(ZONES)) {
     await page.evaluate(() => window.newPostOnDay('2028-02-29'));
     await page.locator('#v-editor.on').waitFor();
     assert.equal(await page.evaluate(() => window.meta.publishAt), want.noon29);
-    await page.locator('#toast.show', { hasText: 'New post — pick a title, then confirm the schedule for this day.' }).waitFor();
+    await waitToast(page, 'New post — pick a title, then confirm the schedule for this day.');
     // the past day from the panel's button: a plain draft
     await page.click('#editorBack');
     await page.click('#nav [data-section="posts"]');

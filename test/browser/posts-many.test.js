@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { useStandIns } from '../support/editor-page.js';
 import { makeProfile } from '../support/session-page.js';
 import { axeFindings } from '../support/axe.js';
+import { waitToast } from '../support/toasts.js';
 
 const COUNT = 150;
 const slugOf = (i) => 'walk-' + String(i).padStart(3, '0');
@@ -69,7 +70,7 @@ test('a long list draws a window, the rest on scroll or Tab, and every post is s
   await page.click('#postBulkRetag');
   await page.fill('#retagAdd', 'ridge');
   await page.click('#postsModalOk');
-  await page.locator('#toast.show', { hasText: 'Retag +ridge: all 2 done ✓' }).waitFor();
+  await waitToast(page, 'Retag +ridge: all 2 done ✓');
   for (const i of [0, COUNT - 1]) assert.match(await env.github.show('src/content/blog/' + slugOf(i) + '.md'), /^tags: \["walks", "ridge"\]$/m);
   assert.deepEqual(await axeFindings(page, { include: '#v-posts' }), []);
 });

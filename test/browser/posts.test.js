@@ -8,6 +8,7 @@ import { useStandIns } from '../support/editor-page.js';
 import { makeProfile } from '../support/session-page.js';
 import { axeFindings } from '../support/axe.js';
 import { FIXTURE_POSTS, LOCAL_DRAFTS, fixtureFiles } from '../support/posts-fixture.js';
+import { waitToast } from '../support/toasts.js';
 import { makeGithub } from '../../src/seams/github.js';
 import { makePosts } from '../../src/core/posts.js';
 
@@ -21,7 +22,6 @@ mkdirSync(SHOTS, { recursive: true });
 const LIST_READ = /\/contents\/src\/content\?|\/git\/trees\/[0-9a-f]{40}$|^\/graphql$|\/git\/blobs\/[0-9a-f]{40}$/;
 const listing = () => env.github.requests.filter((r) => LIST_READ.test(r.path) && !r.path.includes('/contents/src/content/blog/'));
 const subjects = async () => (await env.github.log()).map((c) => c.subject);
-const toast = (page, text) => page.locator('#toast.show', { hasText: text }).waitFor();
 const shown = (page) => page.locator('#postsList .post-row').evaluateAll((rows) => rows.map((r) => r.dataset.slug));
 const row = (page, slug) => page.locator('#postsList .post-row[data-slug="' + slug + '"]');
 const standinStore = () => makePosts(makeGithub({ owner: 'author', repo: 'blog', branch: 'main', token: env.github.token }, { apiBase: env.github.url }));
@@ -110,7 +110,7 @@ test('the list: 60 posts and two local drafts, status filters, search, grouping,
   await second.goto(env.server.url + '/app/');
   await second.waitForSelector('#v-getting-started.on', { state: 'visible' });
   await visit(second);
-  await toast(second, 'Couldn’t refresh the posts — showing the last known list.');
+  await waitToast(second, 'Couldn’t refresh the posts — showing the last known list.');
   await second.locator('#postsLocal .post-row').first().waitFor();
   assert.equal(await second.locator('#postsCount').textContent(), '60 of 60 posts · 2 local drafts');
 });
@@ -136,7 +136,7 @@ test('empty and error states: no posts yet, a missing repository, a dead token',
   await dead.context.route(/\/contents\/src\/content(\?|$)/, (r) => r.fulfill({ status: 401, body: '{"message":"Bad credentials"}', contentType: 'application/json' }));
   assert.equal(await dead.page.locator('#byok-overlay').count(), 0);
   await dead.visit();
-  await toast(dead.page, 'Your GitHub connection expired — reconnect to keep publishing.');
+  await waitToast(dead.page, 'Your GitHub connection expired — reconnect to keep publishing.');
   await dead.page.locator('#byok-overlay').waitFor();
 });
 
@@ -168,7 +168,7 @@ test('row actions: take down, publish, cancel schedule, duplicate and delete, on
 
   await act('note-03', 'Cancel schedule');
   await confirm('Cancel the schedule for “Note 03”?');
-  await toast(page, 'Schedule cancelled — kept as a draft.');
+  await waitToast(page, 'Schedule cancelled — kept as a draft.');
   assert.deepEqual(await lastCommit(), ['studio: publish note-03']);
   const file = await env.github.show('src/content/blog/note-03.md');
   assert.match(file, /^draft: true$/m);
@@ -188,7 +188,7 @@ test('row actions: take down, publish, cancel schedule, duplicate and delete, on
   assert.equal(await page.locator('#errTitle').textContent(), 'Couldn’t delete');
   assert.equal(await row(page, 'note-05').getAttribute('class'), 'post-row', 'the row is restored');
   await page.click('#errRetry');
-  await toast(page, 'Deleted');
+  await waitToast(page, 'Deleted');
   assert.equal(await row(page, 'note-05').count(), 0);
   assert.deepEqual(await lastCommit(), ['studio: delete note-05']);
   assert.equal(await env.github.show('src/content/blog/note-05.md'), null);
@@ -198,7 +198,7 @@ test('row actions: take down, publish, cancel schedule, duplicate and delete, on
   const before = (await subjects()).length;
   await act('note-06', 'Delete');
   await confirm();
-  await toast(page, 'Already deleted');
+  await waitToast(page, 'Already deleted');
   assert.equal(await row(page, 'note-06').count(), 0);
   assert.equal((await subjects()).length, before, 'nothing more is committed');
 
@@ -263,7 +263,7 @@ test('select mode and the bulk bar: retag, republish, take down and delete, one 
   await page.fill('#retagAdd', ' Slow Travel! ');
   await page.fill('#retagRemove', 'code');
   await page.click('#postsModalOk');
-  await toast(page, 'Retag +slow-travel −code: all 10 done ✓');
+  await waitToast(page, 'Retag +slow-travel −code: all 10 done ✓');
   const log = await subjects();
   assert.equal(log.length, before + 10);
   assert.deepEqual(log.slice(0, 10).sort(), Array.from({ length: 10 }, (_, i) => 'studio: edit note-' + (10 + i)).sort());
@@ -279,7 +279,7 @@ test('select mode and the bulk bar: retag, republish, take down and delete, one 
   assert.equal(await page.locator('#hdTitle').textContent(), 'Republish 1 post?');
   assert.equal(await page.locator('#hdText').textContent(), 'They go live in ~2 minutes. 1 scheduled post is skipped — they go live on their date.');
   await page.click('#hdOk');
-  await toast(page, 'Republish done. 1 scheduled post is skipped — they go live on their date.');
+  await waitToast(page, 'Republish done. 1 scheduled post is skipped — they go live on their date.');
   assert.equal((await subjects())[0], 'studio: republish note-14');
   // once the list has reloaded, the earlier selection comes back (the author left it alone)
   await page.locator('#postBulkCount', { hasText: '2 selected' }).waitFor();
@@ -289,7 +289,7 @@ test('select mode and the bulk bar: retag, republish, take down and delete, one 
   await page.locator('#zundDlg:not([hidden])').waitFor();
   assert.equal(await page.locator('#hdTitle').textContent(), 'Take down 1 post?');
   await page.click('#hdOk');
-  await toast(page, 'Take down: all 1 done ✓');
+  await waitToast(page, 'Take down: all 1 done ✓');
   assert.equal((await subjects())[0], 'studio: take down note-14');
 
   // delete three behind the typed number
@@ -305,7 +305,7 @@ test('select mode and the bulk bar: retag, republish, take down and delete, one 
   await page.fill('#bulkDelWord', ' 3 ');
   assert.deepEqual(await axeFindings(page, { include: '#postsModal' }), []);
   await page.click('#postsModalOk');
-  await toast(page, 'Delete: all 3 done ✓');
+  await waitToast(page, 'Delete: all 3 done ✓');
   assert.deepEqual((await subjects()).slice(0, 3).sort(), ['studio: delete note-20', 'studio: delete note-22', 'studio: delete note-25']);
   // the list draws again once the batch has ended; the deleted rows go with it
   for (const slug of ['note-20', 'note-22', 'note-25']) await row(page, slug).waitFor({ state: 'detached' });

@@ -5,6 +5,7 @@ import { launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
 import { openSettingsView, openSignedIn } from '../support/signed-in.js';
 import { axeFindings } from '../support/axe.js';
+import { waitToast, wholeText } from '../support/toasts.js';
 
 const SITE = {
   name: 'Field Notes', masthead: 'Field Notes', tagline: 'Small things, closely', role: 'Maker', description: 'Notes.',
@@ -78,8 +79,7 @@ test('Site: the committed values fill the form; a save is one commit that keeps 
 
   const head = await github.head();
   await page.click('#siteSaveBtn');
-  await page.waitForSelector('#toast.show');
-  assert.equal(await page.textContent('#toast'), 'Site settings saved');
+  await waitToast(page, wholeText('Site settings saved'));
   const commit = await oneNewCommit(head);
   assert.equal(commit.subject, 'studio: update site settings');
   const saved = await committedJson('src/data/site.json');
@@ -104,7 +104,7 @@ test('Site: a saved theme the built-in catalogue lacks is kept, and shown once t
   await page.waitForFunction(() => document.getElementById('siteName')?.value === 'Field Notes');
   assert.equal(await page.getAttribute('#siteThemePicker .vytp-card.sel', 'data-theme'), 'observatory', 'no live catalogue here');
   await page.click('#siteSaveBtn');
-  await page.waitForSelector('#toast.show');
+  await waitToast(page, wholeText('Site settings saved'));
   assert.equal((await committedJson('src/data/site.json')).defaultTheme, 'harvest', 'not replaced by the fallback');
 
   const live = { categories: [{ id: 'clean', name: 'Clean' }], themes: [
@@ -219,8 +219,7 @@ test('Topics: rename, add, remove and save as one commit; colours kept unless ch
 
   const head = await github.head();
   await page.click('#topicsSaveBtn');
-  await page.waitForSelector('#toast.show');
-  assert.equal(await page.textContent('#toast'), 'Topics saved');
+  await waitToast(page, wholeText('Topics saved'));
   assert.equal((await oneNewCommit(head)).subject, 'studio: update topics');
   assert.deepEqual(await committedJson('src/data/topics.json'), [
     { ...TOPICS[0], name: 'The Forge' },

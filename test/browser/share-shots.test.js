@@ -8,6 +8,7 @@ import { startAiStandins } from '../support/ai-standins.js';
 import { openSignedIn } from '../support/signed-in.js';
 import { axeFindings } from '../support/axe.js';
 import { FILES, openShare, recorder, shot } from '../support/share-page.js';
+import { waitToast, wholeText } from '../support/toasts.js';
 
 let server;
 let browser;
@@ -62,7 +63,7 @@ for (const width of [390, 1280]) {
       await check('share-card', '#cardMaker', '#cardMaker');
 
       await page.click('#packCards [data-platform="x"] [data-act="queue"]');
-      await page.waitForFunction(() => document.getElementById('toast')?.textContent === 'Saved to Planner ✓');
+      await waitToast(page, wholeText('Saved to Planner ✓'));
       await page.click('#subnav [data-subv="queue"]');
       await page.waitForSelector('#queueList .pl-item');
       await page.fill('#queueList input[type=date]', '2026-01-02');

@@ -8,6 +8,7 @@ import { startAiStandins } from '../support/ai-standins.js';
 import { openSignedIn } from '../support/signed-in.js';
 import { axeFindings } from '../support/axe.js';
 import { FILES, PNG, SITE, openShare, recorder, shot } from '../support/share-page.js';
+import { waitToast, wholeText } from '../support/toasts.js';
 import { readFile, writeFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -32,7 +33,7 @@ const open = (t, { sheet = false, keyed = true, ...opts } = {}) => openSignedIn(
 });
 const text = (page, sel) => page.locator(sel).innerText();
 const clip = (page) => page.evaluate(() => navigator.clipboard.readText());
-const toastSays = async (page, want) => page.waitForFunction((w) => document.getElementById('toast')?.textContent === w, want);
+const toastSays = (page, words) => waitToast(page, wholeText(words));
 
 
 test('Composers: each network opens its own address, exactly encoded; LinkedIn copies the lines; X warns once over 280', async (t) => {

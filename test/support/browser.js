@@ -5,6 +5,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startStaticServer } from './static-server.js';
+import { recordToastsInPage } from './toasts.js';
 
 export const DIST = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'dist');
 
@@ -28,8 +29,10 @@ export function cpuThrottle(value) {
 // long, so a slow CPU meets the same limit as a fast one. A test that hangs still ends at the file's time limit.
 export const ACTION_LIMIT_MS = 60000 * CPU_THROTTLE;
 
-function limitContext(context) {
+// Every context keeps a record of the toasts its pages show (toasts.js).
+async function limitContext(context) {
   context.setDefaultTimeout(ACTION_LIMIT_MS);
+  await context.addInitScript(recordToastsInPage);
   return context;
 }
 
@@ -61,7 +64,7 @@ function slowContext(context) {
 function wrapBrowser(browser) {
   const newContext = browser.newContext.bind(browser);
   browser.newContext = async (...a) => {
-    const context = limitContext(await newContext(...a));
+    const context = await limitContext(await newContext(...a));
     return CPU_THROTTLE > 1 ? slowContext(context) : context;
   };
   return browser;
@@ -79,7 +82,7 @@ export async function launchProfile() {
   const context = await chromium.launchPersistentContext(dir, {
     executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS, headless: true,
   });
-  limitContext(context);
+  await limitContext(context);
   if (CPU_THROTTLE > 1) slowContext(context);
   await Promise.all(context.pages().map((p) => slowed.get(p)));
   return { context, close: async () => { await context.close(); await rm(dir, { recursive: true, force: true }); } };

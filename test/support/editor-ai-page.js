@@ -37,5 +37,4 @@ export const selectText = (page, i, from, to) => page.evaluate(([n, a, b]) => {
 // The body of the last request a stand-in took for text or images.
 export const lastSent = (stage, provider = 'openai') => stage.ai[provider].requests.filter((r) => r.kind !== 'models').at(-1)?.body;
 
-export const shown = (page) => page.locator('#toast.show').textContent();
-export const waitToast = (page, text) => page.locator('#toast.show', { hasText: text }).waitFor();
+export { waitToast } from './toasts.js';

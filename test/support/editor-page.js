@@ -101,8 +101,6 @@ export async function pick(page, type) {
   if (type !== 'image') await nextFrame(page);
 }
 
-export const toastText = (page) => page.locator('#toast.show').textContent();
-
 // A solid-colour PNG of the given size: a real image file for the choosers.
 export function pngFile(name, width = 40, height = 30, rgb = [40, 160, 200]) {
   const crcTable = Array.from({ length: 256 }, (_, n) => {

@@ -1,25 +1,12 @@
-// Helpers for the media screens in Chromium: every toast the page shows, and screenshots.
+// Helpers for the media screens in Chromium: the toasts the page shows (every context records them), and screenshots.
 import { mkdirSync } from 'node:fs';
+import { clearToasts, toastsShown, waitToast as waitForToast, wholeText } from './toasts.js';
 
 export const SHOTS = '/tmp/media-shots';
 
-// Records every text the toast line shows, from before the page's scripts run.
-export async function recordToasts(context) {
-  await context.addInitScript(() => {
-    window.__toasts = [];
-    const watch = () => {
-      const el = document.getElementById('toast');
-      if (!el) return;
-      new MutationObserver(() => { if (el.textContent) window.__toasts.push(el.textContent); }).observe(el, { childList: true, characterData: true, subtree: true });
-    };
-    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', watch);
-    else watch();
-  });
-}
-
-export const toasts = (page) => page.evaluate(() => window.__toasts.slice());
-export const clearToasts = (page) => page.evaluate(() => { window.__toasts.length = 0; });
-export const waitToast = (page, text) => page.waitForFunction((t) => window.__toasts.some((x) => (t instanceof RegExp ? t.test(x) : x === t)), text);
+// A string names the whole text of the toast, not a part of it.
+export const waitToast = (page, text) => waitForToast(page, typeof text === 'string' ? wholeText(text) : text);
+export { clearToasts, toastsShown as toasts };
 
 export async function shot(page, name) {
   mkdirSync(SHOTS, { recursive: true });
