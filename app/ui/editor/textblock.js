@@ -26,14 +26,10 @@ export function installTextBlocks(ed) {
     return html.replace(/<br>$/, '');
   }
 
-  // the markers are numbered again only when this block holds or held one
-  const hasMarker = (html) => typeof html === 'string' && html.includes('fn-ref');
-
   function sync(el, block) {
-    const had = hasMarker(block.html);
     block.html = readEditable(el);
     ed.markDirty();
-    if (had || hasMarker(block.html)) win.renumberCiteMarkers?.();
+    win.renumberCiteMarkers?.();
   }
 
   // The editable's HTML before and after the caret (a selection is deleted first).
