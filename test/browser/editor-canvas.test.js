@@ -69,3 +69,72 @@ test('find in page reaches text in cards far below the screen', async (t) => {
   const found = await page.evaluate(() => window.getSelection().anchorNode?.parentElement?.closest('.block')?.dataset.id);
   assert.equal(found, 'p390');
 });
+
+// The canvas as drawn against the post: cards in the post's order, each after its insert point, one
+// card selected, and the focus in the card that should have it.
+const canvasOf = (page) => page.evaluate(() => {
+  const list = document.getElementById('blockList');
+  const kids = [...list.children].filter((el) => el.matches('.block, .adddiv'));
+  return {
+    ids: [...list.querySelectorAll(':scope > .block')].map((c) => c.dataset.id),
+    paired: kids.every((el, i) => (i % 2 === 0 ? el.matches('.adddiv') : el.matches('.block'))) && kids.at(-1).matches('.adddiv.last'),
+    points: list.querySelectorAll(':scope > .adddiv').length,
+    selected: [...list.querySelectorAll(':scope > .block.sel')].map((c) => c.dataset.id),
+    focused: document.activeElement?.closest('#blockList > .block')?.dataset.id ?? null,
+  };
+});
+
+test('Enter, Backspace and a heading’s Enter keep the canvas in step with the post; its insert points add where they stand', async (t) => {
+  const page = await openEditor(t, env);
+  await setDoc(page, POST);
+  const expectCanvas = async (label, selected) => {
+    const ids = (await docOf(page)).blocks.map((b) => b.id);
+    assert.deepEqual(await canvasOf(page), { ids, paired: true, points: ids.length + 1, selected: [selected], focused: selected }, label);
+  };
+
+  // Enter in the middle of b2: its tail is a new block after it, selected and focused
+  await card(page, 1).locator('.be-ce').click();
+  await page.keyboard.press('End');
+  for (let i = 0; i < 'and a paper map.'.length; i += 1) await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('Enter');
+  const split = (await docOf(page)).blocks;
+  assert.deepEqual(split.map((b) => b.id).filter((id) => !POST.some((b) => b.id === id)).length, 1);
+  assert.equal(split[2].html, 'and a paper map.');
+  assert.match(split[1].html, /coffee $/);
+  await expectCanvas('after Enter', split[2].id);
+
+  // an insert point drawn before the split adds where it stands now (before b3)
+  await page.locator('#blockList > .block[data-id="b3"]').locator('xpath=preceding-sibling::div[1]').locator('.add-btn').click();
+  await page.locator('#blockPicker').waitFor({ state: 'visible' });
+  await page.locator('#blockPicker .bp-tile[data-type="divider"]').dispatchEvent('click');
+  const added = (await docOf(page)).blocks;
+  assert.deepEqual(added.map((b) => b.type), ['heading', 'text', 'text', 'divider', 'quote', 'divider', 'text']);
+  assert.equal(added[4].id, 'b3');
+
+  // Backspace at the start of the split-off block joins it back into b2
+  await card(page, 2).locator('.be-ce').click();
+  await page.keyboard.press('Home');
+  await page.keyboard.press('Backspace');
+  const joined = (await docOf(page)).blocks;
+  assert.equal(joined[1].html, POST[1].html);
+  assert.equal(joined.length, 6);
+  await expectCanvas('after Backspace joins', 'b2');
+  await page.keyboard.type('!');
+  assert.equal((await docOf(page)).blocks[1].html, 'We waited on the quay with <strong>cold</strong> coffee !and a paper map.');
+
+  // Enter in the heading starts an empty text block after it; Backspace there takes it away again
+  await card(page, 0).locator('.be-h-text').click();
+  await page.keyboard.press('Enter');
+  const opened = (await docOf(page)).blocks;
+  assert.deepEqual([opened[1].type, opened[1].html], ['text', '']);
+  await expectCanvas('after a heading’s Enter', opened[1].id);
+  await page.keyboard.press('Backspace');
+  assert.equal((await docOf(page)).blocks.length, 6);
+  await expectCanvas('after Backspace removes the empty block', 'b1');
+
+  // each of these was its own step: undo walks back through them to the post as it was set
+  for (let i = 0; i < 6; i += 1) await page.keyboard.press('Control+z');
+  const undone = (await docOf(page)).blocks;
+  assert.deepEqual(undone.map((b) => b.id), POST.map((b) => b.id));
+  assert.equal(undone[1].html, POST[1].html);
+});

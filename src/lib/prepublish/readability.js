@@ -27,7 +27,9 @@ export function readingLevel(text) {
   const sentences = Math.max(1, found || (s.trim() ? 1 : 0));
   let flesch = 0;
   if (words.length) {
-    const syl = words.reduce((n, w) => n + syllables(w), 0);
+    // each distinct word counted once
+    const counted = new Map();
+    const syl = words.reduce((n, w) => n + (counted.get(w) ?? counted.set(w, syllables(w)).get(w)), 0);
     const raw = 206.835 - 1.015 * (words.length / sentences) - 84.6 * (syl / words.length);
     flesch = Math.round(Math.min(100, Math.max(0, raw)));
   }

@@ -82,11 +82,19 @@ export function installCanvas(ed) {
     E.hideControls(card.querySelector(':scope > .b-body')?.firstElementChild);
   }
 
-  function insertPoint(index, last) {
+  // An insert point before a card (or after the last one); its index is read when it is used, so
+  // cards put in or taken out around it leave it right.
+  function insertPoint(last) {
     const label = last ? 'Add block at end' : 'Insert block here';
     const btn = h('button', { type: 'button', class: 'add-btn', title: label, 'aria-label': label });
-    btn.addEventListener('click', (e) => { e.stopPropagation(); ed.openPicker(index, btn); });
-    return h('div', { class: 'adddiv' + (last ? ' last' : '') }, btn);
+    const wrap = h('div', { class: 'adddiv' + (last ? ' last' : '') }, btn);
+    btn.addEventListener('click', (e) => {
+      e.stopPropagation();
+      const card = last ? null : wrap.nextElementSibling;
+      const at = card?.classList.contains('block') ? indexOf(card.dataset.id) : -1;
+      ed.openPicker(at < 0 ? blocks().length : at, btn);
+    });
+    return wrap;
   }
 
   function renderBlocks() {
@@ -94,9 +102,40 @@ export function installCanvas(ed) {
     if (!list) return;
     const frag = doc.createDocumentFragment();
     const all = Array.isArray(blocks()) ? blocks() : [];
-    all.forEach((b, i) => frag.append(insertPoint(i, false), renderBlockEl(b)));
-    frag.append(insertPoint(all.length, true));
+    for (const b of all) frag.append(insertPoint(false), renderBlockEl(b));
+    frag.append(insertPoint(true));
     list.replaceChildren(frag);
+    win.renumberCiteMarkers?.();
+    ed.afterRender?.();
+  }
+
+  // The canvas after one block was put into the list, taken out of it or changed: only those cards
+  // (with their insert points) are drawn again. `selected`: the block selected afterwards.
+  function redrawCards({ added = [], removed = [], changed = [], selected }) {
+    const list = listEl();
+    const all = blocks();
+    const pairs = list ? list.querySelectorAll(':scope > .block').length : -1;
+    if (!list || pairs !== all.length - added.length + removed.length) {
+      ed.state.selectedId = selected;
+      renderBlocks();
+      return;
+    }
+    markSelected(selected);
+    for (const id of removed) {
+      const card = cardOf(id);
+      if (card?.previousElementSibling?.classList.contains('adddiv')) card.previousElementSibling.remove();
+      card?.remove();
+    }
+    for (const block of changed) cardOf(block.id)?.replaceWith(renderBlockEl(block));
+    for (const block of [...added].sort((a, b) => indexOf(b.id) - indexOf(a.id))) {
+      const next = all[indexOf(block.id) + 1];
+      const after = next ? cardOf(next.id)?.previousElementSibling : list.querySelector(':scope > .adddiv.last');
+      if (!after) {
+        renderBlocks();
+        return;
+      }
+      after.before(insertPoint(false), renderBlockEl(block));
+    }
     win.renumberCiteMarkers?.();
     ed.afterRender?.();
   }
@@ -262,7 +301,7 @@ export function installCanvas(ed) {
   }
 
   Object.assign(ed, {
-    renderBlocks, rerenderBlock, renderBlockEl, blockEditor, selectBlock, markSelected, focusBlock, cardOf,
+    renderBlocks, redrawCards, rerenderBlock, renderBlockEl, blockEditor, selectBlock, markSelected, focusBlock, cardOf,
     pushHistory, addBlock, moveBlock, deleteBlock, undoBlocks, redoBlocks, bulkAddImageBlocks, wireCanvas, editors: E,
   });
 }

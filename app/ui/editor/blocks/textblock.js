@@ -61,8 +61,7 @@ export function installTextBlocks(ed) {
       block.cite = '';
     }
     blocks().splice(indexOf(block.id) + 1, 0, next);
-    ed.state.selectedId = next.id;
-    ed.renderBlocks();
+    ed.redrawCards({ added: [next], changed: [block], selected: next.id });
     ed.markDirty();
     ed.focusBlock(next.id, 'start');
   }
@@ -81,8 +80,7 @@ export function installTextBlocks(ed) {
       ed.pushHistory();
       blocks().splice(i, 1);
       const target = prev || blocks()[i];
-      ed.state.selectedId = target?.id ?? null;
-      ed.renderBlocks();
+      ed.redrawCards({ removed: [block.id], selected: target?.id ?? null });
       ed.markDirty();
       if (target) ed.focusBlock(target.id, prev ? 'end' : 'start');
       return;
@@ -94,8 +92,7 @@ export function installTextBlocks(ed) {
     prev.html = (prev.html || '') + (block.html || '');
     if (block.type === 'quote' && block.cite && !prev.cite) prev.cite = block.cite;
     blocks().splice(i, 1);
-    ed.state.selectedId = prev.id;
-    ed.renderBlocks();
+    ed.redrawCards({ removed: [block.id], changed: [prev], selected: prev.id });
     ed.markDirty();
     ed.focusBlock(prev.id, at);
   }
@@ -178,8 +175,7 @@ export function installTextBlocks(ed) {
     ed.pushHistory();
     const next = { id: ed.mkId(), type: 'text', html: '' };
     blocks().splice(indexOf(block.id) + 1, 0, next);
-    ed.state.selectedId = next.id;
-    ed.renderBlocks();
+    ed.redrawCards({ added: [next], selected: next.id });
     ed.markDirty();
     ed.focusBlock(next.id, 'start');
   }

@@ -499,8 +499,10 @@ export function startChat(ed, shared) {
     if (!list) return;
     for (const n of list.querySelectorAll(':scope > .turn, :scope > [data-thread]')) n.remove();
     decorate();
+    const byCard = new Map();
+    for (const b of blocks()) if (b && !byCard.has(b.id)) byCard.set(b.id, b);
     for (const c of list.querySelectorAll(':scope > .block')) {
-      const b = byId(c.dataset.id);
+      const b = byCard.get(c.dataset.id);
       c.toggleAttribute('data-empty', !!b && b.type === 'text' && isBlankHtml(b.html));
     }
     renderChips();

@@ -37,7 +37,9 @@ export function computeReadability(text) {
   const runs = s.match(/[^.!?]+[.!?]+/g) || [];
   const sentCount = Math.max(1, runs.length || (s.trim() ? 1 : 0));
   const wordCount = words.length;
-  const syl = words.reduce((n, w) => n + syllables(w), 0);
+  // each distinct word counted once
+  const counted = new Map();
+  const syl = words.reduce((n, w) => n + (counted.get(w) ?? counted.set(w, syllables(w)).get(w)), 0);
   const avgSentLen = wordCount ? wordCount / sentCount : 0;
   const raw = wordCount ? 206.835 - 1.015 * avgSentLen - 84.6 * (syl / wordCount) : 0;
   return {
