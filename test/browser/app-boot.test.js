@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { ACTION_LIMIT_MS, launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
 import { CONFIG_KEY, routeServices, seed } from '../support/app-routes.js';
+import { lastToast, toastsShown } from '../support/toasts.js';
 
 let server;
 let browser;
@@ -47,13 +48,25 @@ async function until(fn) {
   for (const end = Date.now() + ACTION_LIMIT_MS; !fn() && Date.now() < end;) await new Promise((r) => setTimeout(r, 50));
 }
 
-// The toast hides itself after a while: each text it shows is recorded as it shows.
-const TOAST_LOG = () => {
-  window.__toasts = [];
-  new MutationObserver(() => {
-    const el = document.getElementById('toast');
-    if (el?.classList.contains('show') && window.__toasts.at(-1) !== el.textContent) window.__toasts.push(el.textContent);
-  }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ['class'] });
+// Counts the token checks that have settled: each call of the repository facade's whoami, once it answers or fails.
+const WATCH_WHOAMI = () => {
+  window.__whoamiSettled = 0;
+  let gh;
+  Object.defineProperty(window, '__studioGh', {
+    configurable: true,
+    get: () => gh,
+    set(v) {
+      const whoami = v?.whoami;
+      if (typeof whoami === 'function') {
+        v.whoami = (...a) => {
+          const p = whoami(...a);
+          p.then(() => {}, () => {}).then(() => { window.__whoamiSettled += 1; });
+          return p;
+        };
+      }
+      gh = v;
+    },
+  });
 };
 
 // [label, options, dead]
@@ -67,12 +80,11 @@ const CASES = [
 
 for (const [label, options, dead] of CASES) {
   test('token check with ' + label + (dead ? ' hides the app and opens set-up' : ' leaves the session alone'), async (t) => {
-    const page = await bootWith(t, { ...options, waitHome: !dead, init: TOAST_LOG });
+    const page = await bootWith(t, { ...options, waitHome: !dead, init: WATCH_WHOAMI });
     if (dead) {
       await page.waitForSelector('#byok-overlay', { state: 'visible' });
       assert.equal(await page.locator('#app').isVisible(), false);
-      assert.equal(await page.textContent('#toast'), EXPIRED);
-      assert.ok((await page.evaluate(() => window.__toasts)).includes(EXPIRED), 'the toast was shown');
+      assert.equal(await lastToast(page), EXPIRED);
       // Closing the overlay of a configured record brings the app back, never an empty page.
       await page.click('#byok-close');
       await page.waitForSelector('#app', { state: 'visible' });
@@ -81,10 +93,11 @@ for (const [label, options, dead] of CASES) {
     } else {
       await until(() => page.seen.whoami > 0);
       assert.equal(page.seen.whoami, 1, 'the check ran');
-      await page.waitForTimeout(500);
+      // the check has had its answer, and what follows from it has run
+      await page.waitForFunction(() => window.__whoamiSettled >= 1);
       assert.equal(await page.locator('#byok-overlay').count(), 0);
       assert.ok(await page.locator('#app').isVisible());
-      assert.notEqual(await page.textContent('#toast'), EXPIRED);
+      assert.ok(!(await toastsShown(page)).includes(EXPIRED), 'no expired toast');
     }
     if (!options.offline) assert.ok(github.requests.some((r) => r.path === '/user'), 'whoami reached the host');
   });
@@ -115,8 +128,7 @@ test('without the engine, api fails with the still-loading error and the page sa
   const page = await context.newPage();
   await page.goto(server.url + '/app/');
   await page.waitForFunction(() => typeof window.classifyError === 'function');
-  await page.waitForFunction(() => document.getElementById('toast').textContent !== '');
-  assert.equal(await page.textContent('#toast'), 'Vellumry is still loading — try again in a moment.');
+  assert.equal(await lastToast(page), 'Vellumry is still loading — try again in a moment.');
   const theme = await page.evaluate(() => document.documentElement.getAttribute('data-theme'));
   assert.equal(theme, 'light', 'the UI still starts');
 });

@@ -213,8 +213,11 @@ test('only a well-formed message from the own origin switches the theme', async 
   const frame = await (await other.waitForSelector('iframe')).contentFrame();
   await frame.waitForLoadState('load');
   assert.match(frame.url(), /sample-post/);
+  // the sample's own listener comes before this one, so it has had the message once this one has
+  await frame.evaluate(() => { window.__heard = false; window.addEventListener('message', () => { window.__heard = true; }, { once: true }); });
   await other.evaluate(() => document.querySelector('iframe').contentWindow.postMessage({ blogTheme: 'neon' }, '*'));
-  await frame.evaluate(() => new Promise((r) => setTimeout(r, 50)));
+  await frame.waitForFunction(() => window.__heard);
+  await frame.evaluate(() => new Promise((r) => setTimeout(r, 0)));
   assert.equal(await frame.evaluate(() => document.documentElement.getAttribute('data-blog-theme')), 'observatory');
   await otherServer.close();
   await rm(dir, { recursive: true, force: true });

@@ -10,6 +10,9 @@ import { CPU_THROTTLE, launchBrowser, serveDist } from '../support/browser.js';
 import { axeFindings } from '../support/axe.js';
 import { makeSttModel, routeSttModel } from '../support/stt-model.js';
 import { FAKE_SPEECH, routeVoicePage, voicePageFiles, writeToneWav } from '../support/voice-page.js';
+import { pastPageTimers } from '../support/page-waits.js';
+import { until } from '../support/session-page.js';
+import { STT_MODEL_BASE } from '../../src/lib/dictation/protocol.js';
 
 const SHOTS = '/tmp/stt-shots';
 const BLOCKED = 'Microphone access is blocked. Allow it in your browser settings to dictate.';
@@ -39,15 +42,44 @@ after(async () => {
   await Promise.all([server?.close(), model?.remove(), tmp && rm(tmp, { recursive: true, force: true })]);
 });
 
+// Keeps each MediaRecorder as it starts, so a test can ask how much audio it has taken.
+const KEEP_RECORDERS = () => {
+  window.__recorders = [];
+  const start = window.MediaRecorder?.prototype.start;
+  if (start) window.MediaRecorder.prototype.start = function (...a) { window.__recorders.push(this); return start.apply(this, a); };
+};
+
+// Until the recording under way has taken at least ms of real audio from the microphone: the page's clock
+// may jump, the microphone does not. Each chunk asked for carries the time into the recording it starts at.
+// The microphone opens after the button shows the recording state: the recorder is waited for first.
+async function recordedFor(page, ms) {
+  await page.waitForFunction(() => window.__recorders.at(-1)?.state === 'recording');
+  await page.evaluate(async (n) => {
+    for (;;) {
+      const rec = window.__recorders.at(-1);
+      if (rec.state !== 'recording') throw new Error('the recording stopped early');
+      const at = await new Promise((r) => { rec.addEventListener('dataavailable', (e) => r(e.timecode), { once: true }); rec.requestData(); });
+      if (at >= n) return;
+      await new Promise((r) => requestAnimationFrame(r));
+    }
+  }, ms);
+}
+
 // grant: microphone permission; speech: the recogniser stand-in; init: a script run before the page's.
 async function openVoice({ grant = true, speech = true, width = 1280, init = null, clock = false, engine = null, on = browser } = {}) {
   const context = await on.newContext({ viewport: { width, height: width < 600 ? 780 : 800 } });
   if (grant) await context.grantPermissions(['microphone'], { origin: server.url });
+  await context.addInitScript(KEEP_RECORDERS);
   if (speech) await context.addInitScript(FAKE_SPEECH);
   if (init) await context.addInitScript(init);
   if (engine) await context.addInitScript((id) => localStorage.setItem('vellumry.stt.engine', id), engine);
   await routeVoicePage(context, files);
   const served = await routeSttModel(context, model.dir);
+  // model requests that have had their answer or were given up
+  served.settled = 0;
+  const settle = (r) => { if (new URL(r.url()).pathname.startsWith(STT_MODEL_BASE)) served.settled += 1; };
+  context.on('requestfinished', settle);
+  context.on('requestfailed', settle);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -93,7 +125,7 @@ test('private transcription: progress to ready, recording, stop, transcript adde
     assert.equal(rec.status, 'Recording privately — tap the microphone when you finish.');
     assert.ok(rec.toasts.includes('Dictation ready — speak now.'));
     await shot(page, 'recording-1280');
-    await page.waitForTimeout(1200);
+    await recordedFor(page, 1200);
     await page.click('#chatMic');
     await toasted(page, 'Transcript added.');
     const done = await state(page);
@@ -108,7 +140,7 @@ test('private transcription: progress to ready, recording, stop, transcript adde
     await micLabel(page, 'Stop private transcription');
     assert.deepEqual((await state(page)).toasts.filter((t) => t.startsWith('Preparing')), []);
     // the author binds block B while recording: the transcript joins what the input shows when it arrives
-    await page.waitForTimeout(800);
+    await recordedFor(page, 800);
     await page.evaluate(() => window.bind('b'));
     await page.click('#chatMic');
     await toasted(page, 'Transcript added.');
@@ -147,7 +179,9 @@ test('microphone refused, model missing, and a tap during the download cancels i
     await page.click('#chatMic');
     await micLabel(page, 'Start private transcription');
     served.release();
-    await page.waitForTimeout(300);
+    // the held answers have reached the cancelled download, or it had already given them up
+    await until(() => served.settled >= served.hits.length);
+    await pastPageTimers(page, 0);
     assert.deepEqual((await state(page)).toasts, ['Preparing dictation — downloading the private on-device model (~68 MB) once…']);
     const before = served.hits.length;
     await page.click('#chatMic');
@@ -170,7 +204,7 @@ test('a recording that reaches five minutes is transcribed with the limit toast'
     await micLabel(page, 'Stop private transcription');
     await toasted(page, 'Listening — tap Stop when you finish.');
     // the page clock jumps, the microphone does not: let it record some real audio first
-    await page.waitForTimeout(1500);
+    await recordedFor(page, 1500);
     await page.clock.fastForward(297000);
     assert.equal((await state(page)).on, true, 'still recording before the cap');
     await page.clock.fastForward(3000);
@@ -188,7 +222,7 @@ test('leaving the view while transcribing keeps the transcript and offers it on 
     await page.click('#chatMic');
     await micLabel(page, 'Stop private transcription');
     await shot(page, 'recording-390');
-    await page.waitForTimeout(1000);
+    await recordedFor(page, 1000);
     // the compose bar calls its stop hook when the author leaves the view
     await page.evaluate(() => window._chatStopMic());
     await toasted(page, 'Transcript kept — it is offered when you come back to the message.');
@@ -405,7 +439,7 @@ test('figure fields: one field dictates at a time; the transcript lands in the f
       await page.click('#figTweakMic');
       await page.waitForFunction(() => document.getElementById('figTweakMic').textContent === '■ Stop', null, { timeout: LOAD_WAIT });
       assert.deepEqual(await face('figMicBtn'), [' Dictate', 'Dictate', null, false]);
-      await page.waitForTimeout(1000);
+      await recordedFor(page, 1000);
       await page.click('#figTweakMic');
       await toasted(page, 'Transcript added.');
       assert.equal(await page.inputValue('#figTweakText'), 'Hello world.');

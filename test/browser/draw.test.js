@@ -8,6 +8,8 @@ import { createRequire } from 'node:module';
 import { docOf, openEditor, pastPageTimers, pick, useStandIns, newPost } from '../support/editor-page.js';
 import { DRAW_AUTOSAVE_KEY as KEY, circle, draw, line, note, openDraw, saved, setRange } from '../support/draw-page.js';
 import { axeFindings } from '../support/axe.js';
+import { waitToast } from '../support/toasts.js';
+import { ACTION_LIMIT_MS } from '../support/browser.js';
 
 const { GifReader } = createRequire(import.meta.url)('omggif');
 const env = useStandIns();
@@ -79,7 +81,7 @@ test('pen pressure, snap, mirror, erase and undo, labels; the sketch inserted an
   await page.getByRole('button', { name: 'Use drawing' }).click();
   await page.locator('#figBuild').waitFor();
   await page.locator('#figInsert').click();
-  await page.locator('#toast.show', { hasText: 'Figure inserted' }).waitFor();
+  await waitToast(page, 'Figure inserted');
   const fig = (await docOf(page)).blocks.find((x) => x.type === 'figure');
   assert.equal(fig.animation, 'draw');
   assert.equal((fig.svg.match(/class="fig-stroke"/g) || []).length, 5);
@@ -169,7 +171,7 @@ test('frames with holds and exclusions, playback order, the autosave after a rel
   await page.getByRole('button', { name: '▷ Use flipbook' }).click();
   await page.locator('#figBuild').waitFor();
   await page.locator('#figInsert').click();
-  await page.locator('#toast.show', { hasText: 'Figure inserted' }).waitFor();
+  await waitToast(page, 'Figure inserted');
   const fig = (await docOf(page)).blocks.find((x) => x.type === 'figure');
   assert.equal(fig.animation, 'motion');
   assert.deepEqual(fig.svg.match(/fb-frame fb-f\d/g), ['fb-frame fb-f0', 'fb-frame fb-f1', 'fb-frame fb-f2']);
@@ -209,12 +211,12 @@ test('stencils placed and undone in one step, a drawing saved as a shape and del
   await page.getByRole('button', { name: '★ Save as shape' }).click();
   await page.locator('#hdInput').fill('Love <3');
   await page.locator('#hdOk').click();
-  await page.locator('#toast.show', { hasText: 'Saved “Love <3” to My shapes' }).waitFor();
+  await waitToast(page, 'Saved “Love <3” to My shapes');
   const mine = panel.locator('.fd-st-wrap .fd-st-cell');
   await mine.first().waitFor();
   assert.equal(await mine.first().locator('span').last().textContent(), 'Love <3');
   await panel.getByRole('button', { name: 'Delete Love <3' }).click();
-  await page.locator('#toast.show', { hasText: 'Shape deleted' }).waitFor();
+  await waitToast(page, 'Shape deleted');
   assert.equal(await mine.count(), 0);
 });
 
@@ -253,7 +255,7 @@ test('the faults: an autosave of a day ago removed, a recent one kept and dated,
   await page.getByRole('button', { name: 'Use drawing' }).click();
   await page.locator('#figBuild').waitFor();
   await page.locator('#figInsert').click();
-  await page.locator('#toast.show', { hasText: 'Figure inserted' }).waitFor();
+  await waitToast(page, 'Figure inserted');
   const fig = (await docOf(page)).blocks.find((x) => x.type === 'figure');
   assert.ok(!fig.svg.includes('onmouseover') && !fig.svg.includes('red"'), fig.svg);
   assert.match(fig.svg, /stroke="var\(--ink\)"/);
@@ -339,13 +341,13 @@ test('GIF export decoded independently; the video recorded from the canvas; one 
   await page.getByRole('button', { name: '+ Frame' }).click();
   await frameOf(page, '#f59e0b');
   await setRange(page, 'figDrawFps', 2);
-  const videoDownload = page.waitForEvent('download', { timeout: 120000 });
+  const videoDownload = page.waitForEvent('download', { timeout: 2 * ACTION_LIMIT_MS });
   await page.getByRole('button', { name: 'Video', exact: true }).click();
   await page.locator('#figDrawNote', { hasText: 'Recording video…' }).waitFor();
   assert.equal(await page.locator('#figDrawGif').isDisabled(), true, 'no second export while recording');
   await page.evaluate(() => { const b = document.getElementById('figDrawGif'); b.disabled = false; b.click(); });
   assert.equal(await note(page), 'An export is already running — wait for it to finish.');
-  const video = await Promise.race([videoDownload, page.locator('#figDrawNote', { hasText: 'Export failed' }).waitFor({ timeout: 120000 }).then(async () => {
+  const video = await Promise.race([videoDownload, page.locator('#figDrawNote', { hasText: 'Export failed' }).waitFor({ timeout: 2 * ACTION_LIMIT_MS }).then(async () => {
     throw new Error(await note(page));
   })]);
   assert.match(video.suggestedFilename(), /^flipbook\.(webm|mp4)$/);

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { useAiPages } from '../support/ai-pages.js';
 import { TINY_PNG } from '../support/ai-standins.js';
-import { card, docOf, setDoc } from '../support/editor-page.js';
+import { card, docOf, pastPageTimers, setDoc } from '../support/editor-page.js';
 import { lastSent, openAiEditor, selectText, waitToast } from '../support/editor-ai-page.js';
 import { axeFindings } from '../support/axe.js';
 import { startUploadWorkerStandin } from '../support/upload-worker-standin.js';
@@ -62,16 +62,12 @@ async function failures(t, { run, read, setup = async () => {}, settingsIn, prov
   return seen;
 }
 
-const toastNow = (page, not) => page.waitForFunction((n) => {
-  const el = document.querySelector('#toast.show');
-  return el && el.textContent !== n ? el.textContent : null;
-}, not).then((h) => h.jsonValue());
-
 test('rewrite bar: a selection rewritten in place and undone; a repaint meanwhile leaves the text and says so', async (t) => {
   const { page } = await openAiEditor(t, stage);
   await page.keyboard.type('The kiln was very really hot that day.');
   await selectText(page, 0, 0, 1);
-  await page.waitForTimeout(400);
+  // past the bar's quiet time after the selection changed
+  await pastPageTimers(page, 400);
   assert.equal(await page.locator('#aiInlineBar').isVisible(), false, 'one character shows no bar');
 
   await selectText(page, 0, 13, 24);
@@ -373,7 +369,7 @@ const FAILING = [
       await page.locator('#aiInlineBar').waitFor();
       await page.locator('#aiInlineBar').getByRole('button', { name: 'Rewrite' }).click();
     },
-    read: (page) => toastNow(page, ''),
+    read: (page) => waitToast(page, /^AI: /), // the rewrite's failures all say so in a toast of this form
     settingsIn: '#aiInlineBar',
   }],
   ['alt text', { setup: (page) => setDoc(page, [photo()]), run: autoAlt, read: (page) => page.waitForFunction(() => {

@@ -5,6 +5,8 @@ import assert from 'node:assert/strict';
 import { launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
 import { bodyOf, card, docOf, newPost, openApp, openEditor, pick, pngFile, setDoc, typesOf } from '../support/editor-page.js';
+import { pastImageLoad } from '../support/page-waits.js';
+import { toastsShown, waitToast, wholeText } from '../support/toasts.js';
 
 const { prepareStoredBlocks, serialiseBlocks } = await import('../../src/lib/blocks/codec.js');
 
@@ -197,6 +199,14 @@ test('a template seeds guide text as placeholders that publish nothing', async (
   assert.equal(await bodyOf(page), '\n', 'nothing but guidance yet');
   const ids = (await docOf(page)).blocks.map((b) => b.id);
   assert.ok(ids.every((id) => /^b\d+$/.test(id)) && new Set(ids).size === ids.length, 'fresh ids: ' + ids);
+  // saves are held, so the words stay only in the page however long the steps below take
+  await page.evaluate(() => {
+    const api = window.__studioApi;
+    window.__studioApi = async (path, opts) => {
+      if (opts?.method === 'PUT') await new Promise(() => {});
+      return api(path, opts);
+    };
+  });
   await card(page, 0).locator('.be-ce').click();
   await page.keyboard.type('My own opening.');
   assert.equal(await bodyOf(page), 'My own opening.\n');
@@ -205,9 +215,11 @@ test('a template seeds guide text as placeholders that publish nothing', async (
   await page.click('#editorBack');
   await page.click('#continuePostBtn');
   assert.equal(await bodyOf(page), 'My own opening.\n');
-  const asked = new Promise((resolve) => page.once('dialog', async (d) => { resolve(d.type()); await d.accept(); }));
+  const asked = page.waitForEvent('dialog');
   await page.close({ runBeforeUnload: true });
-  assert.equal(await asked, 'beforeunload');
+  const dialog = await asked;
+  assert.equal(dialog.type(), 'beforeunload');
+  await dialog.accept();
 });
 
 test('a template without its loose playground, and a blank post when the templates cannot load', async (t) => {
@@ -230,10 +242,6 @@ test('a template without its loose playground, and a blank post when the templat
 
 test('five photos in an empty image block: the first fills it, four follow in order', async (t) => {
   const page = await openEditor(t, env);
-  const toasts = [];
-  await page.exposeFunction('__toast', (s) => toasts.push(s));
-  await page.evaluate(() => new MutationObserver(() => window.__toast(document.getElementById('toast').textContent))
-    .observe(document.getElementById('toast'), { childList: true, characterData: true, subtree: true }));
   const files = [41, 42, 43, 44, 45].map((w, i) => pngFile('p' + i + '.png', w, 20));
   await chooseFiles(page, () => pick(page, 'image'), files, { crop: true });
   await page.waitForFunction(() => window.doc.blocks.filter((b) => b.type === 'image' && b.base64).length === 5);
@@ -250,12 +258,13 @@ test('five photos in an empty image block: the first fills it, four follow in or
     assert.equal(b.file, b.id + '.jpg');
     assert.equal(b.placement, 'standard');
   }
-  await page.waitForFunction(() => document.getElementById('toast').textContent === 'Added 4 images');
+  await waitToast(page, wholeText('Added 4 images'));
+  const toasts = await toastsShown(page);
   assert.ok(toasts.includes('Adding 4 images…'), toasts.join(' | '));
 
   // a file that cannot be read is skipped by name
   await chooseFiles(page, () => pick(page, 'image'), [pngFile('ok.png'), { name: 'broken.png', mimeType: 'image/png', buffer: Buffer.from('nope') }], { crop: true });
-  await page.waitForFunction(() => document.getElementById('toast').textContent.startsWith('Skipped broken.png: '));
+  await waitToast(page, /^Skipped broken\.png: /);
   assert.equal((await docOf(page)).blocks.length, 7, 'the readable one filled the new block');
 });
 
@@ -273,17 +282,13 @@ test('replacing an image gives it a fresh file name; http video addresses are up
 
   await setDoc(page, [{ id: 'b1', type: 'embed', provider: '', videoId: '', src: '', poster: '', title: '', caption: '' },
     { id: 'b2', type: 'embed', provider: '', videoId: '', src: '', poster: '', title: '', caption: '' }]);
-  const shown = [];
-  await page.exposeFunction('__shown', (s) => shown.push(s));
-  await page.evaluate(() => new MutationObserver(() => window.__shown(document.getElementById('toast').textContent))
-    .observe(document.getElementById('toast'), { childList: true }));
   await card(page, 0).getByLabel('Video URL').fill('http://cdn.example.org/clip.mp4');
   await card(page, 1).getByLabel('Video URL').fill('http://cdn.example.org/two.webm');
   await card(page, 1).getByLabel('Video URL').fill('http://cdn.example.org/three.webm');
   const d = await docOf(page);
   assert.deepEqual(d.blocks.map((x) => [x.provider, x.src]), [['video', 'https://cdn.example.org/clip.mp4'], ['video', 'https://cdn.example.org/three.webm']]);
   assert.equal(await card(page, 0).getByLabel('Video URL').inputValue(), 'https://cdn.example.org/clip.mp4');
-  assert.deepEqual(shown.filter((s) => s.startsWith('Upgraded')), ['Upgraded to https:// — an http:// video is blocked on your published blog'], 'once per editor');
+  assert.deepEqual((await toastsShown(page)).filter((s) => s.startsWith('Upgraded')), ['Upgraded to https:// — an http:// video is blocked on your published blog'], 'once per editor');
   await card(page, 1).getByLabel('Video URL').fill('not a video');
   await card(page, 1).locator('.be-embed-preview .msg.err').waitFor();
   assert.equal(await card(page, 1).locator('.be-embed-preview').textContent(), 'Paste a YouTube, Vimeo, or direct video (.mp4) URL.');
@@ -344,7 +349,8 @@ test('sidecar values reach the page only as text and attributes, never as markup
     { id: 'b11', type: '<img src=x onerror="window.__pwned=1">' },
     { id: 'b12', type: 'raw', content: evil },
   ]);
-  await page.waitForTimeout(200);
+  // the quote's <img src=x> has loaded or failed: a handler left on it would have run
+  await pastImageLoad(page, 'x');
   assert.equal(await page.evaluate(() => window.__pwned), undefined);
   assert.equal(await page.locator('#blockList [onerror], #blockList [onload], #blockList script').count(), 0);
   assert.equal(await page.locator('#blockList img[src="x"]').count(), 1, 'only the quote\'s own image, its handler gone');

@@ -8,6 +8,9 @@ import { useAiPages } from '../support/ai-pages.js';
 import { barTool, card, cards, docOf, setDoc } from '../support/editor-page.js';
 import { openAiEditor, waitToast } from '../support/editor-ai-page.js';
 import { axeFindings } from '../support/axe.js';
+import { ACTION_LIMIT_MS } from '../support/browser.js';
+import { animationsDone, pastPageTimers } from '../support/page-waits.js';
+import { AUTOSAVE_MAX_MS } from '../../app/ui/editor/sessionModel.js';
 
 const stage = useAiPages();
 const SHOTS = '/tmp/chat-shots';
@@ -18,7 +21,7 @@ const unauthorised = { error: { status: 401, message: 'Incorrect API key provide
 const record = (page, id) => page.evaluate((k) => window.__studioStorage.get('threads', k), id);
 const turnsShown = (page) => page.locator('#blockList > .turn').evaluateAll((els) => els.map((e) => e.querySelector('.turn-text')?.textContent ?? e.textContent));
 const turn = (page, text) => page.locator('#blockList > .turn', { hasText: text });
-const until = async (fn, ms = 30000) => {
+const until = async (fn, ms = ACTION_LIMIT_MS) => {
   const end = Date.now() + ms;
   for (;;) {
     const v = await fn();
@@ -223,7 +226,7 @@ test('look-over: a post with errors and warnings reported turn by turn; a second
   assert.equal(await summary.getByRole('button').allTextContents().then((b) => b.join()), 'Dismiss', 'a local turn has no reactions and no token hint');
   assert.equal(stage.ai.openai.requests.length, before, 'no AI call');
   await summary.scrollIntoViewIfNeeded();
-  await page.waitForTimeout(400);
+  await animationsDone(page);
   await page.screenshot({ path: SHOTS + '/lookover-1280-light.png' });
   // the chips come back once the conversation has been idle a while
   await page.getByRole('button', { name: 'Look it over?' }).click();
@@ -257,7 +260,8 @@ test('rough-draft rail at 1200 px and wider, a sheet below; jots go into the com
   await page.screenshot({ path: SHOTS + '/rough-sheet-1100-light.png' });
   await page.keyboard.press('Escape');
   await page.setViewportSize({ width: 1280, height: 860 });
-  await page.waitForTimeout(400);
+  await rail.waitFor();
+  await animationsDone(page);
   await page.screenshot({ path: SHOTS + '/rough-rail-1280-light.png' });
 });
 
@@ -316,7 +320,8 @@ test('the coachmark: shown under the toggle until the toggle is used, then never
   assert.equal(await hint.isVisible(), false);
   assert.equal(await page.evaluate(() => localStorage.getItem('zund.thread.hint.v1')), '1');
   await newBlankPost(page);
-  await page.waitForTimeout(300);
+  // the tip is offered as the editor opens: past that, and anything it set off
+  await pastPageTimers(page, 300);
   assert.equal(await hint.isVisible(), false, 'not again');
   assert.equal(await page.locator('#blockList.thread-canvas').count(), 0, 'a new post opens in Doc mode');
   // Doc mode: Enter is a new line; publishing takes the bar's unsent text into the post first
@@ -364,7 +369,8 @@ test('a jot on a second untitled post never takes over the first one\'s slot: it
   await page.fill('#rdAddInput', 'a stray idea');
   await page.press('#rdAddInput', 'Enter');
   await page.evaluate(() => window._threadFlushPending());
-  await page.waitForTimeout(300);
+  // past the autosave's timers too: a save they started would have taken the slot by now
+  await pastPageTimers(page, AUTOSAVE_MAX_MS);
   const slot = await page.evaluate(() => window.__studioStorage.get('blockdrafts', '__untitled__'));
   assert.match(JSON.stringify(slot.doc), /The first untitled post\./, 'the first post keeps the slot');
   assert.equal(await record(page, '__untitled__'), null);

@@ -12,7 +12,7 @@ import { openAiEditor, lastSent, waitToast } from '../support/editor-ai-page.js'
 import { docOf, pngFile, setDoc } from '../support/editor-page.js';
 import { waitState } from '../support/session-page.js';
 import { axeFindings } from '../support/axe.js';
-import { pauseClockSoon } from '../support/page-waits.js';
+import { animationsDone, frameAnimationsDone, pauseClockSoon } from '../support/page-waits.js';
 
 const stage = useAiPages();
 const SHOTS = '/tmp/figpanel-shots';
@@ -23,7 +23,8 @@ const KILN = '<svg viewBox="0 0 200 100" xmlns="http://www.w3.org/2000/svg"><rec
 const sheet = (page) => page.locator('#figLib');
 const errLine = (page) => page.locator('#figErr');
 
-// Every router call of the page logged with its time; `hold` delays answers to one path.
+// Every router call of the page logged with its time; hold(page, path) keeps the calls to one path waiting
+// until release(page, path).
 async function watchApi(page) {
   await page.evaluate(() => {
     const real = window.__studioApi;
@@ -31,13 +32,34 @@ async function watchApi(page) {
     window.__hold = {};
     window.__studioApi = async (path, opts) => {
       window.__calls.push({ path, at: performance.now(), body: opts?.body ? JSON.parse(JSON.stringify(opts.body)) : null });
-      const ms = window.__hold[path];
-      if (ms) await new Promise((r) => setTimeout(r, ms));
+      const gate = window.__hold[path];
+      if (gate) {
+        gate.held += 1;
+        await gate.open;
+      }
       return real(path, opts);
     };
   });
 }
+// Once the figure in the frame has drawn itself in.
+async function drawnIn(page, frame) {
+  const el = page.locator(frame).first();
+  await el.waitFor();
+  const inner = await (await el.elementHandle()).contentFrame();
+  await inner.waitForLoadState();
+  await frameAnimationsDone(page, inner);
+}
 const calls = (page, path) => page.evaluate((p) => window.__calls.filter((c) => c.path === p), path);
+const hold = (page, path) => page.evaluate((p) => {
+  const gate = { held: 0 };
+  gate.open = new Promise((r) => { gate.release = r; });
+  window.__hold[p] = gate;
+}, path);
+const release = (page, path) => page.evaluate((p) => {
+  const gate = window.__hold[p];
+  delete window.__hold[p];
+  gate.release();
+}, path);
 
 async function openPanel(page) {
   await page.click('#blockList .adddiv.last .add-btn');
@@ -155,11 +177,12 @@ test('Insert pressed while a preview is pending inserts the figure of the curren
   await openPanel(page);
   await choose(page, 'pulse');
   const shown = await frameDoc(page);
-  // the next build answers late; Insert 50 ms after the edit must wait for it
-  await page.evaluate(() => { window.__hold['/figures/build'] = 400; });
+  // the next build is held until Insert has been pressed: Insert must wait for it
+  await hold(page, '/figures/build');
   await page.locator('#figForm').getByRole('button', { name: 'heart', exact: true }).click();
-  await page.waitForTimeout(50);
   await page.click('#figInsert');
+  await page.waitForFunction(() => window.__hold['/figures/build'].held > 0);
+  await release(page, '/figures/build');
   await waitToast(page, 'Figure inserted');
   const fig = (await docOf(page)).blocks.find((b) => b.type === 'figure');
   assert.equal(fig.figure.params.shape, 'heart');
@@ -471,17 +494,17 @@ test('the panel looks right at 390 and 1280 px, light and dark', async (t) => {
       const name = width + '-' + (dark ? 'dark' : 'light');
       await openPanel(page);
       await page.click('#figTileDescribe');
-      await page.waitForTimeout(350);
+      await animationsDone(page);
       await page.screenshot({ path: SHOTS + '/browse-' + name + '.png' });
       await choose(page, 'cycle');
       // the figure draws itself in over 1.6 s
-      await page.waitForTimeout(2200);
+      await drawnIn(page, '#figPreview iframe');
       await page.screenshot({ path: SHOTS + '/build-' + name + '.png' });
       assert.deepEqual(await axeFindings(page, { include: '#figLib' }), [], name);
       await page.click('#figInsert');
       await waitToast(page, 'Figure inserted');
       await page.locator('#blockList > .block[data-type="figure"]').getByRole('button', { name: '▸ Preview' }).click();
-      await page.waitForTimeout(2200);
+      await drawnIn(page, '#blockList > .block[data-type="figure"] iframe');
       await page.locator('#blockList > .block[data-type="figure"]').screenshot({ path: SHOTS + '/card-' + name + '.png' });
       assert.deepEqual(await axeFindings(page, { include: '#blockList' }), [], name + ' card');
       // an AI figure's build step: the refine tools and the backdrop control
@@ -494,7 +517,7 @@ test('the panel looks right at 390 and 1280 px, light and dark', async (t) => {
       stage.ai.openai.script('text', say({ labels: [{ text: 'Chimney' }, { text: 'Firebox' }] }));
       await page.click('#figLabelsBtn');
       await page.locator('#figLabelChips .fig-chip').first().click();
-      await page.waitForTimeout(2200);
+      await drawnIn(page, '#figPreview iframe');
       await page.screenshot({ path: SHOTS + '/raw-' + name + '.png' });
       assert.deepEqual(await axeFindings(page, { include: '#figLib' }), [], name + ' raw');
     }

@@ -5,7 +5,9 @@ import assert from 'node:assert/strict';
 import { launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
 import { axeFindings } from '../support/axe.js';
-import { POSTS, barTool, bodyOf, card, docOf, openApp, openEditor, pick, postFiles, setDoc, typesOf } from '../support/editor-page.js';
+import { POSTS, barTool, bodyOf, card, docOf, openApp, openEditor, pastPageTimers, pick, postFiles, setDoc, typesOf } from '../support/editor-page.js';
+import { animationsDone, pastImageLoad } from '../support/page-waits.js';
+import { waitToast, wholeText } from '../support/toasts.js';
 
 const env = {};
 before(async () => {
@@ -114,7 +116,7 @@ test('focus mode, Escape through sheets and menus, Tab held in an open sheet', a
   assert.equal(await page.locator('#focusMeter').textContent(), '3 words · 1 min read');
   assert.equal(await shown(page, '#focusExitBtn'), true);
   assert.equal(await shown(page, '#cmdkBtn'), false, 'the bar keeps only back, exit and the rough-draft toggle');
-  assert.equal(await page.locator('#toast').textContent(), 'Focus mode — Esc to exit');
+  await waitToast(page, wholeText('Focus mode — Esc to exit'));
   await page.click('#addBlockEnd');
   assert.equal(await shown(page, '#blockPicker'), true);
   await page.keyboard.press('Escape');
@@ -280,7 +282,8 @@ test('the formatting bar on a selection: bold, italic, inline code, links with t
   await pick(page, 'heading');
   await page.keyboard.type('Heading words');
   await selectBack(page, 5);
-  await page.waitForTimeout(300);
+  // past the bar's quiet time after the selection changed
+  await pastPageTimers(page, 300);
   assert.equal(await shown(page, '#selFmt'), false);
 });
 
@@ -349,7 +352,8 @@ test('pastes are sanitised; markdown becomes blocks with code spans and link tar
     html: '<meta charset="utf-8"><span style="color:red">Rich</span> <b>bold</b> <img src=x onerror="window.__pwned=1"><script>window.__pwned=2</script>'
       + '<a href="javascript:window.__pwned=3">link</a><iframe src="https://example.org"></iframe>',
   });
-  await page.waitForTimeout(100);
+  // a pasted <img src=x> let through would have fired its onerror by now
+  await pastImageLoad(page, 'x');
   assert.equal(await page.evaluate(() => window.__pwned), undefined);
   const nbsp = (h) => h.replace(/&nbsp;/g, ' ');
   assert.equal(nbsp((await docOf(page)).blocks[0].html), 'Start Rich <strong>bold</strong> link');
@@ -377,7 +381,7 @@ test('pastes are sanitised; markdown becomes blocks with code spans and link tar
   assert.doesNotMatch(blocks[3].content, /<b onclick/, 'typed markup stays text');
   assert.equal(blocks[4].cite, 'Ada');
   assert.ok(blocks.every((b) => /^b\d+$/.test(b.id)));
-  assert.equal(await page.locator('#toast').textContent(), 'Imported 4 blocks');
+  await waitToast(page, wholeText('Imported 4 blocks'));
   assert.match(await bodyOf(page), /Use `\*\.txt` files and \[docs\]\(https:\/\/x\.org\/a_b\*c\*\) \*now\*/);
 
   // the markdown import sheet
@@ -460,7 +464,8 @@ test('no serious or critical accessibility finding in the editor, the picker, th
     assert.deepEqual(await axeFindings(page, { include: '#blockPicker' }), []);
     await page.keyboard.press('Escape');
     await page.keyboard.press('Control+k');
-    await page.waitForTimeout(250); // past its rise-and-fade
+    await page.locator('.cmdk-overlay').waitFor();
+    await animationsDone(page); // past its rise-and-fade
     assert.deepEqual(await axeFindings(page, { include: '.cmdk-overlay' }), []);
     await page.keyboard.press('Escape');
     await setDoc(page, [{ id: 'b20', type: 'text', html: '' }]);

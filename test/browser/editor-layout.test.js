@@ -81,7 +81,8 @@ for (const width of [390, 900, 1280]) {
       await page.screenshot({ path: `${SHOTS}/slash-${width}-${theme}.png` });
       await page.keyboard.press('Escape');
       await page.keyboard.press('Control+k');
-      await page.waitForTimeout(250);
+      await page.locator('.cmdk-overlay').waitFor();
+      await animationsDone(page);
       await page.screenshot({ path: `${SHOTS}/palette-${width}-${theme}.png` });
       await page.keyboard.press('Escape');
 

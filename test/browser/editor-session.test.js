@@ -2,10 +2,12 @@
 // save states, surviving a reload and a crash, the untitled slot, local drafts on the Write landing.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { docOf, newPost, useStandIns } from '../support/editor-page.js';
+import { docOf, newPost, pastPageTimers, useStandIns } from '../support/editor-page.js';
 import { axeFindings } from '../support/axe.js';
 import { launchBrowser } from '../support/browser.js';
 import { allDrafts, crash, makeProfile, status, stored, until, waitState, writeLanding } from '../support/session-page.js';
+import { waitToast, wholeText } from '../support/toasts.js';
+import { AUTOSAVE_MAX_MS } from '../../app/ui/editor/sessionModel.js';
 
 const env = useStandIns();
 const profile = (t, opts) => makeProfile(env, t, opts);
@@ -20,7 +22,8 @@ test('a new post saves itself: the save states, a reload restores it exactly, a 
   assert.deepEqual(await status(page), { state: 'idle', text: 'New post' });
   await page.keyboard.type('x');
   await page.keyboard.press('Backspace');
-  await page.waitForTimeout(1500);
+  // past the page's autosave timers, so a save the edits started would show
+  await pastPageTimers(page, AUTOSAVE_MAX_MS);
   assert.deepEqual(await status(page), { state: 'idle', text: 'New post' }, 'an empty post is never stored');
   assert.deepEqual(await allDrafts(page), []);
 
@@ -79,7 +82,7 @@ test('typing during a save stays unsaved and saves again; Cmd+S saves at once; t
   await page.keyboard.type('One.');
   await page.keyboard.press('Control+s');
   await waitState(page, 'saved', 'Draft · saved');
-  assert.equal(await page.locator('#toast').textContent(), 'Draft saved ✓');
+  await waitToast(page, wholeText('Draft saved ✓'));
   // a save whose payload predates a newer edit leaves the newer edit's state
   // the save is held until the newer edit is typed, and the indicator read once it has been handled
   await page.evaluate(() => {
@@ -148,7 +151,7 @@ test('the untitled slot: survives a reload, is offered on the Write landing, nev
   await page.click('#editorBack');
   await card.locator('#discardUntitledBtn').click();
   await page.click('#hdOk');
-  await page.locator('#toast', { hasText: 'Untitled draft discarded' }).waitFor();
+  await waitToast(page, 'Untitled draft discarded');
   assert.equal(await stored(page, '__untitled__'), null);
   await card.waitFor({ state: 'hidden' });
 });
@@ -203,7 +206,7 @@ test('version history: snapshots list newest first, a restore is undoable, at mo
   await page.locator('.hist-row', { hasText: 'First cut' }).getByRole('button', { name: 'Restore' }).click();
   assert.match(await page.locator('#hdTitle').textContent(), /^Restore “First cut” from just now\?$/);
   await page.click('#hdOk');
-  await page.locator('#toast.show', { hasText: 'Restored — saving…' }).waitFor();
+  await waitToast(page, 'Restored — saving…');
   await waitState(page, 'saved', 'Draft · saved');
   assert.doesNotMatch(JSON.stringify(await docOf(page)), /Version two/);
   await page.evaluate(() => window.openHistory());

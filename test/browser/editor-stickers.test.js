@@ -9,6 +9,7 @@ import { openAiEditor, lastSent, waitToast } from '../support/editor-ai-page.js'
 import { docOf } from '../support/editor-page.js';
 import { waitState } from '../support/session-page.js';
 import { axeFindings } from '../support/axe.js';
+import { animationsDone } from '../support/page-waits.js';
 
 const stage = useAiPages();
 const SHOTS = '/tmp/stickers-shots';
@@ -146,15 +147,15 @@ test('the sticker forge looks right at 390 and 1280 px, light and dark', async (
       const { page } = await openAiEditor(t, stage, { width, dark });
       const name = width + '-' + (dark ? 'dark' : 'light');
       await openStickers(page);
-      await page.waitForTimeout(300);
+      await animationsDone(page);
       await page.screenshot({ path: SHOTS + '/forge-' + name + '.png' });
       assert.deepEqual(await axeFindings(page, { include: '#figLib' }), [], name);
       await page.fill('#figStickerSearch', 'space');
-      await page.waitForTimeout(200);
+      await animationsDone(page);
       await page.locator('#figStickerBox').screenshot({ path: SHOTS + '/search-' + name + '.png' });
       await items(page).first().click();
       await page.locator('#figBuild:not([hidden])').waitFor();
-      await page.waitForTimeout(350);
+      await animationsDone(page);
       await page.screenshot({ path: SHOTS + '/build-' + name + '.png' });
       assert.deepEqual(await axeFindings(page, { include: '#figLib' }), [], name + ' build');
     }

@@ -4,6 +4,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import { launchBrowser } from '../support/browser.js';
+import { nextFrame, pastPageTimers } from '../support/page-waits.js';
 import { listFamilies, build } from '../../src/lib/figures/registry.js';
 
 const DIR = '/tmp/figures-shots';
@@ -74,7 +75,9 @@ test('every motion figure animates in a page', async () => {
 test('under reduced motion every figure is still, the stages all show and the fill rests at its peak', async () => {
   const { page, errors } = await open(true);
   const first = await sample(page);
-  await page.waitForTimeout(500);
+  // half a second of the page's timers and a frame after them: motion would have moved something
+  await pastPageTimers(page, 500);
+  await nextFrame(page);
   const later = await sample(page);
   for (const m of MOTION) {
     assert.deepEqual(first[m.id].running, [], m.id + ' runs no animation');

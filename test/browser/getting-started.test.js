@@ -5,6 +5,8 @@ import { launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
 import { granted, startRelayStandin } from '../support/relay-standin.js';
 import { CONFIG_KEY, routeServices, seed } from '../support/app-routes.js';
+import { nextFrame, pastPageTimers } from '../support/page-waits.js';
+import { FOLLOW_UPS } from '../../app/ui/boot.js';
 
 const PENDING = 'zund.studio.firstPostTour.pending';
 const DONE = 'zund.studio.firstPostTour.done';
@@ -28,6 +30,13 @@ after(async () => {
 });
 
 // net.down = true makes every repository request after boot fail as if offline.
+// Past the boot's follow-ups, the tour's turn the last of them, with the tour's own code in to decide.
+async function pastTourTurn(page) {
+  await pastPageTimers(page, FOLLOW_UPS.at(-1)[0]);
+  await page.waitForFunction(() => typeof window.__studioTour?.shouldAutoOpen === 'function');
+  await nextFrame(page);
+}
+
 async function open(t, { extra = {}, init, viewport = { width: 390, height: 844 } } = {}) {
   const context = await browser.newContext({ viewport });
   t.after(() => context.close());
@@ -84,13 +93,13 @@ test('a reload in mid-tour does not reopen it; a done tour never opens by itself
   await page.click('#tourNextBtn');
   await page.reload();
   await page.waitForSelector('#v-getting-started.on', { state: 'visible' });
-  await page.waitForTimeout(1500);
+  await pastTourTurn(page);
   assert.equal(await page.locator(card).count(), 0, 'no card after the reload');
 
   await page.evaluate(([p, d]) => { localStorage.setItem(p, '1'); localStorage.setItem(d, '1'); }, [PENDING, DONE]);
   await page.reload();
   await page.waitForSelector('#v-getting-started.on', { state: 'visible' });
-  await page.waitForTimeout(1500);
+  await pastTourTurn(page);
   assert.equal(await page.locator(card).count(), 0, 'done wins over pending');
 
   await page.click('[data-action="setup"]');
@@ -115,7 +124,7 @@ test('with the tour flags unreadable and unwritable, it never opens by itself an
       }
     },
   });
-  await page.waitForTimeout(1500);
+  await pastTourTurn(page);
   assert.equal(await page.locator(card).count(), 0);
   await page.click('[data-action="setup"]');
   await page.click('#setupTour');

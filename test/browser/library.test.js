@@ -8,6 +8,8 @@ import { launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
 import { openSignedIn } from '../support/signed-in.js';
 import { axeFindings } from '../support/axe.js';
+import { waitToast, wholeText } from '../support/toasts.js';
+import { animationsDone } from '../support/page-waits.js';
 
 const SHOTS = '/tmp/figures-shots';
 const KEY = 'zund.studio.savedLibrary.v1';
@@ -30,7 +32,7 @@ const open = (t, width) => openSignedIn(t, {
   browser, server, github, viewport: { width, height: width < 500 ? 844 : 900 }, permissions: ['clipboard-read', 'clipboard-write'],
   extra: width < 500 ? {} : { 'zund-theme': 'dark', 'zund-theme-v2': '1', 'zund-theme-v3': '1' },
 });
-const toastSays = (page, words) => page.waitForFunction((w) => document.getElementById('toast')?.textContent === w, words);
+const toastSays = (page, words) => waitToast(page, wholeText(words));
 const saved = (page) => page.evaluate((k) => JSON.parse(localStorage.getItem(k) || '[]'), KEY);
 // The first template preview has drawn its widget.
 async function firstPreviewDrawn(page) {
@@ -83,7 +85,7 @@ test('Library at 1280 px: templates, saving, searching, inserting twice, deletin
   await firstPreviewDrawn(page);
   assert.ok(await page.locator('#libIxGrid iframe.lib-ix-frame').count() < 80, 'only the cards near the viewport build a preview');
   assert.deepEqual(await axeFindings(page, { include: '#v-library' }), []);
-  await page.waitForTimeout(600);
+  await animationsDone(page);
   await shot(page, 'library-templates-1280');
 
   await page.click('#libTab-saved');
@@ -152,7 +154,7 @@ test('Library at 390 px: every pane, icons and image paths copied, keyboard betw
   const { page } = await open(t, 390);
   await openLibrary(page);
   await firstPreviewDrawn(page);
-  await page.waitForTimeout(300);
+  await animationsDone(page);
   await shot(page, 'library-templates-390');
   assert.deepEqual(await axeFindings(page, { include: '#v-library' }), []);
 

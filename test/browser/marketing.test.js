@@ -4,6 +4,7 @@ import { BAKED_CATALOGUE } from '../../src/core/themeCatalogue.js';
 import { THIRD_PARTY } from '../../scripts/licences.mjs';
 import { axeFindings } from '../support/axe.js';
 import { launchBrowser, serveDist } from '../support/browser.js';
+import { nextFrame, pastPageTimers } from '../support/page-waits.js';
 
 const PAGES = ['/', '/features', '/themes', '/tutorials', '/download', '/privacy', '/terms'];
 let server;
@@ -198,7 +199,9 @@ test('features: loops play only while a quarter is in view, never under reduced 
     await page.locator('#composer video.loop').scrollIntoViewIfNeeded();
     if (reducedMotion === 'reduce') {
       await page.locator('#share video.loop').scrollIntoViewIfNeeded();
-      await page.waitForTimeout(300);
+      // the frame after the scroll has queued the visibility callbacks that start loops; they run before this timer
+      await nextFrame(page);
+      await pastPageTimers(page, 300);
       assert.deepEqual((await calls()).filter((c) => c.startsWith('play')), [], 'no loop starts under reduced motion');
       assert.equal(await page.$eval('.flow li', (li) => getComputedStyle(li).animationName), 'none');
     } else {

@@ -139,7 +139,7 @@ test('under the native host name the installs take effect', async () => {
     page.on('popup', () => popups++);
     assert.equal(await page.evaluate((u) => window.open(u + '/share'), EXTERNAL), null);
     assert.equal(await page.evaluate(() => fetch('/app/index.html').then((r) => r.status)), 200);
-    await page.waitForTimeout(100);
+    // window.open answered null: no window was made, so no popup event is still on its way
     assert.equal(popups, 0);
   } finally {
     await context.close();

@@ -9,6 +9,7 @@ import { readFile } from 'node:fs/promises';
 import { build } from 'esbuild';
 import { launchBrowser } from '../support/browser.js';
 import { nextFrame } from '../support/page-waits.js';
+import { until } from '../support/session-page.js';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 
@@ -80,9 +81,21 @@ after(async () => {
   await new Promise((r) => server?.close(r));
 });
 
+// Counts each beacon the browser took to send, in the tab's session storage (it outlasts a reload).
+const COUNT_BEACONS = () => {
+  const send = Navigator.prototype.sendBeacon;
+  if (typeof send !== 'function') return;
+  Navigator.prototype.sendBeacon = function (...a) {
+    const taken = send.apply(this, a);
+    if (taken) sessionStorage.setItem('test.beacons', String(Number(sessionStorage.getItem('test.beacons') || 0) + 1));
+    return taken;
+  };
+};
+
 async function open(t, options = {}, init) {
   const context = await browser.newContext({ viewport: { width: 390, height: 800 }, ...options });
   t.after(() => context.close());
+  await context.addInitScript(COUNT_BEACONS);
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
   await page.goto(server.base + '/app/');
@@ -90,9 +103,11 @@ async function open(t, options = {}, init) {
   return page;
 }
 
-async function beaconCount(n) {
-  for (let i = 0; i < 600 && beacons.length < n; i++) await new Promise((r) => setTimeout(r, 50));
-  await new Promise((r) => setTimeout(r, 150));
+// The beacons the endpoint has had, once every one the tab has sent so far has arrived (the ping sends
+// as the event is dispatched).
+async function beaconCount(page) {
+  const sent = await page.evaluate(() => Number(sessionStorage.getItem('test.beacons') || 0));
+  await until(() => beacons.length >= sent);
   return beacons.length;
 }
 
@@ -100,24 +115,24 @@ test('the install ping reaches the metrics endpoint once per browser and type, a
   beacons.length = 0;
   const page = await open(t);
   await page.evaluate(() => { window.dispatchEvent(new Event('appinstalled')); window.dispatchEvent(new Event('appinstalled')); });
-  assert.equal(await beaconCount(1), 1);
+  assert.equal(await beaconCount(page), 1);
   assert.equal(beacons[0].body, '{"type":"install"}');
   assert.equal(await page.evaluate(() => localStorage.getItem('vellumry.pinged.install')), '1');
 
   await page.reload();
   await page.waitForFunction(() => typeof window._pingMetric === 'function');
   await page.evaluate(() => window.dispatchEvent(new Event('appinstalled')));
-  assert.equal(await beaconCount(2), 1, 'the same browser after a reload');
+  assert.equal(await beaconCount(page), 1, 'the same browser after a reload');
 
   await page.evaluate(() => { localStorage.clear(); window.dispatchEvent(new Event('appinstalled')); });
-  assert.equal(await beaconCount(2), 2);
+  assert.equal(await beaconCount(page), 2);
 });
 
 test('a browser without beacons never pings and never sets the key', async (t) => {
   beacons.length = 0;
   const page = await open(t, {}, () => { Object.defineProperty(Navigator.prototype, 'sendBeacon', { value: undefined }); });
   await page.evaluate(() => window.dispatchEvent(new Event('appinstalled')));
-  assert.equal(await beaconCount(1), 0);
+  assert.equal(await beaconCount(page), 0);
   assert.equal(await page.evaluate(() => localStorage.getItem('vellumry.pinged.install')), null);
 });
 

@@ -6,6 +6,7 @@ import { launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
 import { granted, startRelayStandin } from '../support/relay-standin.js';
 import { CONFIG_KEY, routeServices, seed } from '../support/app-routes.js';
+import { until } from '../support/session-page.js';
 
 const TEMPLATE = ['Tavrel-projects', 'vellumry-template'];
 const CATALOGUE_PATH = '/repos/Tavrel-projects/vellumry-template/contents/src/data/themes.json';
@@ -86,7 +87,7 @@ test('first run: after sign-in the create box offers the twenty built-in themes;
   await page.waitForSelector('#byok-overlay', { state: 'visible' });
   await page.click('#gh-start');
   await page.waitForSelector('#gh-create', { state: 'visible' });
-  for (let i = 0; i < 1500 && !catalogueRequests.length; i++) await page.waitForTimeout(20);
+  await until(() => catalogueRequests.length > 0);
 
   const shown = await picker(page);
   assert.equal(shown.role, 'radiogroup');

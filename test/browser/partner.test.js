@@ -9,6 +9,9 @@ import { TINY_PNG } from '../support/ai-standins.js';
 import { startGithubStandin } from '../support/github-standin.js';
 import { openSignedIn } from '../support/signed-in.js';
 import { axeFindings } from '../support/axe.js';
+import { waitToast } from '../support/toasts.js';
+import { animationsDone } from '../support/page-waits.js';
+import { until } from '../support/session-page.js';
 import { makeGithub } from '../../src/seams/github.js';
 import { makePosts } from '../../src/core/posts.js';
 
@@ -40,11 +43,10 @@ const bubbles = (page) => page.locator('#ptThread .pt-msg').allTextContents();
 const lastBubble = (page) => page.locator('#ptThread .pt-msg').last();
 const settled = (page) => page.waitForFunction(() => !document.querySelector('#ptThread .pt-msg.thinking') && !document.getElementById('ptSend').disabled);
 const waitFrame = (page, text) => page.frameLocator('#ptFrame').locator('.article-body', { hasText: text }).waitFor({ state: 'attached' });
-const toast = (page, text) => page.locator('#toast.show', { hasText: text }).waitFor();
 
 async function shot(page, name) {
   await mkdir(SHOTS, { recursive: true });
-  await page.waitForTimeout(250);
+  await animationsDone(page);
   const scheme = await page.evaluate(() => document.documentElement.dataset.theme || 'dark');
   await page.screenshot({ path: SHOTS + '/' + name + '-' + page.viewportSize().width + '-' + scheme + '.png' });
 }
@@ -130,7 +132,7 @@ test('a session from a starter to a published post: one commit, the files as the
   // a second Publish updates the same post
   await page.click('#ptPublish');
   await page.click('#hdOk');
-  for (let i = 0; i < 300 && (await stage.github.log()).length < before + 2; i += 1) await new Promise((r) => setTimeout(r, 100));
+  await until(async () => (await stage.github.log()).length >= before + 2);
   const after = await stage.github.log();
   assert.equal(after[0].subject, 'studio: publish kilns-at-night');
   assert.equal((await stage.github.files()).filter((f) => /^src\/content\/blog\/kilns-at-night/.test(f)).length, 1, 'still one post');
@@ -167,13 +169,13 @@ test('error states: no key, a refused key, unusable answers, a refused publish, 
   stage.ai.openai.script('text', answer('Drafted, untitled.', [{ type: 'text', html: '<p>Glaze is glass.</p>' }], { description: 'd', tags: ['glaze'] }));
   await send(page, 'Draft a post about glaze');
   await page.click('#ptUndo');
-  await toast(page, 'Nothing earlier to undo to');
+  await waitToast(page, 'Nothing earlier to undo to');
   const commits = (await stage.github.log()).length;
   await page.click('#ptPublish');
   await page.locator('#zundDlg:not([hidden])').waitFor();
   assert.equal(await page.textContent('#hdTitle'), 'Publish this post to your blog now?', 'no blog address: "your blog"');
   await page.click('#hdOk');
-  await toast(page, 'Title is required.');
+  await waitToast(page, 'Title is required.');
   assert.equal((await stage.github.log()).length, commits, 'nothing committed');
 
   // two unusable answers leave the draft as it was

@@ -2,12 +2,13 @@
 // in two time zones with a fixed clock, against the AI provider stand-in.
 import { after, before, beforeEach, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, serveDist } from '../support/browser.js';
+import { ACTION_LIMIT_MS, launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
 import { startAiStandins } from '../support/ai-standins.js';
 import { openSignedIn } from '../support/signed-in.js';
 import { axeFindings } from '../support/axe.js';
 import { shot } from '../support/share-page.js';
+import { waitToast, wholeText } from '../support/toasts.js';
 
 let server;
 let browser;
@@ -35,12 +36,12 @@ const open = (t, { zone = 'America/Los_Angeles', keyed = true, ...opts } = {}) =
   ...opts,
 });
 const text = (page, sel) => page.locator(sel).innerText();
-const toastSays = (page, want) => page.waitForFunction((w) => document.getElementById('toast')?.textContent === w, want);
+const toastSays = (page, words) => waitToast(page, wholeText(words));
 const stored = (page, store, id) => page.evaluate(([s, i]) => window.__studioStorage.get(s, i), [store, id]);
 const paras = (page, sel) => page.$$eval(sel + ' p', (ps) => ps.map((p) => p.textContent));
 // Polls the page's store until check(record) holds.
 async function storedUntil(page, store, id, check) {
-  for (let i = 0; i < 600; i++) {
+  for (const end = Date.now() + ACTION_LIMIT_MS; Date.now() < end;) {
     const rec = await stored(page, store, id);
     if (check(rec)) return rec;
     await new Promise((r) => setTimeout(r, 50));

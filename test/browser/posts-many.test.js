@@ -6,6 +6,7 @@ import { useStandIns } from '../support/editor-page.js';
 import { makeProfile } from '../support/session-page.js';
 import { axeFindings } from '../support/axe.js';
 import { waitToast } from '../support/toasts.js';
+import { nextFrame } from '../support/page-waits.js';
 
 const COUNT = 150;
 const slugOf = (i) => 'walk-' + String(i).padStart(3, '0');
@@ -18,11 +19,18 @@ const env = useStandIns({ owner: 'author', repo: 'blog', files });
 
 const drawn = (page) => page.locator('#postsList .post-row').count();
 const drawnSlugs = (page) => page.locator('#postsList .post-row').evaluateAll((rows) => rows.map((r) => r.dataset.slug));
-// scrolls the list's end into view until every shown row is drawn
-const drawAll = (page, n) => page.waitForFunction((want) => {
-  document.querySelector('#postsList [data-more]')?.scrollIntoView();
-  return document.querySelectorAll('#postsList .post-row').length === want;
-}, n, { polling: 100 });
+// Brings the list's end into view until every shown row is drawn. Rows come each time the end comes into
+// view, so between times the list is scrolled back to its top and a frame drawn with the end out of view.
+async function drawAll(page, n) {
+  for (let had = await drawn(page); had < n; had = await drawn(page)) {
+    await page.evaluate(() => document.querySelector('#postsList [data-more]')?.scrollIntoView());
+    await page.waitForFunction((k) => document.querySelectorAll('#postsList .post-row').length > k, had);
+    await page.evaluate(() => document.querySelector('#postsList .post-row').scrollIntoView());
+    await nextFrame(page);
+    await nextFrame(page);
+  }
+  assert.equal(await drawn(page), n);
+}
 
 test('a long list draws a window, the rest on scroll or Tab, and every post is searchable and selectable', async (t) => {
   const { open } = await makeProfile(env, t, { width: 1280, height: 900 });

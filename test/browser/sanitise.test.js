@@ -48,6 +48,7 @@ const EXERCISE = async () => {
   for (const form of document.forms) {
     try { form.requestSubmit(); } catch {}
   }
+  // a page timer: the handlers above ran as they were dispatched, and timers they set for the next moments run first
   await new Promise((r) => setTimeout(r, 60));
   let handlers = 0;
   const count = (doc) => {

@@ -6,6 +6,9 @@ import { useAiPages } from '../support/ai-pages.js';
 import { CONFIG_KEY } from '../support/app-routes.js';
 import { openSettingsView, openSignedIn } from '../support/signed-in.js';
 import { axeFindings } from '../support/axe.js';
+import { waitToast, wholeText } from '../support/toasts.js';
+import { pastPageTimers } from '../support/page-waits.js';
+import { FOLLOW_UPS } from '../../app/ui/boot.js';
 
 const stage = useAiPages();
 let server;
@@ -23,9 +26,7 @@ const record = (page) => page.evaluate((k) => JSON.parse(localStorage.getItem(k)
 const text = (page, sel) => page.locator(sel).textContent();
 const card = (id) => '#aiProviders [data-provider="' + id + '"]';
 const waitText = (page, sel, part) => page.waitForFunction(([s, p]) => document.querySelector(s)?.textContent.includes(p), [sel, part]);
-async function toastSays(page, words) {
-  await page.waitForFunction((w) => document.getElementById('toast')?.classList.contains('show') && document.getElementById('toast').textContent === w, words);
-}
+const toastSays = (page, words) => waitToast(page, wholeText(words));
 
 test('Keys: the row says which provider and key are stored; every provider saves, tests and lists models', async (t) => {
   const { page } = await open(t, { record: { aiProvider: 'groq', aiKey: ai.groq.key, aiModel: 'llama-3.3-70b-versatile' }, viewport: { width: 1280, height: 900 } });
@@ -156,7 +157,8 @@ test('First run: "A quick hello" shows once, saves to the profile, and Settings 
 
   await page.reload();
   await page.waitForSelector('#v-getting-started.on', { state: 'visible' });
-  await page.waitForTimeout(1000);
+  // past the boot's follow-ups, the questions' turn among them
+  await pastPageTimers(page, FOLLOW_UPS.at(-1)[0]);
   assert.equal(await page.locator('#qaOverlay').count(), 0, 'not offered again');
 
   await openSettingsView(page, 'settings');

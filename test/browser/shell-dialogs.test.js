@@ -32,10 +32,10 @@ async function app(t, viewport, extra = {}) {
 }
 
 const focusName = () => document.activeElement?.id || document.activeElement?.className || '';
-// The name of the focused element once focus has settled on `want` (or whatever it is after 10 s).
+// The name of the focused element once focus has settled on `want` (or whatever it is when the wait gives up).
 async function focusedId(page, want) {
   try {
-    await page.waitForFunction(new Function('want', 'return (' + focusName + ')() === want'), want, { timeout: 10000 });
+    await page.waitForFunction(new Function('want', 'return (' + focusName + ')() === want'), want);
   } catch {}
   return page.evaluate(focusName);
 }

@@ -76,7 +76,7 @@ test('image-annotator: the drawn image loads from its data address; pins by poin
   await w.page.keyboard.press('Tab');
   await w.page.keyboard.press('Enter');
   assert.equal(await w.text('[data-role="tally"]'), '2 of 6 explored');
-  await w.page.waitForTimeout(1700);
+  await w.settled();
   await w.shot();
   await clean(w);
   const r = await reducedCheck(t, 'image-annotator', 'pg-anno-reduce', null);

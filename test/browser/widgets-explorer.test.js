@@ -24,7 +24,7 @@ test('gauge-dial: the needle and reading follow keyboard and pointer', async (t)
   assert.equal(await out(), '10% · steep');
   assert.equal(await transition(w, '[data-role="needle"]'), '0.25s');
   await clickSliderAt(w, '[data-role="slider"]', 0.45);
-  await w.page.waitForTimeout(300);
+  await w.settled();
   await w.shot();
   await assertQuiet(w);
   const r = await mountFirst(t, 'gauge-dial', { reducedMotion: true });
@@ -110,7 +110,7 @@ test('moon-phase: the lit shape and phase name follow keyboard and pointer', asy
     await pressOn(w, '[data-role="slider"]', 'ArrowRight', 10);
     assert.equal(await phase(), 'Waxing crescent');
     assert.equal(await transition(w, '[data-role="lit"]'), reducedMotion ? '0s' : '0.2s');
-    await w.page.waitForTimeout(300);
+    await w.settled();
     await w.shot();
     await assertQuiet(w);
   }

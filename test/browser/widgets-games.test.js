@@ -101,7 +101,7 @@ test('memory-match: a game played to the end by pointer, with a mismatch that tu
     await card(syms.indexOf(syms[i], i + 1)).click();
   }
   assert.equal(await w.text('win'), 'You found them all in ' + (1 + syms.length / 2) + ' moves 🎉');
-  await w.page.waitForTimeout(400);
+  await w.settled();
   await done(w);
   const r = await first(t, 'memory-match', { reducedMotion: true });
   assert.equal(await transition(r, '.pg-mm-inner'), '0s');

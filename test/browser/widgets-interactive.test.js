@@ -22,7 +22,7 @@ test('tappable-meter: ticking items by pointer and keyboard moves the gauge and 
   await w.page.click(w.sel('[data-role="run"]'));
   assert.equal(await w.text('[data-role="verdict"]'), 'A meeting worth having');
   assert.equal(await w.page.getAttribute(w.sel('[data-role="arc"]'), 'stroke-dasharray'), '100 100');
-  await w.page.waitForTimeout(400);
+  await w.settled();
   await w.shot();
   await clean(w);
   await reducedCheck(t, 'tappable-meter', 'pg-tm-reduce', '[data-role="arc"]');

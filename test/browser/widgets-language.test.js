@@ -20,7 +20,7 @@ test('morse-code: typed text is encoded at each keystroke; Flash it blinks the l
   await w.page.fill(w.sel('[data-role="input"]'), 'SOS');
   await w.page.click(w.sel('[data-role="go"]'));
   assert.equal(await w.page.isDisabled(w.sel('[data-role="go"]')), true);
-  await w.page.waitForTimeout(1200);
+  await w.page.waitForFunction(() => window.__lamp.some(([, on]) => on));
   await w.shot();
   await w.page.waitForFunction((s) => !document.querySelector(s).disabled, w.sel('[data-role="go"]'));
   assert.equal(await w.hasClass(w.sel('[data-role="lamp"]'), 'on'), false);

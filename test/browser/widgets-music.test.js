@@ -4,6 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useWidgets } from '../support/widget-shots.js';
+import { pastPageTimers } from '../support/page-waits.js';
 
 const { mountPreset, clean, reducedCheck } = useWidgets('/tmp/pg-c-shots/');
 
@@ -91,7 +92,7 @@ const OFFLINE = `(() => {
 
 test('key-change: nothing sounds before a press; repeated plays keep one master gain on the output', async (t) => {
   const w = await mountPreset(t, 'key-change', { init: AUDIO_PROBE });
-  await w.page.waitForTimeout(300);
+  await pastPageTimers(w.page, 300);
   assert.equal(await w.page.evaluate(() => window.__audio.made), 0);
   const lift = w.sel('[data-mode="lift"]');
   const plain = w.sel('[data-mode="plain"]');
@@ -101,7 +102,8 @@ test('key-change: nothing sounds before a press; repeated plays keep one master 
   assert.equal(await w.page.locator(w.sel('.kc-pip.on.lift')).count(), 1);
   await w.shot();
   for (let i = 0; i < 4; i++) await w.page.click(i % 2 ? lift : plain);
-  await w.page.waitForTimeout(300);
+  // the replaced plays let go of the output as their last notes end
+  await w.page.waitForFunction(() => window.__audio.onOutput.size <= 1);
   assert.deepEqual(await w.page.evaluate(() => [window.__audio.made, window.__audio.onOutput.size]), [1, 1]);
   await w.page.click(w.sel('[data-role="stop"]'));
   assert.equal(await w.text('[data-role="status"]'), 'Stopped.');

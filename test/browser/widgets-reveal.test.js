@@ -9,6 +9,7 @@ import { buildInstance } from '../../src/lib/playgrounds/index.js';
 import { usePurify } from '../../src/lib/sanitise.js';
 import { launchWidgets } from '../support/widget-page.js';
 import { SHOTS, first as mountFirst, done, transition } from '../support/widget-play.js';
+import { pastImageLoad } from '../support/page-waits.js';
 
 let widgets;
 // Widgets are built here as the studio page builds them, with DOMPurify over a DOM.
@@ -28,7 +29,7 @@ test('flip-cards: cards flip by pointer and keyboard, independently, and flip ba
   assert.deepEqual(await state(), ['true', 'false', 'true', 'true']);
   await card(3).click();
   assert.deepEqual(await state(), ['true', 'false', 'true', 'false']);
-  await w.page.waitForTimeout(600);
+  await w.settled();
   // Two columns from 560 px.
   assert.equal(await w.page.evaluate((s) => getComputedStyle(document.querySelector(s)).gridTemplateColumns.split(' ').length, w.role('grid')), 2);
   await done(w);
@@ -47,7 +48,7 @@ test('book-shelf: a spine taken down by pointer, another by keyboard, then put b
   await spine(1).focus();
   await w.page.keyboard.press('Enter');
   assert.deepEqual(await w.page.$$eval(w.role('spine'), (els) => els.map((e) => e.getAttribute('aria-pressed'))), ['false', 'true', 'false']);
-  await w.page.waitForTimeout(300);
+  await w.settled();
   await done(w);
   await spine(1).click();
   assert.equal(await w.text('detail'), 'Pick a book.');
@@ -128,7 +129,8 @@ test('before-after: markup with a handler is published without it', async (t) =>
   const inst = buildInstance('before-after', { beforeHtml: '<img src="data:," onerror="window.__hit=1"><b>kept</b>', afterHtml: '<svg onload="window.__hit=2"><rect width="9" height="9"/></svg>' }, 'w-bad');
   const w = await widgets.mount([inst]);
   t.after(() => w.close());
-  await w.page.waitForTimeout(200);
+  // the before picture's image has loaded or failed: a handler left on it would have run
+  await pastImageLoad(w.page, 'data:,');
   assert.equal(await w.page.evaluate(() => window.__hit), undefined);
   assert.equal(await w.page.textContent('#w-bad b'), 'kept');
   assert.equal(await w.page.locator('#w-bad .pg-bw-after rect').count(), 1);

@@ -35,7 +35,8 @@ test('stopwatch: runs animate to their targets with commentary, restart mid-way,
   const run = (i) => w.page.locator(w.role('run')).nth(i);
   await run(1).click();
   assert.equal(await w.text('status'), 'Running — Roast chicken');
-  await w.page.waitForTimeout(400);
+  // restarted once the clock has moved
+  await w.page.waitForFunction((s) => document.querySelector(s).textContent !== '0:00', w.role('time'));
   await run(0).click();
   assert.equal(await w.page.getAttribute(w.role('ring'), 'stroke'), '#2dd4bf');
   await w.page.waitForFunction((s) => document.querySelector(s).textContent.startsWith('Done'), w.role('status'));

@@ -93,7 +93,7 @@ test('budget-donut: sliders by keyboard and pointer redraw the donut and the not
     assert.match(await note(), /^\d+% unallocated$/);
     assert.equal(await w.page.evaluate((s) => getComputedStyle(document.querySelector(s)).transitionDuration, w.sel('.pg-bd-seg')),
       reducedMotion ? '0s' : '0.35s, 0.35s');
-    await w.page.waitForTimeout(400);
+    await w.settled();
     await w.shot();
     await assertQuiet(w);
   }
@@ -141,7 +141,7 @@ test('checklist: items ticked by pointer and Space fill the bar and show the don
     await items.nth(4).click();
     assert.equal(await w.page.isVisible(w.sel('[data-role="done"]')), false);
     await items.nth(4).click();
-    await w.page.waitForTimeout(400);
+    await w.settled();
     await w.shot();
     await assertQuiet(w);
   }

@@ -12,6 +12,7 @@ export async function axeFindings(page, { include } = {}) {
     const settling = document.getAnimations()
       .filter((a) => a.playState === 'running' && Number.isFinite(a.effect?.getComputedTiming().endTime))
       .map((a) => a.finished.catch(() => {}));
+    // a cap, so an animation that never finishes cannot hold the check; the app's own end well within it
     await Promise.race([Promise.all(settling), new Promise((r) => setTimeout(r, 3000))]);
     const result = await window.axe.run(scope ? { include: [scope] } : document, { resultTypes: ['violations'] });
     return result.violations

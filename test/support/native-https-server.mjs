@@ -55,6 +55,7 @@ const routes = {
     res.writeHead(200, { 'content-type': 'text/plain' });
     for (let i = 0; i < 5; i++) {
       res.write(`chunk-${i}\n`);
+      // a gap so the chunks leave as separate writes; the readers read to the end, however long that takes
       await new Promise((r) => setTimeout(r, 15));
     }
     res.end();

@@ -2,6 +2,7 @@
 // indicator, the local drafts, and a renderer crash.
 import assert from 'node:assert/strict';
 import { CONFIG_KEY, routeServices, seed } from './app-routes.js';
+import { ACTION_LIMIT_MS } from './browser.js';
 
 // One browser profile (its local store survives pages) and a way to open the app in it.
 // `prepare(context)` runs before any page opens (a fixed clock, say); `repo` and `token` change the signed-in record.
@@ -56,7 +57,7 @@ export const outcomeShown = (page) => page.evaluate(() => {
   return i >= 0 ? seen[i + 1] ?? null : null;
 });
 export const stored = (page, id) => page.evaluate((k) => window.__studioStorage.get('blockdrafts', k), id);
-export async function until(fn, ms = 30000) {
+export async function until(fn, ms = ACTION_LIMIT_MS) {
   const end = Date.now() + ms;
   while (!(await fn())) {
     if (Date.now() > end) throw new Error('timed out waiting');

@@ -1,6 +1,7 @@
 // The Share screens' test page: a blog with one published post, recorded composers, a stand-in share sheet,
 // and screenshots kept under /tmp for looking at.
 import { mkdir } from 'node:fs/promises';
+import { animationsDone } from './page-waits.js';
 
 export const SHOTS = '/tmp/share-shots';
 
@@ -9,7 +10,7 @@ export async function shot(page, name, selector) {
   await mkdir(SHOTS, { recursive: true });
   if (selector === 'top') await page.evaluate(() => window.scrollTo(0, 0));
   else if (selector) await page.locator(selector).first().evaluate((el) => el.scrollIntoView({ block: 'center' }));
-  await page.waitForTimeout(250);
+  await animationsDone(page);
   const vp = page.viewportSize();
   const scheme = await page.evaluate(() => document.documentElement.dataset.theme || 'dark');
   await page.screenshot({ path: SHOTS + '/' + name + '-' + vp.width + '-' + scheme + '.png' });

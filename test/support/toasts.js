@@ -20,15 +20,15 @@ export function recordToastsInPage() {
     return Boolean(el);
   };
   if (watch()) return;
-  // #toast is parsed after this runs: watch it from the moment it is in the document.
+  // #toast is parsed after this runs: watch it from the moment it is in the document. A page without one in
+  // its markup (not the app's) has none to watch.
   const wait = new MutationObserver(() => { if (watch()) wait.disconnect(); });
   wait.observe(document, { childList: true, subtree: true });
+  document.addEventListener('DOMContentLoaded', () => wait.disconnect(), { once: true });
 }
 
 // A RegExp for a toast whose text is all of text, for the waits here.
 export const wholeText = (text) => new RegExp('^' + text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '$');
-
-const matches = (want) => (text) => (want instanceof RegExp ? want.test(text) : text.includes(want));
 
 // Waits until a toast with the text (a string it contains, or a RegExp) has been shown since the page loaded and
 // not already matched by an earlier wait: waiting twice for one text needs two toasts. Answers the toast's text.
@@ -50,9 +50,6 @@ export async function lastToast(page) {
   const last = await page.waitForFunction(() => window.__toastLog.at(-1)?.text);
   return last.jsonValue();
 }
-
-// Whether any toast shown since the page loaded has the text (a string it contains, or a RegExp).
-export const toastWasShown = async (page, want) => (await toastsShown(page)).some(matches(want));
 
 // Forgets the toasts shown so far.
 export const clearToasts = (page) => page.evaluate(() => { window.__toastLog.length = 0; });

@@ -28,6 +28,7 @@ export async function recordClip(page, seconds = 2) {
     rec.start(100);
     t0 = performance.now();
     draw();
+    // the clip's length: it records for ms of the page's time
     await new Promise((r) => setTimeout(r, ms));
     while (delivered < 4096) await new Promise((r) => rec.addEventListener('dataavailable', r, { once: true }));
     running = false;
