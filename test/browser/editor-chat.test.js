@@ -10,7 +10,7 @@ import { openAiEditor, waitToast } from '../support/editor-ai-page.js';
 import { axeFindings } from '../support/axe.js';
 import { ACTION_LIMIT_MS } from '../support/browser.js';
 import { animationsDone, pastPageTimers } from '../support/page-waits.js';
-import { AUTOSAVE_MAX_MS } from '../../app/ui/editor/sessionModel.js';
+import { AUTOSAVE_MAX_MS } from '../../app/ui/editor/session/sessionModel.js';
 
 const stage = useAiPages();
 const SHOTS = '/tmp/chat-shots';

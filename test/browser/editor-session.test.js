@@ -7,7 +7,7 @@ import { axeFindings } from '../support/axe.js';
 import { launchBrowser } from '../support/browser.js';
 import { allDrafts, crash, makeProfile, status, stored, until, waitState, writeLanding } from '../support/session-page.js';
 import { waitToast, wholeText } from '../support/toasts.js';
-import { AUTOSAVE_MAX_MS } from '../../app/ui/editor/sessionModel.js';
+import { AUTOSAVE_MAX_MS } from '../../app/ui/editor/session/sessionModel.js';
 
 const env = useStandIns();
 const profile = (t, opts) => makeProfile(env, t, opts);
