@@ -10,9 +10,8 @@ import { CPU_THROTTLE, launchBrowser, serveDist } from '../support/browser.js';
 import { axeFindings } from '../support/axe.js';
 import { makeSttModel, routeSttModel } from '../support/stt-model.js';
 import { FAKE_SPEECH, routeVoicePage, voicePageFiles, writeToneWav } from '../support/voice-page.js';
-import { pastPageTimers } from '../support/page-waits.js';
+import { nextFrame } from '../support/page-waits.js';
 import { until } from '../support/session-page.js';
-import { STT_MODEL_BASE } from '../../src/lib/dictation/protocol.js';
 
 const SHOTS = '/tmp/stt-shots';
 const BLOCKED = 'Microphone access is blocked. Allow it in your browser settings to dictate.';
@@ -75,11 +74,6 @@ async function openVoice({ grant = true, speech = true, width = 1280, init = nul
   if (engine) await context.addInitScript((id) => localStorage.setItem('vellumry.stt.engine', id), engine);
   await routeVoicePage(context, files);
   const served = await routeSttModel(context, model.dir);
-  // model requests that have had their answer or were given up
-  served.settled = 0;
-  const settle = (r) => { if (new URL(r.url()).pathname.startsWith(STT_MODEL_BASE)) served.settled += 1; };
-  context.on('requestfinished', settle);
-  context.on('requestfailed', settle);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -179,9 +173,9 @@ test('microphone refused, model missing, and a tap during the download cancels i
     await page.click('#chatMic');
     await micLabel(page, 'Start private transcription');
     served.release();
-    // the held answers have reached the cancelled download, or it had already given them up
-    await until(() => served.settled >= served.hits.length);
-    await pastPageTimers(page, 0);
+    // the held answers have been handed over to the cancelled download, and a frame of the page has run since
+    await until(() => served.answering === 0);
+    await nextFrame(page);
     assert.deepEqual((await state(page)).toasts, ['Preparing dictation — downloading the private on-device model (~68 MB) once…']);
     const before = served.hits.length;
     await page.click('#chatMic');

@@ -17,13 +17,12 @@ export async function makeSttModel(words) {
 }
 
 // Serves a model folder (or none: every model file answers 404) to a context; keeps the paths asked for.
-// model.use(dir) switches the folder; model.hold() delays answers until model.release().
+// model.use(dir) switches the folder; model.hold() delays answers until model.release(); model.answering counts
+// the answers not handed over yet.
 export async function routeSttModel(context, dir = null) {
-  const state = { dir, hits: [], gate: null };
+  const state = { dir, hits: [], gate: null, answering: 0 };
   let open = null;
-  await context.route('**' + STT_MODEL_BASE + '**', async (route) => {
-    const path = new URL(route.request().url()).pathname;
-    state.hits.push(path);
+  const answer = async (route, path) => {
     if (state.gate) await state.gate;
     const rel = path.startsWith(MODEL_PREFIX) ? path.slice(MODEL_PREFIX.length) : null;
     let body = null;
@@ -32,9 +31,21 @@ export async function routeSttModel(context, dir = null) {
     }
     if (!body) return route.fulfill({ status: 404, contentType: 'text/plain', body: 'Not Found' });
     return route.fulfill({ status: 200, contentType: rel.endsWith('.json') ? 'application/json' : 'application/octet-stream', body });
+  };
+  await context.route('**' + STT_MODEL_BASE + '**', async (route) => {
+    const path = new URL(route.request().url()).pathname;
+    state.hits.push(path);
+    state.answering += 1;
+    try {
+      return await answer(route, path);
+    } finally {
+      state.answering -= 1;
+    }
   });
   return {
     hits: state.hits,
+    // requests whose answer has not been handed over yet (held, or being read)
+    get answering() { return state.answering; },
     use: (d) => { state.dir = d; },
     hold: () => { state.gate = new Promise((r) => { open = r; }); },
     release: () => { state.gate = null; open?.(); },
