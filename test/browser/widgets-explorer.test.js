@@ -59,9 +59,15 @@ test('emoji-slider: the nearest stop by keyboard and pointer, popping unless mot
     const w = await mountFirst(t, 'emoji-slider', { reducedMotion });
     const label = () => w.page.textContent(w.sel('[data-role="label"]'));
     assert.equal(await label(), 'A gentle kick');
+    // the pop lasts a fifth of a second: each time it starts is recorded, however slow the keys come
+    await w.page.evaluate((s) => {
+      const el = document.querySelector(s);
+      window.__pops = 0;
+      new MutationObserver(() => { if (el.classList.contains('is-pop')) window.__pops += 1; }).observe(el, { attributes: true, attributeFilter: ['class'] });
+    }, w.sel('[data-role="emoji"]'));
     await pressOn(w, '[data-role="slider"]', 'ArrowRight', 18);
     assert.equal(await label(), 'Properly hot');
-    assert.equal(await w.page.evaluate((s) => document.querySelector(s).classList.contains('is-pop'), w.sel('[data-role="emoji"]')), !reducedMotion);
+    assert.equal(await w.page.evaluate(() => window.__pops > 0), !reducedMotion);
     await clickSliderAt(w, '[data-role="slider"]', 0);
     assert.equal(await label(), 'Mild as milk');
     await clickSliderAt(w, '[data-role="slider"]', 0.9);
