@@ -103,7 +103,8 @@ test('a conversation in chat mode: messages become blocks, asks become turns, ke
   await page.click('.np-draft[data-slug="kiln-notes"]');
   await page.waitForSelector('#blockList.thread-canvas');
   await turn(page, 'What did you see first').waitFor();
-  assert.match(await page.locator('.thread-recap').textContent(), /^Picked up from (just now|a minute ago) · 11 words so far$/);
+  // the recap counts the post's words once its blocks are in
+  await page.waitForFunction(() => /^Picked up from (just now|a minute ago) · 11 words so far$/.test(document.querySelector('.thread-recap')?.textContent));
   assert.equal(await page.locator('#threadLive').textContent(), '', 'turns loaded with the post are not announced again');
 
   // a new untitled post's conversation goes when its draft is discarded
