@@ -31,11 +31,38 @@ function toText(html) {
 
 const MAX_PURIFY_ROUNDS = 4;
 
+// The config an instance was last given with setConfig, so a call only parses its policy when the
+// instance last ran another one (parsing it cost as much as the sanitising itself).
+const configured = new WeakMap();
+
+function configure(purify, config) {
+  if (configured.get(purify) === config) return;
+  purify.setConfig(config);
+  configured.set(purify, config);
+}
+
 // One DOMPurify run, serialised so that parsing the text gives back the same tree: the newline
-// the parser drops after <pre>, <textarea> and <listing> is written out again.
-function purifyOnce(purify, text, policy) {
-  const body = purify.sanitize(text, { ...policy, RETURN_DOM: true });
-  if (!body || typeof body.querySelectorAll !== 'function') return String(purify.sanitize(text, policy));
+// the parser drops after <pre>, <textarea> and <listing> is written out again. With a scratch
+// document the text is parsed into one of its elements and sanitised there, as DOMPurify does when
+// it has no DOMParser; a new parsed document per call cost twenty times as much.
+function purifyOnce(purify, text, policy, way) {
+  let body;
+  if (way.scratch && typeof purify.setConfig === 'function') {
+    configure(purify, way.inPlace);
+    body = way.scratch.createElement('div');
+    body.innerHTML = text;
+    purify.sanitize(body);
+  } else if (typeof purify.setConfig === 'function') {
+    configure(purify, way.returnDom);
+    body = purify.sanitize(text);
+  } else {
+    body = purify.sanitize(text, way.returnDom);
+  }
+  if (!body || typeof body.querySelectorAll !== 'function') {
+    configured.delete(purify);
+    purify.clearConfig?.();
+    return String(purify.sanitize(text, policy));
+  }
   for (const el of body.querySelectorAll('pre, textarea, listing')) {
     const first = el.firstChild;
     if (first && first.nodeType === 3 && first.data.startsWith('\n')) first.data = '\n' + first.data;
@@ -44,25 +71,75 @@ function purifyOnce(purify, text, policy) {
 }
 
 // Misnested markup can parse into a tree that its own text does not reproduce; sanitising again
-// until the text settles makes the result its own fixed point.
-function purifyStable(purify, text, policy) {
-  let out = purifyOnce(purify, text, policy);
+// until the text settles makes the result its own fixed point. Text that comes back unchanged is
+// one already (sanitising is deterministic), which is the usual case for stored blocks.
+function purifyStable(purify, text, policy, way) {
+  let out = purifyOnce(purify, text, policy, way);
+  if (out === text) return out;
   for (let i = 0; i < MAX_PURIFY_ROUNDS; i += 1) {
-    const next = purifyOnce(purify, out, policy);
+    const next = purifyOnce(purify, out, policy, way);
     if (next === out) break;
     out = next;
   }
   return out;
 }
 
+// Text that is already what sanitising it would give: plain text with the four entities the
+// serialiser writes, and well-nested inline formatting tags without attributes (most stored
+// paragraphs). Anything else (an attribute, another tag, a raw <, >, & or no-break space, a
+// carriage return or NUL the parser would change, misnesting) goes through DOMPurify.
+const FORMATTING = new Set(['b', 'i', 'em', 'strong', 'u', 's', 'code', 'sub', 'sup', 'mark', 'small']);
+const TOKEN = /<(\/?)([a-z]+)>|&(?:amp|lt|gt|nbsp);|[<>&\u00a0\r\0]/g;
+
+export function alreadyClean(text) {
+  const open = [];
+  TOKEN.lastIndex = 0;
+  for (let m = TOKEN.exec(text); m; m = TOKEN.exec(text)) {
+    const [token, close, tag] = m;
+    if (tag === undefined) {
+      if (token.length === 1) return false;
+    } else if (tag === 'br' && !close) {
+      continue;
+    } else if (!FORMATTING.has(tag)) {
+      return false;
+    } else if (!close) {
+      open.push(tag);
+    } else if (open.pop() !== tag) {
+      return false;
+    }
+  }
+  return open.length === 0;
+}
+
+// Results of recent texts: a post drawn again sanitises the same blocks again.
+const MEMO_SIZE = 8192;
+
+// An inert document of the page's (no script runs in it and nothing loads), to parse into.
+function scratchOf(doc) {
+  try {
+    return doc?.implementation?.createHTMLDocument('') || null;
+  } catch {
+    return null;
+  }
+}
+
 // A sanitiser over one DOMPurify instance (or none): the policy when it can run, else the fallback
-// (which keeps no SVG).
-export function makeHtmlSanitiser(purify, policy = HTML_POLICY) {
+// (which keeps no SVG). `document` is the one the instance works in (the page's by default).
+export function makeHtmlSanitiser(purify, policy = HTML_POLICY, { document = globalThis.document } = {}) {
+  const memo = new Map();
+  let way = null;
   return function sanitiseHtml(html) {
     const text = toText(html);
     if (purify && purify.isSupported !== false && typeof purify.sanitize === 'function') {
+      if (alreadyClean(text)) return text;
+      const known = memo.get(text);
+      if (known !== undefined) return known;
       try {
-        return purifyStable(purify, text, policy);
+        way ??= { scratch: scratchOf(document), inPlace: { ...policy, IN_PLACE: true }, returnDom: { ...policy, RETURN_DOM: true } };
+        const out = purifyStable(purify, text, policy, way);
+        if (memo.size >= MEMO_SIZE) memo.delete(memo.keys().next().value);
+        memo.set(text, out);
+        return out;
       } catch {}
     }
     try {
@@ -78,9 +155,9 @@ let currentMarkup = makeHtmlSanitiser(DOMPurify, MARKUP_POLICY);
 
 // The page's DOMPurify is the default; engine code without a window (tests) can hand in one bound to
 // its own DOM, or null for the fallback alone.
-export function usePurify(purify) {
-  current = makeHtmlSanitiser(purify);
-  currentMarkup = makeHtmlSanitiser(purify, MARKUP_POLICY);
+export function usePurify(purify, options) {
+  current = makeHtmlSanitiser(purify, HTML_POLICY, options);
+  currentMarkup = makeHtmlSanitiser(purify, MARKUP_POLICY, options);
 }
 
 // Author markup that may hold SVG, under MARKUP_POLICY.

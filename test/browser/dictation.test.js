@@ -193,16 +193,26 @@ test('a recording that reaches five minutes is transcribed with the limit toast'
   const own = await launchVoiceBrowser();
   t.after(() => own.close());
   const { context, page } = await openVoice({ clock: true, on: own });
+  const now = () => page.evaluate(() => Date.now());
   try {
+    // the recording (and its five-minute timer) starts between these two readings of the page's clock
+    const before = await now();
     await page.click('#chatMic');
     await micLabel(page, 'Stop private transcription');
     await toasted(page, 'Listening — tap Stop when you finish.');
+    const started = await now();
     // the page clock jumps, the microphone does not: let it record some real audio first
     await recordedFor(page, 1500);
-    await page.clock.fastForward(297000);
+    // held just short of five minutes from the earliest start, however long the steps above took
+    await page.clock.pauseAt(before + 297000);
     assert.equal((await state(page)).on, true, 'still recording before the cap');
-    await page.clock.fastForward(3000);
-    await toasted(page, 'Dictation reached the 5-minute limit — transcribing.');
+    let at = await now();
+    while (!(await state(page)).toasts.includes('Dictation reached the 5-minute limit — transcribing.') && at < started + 330000) {
+      await page.clock.runFor(500);
+      at = await now();
+    }
+    assert.ok(at >= before + 300000 && at <= started + 300500, 'the cap came at five minutes: ' + (at - before) + ' ms after the click');
+    await page.clock.resume();
     await toasted(page, 'Transcript added.');
     assert.equal((await state(page)).input, 'First block. Hello world.');
   } finally {

@@ -5,12 +5,15 @@ import createDOMPurify from 'dompurify';
 import { JSDOM } from 'jsdom';
 import { SAFE_IMAGE_DATA_URL } from '../../src/lib/figures/svg.js';
 import {
-  makeHtmlSanitiser, regexStripFallback, normaliseUrl, sanitiseHtml, stripUnsafeHtml, usePurify, HTML_POLICY,
+  alreadyClean, makeHtmlSanitiser, regexStripFallback, normaliseUrl, sanitiseHtml, stripUnsafeHtml, usePurify, HTML_POLICY, MARKUP_POLICY,
 } from '../../src/lib/sanitise.js';
 
 const CORPUS = JSON.parse(readFileSync(new URL('./fixtures/codec/hostile/html.json', import.meta.url), 'utf8'));
-const purified = makeHtmlSanitiser(createDOMPurify(new JSDOM('').window));
-const PATHS = [['DOMPurify', purified], ['fallback', regexStripFallback]];
+const purifyWindow = new JSDOM('').window;
+// parsed into an element of a scratch document (as in the page), and parsed as a document of its own
+const purified = makeHtmlSanitiser(createDOMPurify(purifyWindow), HTML_POLICY, { document: purifyWindow.document });
+const purifiedFromText = makeHtmlSanitiser(createDOMPurify(purifyWindow), HTML_POLICY, { document: null });
+const PATHS = [['DOMPurify', purified], ['DOMPurify from text', purifiedFromText], ['fallback', regexStripFallback]];
 
 const { DOMParser } = new JSDOM('').window;
 const bodyOf = (html) => new DOMParser().parseFromString('<!doctype html><body>' + html, 'text/html').body;
@@ -232,8 +235,53 @@ test('without a window the module uses the fallback; a handed-in DOMPurify takes
 
 test('the DOMPurify path keeps leading newlines of pre and textarea stable', () => {
   for (const html of ['<pre>\n\ncode</pre>', '<textarea>\n\nx</textarea>', '<a><table><a>x', '<p><pre>\nx</pre>']) {
-    const once = purified(html);
-    assert.equal(purified(once), once, html);
+    for (const clean of [purified, purifiedFromText]) {
+      const once = clean(html);
+      assert.equal(clean(once), once, html);
+    }
   }
   assert.equal(bodyOf(purified('<pre>\n\ncode</pre>')).querySelector('pre').textContent, '\ncode');
+});
+
+test('parsing into a scratch element and parsing a document of its own agree on hostile markup', () => {
+  // one instance for both policies, called in turn, so each call must run its own policy
+  const shared = createDOMPurify(purifyWindow);
+  const plain = makeHtmlSanitiser(shared, HTML_POLICY, { document: purifyWindow.document });
+  const markup = makeHtmlSanitiser(shared, MARKUP_POLICY, { document: purifyWindow.document });
+  const differ = [];
+  for (const html of CORPUS) {
+    if (purified(html) !== purifiedFromText(html)) differ.push(html);
+    assert.doesNotMatch(plain(html), /<svg/i, html);
+    markup(html);
+  }
+  // tags a document's head can hold (and noscript, read as text or as markup by the parsers) are
+  // where a document and an element parse differently; the idempotence checks above hold on both
+  assert.deepEqual(differ.filter((h) => !/<(?:title|meta|link|base|style|noscript|template|head|html|body)\b/i.test(h)), []);
+  assert.equal(markup('<svg><circle r="1"></circle></svg>'), '<svg><circle r="1"></circle></svg>');
+  assert.equal(plain('<svg><circle r="1"></circle></svg>'), '');
+  // a text seen before answers from memory with the same result
+  const text = '<p onclick="x()">again <b>bold</b></p>';
+  assert.equal(purified(text), purified(text));
+  assert.equal(purified(text), '<p>again <b>bold</b></p>');
+});
+
+test('text taken as already clean is exactly what DOMPurify makes of it', () => {
+  const parts = ['word ', '<b>', '</b>', '<em>', '</em>', '<strong>', '</strong>', '<code>', '</code>', '<br>', '</br>', '<p>',
+    '<span>', '<B>', '&amp;', '&lt;', '&quot;', '&#39;', '&nbsp;', '\u00a0', '<', '>', '&', '\r\n', '"', "'", 'é ✓'];
+  let seed = 7;
+  const next = () => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed; };
+  let taken = 0;
+  for (let n = 0; n < 20000; n += 1) {
+    const text = Array.from({ length: 1 + (next() % 9) }, () => parts[next() % parts.length]).join('');
+    if (!alreadyClean(text)) continue;
+    taken += 1;
+    assert.equal(purifiedFromText(text), text, JSON.stringify(text));
+  }
+  assert.ok(taken > 500, 'the generator reached the fast path ' + taken + ' times');
+  for (const text of ['<b>a</i>', '<b><i>a</b></i>', '<b>open', 'a < b', 'x &quot; y', 'a\r\nb', '<span>a</span>', '<a href="x">a</a>', '<b class="x">a</b>']) {
+    assert.equal(alreadyClean(text), false, text);
+  }
+  for (const text of ['', 'plain', 'Paragraph with <strong>some</strong> words', 'a &amp; b<br>c', '<em><b>x</b></em> &nbsp;y']) {
+    assert.equal(alreadyClean(text), true, text);
+  }
 });
