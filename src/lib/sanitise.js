@@ -111,8 +111,10 @@ export function alreadyClean(text) {
   return open.length === 0;
 }
 
-// Results of recent texts: a post drawn again sanitises the same blocks again.
+// Results of recent texts: a post drawn again sanitises the same blocks again. Long texts (a pasted
+// page) are not kept.
 const MEMO_SIZE = 8192;
+const MEMO_TEXT_MAX = 16384;
 
 // An inert document of the page's (no script runs in it and nothing loads), to parse into.
 function scratchOf(doc) {
@@ -137,8 +139,10 @@ export function makeHtmlSanitiser(purify, policy = HTML_POLICY, { document = glo
       try {
         way ??= { scratch: scratchOf(document), inPlace: { ...policy, IN_PLACE: true }, returnDom: { ...policy, RETURN_DOM: true } };
         const out = purifyStable(purify, text, policy, way);
-        if (memo.size >= MEMO_SIZE) memo.delete(memo.keys().next().value);
-        memo.set(text, out);
+        if (text.length <= MEMO_TEXT_MAX) {
+          if (memo.size >= MEMO_SIZE) memo.delete(memo.keys().next().value);
+          memo.set(text, out);
+        }
         return out;
       } catch {}
     }
