@@ -76,9 +76,9 @@ async function choose(page, family, preset) {
 
 const frameDoc = (page) => page.locator('#figPreview iframe').getAttribute('srcdoc');
 
+// In one input: typed key by key on a slow machine, the slug could be reserved from half the title.
 async function title(page, text) {
-  await page.click('#postTitle');
-  await page.keyboard.type(text);
+  await page.fill('#postTitle', text);
 }
 
 // Publishes live through the pre-publish panel and answers the committed post file.
