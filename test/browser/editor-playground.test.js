@@ -24,9 +24,9 @@ const sheet = (page) => page.locator('#tplLibSheet');
 const frameOf = (page, sel) => page.frameLocator(sel);
 const widgets = async (page) => (await docOf(page)).blocks.filter((b) => b.type === 'playground');
 
+// the title in one input: typed key by key on a slow machine, the slug could be reserved from half of it
 async function titled(page, title) {
-  await page.click('#postTitle');
-  await page.keyboard.type(title);
+  await page.fill('#postTitle', title);
   await page.locator('#blockList .be-ce').first().click();
   await page.keyboard.type('A short note on splitting the bill.');
 }

@@ -162,8 +162,8 @@ test('a later post with the same title never takes a local draft’s slug; both 
   for (const words of ['The first one.', 'The second one.']) {
     await writeLanding(page);
     await newPost(page);
-    await page.click('#postTitle');
-    await page.keyboard.type('Same title');
+    // in one input, so the slug cannot be reserved from half the title on a slow machine
+    await page.fill('#postTitle', 'Same title');
     await page.locator('#blockList .be-ce').first().click();
     await page.keyboard.type(words);
     await waitState(page, 'saved', 'Draft · saved');
