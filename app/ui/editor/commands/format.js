@@ -272,10 +272,15 @@ export function installFormat(ed) {
     if (pop && !pop.el.contains(e.target) && !bar?.contains(e.target)) closeLinkPopover();
   }, true);
 
-  // Escape: the link popover first, then the bar.
+  // Escape: the link popover first, then the bar. Hiding the bar drops a selection check still
+  // waiting (the popover's closing puts the selection back), which would show it again.
   function escape() {
     if (pop) { pop.cancel(); return true; }
-    if (bar && !bar.hidden) { bar.hidden = true; return true; }
+    if (bar && !bar.hidden) {
+      clearTimeout(timer);
+      bar.hidden = true;
+      return true;
+    }
     return false;
   }
 
