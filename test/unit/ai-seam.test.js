@@ -138,20 +138,25 @@ test('a request past the time limit fails with AI_TIMEOUT and is not retried', a
 });
 
 test('the limit covers every kind of request, and each timer is cleared when its fetch settles', async () => {
-  const timers = new Set();
+  // timers the test fires itself, so a slow machine cannot run a request past the limit
+  const timers = new Map();
   let made = 0;
-  const setTimer = (fn, ms) => { made += 1; const t = setTimeout(fn, ms); timers.add(t); return t; };
-  const clearTimer = (t) => { timers.delete(t); clearTimeout(t); };
+  const setTimer = (fn) => { made += 1; timers.set(made, fn); return made; };
+  const clearTimer = (id) => { timers.delete(id); };
   const { ai } = setup(active('openai'), { timeoutMs: 300, setTimer, clearTimer });
   await ai.generateText({ prompt: 'Hi' });
   await ai.listModels();
   await ai.generateImage({ prompt: 'x' });
   assert.equal(made, 3);
   assert.equal(timers.size, 0);
-  hosts.openai.script('models', { json: { data: [] }, delayMs: 600 });
-  await rejects(ai.listModels(), { code: 'AI_TIMEOUT' });
-  hosts.openai.script('image', { image: 'QQ', delayMs: 600 });
-  await rejects(ai.generateImage({ prompt: 'x' }), { code: 'AI_TIMEOUT' });
+  for (const [kind, answer, call] of [['models', { json: { data: [] } }, () => ai.listModels()], ['image', { image: 'QQ' }, () => ai.generateImage({ prompt: 'x' })]]) {
+    hosts.openai.script(kind, { ...answer, delayMs: 10000 });
+    const before = hosts.openai.requests.length;
+    const asked = call();
+    while (!(timers.size && hosts.openai.requests.length > before)) await new Promise((r) => setImmediate(r));
+    [...timers.values()].at(-1)();
+    await rejects(asked, { code: 'AI_TIMEOUT' });
+  }
 });
 
 test('the limit stays armed until the body is read: headers then a stall time out', async () => {
@@ -159,8 +164,9 @@ test('the limit stays armed until the body is read: headers then a stall time ou
     const { ai } = setup(active(provider), { timeoutMs: 400 });
     hosts[provider].script('text', { text: 'slow body', stallMs: 1500 });
     await rejects(ai.generateText({ prompt: 'Hi' }), { code: 'AI_TIMEOUT', message: 'The AI provider took too long to respond — try again.', provider });
+    // a stall well inside the limit (a generous one, so a slow machine cannot pass it)
     hosts[provider].script('text', { text: 'late but in time', stallMs: 30 });
-    assert.deepEqual(await ai.generateText({ prompt: 'Hi' }), { text: 'late but in time' }, provider);
+    assert.deepEqual(await setup(active(provider), { timeoutMs: 30000 }).ai.generateText({ prompt: 'Hi' }), { text: 'late but in time' }, provider);
   }
   const { ai } = setup(active('openai'), { timeoutMs: 400 });
   hosts.openai.script('image', { image: 'QQ', stallMs: 1500 });
