@@ -32,9 +32,9 @@ test('a new post saves itself: the save states, a reload restores it exactly, a 
   await waitState(page, 'saved', 'Unsaved title · draft kept');
   assert.match((await stored(page, '__untitled__')).doc.blocks[0].html, /First paragraph/);
 
-  // the title reserves the slug 900 ms after the last keystroke and the untitled work moves under it
-  await page.click('#postTitle');
-  await page.keyboard.type('Walking the Ridgeway');
+  // the title reserves the slug 900 ms after its last input and the untitled work moves under it (one
+  // input: typed key by key on a slow machine, a pause could reserve it from half the title)
+  await page.fill('#postTitle', 'Walking the Ridgeway');
   await waitState(page, 'saved', 'Draft · saved');
   await until(async () => !(await stored(page, '__untitled__')));
   const kept = await stored(page, 'walking-the-ridgeway');
@@ -138,8 +138,7 @@ test('the untitled slot: survives a reload, is offered on the Write landing, nev
   await page.evaluate(() => window.openUntitledDraft());
   await waitState(page, 'saved', 'Unsaved title · draft kept');
   assert.match(JSON.stringify(await docOf(page)), /Body first/);
-  await page.click('#postTitle');
-  await page.keyboard.type('Claimed at last');
+  await page.fill('#postTitle', 'Claimed at last');
   await page.locator('#postTitle').blur();
   await until(async () => !(await stored(page, '__untitled__')));
   assert.match((await stored(page, 'claimed-at-last')).doc.blocks[0].html, /Body first/);
