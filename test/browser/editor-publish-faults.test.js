@@ -172,7 +172,9 @@ test('failures say what failed: GitHub’s rate limit with its reset, GitHub’s
     await page.keyboard.press('End');
     await page.keyboard.type(extra);
     await waitToast(page, said);
-    assert.deepEqual(await status(page), { state: 'error', text: 'Save failed' }, label);
+    // an autosave may fail while the words are still being typed, and the keys after it mark the post
+    // unsaved again: the state is read once the autosave after the last key has failed too
+    await waitState(page, 'error', 'Save failed');
     assert.equal(await page.evaluate(() => window.hasUncapturedWork()), true, label + ': the leave guard stays armed');
     assert.deepEqual(wordsLost(typed, JSON.stringify(await docOf(page))), [], label + ': the words stay in the editor');
   }
