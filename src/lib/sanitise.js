@@ -111,11 +111,6 @@ export function alreadyClean(text) {
   return open.length === 0;
 }
 
-// Results of recent texts: a post drawn again sanitises the same blocks again. Long texts (a pasted
-// page) are not kept.
-const MEMO_SIZE = 8192;
-const MEMO_TEXT_MAX = 16384;
-
 // An inert document of the page's (no script runs in it and nothing loads), to parse into.
 function scratchOf(doc) {
   try {
@@ -128,22 +123,14 @@ function scratchOf(doc) {
 // A sanitiser over one DOMPurify instance (or none): the policy when it can run, else the fallback
 // (which keeps no SVG). `document` is the one the instance works in (the page's by default).
 export function makeHtmlSanitiser(purify, policy = HTML_POLICY, { document = globalThis.document } = {}) {
-  const memo = new Map();
   let way = null;
   return function sanitiseHtml(html) {
     const text = toText(html);
     if (purify && purify.isSupported !== false && typeof purify.sanitize === 'function') {
       if (alreadyClean(text)) return text;
-      const known = memo.get(text);
-      if (known !== undefined) return known;
       try {
         way ??= { scratch: scratchOf(document), inPlace: { ...policy, IN_PLACE: true }, returnDom: { ...policy, RETURN_DOM: true } };
-        const out = purifyStable(purify, text, policy, way);
-        if (text.length <= MEMO_TEXT_MAX) {
-          if (memo.size >= MEMO_SIZE) memo.delete(memo.keys().next().value);
-          memo.set(text, out);
-        }
-        return out;
+        return purifyStable(purify, text, policy, way);
       } catch {}
     }
     try {

@@ -259,7 +259,7 @@ test('parsing into a scratch element and parsing a document of its own agree on 
   assert.deepEqual(differ.filter((h) => !/<(?:title|meta|link|base|style|noscript|template|head|html|body)\b/i.test(h)), []);
   assert.equal(markup('<svg><circle r="1"></circle></svg>'), '<svg><circle r="1"></circle></svg>');
   assert.equal(plain('<svg><circle r="1"></circle></svg>'), '');
-  // a text seen before answers from memory with the same result
+  // asked again, the same text gets the same result
   const text = '<p onclick="x()">again <b>bold</b></p>';
   assert.equal(purified(text), purified(text));
   assert.equal(purified(text), '<p>again <b>bold</b></p>');
