@@ -148,7 +148,7 @@ async function editor(t, env, n) {
     await page.evaluate(() => window.closePrepublish());
     checks.push(ms);
   }
-  const keys = await keystrokes(page, page.locator('#blockList > .block').nth(Math.floor(n / 2) + 1).locator('.be-ce'));
+  const keys = await keystrokes(page, page.locator('#blockList .block').nth(Math.floor(n / 2) + 1).locator('.be-ce'));
   return { open, nodes: nodes / n, check: checks.sort((a, b) => a - b)[1], checkFirst: checks[0], ...keys };
 }
 

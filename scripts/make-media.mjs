@@ -219,7 +219,7 @@ const STUDIO_SHOTS = [
     async stage(page) {
       await newPost(page);
       await typePost(page);
-      await page.locator('#blockList > .block').last().locator('.be-ce').click();
+      await page.locator('#blockList .block').last().locator('.be-ce').click();
       await page.keyboard.press('End');
     },
   },

@@ -43,7 +43,7 @@ for (const width of [390, 1280]) {
       await shot('rewrite-bar');
       await page.evaluate(() => getSelection().removeAllRanges());
 
-      const img = page.locator('#blockList > .block').nth(2);
+      const img = page.locator('#blockList .block').nth(2);
       await img.getByRole('button', { name: '✦ Generate' }).click();
       await img.getByPlaceholder('Describe the image to generate…').fill('ok');
       await img.getByRole('button', { name: 'Make' }).click();

@@ -25,7 +25,7 @@ const POST = [
 ];
 
 // Nodes of each card with the insert point before it, and whether it has its buttons.
-const resting = (page) => page.evaluate(() => [...document.querySelectorAll('#blockList > .block')].map((c) => {
+const resting = (page) => page.evaluate(() => [...document.querySelectorAll('#blockList .block')].map((c) => {
   const count = (el) => { let n = 1; const w = document.createTreeWalker(el, NodeFilter.SHOW_ALL); while (w.nextNode()) n += 1; return n; };
   return { type: c.dataset.type, nodes: count(c) + count(c.previousElementSibling), buttons: !!c.querySelector('.b-act') };
 }));
@@ -74,13 +74,15 @@ test('find in page reaches text in cards far below the screen', async (t) => {
 // card selected, and the focus in the card that should have it.
 const canvasOf = (page) => page.evaluate(() => {
   const list = document.getElementById('blockList');
-  const kids = [...list.children].filter((el) => el.matches('.block, .adddiv'));
+  // cards and their insert points in runs, the last insert point after the runs
+  const kids = [...list.children].flatMap((el) => (el.matches('.brun') ? [...el.children] : [el])).filter((el) => el.matches('.block, .adddiv'));
   return {
-    ids: [...list.querySelectorAll(':scope > .block')].map((c) => c.dataset.id),
-    paired: kids.every((el, i) => (i % 2 === 0 ? el.matches('.adddiv') : el.matches('.block'))) && kids.at(-1).matches('.adddiv.last'),
-    points: list.querySelectorAll(':scope > .adddiv').length,
-    selected: [...list.querySelectorAll(':scope > .block.sel')].map((c) => c.dataset.id),
-    focused: document.activeElement?.closest('#blockList > .block')?.dataset.id ?? null,
+    ids: [...list.querySelectorAll('.block')].map((c) => c.dataset.id),
+    paired: kids.every((el, i) => (i % 2 === 0 ? el.matches('.adddiv') : el.matches('.brun > .block'))) && kids.at(-1).matches('#blockList > .adddiv.last')
+      && [...list.querySelectorAll(':scope > .brun')].every((run) => run.querySelector('.block')),
+    points: list.querySelectorAll('.adddiv').length,
+    selected: [...list.querySelectorAll('.block.sel')].map((c) => c.dataset.id),
+    focused: document.activeElement?.closest('#blockList .block')?.dataset.id ?? null,
   };
 });
 
@@ -104,7 +106,7 @@ test('Enter, Backspace and a heading’s Enter keep the canvas in step with the 
   await expectCanvas('after Enter', split[2].id);
 
   // an insert point drawn before the split adds where it stands now (before b3)
-  await page.locator('#blockList > .block[data-id="b3"]').locator('xpath=preceding-sibling::div[1]').locator('.add-btn').click();
+  await page.locator('#blockList .block[data-id="b3"]').locator('xpath=preceding-sibling::div[1]').locator('.add-btn').click();
   await page.locator('#blockPicker').waitFor({ state: 'visible' });
   await page.locator('#blockPicker .bp-tile[data-type="divider"]').dispatchEvent('click');
   const added = (await docOf(page)).blocks;
@@ -137,4 +139,56 @@ test('Enter, Backspace and a heading’s Enter keep the canvas in step with the 
   const undone = (await docOf(page)).blocks;
   assert.deepEqual(undone.map((b) => b.id), POST.map((b) => b.id));
   assert.equal(undone[1].html, POST[1].html);
+});
+
+test('a long post: moves, deletes and inserts across the edge of a run keep the canvas in step; runs out of view are skipped; a drag crosses runs', async (t) => {
+  const page = await openEditor(t, env, { width: 1280, height: 800 });
+  const LOG = Array.from({ length: 120 }, (_, i) => ({ id: 'q' + i, type: 'text', html: 'Entry ' + i + ' of the ship’s log.' }));
+  await setDoc(page, LOG);
+  const inStep = async (label) => {
+    const ids = (await docOf(page)).blocks.map((b) => b.id);
+    const drawn = await canvasOf(page);
+    assert.deepEqual({ ids: drawn.ids, paired: drawn.paired, points: drawn.points }, { ids, paired: true, points: ids.length + 1 }, label);
+    return ids;
+  };
+  await inStep('as set');
+  const skipped = (id) => page.locator('#blockList .block[data-id="' + id + '"]').evaluate((el) => !el.checkVisibility({ contentVisibilityAuto: true }));
+  assert.deepEqual([await skipped('q0'), await skipped('q119')], [false, true], 'the far run is skipped, the first is drawn');
+
+  // the last card of a run moved down by its grip lands first in the next run, still focused
+  await page.locator('#blockList .block[data-id="q49"] .htag').focus();
+  await page.keyboard.press('ArrowDown');
+  let ids = await inStep('after a move across the edge');
+  assert.deepEqual(ids.slice(48, 52), ['q48', 'q50', 'q49', 'q51']);
+  assert.equal(await page.evaluate(() => document.activeElement.closest('.block')?.dataset.id), 'q49');
+  await page.keyboard.press('ArrowUp');
+  ids = await inStep('and back');
+  assert.deepEqual(ids.slice(48, 51), ['q48', 'q49', 'q50']);
+
+  // deleted by its grip, then a divider added at the insert point that now stands first in the second run
+  await page.keyboard.press('Delete');
+  ids = await inStep('after a delete');
+  assert.equal(ids.includes('q49'), false);
+  await page.locator('#blockList .block[data-id="q51"]').locator('xpath=preceding-sibling::div[1]').locator('.add-btn').click();
+  await page.locator('#blockPicker').waitFor({ state: 'visible' });
+  await page.locator('#blockPicker .bp-tile[data-type="divider"]').dispatchEvent('click');
+  ids = await inStep('after an insert');
+  assert.equal((await docOf(page)).blocks[ids.indexOf('q51') - 1].type, 'divider');
+
+  // a pointer drag from the first run to below the first card of the second
+  await page.locator('#blockList .block[data-id="q48"]').scrollIntoViewIfNeeded();
+  await page.evaluate(() => window.scrollBy(0, 150));
+  const grip = await page.locator('#blockList .block[data-id="q47"] .htag').boundingBox();
+  const target = await page.locator('#blockList .block[data-id="q52"]').boundingBox();
+  await page.mouse.move(grip.x + grip.width / 2, grip.y + grip.height / 2);
+  await page.mouse.down();
+  for (let y = grip.y; y <= target.y + target.height * 0.8; y += 12) await page.mouse.move(grip.x + grip.width / 2, y);
+  await page.mouse.up();
+  ids = await inStep('after a drag');
+  assert.equal(ids.indexOf('q47'), ids.indexOf('q52') + 1, 'the dragged card lands after the card it was dropped on');
+
+  // undone step by step, the post and the canvas are as they were set
+  await page.evaluate(() => document.activeElement?.blur());
+  for (let i = 0; i < 5; i += 1) await page.keyboard.press('Control+z');
+  assert.deepEqual(await inStep('after undoing all'), LOG.map((b) => b.id));
 });

@@ -19,8 +19,8 @@ const say = (text, extra = {}) => ({ text, ...extra });
 const unauthorised = { error: { status: 401, message: 'Incorrect API key provided', code: 'invalid_api_key' } };
 
 const record = (page, id) => page.evaluate((k) => window.__studioStorage.get('threads', k), id);
-const turnsShown = (page) => page.locator('#blockList > .turn').evaluateAll((els) => els.map((e) => e.querySelector('.turn-text')?.textContent ?? e.textContent));
-const turn = (page, text) => page.locator('#blockList > .turn', { hasText: text });
+const turnsShown = (page) => page.locator('#blockList .turn').evaluateAll((els) => els.map((e) => e.querySelector('.turn-text')?.textContent ?? e.textContent));
+const turn = (page, text) => page.locator('#blockList .turn', { hasText: text });
 const until = async (fn, ms = ACTION_LIMIT_MS) => {
   const end = Date.now() + ms;
   for (;;) {
@@ -129,14 +129,14 @@ test('turns: Retry after a refused key, Dismiss, reactions, no key leads to Sett
   await send(page, 'Pottery is patience.');
   stage.ai.openai.script('text', unauthorised, say('Patience with what, exactly?'));
   await ask(page, 'Is this a good opening?');
-  const failed = page.locator('#blockList > .turn-error');
+  const failed = page.locator('#blockList .turn-error');
   await failed.waitFor();
   assert.match(await failed.textContent(), /Authentication failed/);
   assert.match(await page.locator('#threadAlert').textContent(), /^Partner: Authentication failed/);
   await failed.getByRole('button', { name: 'Retry' }).click();
   await turn(page, 'Patience with what').waitFor();
   assert.equal(await failed.count(), 0, 'the failed turn is dismissed');
-  assert.equal(await page.locator('#blockList > .turn-aside').count(), 1, 'a retry adds no second aside');
+  assert.equal(await page.locator('#blockList .turn-aside').count(), 1, 'a retry adds no second aside');
   const reply = turn(page, 'Patience with what');
   await reply.getByRole('button', { name: 'This guidance helped' }).click();
   assert.equal(await turn(page, 'Patience with what').getByRole('button', { name: 'This guidance helped' }).getAttribute('aria-pressed'), 'true');
@@ -177,7 +177,7 @@ test('a stalled provider ends the busy state at the time limit; an aside typed m
   assert.equal(aside.text, 'Anything?', 'the aside is written before any answer');
   await stage.ai.openai.held();
   await page.clock.fastForward(121000);
-  const stalled = page.locator('#blockList > .turn-error');
+  const stalled = page.locator('#blockList .turn-error');
   await stalled.waitFor();
   stage.ai.openai.release();
   assert.match(await stalled.textContent(), /took too long|timed out|Could not reach/i);
@@ -220,7 +220,7 @@ test('look-over: a post with errors and warnings reported turn by turn; a second
   const summary = turn(page, 'I looked it over (free, local check):');
   await summary.waitFor();
   assert.match(await summary.textContent(), /1 blocker, 3 warnings(, \d+ polish notes?)?\. Polish score \d+\/100\./);
-  const details = page.locator('#blockList > .turn').last();
+  const details = page.locator('#blockList .turn').last();
   const lines = (await details.locator('.turn-text').textContent()).split('\n');
   assert.equal(lines[0], '✕ Image block has no image.');
   assert.ok(lines.includes('△ A link has an empty or placeholder (#) href.'), lines.join(' | '));
@@ -231,8 +231,8 @@ test('look-over: a post with errors and warnings reported turn by turn; a second
   await page.screenshot({ path: SHOTS + '/lookover-1280-light.png' });
   // the chips come back once the conversation has been idle a while
   await page.getByRole('button', { name: 'Look it over?' }).click();
-  await page.waitForFunction(() => document.querySelectorAll('#blockList > .turn').length === 2);
-  assert.equal(await page.locator('#blockList > .turn').count(), 2, 'one report');
+  await page.waitForFunction(() => document.querySelectorAll('#blockList .turn').length === 2);
+  assert.equal(await page.locator('#blockList .turn').count(), 2, 'one report');
 });
 
 test('rough-draft rail at 1200 px and wider, a sheet below; jots go into the compose bar', async (t) => {

@@ -154,7 +154,7 @@ test('from the block picker: a figure chosen, adjusted, inserted and published; 
   assert.equal(fig.animation, 'motion');
   assert.equal(fig.placement, 'wide');
   assert.deepEqual(fig.figure, { familyId: 'pulse', params: { shape: 'circle', rate: 1, amplitude: 1.2 } });
-  const card = page.locator('#blockList > .block[data-type="figure"]');
+  const card = page.locator('#blockList .block[data-type="figure"]');
   assert.equal(await card.getByRole('button', { name: '◆ Edit fields' }).count(), 1);
   await card.getByRole('button', { name: '▸ Preview' }).click();
   assert.equal(await card.locator('iframe').getAttribute('sandbox'), '');
@@ -196,7 +196,7 @@ test('update mode: presets and fields from the block, placement applied, and an 
   const { page } = await openAiEditor(t, stage);
   await setDoc(page, [{ id: 'f1', type: 'figure', svg: '<svg viewBox="0 0 10 10"></svg>', alt: 'Old alt', caption: 'Old', animation: 'draw', placement: 'default',
     figure: { familyId: 'cycle', params: { steps: [{ title: 'Rain' }, { title: 'Sun' }, { title: 'Cloud' }] } } }]);
-  const card = page.locator('#blockList > .block[data-type="figure"]');
+  const card = page.locator('#blockList .block[data-type="figure"]');
   await card.getByRole('button', { name: '◆ Edit fields' }).click();
   await page.locator('#figInsert:not([disabled])').waitFor();
   assert.equal(await page.locator('#figInsert').textContent(), 'Update');
@@ -260,7 +260,7 @@ test('tap-to-label: the figure stays in its sandboxed frame, taps land in view-b
   const fig = (await docOf(page)).blocks.find((b) => b.type === 'figure');
   assert.equal(fig.figure, undefined, 'a hand-labelled figure has no family link');
   assert.match(fig.svg, /<text x="386"/);
-  assert.equal(await page.locator('#blockList > .block[data-type="figure"]').getByRole('button', { name: '◆ Edit fields' }).count(), 0);
+  assert.equal(await page.locator('#blockList .block[data-type="figure"]').getByRole('button', { name: '◆ Edit fields' }).count(), 0);
 
   // a raw figure without a viewBox: taps in rendered pixels
   await page.evaluate(() => window.openFigFromSaved({ name: 'Box', data: { svg: '<svg xmlns="http://www.w3.org/2000/svg" width="300" height="150"><rect width="300" height="150" fill="none" stroke="var(--ink)"/></svg>' } }));
@@ -503,9 +503,9 @@ test('the panel looks right at 390 and 1280 px, light and dark', async (t) => {
       assert.deepEqual(await axeFindings(page, { include: '#figLib' }), [], name);
       await page.click('#figInsert');
       await waitToast(page, 'Figure inserted');
-      await page.locator('#blockList > .block[data-type="figure"]').getByRole('button', { name: '▸ Preview' }).click();
-      await drawnIn(page, '#blockList > .block[data-type="figure"] iframe');
-      await page.locator('#blockList > .block[data-type="figure"]').screenshot({ path: SHOTS + '/card-' + name + '.png' });
+      await page.locator('#blockList .block[data-type="figure"]').getByRole('button', { name: '▸ Preview' }).click();
+      await drawnIn(page, '#blockList .block[data-type="figure"] iframe');
+      await page.locator('#blockList .block[data-type="figure"]').screenshot({ path: SHOTS + '/card-' + name + '.png' });
       assert.deepEqual(await axeFindings(page, { include: '#blockList' }), [], name + ' card');
       // an AI figure's build step: the refine tools and the backdrop control
       await openPanel(page);

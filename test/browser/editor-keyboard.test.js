@@ -60,7 +60,7 @@ async function assertClearSoon(page, what) {
 // The caret at the end of block i's text. The browser's own scroll on focus is held back: under the
 // zoom it would pan the view, which the keyboard's measure reads as the keyboard going away.
 const caretToEnd = (page, i) => page.evaluate((n) => {
-  const el = document.querySelectorAll('#blockList > .block')[n].querySelector('.be-ce');
+  const el = document.querySelectorAll('#blockList .block')[n].querySelector('.be-ce');
   el.focus({ preventScroll: true });
   const text = el.lastChild;
   getSelection().collapse(text, text.length);

@@ -458,7 +458,7 @@ test('no serious or critical accessibility finding in the editor, the picker, th
       { id: 'b8', type: 'gallery', images: [{ file: 'g.jpg', alt: '' }] }, { id: 'b9', type: 'embed', provider: 'video', src: '/videos/a.mp4' },
       { id: 'b10', type: 'table', header: ['A', 'B'], rows: [['1', '2']] }, { id: 'b11', type: 'video' }, { id: 'b12', type: 'playground' }, { id: 'b13', type: 'figure' },
     ]);
-    await page.click('#blockList > .block:nth-child(4) .htag');
+    await page.click('#blockList .block:nth-child(4) .htag');
     assert.deepEqual(await axeFindings(page, { include: '#v-editor' }), [], dark ? 'dark' : 'light');
     await page.click('#addBlockEnd');
     assert.deepEqual(await axeFindings(page, { include: '#blockPicker' }), []);

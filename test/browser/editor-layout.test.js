@@ -37,7 +37,7 @@ for (const width of [390, 900, 1280]) {
       const page = await openEditor(t, env, { width, height: 900, dark });
       await page.locator('#postTitle').fill('Hills and hollows');
       await setDoc(page, SAMPLE);
-      await page.click('#blockList > .block:nth-child(4)', { position: { x: 6, y: 30 } });
+      await page.click('#blockList .block:nth-child(4)', { position: { x: 6, y: 30 } });
       await page.screenshot({ path: `${SHOTS}/editor-${width}-${theme}.png`, fullPage: true });
 
       const col = await page.locator('.ed-col').boundingBox();

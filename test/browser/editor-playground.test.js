@@ -88,7 +88,7 @@ test('picker to published widget: choose, adjust, insert, edit, update, publish,
   assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('zundTplRecents'))), ['tip-split']);
 
   // on the block: the inline title field rebuilds the widget; the preview opens in a sandbox
-  const blockEl = page.locator('#blockList > .block[data-type="playground"]');
+  const blockEl = page.locator('#blockList .block[data-type="playground"]');
   await blockEl.getByLabel('Optional label above the calculator').fill('Dinner for four in Arles');
   await page.waitForFunction(() => window.doc.blocks.find((b) => b.type === 'playground').html.includes('Arles'));
   await blockEl.getByRole('button', { name: '▸ Preview' }).click();
@@ -145,7 +145,7 @@ test('two widgets with one id: the pre-publish check warns, and inserting again 
   await page.click('#ppCancel');
 
   // "✎ Edit fields" → Update on the second twin gives it its own id
-  await page.locator('#blockList > .block[data-id="p2"]').getByRole('button', { name: '✎ Edit fields' }).click();
+  await page.locator('#blockList .block[data-id="p2"]').getByRole('button', { name: '✎ Edit fields' }).click();
   await page.locator('#tplLibInsert:not([disabled])', { hasText: 'Update' }).waitFor();
   assert.deepEqual(await axeFindings(page, { include: '#tplLibSheet' }), []);
   await shot(page, 'picker-update-390-light');
@@ -230,7 +230,7 @@ test('AI: match a template, invent a widget, adjust a block; a busy provider and
   const invented = (await widgets(page))[0];
   assert.equal('template' in invented, false);
   // its editor shows the code fields
-  await page.locator('#blockList > .block[data-type="playground"]').getByLabel('JS (runs as application/pg)').waitFor();
+  await page.locator('#blockList .block[data-type="playground"]').getByLabel('JS (runs as application/pg)').waitFor();
 
   // adjust with AI: two equal answers would share the engine's id; the second one is given its own
   const tip = await page.evaluate(async () => (await window.__studioApi('/playgrounds/build', { method: 'POST', body: JSON.stringify({ familyId: 'tip-split', params: {}, domId: 'pg-a' }) })).block);
@@ -239,7 +239,7 @@ test('AI: match a template, invent a widget, adjust a block; a busy provider and
   await setDoc(page, [...blocks, mk('a1', 'pg-a'), mk('a2', 'pg-b')]);
   for (const id of ['a1', 'a2']) {
     ai.script('text', say({ bill: 200, tipPct: 15, people: 4, currency: '£' }));
-    await page.locator('#blockList > .block[data-id="' + id + '"]').getByRole('button', { name: '✦ Adjust with AI' }).click();
+    await page.locator('#blockList .block[data-id="' + id + '"]').getByRole('button', { name: '✦ Adjust with AI' }).click();
     assert.equal(await page.textContent('#hdTitle'), '✦ Adjust with AI');
     await page.fill('#hdInput', 'make the bill 200');
     await page.click('#hdOk');
@@ -253,11 +253,11 @@ test('AI: match a template, invent a widget, adjust a block; a busy provider and
 
   // adjust against a busy provider: a toast that says so, the block as it was
   ai.script('text', { error: { status: 503, message: 'The engine is currently overloaded' } });
-  await page.locator('#blockList > .block[data-id="a1"]').getByRole('button', { name: '✦ Adjust with AI' }).click();
+  await page.locator('#blockList .block[data-id="a1"]').getByRole('button', { name: '✦ Adjust with AI' }).click();
   await page.fill('#hdInput', 'add a fifth person');
   await page.click('#hdOk');
   await waitToast(page, 'AI: Your AI provider is busy');
-  assert.equal(await page.isEnabled('#blockList > .block[data-id="a1"] .be-pg-adjust'), true);
+  assert.equal(await page.isEnabled('#blockList .block[data-id="a1"] .be-pg-adjust'), true);
 });
 
 test('AI with no key: the settings link; the maker from the Library: invent, apply a change, export as .html', async (t) => {

@@ -82,7 +82,7 @@ test('an MP4 goes up with its poster, signed; a private bucket warns; the block 
   assert.deepEqual(jpegSize(poster.body), { width: 320, height: 180 }, 'a captured frame at the clip\'s own size');
   assert.equal(await page.locator('#videoUploadPill').count(), 0, 'the pill is gone');
 
-  const blockCard = page.locator('#blockList > .block[data-type="video"]');
+  const blockCard = page.locator('#blockList .block[data-type="video"]');
   assert.equal(await blockCard.locator('video').getAttribute('src'), video.url);
   assert.equal(await blockCard.locator('.be-reuse').textContent(), '↪ On your R2: ' + video.url);
   await blockCard.locator('input').first().fill('Waves at dusk');

@@ -18,7 +18,7 @@ export async function openAiEditor(t, stage, { width = 1280, dark = false, provi
 
 // Selects characters [from, to) of the text in the editable of block i.
 export const selectText = (page, i, from, to) => page.evaluate(([n, a, b]) => {
-  const el = document.querySelectorAll('#blockList > .block')[n].querySelector('.be-ce, .be-quote-ce');
+  const el = document.querySelectorAll('#blockList .block')[n].querySelector('.be-ce, .be-quote-ce');
   el.focus();
   const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
   const range = document.createRange();

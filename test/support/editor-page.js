@@ -81,8 +81,8 @@ export async function openEditor(t, env, opts = {}) {
 export const docOf = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.doc)));
 export const bodyOf = async (page, ctx = { slug: 'post' }) => serialiseBlocks((await docOf(page)).blocks, ctx);
 export const typesOf = async (page) => (await docOf(page)).blocks.map((b) => b.type);
-export const card = (page, i) => page.locator('#blockList > .block').nth(i);
-export const cards = (page) => page.locator('#blockList > .block');
+export const card = (page, i) => page.locator('#blockList .block').nth(i);
+export const cards = (page) => page.locator('#blockList .block');
 
 // Replaces the open document, as the screens around the editor do.
 export async function setDoc(page, blocks) {

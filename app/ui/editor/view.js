@@ -155,10 +155,11 @@ export const EDITOR_CSS = `
 .ed-title-row{margin-bottom:6px}
 
 .block-list{position:relative;padding:4px 0 0}
-.block{position:relative;margin:0 -14px;padding:24px 14px 12px;border:1.5px solid transparent;border-radius:14px;transition:border-color .12s,background-color .12s;
-  content-visibility:auto;contain-intrinsic-size:auto 96px;overflow-clip-margin:16px}
-/* cards out of view are skipped by layout and paint; the one being dragged is always drawn */
-.block.dragging,.block.sel,.block:focus-within{content-visibility:visible}
+/* runs of cards out of view are skipped by layout and paint; the run holding the selected, focused or
+   dragged card is always drawn */
+.brun{content-visibility:auto;contain-intrinsic-block-size:auto 5000px;overflow-clip-margin:16px}
+.brun:focus-within,.brun:has(> .block.sel),.brun:has(> .block.dragging){content-visibility:visible}
+.block{position:relative;margin:0 -14px;padding:24px 14px 12px;border:1.5px solid transparent;border-radius:14px;transition:border-color .12s,background-color .12s}
 @media (max-width:640px){.block{margin:0 -8px;padding:24px 8px 12px}.b-head{left:4px;right:4px}}
 .block:hover{border-color:var(--line)}
 .block.sel{border-color:var(--acc);background:color-mix(in srgb,var(--acc) 5%,transparent)}

@@ -8,6 +8,10 @@ import { makeEditors } from './editors.js';
 import { makeMedia, resizeToBase64 } from './media.js';
 
 const FIELD = 'input, textarea, select, button:not(.htag), a, label, [contenteditable="true"], .be-drop';
+// Cards are held in runs of this many (each card after its insert point): the browser skips a run out
+// of view as one element, which costs far less than skipping each card on its own.
+const RUN = 50;
+const CARDS = ':scope > .brun > .block';
 
 export function installCanvas(ed) {
   const { doc, win, h, toast } = ed;
@@ -44,8 +48,8 @@ export function installCanvas(ed) {
       h('div', { class: 'b-head' }, grip),
       h('div', { class: 'b-body' }, blockEditor(block, sel)));
     card.addEventListener('click', (e) => {
-      if (e.target.closest(FIELD) || ed.state.selectedId === id) return;
-      selectBlock(id);
+      if (e.target.closest(FIELD) || ed.state.selectedId === id || bindInChat(id)) return;
+      markSelected(id);
     });
     // a field taking the focus shows its card as selected (the grip does not: a drag never selects)
     card.addEventListener('focusin', (e) => {
@@ -102,7 +106,11 @@ export function installCanvas(ed) {
     if (!list) return;
     const frag = doc.createDocumentFragment();
     const all = Array.isArray(blocks()) ? blocks() : [];
-    for (const b of all) frag.append(insertPoint(false), renderBlockEl(b));
+    for (let i = 0; i < all.length; i += RUN) {
+      const run = h('div', { class: 'brun' });
+      for (const b of all.slice(i, i + RUN)) run.append(insertPoint(false), renderBlockEl(b));
+      frag.append(run);
+    }
     frag.append(insertPoint(true));
     list.replaceChildren(frag);
     win.renumberCiteMarkers?.();
@@ -114,7 +122,7 @@ export function installCanvas(ed) {
   function redrawCards({ added = [], removed = [], changed = [], selected }) {
     const list = listEl();
     const all = blocks();
-    const pairs = list ? list.querySelectorAll(':scope > .block').length : -1;
+    const pairs = list ? list.querySelectorAll(CARDS).length : -1;
     if (!list || pairs !== all.length - added.length + removed.length) {
       ed.state.selectedId = selected;
       renderBlocks();
@@ -123,8 +131,10 @@ export function installCanvas(ed) {
     markSelected(selected);
     for (const id of removed) {
       const card = cardOf(id);
+      const run = card?.parentElement;
       if (card?.previousElementSibling?.classList.contains('adddiv')) card.previousElementSibling.remove();
       card?.remove();
+      if (run && !run.querySelector(':scope > .block')) run.remove();
     }
     for (const block of changed) cardOf(block.id)?.replaceWith(renderBlockEl(block));
     for (const block of [...added].sort((a, b) => indexOf(b.id) - indexOf(a.id))) {
@@ -134,7 +144,17 @@ export function installCanvas(ed) {
         renderBlocks();
         return;
       }
-      after.before(insertPoint(false), renderBlockEl(block));
+      const pair = [insertPoint(false), renderBlockEl(block)];
+      if (after.parentElement !== list) after.before(...pair);
+      else {
+        // at the end: into the last run, or a run of its own when there is none
+        let run = after.previousElementSibling;
+        if (!run?.classList.contains('brun')) {
+          run = h('div', { class: 'brun' });
+          after.before(run);
+        }
+        run.append(...pair);
+      }
     }
     win.renumberCiteMarkers?.();
     ed.afterRender?.();
@@ -153,7 +173,7 @@ export function installCanvas(ed) {
   function markSelected(id) {
     if (ed.state.selectedId === id) return;
     ed.state.selectedId = id;
-    const shown = [...(listEl()?.querySelectorAll(':scope > .block.sel') || [])].map((card) => [card, false]);
+    const shown = [...(listEl()?.querySelectorAll(CARDS + '.sel') || [])].map((card) => [card, false]);
     for (const [card, on] of [...shown, [id == null ? null : cardOf(id), true]]) {
       if (!card) continue;
       card.classList.toggle('sel', on);
@@ -163,20 +183,26 @@ export function installCanvas(ed) {
         grip.setAttribute('aria-label', gripName({ type: card.dataset.type }, on));
       }
       if (on) showControls(card);
+      else restCard(card);
     }
   }
 
+  // In chat mode a chosen block is bound to the compose bar instead of being selected.
+  function bindInChat(id) {
+    if (id == null || typeof win.isChatMode !== 'function' || !win.isChatMode()) return false;
+    win.bindComposeBlock?.(id);
+    ed.state.selectedId = null;
+    return true;
+  }
+
+  // The canvas drawn again with `id` selected (callers that changed the post use it to show the change).
   function selectBlock(id) {
-    if (id != null && typeof win.isChatMode === 'function' && win.isChatMode()) {
-      win.bindComposeBlock?.(id);
-      ed.state.selectedId = null;
-      return;
-    }
+    if (bindInChat(id)) return;
     ed.state.selectedId = id;
     renderBlocks();
   }
 
-  const cardOf = (id) => listEl()?.querySelector(':scope > .block[data-id="' + win.CSS.escape(String(id)) + '"]') || undefined;
+  const cardOf = (id) => listEl()?.querySelector(CARDS + '[data-id="' + win.CSS.escape(String(id)) + '"]') || undefined;
 
   // Focus a block's main field (or its grip), with the caret at 'start', 'end' or an offset.
   function focusBlock(id, where = 'end', { grip = false } = {}) {
@@ -204,8 +230,7 @@ export function installCanvas(ed) {
     const list = blocks();
     const i = at == null || at < 0 || at > list.length ? list.length : at;
     list.splice(i, 0, block);
-    ed.state.selectedId = block.id;
-    renderBlocks();
+    redrawCards({ added: [block], selected: block.id });
     ed.markDirty();
     const focusNew = (card) => {
       if (type === 'table') card.querySelector('thead input')?.focus();
@@ -232,7 +257,7 @@ export function installCanvas(ed) {
     if (i < 0 || j < 0 || j >= list.length || (dir !== 1 && dir !== -1)) return false;
     pushHistory();
     [list[i], list[j]] = [list[j], list[i]];
-    renderBlocks();
+    redrawCards({ removed: [id], added: [list[j]], selected: ed.state.selectedId });
     ed.markDirty();
     if (focus) focusBlock(id, 'end', { grip: true });
     return true;
@@ -241,9 +266,9 @@ export function installCanvas(ed) {
   function deleteBlock(id, { focus = false } = {}) {
     const i = indexOf(id);
     pushHistory();
+    const before = blocks().length;
     ed.state.doc.blocks = blocks().filter((b) => !(b && b.id === id));
-    if (ed.state.selectedId === id) ed.state.selectedId = null;
-    renderBlocks();
+    redrawCards({ removed: before - blocks().length === 1 ? [id] : [], selected: ed.state.selectedId === id ? null : ed.state.selectedId });
     ed.markDirty();
     if (focus) {
       const next = blocks()[Math.min(Math.max(0, i), blocks().length - 1)];
@@ -294,9 +319,9 @@ export function installCanvas(ed) {
   // A click on the canvas itself clears the selection.
   function wireCanvas() {
     listEl()?.addEventListener('click', (e) => {
-      if (e.target !== listEl() || ed.state.selectedId === null) return;
-      ed.state.selectedId = null;
-      renderBlocks();
+      const onCanvas = e.target === listEl() || e.target.parentElement === listEl() && e.target.classList.contains('brun');
+      if (!onCanvas || ed.state.selectedId === null) return;
+      markSelected(null);
     });
   }
 

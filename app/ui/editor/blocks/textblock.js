@@ -109,10 +109,15 @@ export function installTextBlocks(ed) {
       class: cls, contenteditable: 'true', role: 'textbox', 'aria-label': label, spellcheck: 'true',
       'data-ph': block.ph || placeholder, 'data-field': 'main',
     });
-    // text without a tag cannot make an element: it goes in as it is, without a sanitiser run
+    // text without a tag cannot make an element: it goes in as it is, without a sanitiser run (and
+    // without the parser when it holds no entity either)
     const html = String(block.html ?? block.text ?? '');
-    el.innerHTML = html.includes('<') ? ed.sanitiseHtml(html) : html;
-    if (isBlankHtml(el.innerHTML) && !el.querySelector('img, sup')) el.innerHTML = '';
+    const shown = html.includes('<') ? ed.sanitiseHtml(html) : html;
+    if (/[&<\r\0]/.test(shown)) el.innerHTML = shown;
+    else el.textContent = shown;
+    // blank text is blank as parsed too; an entity can make parsed text blank that did not look it
+    const blank = isBlankHtml(shown) || (shown.includes('&') && isBlankHtml(el.innerHTML));
+    if (blank && !el.querySelector('img, sup')) el.textContent = '';
     el.addEventListener('input', () => sync(el, block));
     // the slash menu's keys come first while it is open
     if (block.type === 'text') ed.wireSlashMenu(el, block);

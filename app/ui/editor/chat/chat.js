@@ -27,7 +27,7 @@ export function startChat(ed, shared) {
   const blocks = () => ed.state.doc.blocks;
   const byId = (id) => (id == null ? null : blocks().find((b) => b && b.id === id) || null);
   const listEl = () => $('blockList');
-  const cardOf = (id) => [...(listEl()?.querySelectorAll(':scope > .block') || [])].find((c) => c.dataset.id === id) || null;
+  const cardOf = (id) => [...(listEl()?.querySelectorAll(':scope > .brun > .block') || [])].find((c) => c.dataset.id === id) || null;
   const editorOpen = () => doc.body.classList.contains('editor-open');
   const narrow = () => win.innerWidth <= 640;
   const S = {
@@ -78,7 +78,7 @@ export function startChat(ed, shared) {
   }
 
   function decorate() {
-    for (const c of listEl()?.querySelectorAll(':scope > .block') || []) {
+    for (const c of listEl()?.querySelectorAll(':scope > .brun > .block') || []) {
       const on = c.dataset.id === S.bound;
       c.classList.toggle('chat-bound', on);
       const acts = c.querySelector(':scope > .chat-acts');
@@ -230,7 +230,7 @@ export function startChat(ed, shared) {
     input.value = '';
     autosize();
     win.requestAnimationFrame(() => {
-      const card = cardOf(landed) || [...(listEl()?.querySelectorAll(':scope > .block') || [])].at(-1);
+      const card = cardOf(landed) || [...(listEl()?.querySelectorAll(':scope > .brun > .block') || [])].at(-1);
       card?.scrollIntoView?.({ block: 'center', behavior: 'smooth' });
     });
     return undefined;
@@ -497,11 +497,11 @@ export function startChat(ed, shared) {
   function renderTurns() {
     const list = listEl();
     if (!list) return;
-    for (const n of list.querySelectorAll(':scope > .turn, :scope > [data-thread]')) n.remove();
+    for (const n of list.querySelectorAll(':scope > .turn, :scope > .brun > .turn, :scope > [data-thread]')) n.remove();
     decorate();
     const byCard = new Map();
     for (const b of blocks()) if (b && !byCard.has(b.id)) byCard.set(b.id, b);
-    for (const c of list.querySelectorAll(':scope > .block')) {
+    for (const c of list.querySelectorAll(':scope > .brun > .block')) {
       const b = byCard.get(c.dataset.id);
       c.toggleAttribute('data-empty', !!b && b.type === 'text' && isBlankHtml(b.html));
     }
@@ -770,7 +770,7 @@ export function startChat(ed, shared) {
   });
   const list = listEl();
   list?.addEventListener('focusin', (e) => {
-    const card = e.target.closest?.('#blockList > .block');
+    const card = e.target.closest?.('#blockList > .brun > .block');
     if (!card || e.target.closest('.htag, .chat-acts, .b-acts')) return;
     // in Doc mode the block's own editor is the surface; the bar's messages land after it
     if (shared.chat) chatBind(card.dataset.id, { fromBlock: true });
@@ -778,7 +778,7 @@ export function startChat(ed, shared) {
   });
   list?.addEventListener('input', (e) => {
     typed();
-    const card = e.target.closest?.('#blockList > .block');
+    const card = e.target.closest?.('#blockList > .brun > .block');
     if (!card || card.dataset.id !== S.bound) return;
     const block = byId(S.bound);
     const f = chatFieldFor(block);

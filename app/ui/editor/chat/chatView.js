@@ -75,14 +75,15 @@ export const CHAT_CSS = `
 /* chat mode: the block list as a conversation */
 .block-list.thread-canvas{padding:18px 14px 22px;border-radius:22px;border:1px solid var(--thread-canvas-line);background:var(--thread-canvas);box-shadow:var(--shadow);
   min-height:clamp(360px,58vh,680px);display:flex;flex-direction:column;gap:10px}
-.thread-on > .adddiv{display:none}
-.thread-on > .block{align-self:flex-end;margin:0;min-width:min(14rem,100%);max-width:78%;padding:22px 14px 10px;border-radius:18px 18px 4px 18px;
+.thread-on > .brun{display:contents}
+.thread-on > .adddiv,.thread-on > .brun > .adddiv{display:none}
+.thread-on > .brun > .block{align-self:flex-end;margin:0;min-width:min(14rem,100%);max-width:78%;padding:22px 14px 10px;border-radius:18px 18px 4px 18px;
   background:var(--thread-post);border:1px solid var(--thread-post-line)}
-.thread-on > .block.chat-bound{align-self:stretch;max-width:none;border-color:var(--acc)}
-.thread-on > .block .b-head{opacity:0;transition:opacity .12s}
-.thread-on > .block:hover .b-head,.thread-on > .block:focus-within .b-head,.thread-on > .block.chat-bound .b-head{opacity:1}
-.thread-on > .block[data-empty]{align-self:center;border-style:dashed;background:none}
-@media (max-width:640px){.thread-on > .block{max-width:88%}.block-list.thread-canvas{padding:14px 8px 18px}}
+.thread-on > .brun > .block.chat-bound{align-self:stretch;max-width:none;border-color:var(--acc)}
+.thread-on > .brun > .block .b-head{opacity:0;transition:opacity .12s}
+.thread-on > .brun > .block:hover .b-head,.thread-on > .brun > .block:focus-within .b-head,.thread-on > .brun > .block.chat-bound .b-head{opacity:1}
+.thread-on > .brun > .block[data-empty]{align-self:center;border-style:dashed;background:none}
+@media (max-width:640px){.thread-on > .brun > .block{max-width:88%}.block-list.thread-canvas{padding:14px 8px 18px}}
 .thread-mode #editorActions > :not(#importDocStatus){display:none}
 .thread-mode #editorActions{border-top:0;padding-top:0}
 .turn{align-self:flex-start;max-width:82%;padding:10px 14px;border-radius:18px 18px 18px 4px;white-space:pre-wrap;overflow-wrap:anywhere;font:15.5px/1.5 var(--font-body)}

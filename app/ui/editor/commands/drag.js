@@ -10,13 +10,29 @@ export function installDrag(ed) {
   let drag = null;
 
   const listEl = () => doc.getElementById('blockList');
-  const cards = () => [...(listEl()?.querySelectorAll(':scope > .block') || [])];
+  const cards = () => [...(listEl()?.querySelectorAll(':scope > .brun > .block') || [])];
+
+  // Each card's middle; a card in a run wholly above or below the pointer and the window takes its
+  // run's edge instead, so runs the browser skips are not laid out on every frame.
+  function midsOf(d) {
+    const runs = new Map();
+    const above = Math.min(0, d.lastY);
+    const below = Math.max(win.innerHeight, d.lastY);
+    return d.cards.map((c, i) => {
+      if (i === d.start) return Infinity;
+      let run = runs.get(c.parentElement);
+      if (!run) runs.set(c.parentElement, run = c.parentElement.getBoundingClientRect());
+      if (run.bottom < above) return run.bottom;
+      if (run.top > below) return run.top;
+      return c.getBoundingClientRect().top + c.offsetHeight / 2;
+    });
+  }
 
   function update() {
     const d = drag;
     const scrollY = win.scrollY;
     d.card.style.transform = 'translateY(' + (d.lastY + scrollY - d.startPageY) + 'px)';
-    const mids = d.cards.map((c, i) => (i === d.start ? Infinity : c.getBoundingClientRect().top + c.offsetHeight / 2));
+    const mids = midsOf(d);
     // the dragged card is moved by its transform; the others keep their places
     d.drop = dropIndex(mids, d.start, d.lastY);
     if (dropTarget(d.start, d.drop) < 0) {

@@ -25,7 +25,7 @@ export function keyAction(e, { editorShown, inField }) {
 const LOCKED_ACTIONS = new Set(['palette', 'undo', 'redo', 'moveUp', 'moveDown', 'save', 'check']);
 
 export const isField = (el) => !!el && (el.isContentEditable || /^(?:INPUT|TEXTAREA|SELECT)$/.test(el.tagName));
-const inBlock = (el) => !!el?.closest?.('#blockList > .block');
+const inBlock = (el) => !!el?.closest?.('#blockList > .brun > .block');
 
 export function installKeys(ed) {
   const { doc, win, toast } = ed;
@@ -105,7 +105,7 @@ export function installKeys(ed) {
       if (action === 'undo') ed.undoBlocks(); else ed.redoBlocks();
       return;
     }
-    const card = doc.activeElement?.closest?.('#blockList > .block');
+    const card = doc.activeElement?.closest?.('#blockList > .brun > .block');
     if (card) {
       e.preventDefault();
       ed.moveBlock(card.dataset.id, action === 'moveUp' ? -1 : 1, { focus: true });

@@ -4,7 +4,7 @@ import { makeTypingSteps } from './typingSteps.js';
 import { rangeIn, textBefore } from '../dom.js';
 
 const FIELD = '[contenteditable="true"], textarea, input:not([type]), input[type="text"], input[type="url"], input[type="search"]';
-const CARD = '#blockList > .block';
+const CARD = '#blockList > .brun > .block';
 
 export function installTyping(ed) {
   const { doc, win } = ed;
