@@ -92,21 +92,36 @@ async function keystrokes(page, target) {
   return { p50: pct(lat, 50), p95: pct(lat, 95) };
 }
 
-// Main-thread work while `run` goes on: the renderer main thread's tasks, summed from a trace.
+// Main-thread work while `run` goes on: the page's renderer main thread's tasks, summed from a trace. Only
+// the scheduler's task events are recorded: the timeline categories cost the page time of their own
+// for every event (a stack is taken at each parse), which would count the tracer's work as the page's.
 async function mainThreadMs(page, run) {
   const cdp = await page.context().newCDPSession(page);
   const events = [];
   cdp.on('Tracing.dataCollected', (e) => events.push(...e.value));
-  await cdp.send('Tracing.start', { categories: 'toplevel,devtools.timeline,disabled-by-default-devtools.timeline', transferMode: 'ReportEvents' });
+  await cdp.send('Tracing.start', { categories: 'toplevel,__metadata,blink.user_timing', transferMode: 'ReportEvents' });
+  // a mark names the page's renderer: tracing covers every process of the browser
+  await page.evaluate(() => performance.mark('bench-page'));
   const answer = await run();
   const complete = new Promise((done) => cdp.once('Tracing.tracingComplete', done));
   await cdp.send('Tracing.end');
   await complete;
   await cdp.detach();
-  // the page's main thread: the one that ran its script and its style work
-  const main = new Set(events.filter((e) => e.name === 'FunctionCall' || e.name === 'UpdateLayoutTree').map((e) => e.pid + ':' + e.tid));
-  const ms = events.filter((e) => e.ph === 'X' && e.name === 'RunTask' && main.has(e.pid + ':' + e.tid)).reduce((n, e) => n + e.dur / 1000, 0);
-  return { ms, answer };
+  const pid = events.find((e) => e.name === 'bench-page')?.pid;
+  const main = new Set(events.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain' && e.pid === pid).map((e) => e.pid + ':' + e.tid));
+  if (!main.size) throw new Error('the trace holds no main thread for the page');
+  // outermost tasks only: a nested run loop's tasks are inside their parent's time
+  const tasks = events.filter((e) => e.ph === 'X' && e.name === 'ThreadControllerImpl::RunTask' && main.has(e.pid + ':' + e.tid))
+    .sort((a, b) => a.ts - b.ts);
+  const end = new Map();
+  let us = 0;
+  for (const e of tasks) {
+    const key = e.pid + ':' + e.tid;
+    if (e.ts < (end.get(key) ?? -Infinity)) continue;
+    end.set(key, e.ts + e.dur);
+    us += e.dur;
+  }
+  return { ms: us / 1000, answer };
 }
 
 const countNodes = `(root) => { let n = 0; const w = document.createTreeWalker(root, NodeFilter.SHOW_ALL); while (w.nextNode()) n += 1; return n; }`;

@@ -175,11 +175,15 @@ test('a long post: moves, deletes and inserts across the edge of a run keep the 
   ids = await inStep('after an insert');
   assert.equal((await docOf(page)).blocks[ids.indexOf('q51') - 1].type, 'divider');
 
-  // a pointer drag from the first run to below the first card of the second
-  await page.locator('#blockList .block[data-id="q48"]').scrollIntoViewIfNeeded();
-  await page.evaluate(() => window.scrollBy(0, 150));
+  // a pointer drag from the first run to below the first card of the second, all of it clear of the
+  // window's edges (where the page would scroll under the pointer)
+  await page.evaluate(() => {
+    document.querySelector('#blockList .block[data-id="q47"]').scrollIntoView({ block: 'start' });
+    window.scrollBy(0, -120);
+  });
   const grip = await page.locator('#blockList .block[data-id="q47"] .htag').boundingBox();
   const target = await page.locator('#blockList .block[data-id="q52"]').boundingBox();
+  assert.ok(grip.y > 60 && target.y + target.height < 800 - 60, 'the drag stays clear of the edges');
   await page.mouse.move(grip.x + grip.width / 2, grip.y + grip.height / 2);
   await page.mouse.down();
   for (let y = grip.y; y <= target.y + target.height * 0.8; y += 12) await page.mouse.move(grip.x + grip.width / 2, y);
