@@ -169,11 +169,24 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
   const slugs = makeSlugs({ postExists, draftExists });
 
   // The post file, parsed; null when it does not exist.
+  // Post files' text by blob sha (a sha names the content), as read or as written: a publish of the post
+  // as the author opened it reads it no second time. Parsed again on use, just as a read would be.
+  const textBySha = new Map();
+  const KEEP_TEXTS = 20;
+  function keepText(sha, content) {
+    if (!sha || typeof content !== 'string') return;
+    textBySha.delete(sha);
+    textBySha.set(sha, content);
+    while (textBySha.size > KEEP_TEXTS) textBySha.delete(textBySha.keys().next().value);
+  }
+  const knownPost = (slug, sha) => (textBySha.has(sha) ? { slug, ...parse(textBySha.get(sha)), sha } : null);
+
   async function readPost(slug, client = gh) {
     const f = await client.getFile(postPath(slug));
     if (!f) return null;
     if (!f.content && Number(f.size) > 0) throw fail(422, 'Could not read the post file of ' + slug + '; nothing was changed.');
     const { data, body } = parse(f.content);
+    keepText(f.sha, f.content);
     return { slug, data, body, sha: f.sha };
   }
 
@@ -291,8 +304,9 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
       ? filesIn([...files].map(([path, sha]) => ({ path, sha })), dir)
       : (await g.listDir(dir)).filter((e) => e.type === 'file').map((e) => ({ name: e.name, sha: e.sha })));
     const committed = wantImages ? { images: await inFolder(publicDir(slug)), gallery: await inFolder(galleryDir(slug)) } : {};
-    // a post missing from a whole listing needs no read
-    const existing = files && !files.has(postPath(slug)) ? null : await readPost(slug, g);
+    // a post missing from a whole listing needs no read, nor one whose file was read before as it is now
+    const sha = files?.get(postPath(slug));
+    const existing = files && !sha ? null : (sha && knownPost(slug, sha)) || await readPost(slug, g);
     return { head, committed, existing };
   }
 
@@ -311,14 +325,17 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     const { publishAt, citations } = fresh;
     const data = existing ? mergedFrontMatter(existing.data, fresh.data) : fresh.data;
     const body = serialiseBlocks(stored, { slug, citations });
+    const postFile = serialise({ data, body });
     const changes = [
-      { path: postPath(slug), content: serialise({ data, body }) },
+      { path: postPath(slug), content: postFile },
       { path: sidecarPath(slug), content: JSON.stringify(storedDoc, null, 2) },
       ...images,
     ];
     const message = publishAt ? 'studio: schedule ' + slug + ' for ' + publishAt : 'studio: publish ' + slug;
     const { commit, blobs } = await g.commitMany(changes, message,
       { once, guard: guardFor(g, slug, base), ...(head ? { head, files: !!base } : {}) });
+    // what was written is known as read: the next publish of it reads nothing
+    keepText(blobs?.[postPath(slug)], postFile);
     return { slug, url: postUrl(slug), commit, base: { post: blobs?.[postPath(slug)] ?? null, sidecar: blobs?.[sidecarPath(slug)] ?? null } };
   }
 

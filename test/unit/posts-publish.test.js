@@ -103,7 +103,7 @@ test('a post with text, an image, a gallery and a figure is one commit with exac
 
 const kind = (r) => r.method + ' ' + r.path.replace(/^\/repos\/[^/]+\/[^/]+/, '').replace(/[0-9a-f]{40}/g, ':sha').replace(/\?.*$/, '');
 
-test('a publish of n new images costs n + 5 requests; a re-publish reads the post once more', async () => {
+test('a publish of n new images costs n + 5 requests; a re-publish of the post as opened reads nothing more', async () => {
   const photo = (i) => Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0x10 + i]).toString('base64');
   const trip = (n) => ({ version: 1, blocks: [
     { id: 'b0', type: 'text', html: 'We left Tromsø before dawn, the fjord still black.' },
@@ -130,19 +130,34 @@ test('a publish of n new images costs n + 5 requests; a re-publish reads the pos
     assert.equal(res.base.sidecar, (await host.git('rev-parse', 'main:src/content/blog/_blocks/' + slug + '.json')).trim());
   }
 
-  // again from what the author opened: the base check reads the file list, the post file is read for its front matter
+  // again from what the author opened: the file list shows the post file as it was read at the open, so its
+  // front matter comes from that read
   const opened = await posts.getPostBlocks('north-1');
   host.clearLog();
   const again = trip(1);
   again.blocks[0].html += ' By noon the light came back.';
   again.blocks[1] = { ...opened.doc.blocks[1] };
   delete again.blocks[1].src;
+  const republish = ['GET /git/ref/heads/main', 'GET /git/trees/:sha', 'POST /git/trees', 'POST /git/commits', 'PATCH /git/refs/heads/main'];
   await published(() => posts.publishBlocks('north-1', again, { title: 'North 1' }, { base: opened.base }));
-  assert.deepEqual(host.requests.map(kind), [
-    'GET /git/ref/heads/main', 'GET /git/trees/:sha', 'GET /contents/src/content/blog/north-1.md',
-    'POST /git/trees', 'POST /git/commits', 'PATCH /git/refs/heads/main',
-  ]);
+  assert.deepEqual(host.requests.map(kind), republish);
   assert.match(await host.show('src/content/blog/north-1.md'), /By noon the light came back/);
+
+  // a key of the author's own added by hand on the host: the file is new to the engine, so it is read and the key kept
+  const file = await host.show('src/content/blog/north-1.md');
+  await host.writeFiles({ 'src/content/blog/north-1.md': file.replace('---\n', '---\nmood: "calm"\n') }, 'hand edit');
+  host.clearLog();
+  again.blocks[0].html += ' Then the wind.';
+  await published(() => posts.publishBlocks('north-1', again, { title: 'North 1' }));
+  assert.deepEqual(host.requests.map(kind), [...republish.slice(0, 2), 'GET /contents/src/content/blog/north-1.md', ...republish.slice(2)]);
+  assert.match(await host.show('src/content/blog/north-1.md'), /mood: "calm"[\s\S]*Then the wind/);
+  // that read is kept in turn: the next publish reads nothing more
+  host.clearLog();
+  await published(() => posts.publishBlocks('north-1', again, { title: 'North 1 again' }));
+  assert.deepEqual(host.requests.map(kind), republish);
+  const last = await host.show('src/content/blog/north-1.md');
+  assert.match(last, /title: "North 1 again"/);
+  assert.match(last, /mood: "calm"/);
 });
 
 test('a scheduled post is committed hidden with its instant in the message', async () => {
