@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { docOf, useStandIns } from '../support/editor-page.js';
-import { makeProfile, status, stored, waitState } from '../support/session-page.js';
+import { makeProfile, outcomeShown, status, stored, waitState, watchStatus } from '../support/session-page.js';
 import { writePost } from '../support/publish-page.js';
 import { waitToast } from '../support/toasts.js';
 
@@ -46,16 +46,19 @@ test('a lost answer to the branch update: the publish that landed is reported on
   const more = ' Gulls followed it in.';
   await page.locator('#blockList .be-ce').first().click();
   await page.keyboard.press('End');
-  await page.keyboard.type(more);
+  // one input, so the saved state below is the save of all of it, with no later autosave to come
+  await page.keyboard.insertText(more);
   await waitState(page, 'saved', 'Draft · saved');
   env.github.clearLog();
   env.github.injectFault({ kind: 'lost', match: PATCH });
   env.github.injectFault({ kind: 'drop', match: ({ method, path }) => method === 'GET' && path.includes('/git/ref/heads/') && env.github.requests.some((r) => r.method === 'PATCH') });
+  // read as shown when the publish ended: the draft's autosave may come after it
+  await watchStatus(page);
   await publish(page);
   await dialog(page).waitFor();
   assert.equal(await page.locator('#errTitle').textContent(), 'Couldn’t publish');
   assert.equal(await errText(page), 'The connection dropped just as GitHub was updating your blog, so it isn’t known whether that landed. Retry: it checks first and never commits twice.');
-  assert.deepEqual(await status(page), { state: 'error', text: 'Publish failed' });
+  assert.deepEqual(await outcomeShown(page), { state: 'error', text: 'Publish failed' });
   assert.equal((await studioCommits()).length, before + 2, 'it had landed');
   assert.deepEqual(wordsLost(words + more, await draftText(page, 'harbour-at-dusk')), [], 'the local draft is kept');
   await page.click('#errRetry');
@@ -92,13 +95,14 @@ test('a publish that never answers: Cancel while it runs, a time limit, and the 
   // a tree that never answers: the time limit ends it with a way to try again
   const tree = env.github.injectFault({ kind: 'hold', match: 'POST /git/trees' });
   t.after(() => tree.release());
+  await watchStatus(page);
   await publish(page);
   await tree.arrived;
   await page.clock.fastForward('01:01');
   await dialog(page).waitFor();
   assert.equal(await errText(page), 'GitHub didn’t answer in time — check your connection, then try again.');
   assert.equal(await page.locator('#errRetry').isVisible(), true);
-  assert.deepEqual(await status(page), { state: 'error', text: 'Publish failed' });
+  assert.deepEqual(await outcomeShown(page), { state: 'error', text: 'Publish failed' });
   tree.release();
   await page.click('#errDismiss');
   assert.equal((await studioCommits()).length, before, 'still nothing committed');
@@ -179,4 +183,34 @@ test('failures say what failed: GitHub’s rate limit with its reset, GitHub’s
     assert.deepEqual(wordsLost(typed, JSON.stringify(await docOf(page))), [], label + ': the words stay in the editor');
   }
   assert.equal((await studioCommits()).length, before);
+});
+
+test('a draft save that ends after a failed publish leaves "Publish failed" standing', async (t) => {
+  const { open } = await makeProfile(env, t);
+  const page = await open();
+  await writePost(page, 'Tide table', 'Low water at six, the sandbar showing by seven.');
+  // the next draft write is held in the page until the test lets it go
+  await page.evaluate(() => {
+    const store = window.__studioStorage;
+    const put = store.put.bind(store);
+    window.__heldWrite = null;
+    store.put = (name, record) => {
+      if (name !== 'blockdrafts' || window.__heldWrite) return put(name, record);
+      return new Promise((done, failed) => {
+        window.__heldWrite = { release: () => put(name, record).then(done, failed).finally(() => { window.__heldWrite.landed = true; }) };
+      });
+    };
+  });
+  await page.locator('#blockList .be-ce').first().click();
+  await page.keyboard.press('End');
+  await page.keyboard.insertText(' Then the flood.');
+  await page.waitForFunction(() => !!window.__heldWrite);
+  env.github.injectFault({ kind: 'server-error', status: 500, match: PATCH });
+  await publish(page);
+  await dialog(page).waitFor();
+  await waitState(page, 'error', 'Publish failed');
+  await page.evaluate(() => window.__heldWrite.release());
+  await page.waitForFunction(() => window.__heldWrite.landed === true);
+  assert.deepEqual(await status(page), { state: 'error', text: 'Publish failed' });
+  assert.match(await draftText(page, 'tide-table'), /Then the flood\./, 'the held draft did land');
 });

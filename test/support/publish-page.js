@@ -5,8 +5,8 @@ import { waitState } from './session-page.js';
 // live: its Status set to Live, as the rail does.
 export async function writePost(page, title, words, { live = true } = {}) {
   await newPost(page);
-  await page.click('#postTitle');
-  await page.keyboard.type(title);
+  // the title in one input: typed key by key on a slow machine, a pause could reserve the slug of half of it
+  await page.fill('#postTitle', title);
   await page.locator('#blockList .be-ce').first().click();
   await page.keyboard.type(words);
   await waitState(page, 'saved', 'Draft · saved');

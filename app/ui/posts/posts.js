@@ -19,6 +19,10 @@ export function makePosts(ctx) {
   const $ = (id) => doc.getElementById(id);
   const L = win.__studioPostList || PL;
   const cache = L.cache || PL.makePostsCache({ config: { getGithub: () => null }, store: win.localStorage });
+  // the list's markup as renderPosts last wrote it, and into which element; null once anything else
+  // has changed the list
+  let drawnHtml = null;
+  let drawnList = null;
   const state = {
     posts: [], filter: PL.normaliseFilter({}), select: { mode: false, sel: new Set(), visible: [], rev: 0 },
     local: [], loaded: null, stale: true, seq: 0, painted: false, busy: false, count: null,
@@ -59,6 +63,7 @@ export function makePosts(ctx) {
     const list = $('postsList');
     state.count = null;
     $('postsCount').textContent = '';
+    drawnHtml = null;
     list.innerHTML = '<div class="empty-state" role="alert"><p>Couldn’t load your posts</p><p class="posts-err">'
       + esc(err?.message || 'The post list could not be read.') + '</p>'
       + '<button type="button" class="btn sm" data-act="retry-load">Retry</button></div>';
@@ -90,6 +95,7 @@ export function makePosts(ctx) {
     else if (!state.painted) {
       state.count = null;
       $('postsCount').textContent = '';
+      drawnHtml = null;
       $('postsList').innerHTML = '<p class="sub" role="status">Loading…</p>';
     }
     const hadPaint = state.painted;
@@ -176,6 +182,7 @@ export function makePosts(ctx) {
     if (!more || w.end >= w.items.length) return;
     w.rows += WINDOW_STEP;
     const end = windowEnd(w.items, w.rows);
+    drawnHtml = null;
     more.insertAdjacentHTML('beforebegin', w.items.slice(w.end, end).map(itemHtml).join(''));
     w.end = end;
     if (end >= w.items.length) {
@@ -199,14 +206,17 @@ export function makePosts(ctx) {
     const items = m.empty ? [] : flatten(m.groups);
     const end = windowEnd(items, rows);
     state.win = { items, end, key, rows };
-    if (m.empty && head && m.count === '') {
-      list.innerHTML = head;
-    } else if (m.empty) {
-      list.innerHTML = head + '<div class="empty-state"><p>' + esc(m.empty.title) + '</p><p>' + esc(m.empty.text) + '</p></div>';
-    } else {
-      list.innerHTML = head + items.slice(0, end).map(itemHtml).join('') + (end < items.length ? MORE : '');
+    let html;
+    if (m.empty && head && m.count === '') html = head;
+    else if (m.empty) html = head + '<div class="empty-state"><p>' + esc(m.empty.title) + '</p><p>' + esc(m.empty.text) + '</p></div>';
+    else html = head + items.slice(0, end).map(itemHtml).join('') + (end < items.length ? MORE : '');
+    // rows that would be drawn as they stand are left as they are (a keystroke that changes no row shown)
+    if (html !== drawnHtml || list !== drawnList) {
+      list.innerHTML = html;
+      drawnHtml = html;
+      drawnList = list;
+      watchMore(list);
     }
-    watchMore(list);
     drawBulk();
   }
 
@@ -491,6 +501,7 @@ export function makePosts(ctx) {
     if (!ok) return;
     const run = async () => {
       const row = doc.querySelector('.post-row[data-slug="' + CSS_escape(slug) + '"]');
+      drawnHtml = null;
       row?.classList.add('deleting');
       for (const b of row?.querySelectorAll('button') || []) b.disabled = true;
       setBusy(row?.querySelector('[data-act="delete"]'), true);

@@ -83,6 +83,7 @@ export function installPublish(ed) {
     busy(btn, true);
     ed.setSaveState('saving', saving);
     S.committing = true;
+    S.commits += 1;
     const signal = cancel.start(cancelLabel, cancelAlso);
     try {
       const res = await api('/posts/' + enc(slug) + '/publish', { method: 'POST', body, signal });

@@ -43,7 +43,7 @@ export function installSession(ed) {
   // session state: the entry section, whether this session writes the untitled slot, the edit counter
   const S = {
     section: 'write', ownsProvisional: false, dirty: false, editSeq: 0, token: 1,
-    wordTimer: null, titleTimer: null, reserving: null, fold: null, topics: null, committing: false,
+    wordTimer: null, titleTimer: null, reserving: null, fold: null, topics: null, committing: false, commits: 0,
     // null while the post is editable here; 'loading', 'failed' (the load failed) or 'readonly' (another tab edits it)
     lock: null,
   };
@@ -192,12 +192,14 @@ export function installSession(ed) {
         return;
       }
       const seq = S.editSeq;
+      const commits = S.commits;
       // while a commit runs its state stands; the commit settles the indicator when it lands
       const quiet = S.committing;
       if (!quiet) setSaveState('saving');
       try {
         await api(posted(slug, 'blocks'), { method: 'PUT', body: bodyOf() });
-        if (token === S.token && S.editSeq === seq && !S.committing) markSaved(false);
+        // a commit begun before this save ended says how it ended: the save does not overwrite that
+        if (token === S.token && S.editSeq === seq && !quiet && !S.committing && S.commits === commits) markSaved(false);
       } catch (err) {
         if (token !== S.token) return;
         if (S.committing) {
