@@ -168,7 +168,6 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
   }
   const slugs = makeSlugs({ postExists, draftExists });
 
-  // The post file, parsed; null when it does not exist.
   // Post files' text by blob sha (a sha names the content), as read or as written: a publish of the post
   // as the author opened it reads it no second time. Parsed again on use, just as a read would be.
   const textBySha = new Map();
@@ -181,6 +180,7 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
   }
   const knownPost = (slug, sha) => (textBySha.has(sha) ? { slug, ...parse(textBySha.get(sha)), sha } : null);
 
+  // The post file, parsed; null when it does not exist.
   async function readPost(slug, client = gh) {
     const f = await client.getFile(postPath(slug));
     if (!f) return null;

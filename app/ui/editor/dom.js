@@ -1,6 +1,10 @@
 // Element building for the editor. Values always go in as text or attributes, never as markup,
 // so whatever a sidecar holds cannot become a tag or a handler.
 
+// The canvas's cards, held in runs inside the block list: from the document, and from the list.
+export const CARD = '#blockList > .brun > .block';
+export const CARDS = ':scope > .brun > .block';
+
 // props: class, text, on* handlers (functions), true/false/null for boolean attributes, anything
 // else as an attribute. Children: nodes, strings (as text), or nothing.
 export function makeH(doc) {

@@ -3,6 +3,7 @@
 
 // The block canvas: cards with their type tag and editor body between insert points, selection,
 // inserting, moving and deleting blocks, and the undo steps of those changes.
+import { CARDS } from '../dom.js';
 import { defaults } from '../model.js';
 import { makeEditors } from './editors.js';
 import { makeMedia, resizeToBase64 } from './media.js';
@@ -11,7 +12,6 @@ const FIELD = 'input, textarea, select, button:not(.htag), a, label, [contentedi
 // Cards are held in runs of this many (each card after its insert point): the browser skips a run out
 // of view as one element, which costs far less than skipping each card on its own.
 const RUN = 50;
-const CARDS = ':scope > .brun > .block';
 
 export function installCanvas(ed) {
   const { doc, win, h, toast } = ed;

@@ -5,6 +5,7 @@ import { chatInitMic } from '../../lib/voice/composeMic.js';
 import { inlineMdToHtml } from '../../../../src/lib/blocks/inline.js';
 import { parseTitleOptions } from '../../../../src/core/thread.js';
 import { isNoKey } from '../ai/aiKit.js';
+import { CARD, CARDS } from '../dom.js';
 import { isBlankHtml, wordCount } from '../model.js';
 import { LEFT_TEXT, makeFailureReport, makeThreadStore, threadReplyKept, threadWire } from './threadStore.js';
 import {
@@ -27,7 +28,7 @@ export function startChat(ed, shared) {
   const blocks = () => ed.state.doc.blocks;
   const byId = (id) => (id == null ? null : blocks().find((b) => b && b.id === id) || null);
   const listEl = () => $('blockList');
-  const cardOf = (id) => [...(listEl()?.querySelectorAll(':scope > .brun > .block') || [])].find((c) => c.dataset.id === id) || null;
+  const cardOf = (id) => [...(listEl()?.querySelectorAll(CARDS) || [])].find((c) => c.dataset.id === id) || null;
   const editorOpen = () => doc.body.classList.contains('editor-open');
   const narrow = () => win.innerWidth <= 640;
   const S = {
@@ -78,7 +79,7 @@ export function startChat(ed, shared) {
   }
 
   function decorate() {
-    for (const c of listEl()?.querySelectorAll(':scope > .brun > .block') || []) {
+    for (const c of listEl()?.querySelectorAll(CARDS) || []) {
       const on = c.dataset.id === S.bound;
       c.classList.toggle('chat-bound', on);
       const acts = c.querySelector(':scope > .chat-acts');
@@ -230,7 +231,7 @@ export function startChat(ed, shared) {
     input.value = '';
     autosize();
     win.requestAnimationFrame(() => {
-      const card = cardOf(landed) || [...(listEl()?.querySelectorAll(':scope > .brun > .block') || [])].at(-1);
+      const card = cardOf(landed) || [...(listEl()?.querySelectorAll(CARDS) || [])].at(-1);
       card?.scrollIntoView?.({ block: 'center', behavior: 'smooth' });
     });
     return undefined;
@@ -501,7 +502,7 @@ export function startChat(ed, shared) {
     decorate();
     const byCard = new Map();
     for (const b of blocks()) if (b && !byCard.has(b.id)) byCard.set(b.id, b);
-    for (const c of list.querySelectorAll(':scope > .brun > .block')) {
+    for (const c of list.querySelectorAll(CARDS)) {
       const b = byCard.get(c.dataset.id);
       c.toggleAttribute('data-empty', !!b && b.type === 'text' && isBlankHtml(b.html));
     }
@@ -770,7 +771,7 @@ export function startChat(ed, shared) {
   });
   const list = listEl();
   list?.addEventListener('focusin', (e) => {
-    const card = e.target.closest?.('#blockList > .brun > .block');
+    const card = e.target.closest?.(CARD);
     if (!card || e.target.closest('.htag, .chat-acts, .b-acts')) return;
     // in Doc mode the block's own editor is the surface; the bar's messages land after it
     if (shared.chat) chatBind(card.dataset.id, { fromBlock: true });
@@ -778,7 +779,7 @@ export function startChat(ed, shared) {
   });
   list?.addEventListener('input', (e) => {
     typed();
-    const card = e.target.closest?.('#blockList > .brun > .block');
+    const card = e.target.closest?.(CARD);
     if (!card || card.dataset.id !== S.bound) return;
     const block = byId(S.bound);
     const f = chatFieldFor(block);

@@ -1,4 +1,5 @@
 // Reordering by the card's type tag: pointer drags (mouse, pen, touch) and the arrow keys.
+import { CARDS } from '../dom.js';
 import { dropIndex, dropTarget } from '../model.js';
 
 const START_PX = 6;
@@ -10,7 +11,7 @@ export function installDrag(ed) {
   let drag = null;
 
   const listEl = () => doc.getElementById('blockList');
-  const cards = () => [...(listEl()?.querySelectorAll(':scope > .brun > .block') || [])];
+  const cards = () => [...(listEl()?.querySelectorAll(CARDS) || [])];
 
   // Each card's middle; a card in a run wholly above or below the pointer and the window takes its
   // run's edge instead, so runs the browser skips are not laid out on every frame.

@@ -2,6 +2,7 @@
 // menu, dragging, undo and its typing steps, the formatting bar. Each acts on the blocks through ed.
 
 // The editor's key map (run before the blocks' own keys), focus mode and the toolbar menus.
+import { CARD } from '../dom.js';
 import { focusMeter } from '../model.js';
 import { makeBarMenus } from './barMenu.js';
 
@@ -25,7 +26,7 @@ export function keyAction(e, { editorShown, inField }) {
 const LOCKED_ACTIONS = new Set(['palette', 'undo', 'redo', 'moveUp', 'moveDown', 'save', 'check']);
 
 export const isField = (el) => !!el && (el.isContentEditable || /^(?:INPUT|TEXTAREA|SELECT)$/.test(el.tagName));
-const inBlock = (el) => !!el?.closest?.('#blockList > .brun > .block');
+const inBlock = (el) => !!el?.closest?.(CARD);
 
 export function installKeys(ed) {
   const { doc, win, toast } = ed;
@@ -105,7 +106,7 @@ export function installKeys(ed) {
       if (action === 'undo') ed.undoBlocks(); else ed.redoBlocks();
       return;
     }
-    const card = doc.activeElement?.closest?.('#blockList > .brun > .block');
+    const card = doc.activeElement?.closest?.(CARD);
     if (card) {
       e.preventDefault();
       ed.moveBlock(card.dataset.id, action === 'moveUp' ? -1 : 1, { focus: true });

@@ -1,10 +1,9 @@
 // Typing in the blocks' fields as undo steps in the block history: the browser's own undo never
 // runs there, and undoing or redoing a typing step puts the caret back where that typing was.
 import { makeTypingSteps } from './typingSteps.js';
-import { rangeIn, textBefore } from '../dom.js';
+import { CARD, rangeIn, textBefore } from '../dom.js';
 
 const FIELD = '[contenteditable="true"], textarea, input:not([type]), input[type="text"], input[type="url"], input[type="search"]';
-const CARD = '#blockList > .brun > .block';
 
 export function installTyping(ed) {
   const { doc, win } = ed;

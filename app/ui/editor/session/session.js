@@ -199,7 +199,7 @@ export function installSession(ed) {
       try {
         await api(posted(slug, 'blocks'), { method: 'PUT', body: bodyOf() });
         // a commit begun before this save ended says how it ended: the save does not overwrite that
-        if (token === S.token && S.editSeq === seq && !quiet && !S.committing && S.commits === commits) markSaved(false);
+        if (token === S.token && S.editSeq === seq && !quiet && S.commits === commits) markSaved(false);
       } catch (err) {
         if (token !== S.token) return;
         if (S.committing) {
