@@ -1,4 +1,6 @@
-// Headless Chromium from Debian, driven by playwright-core, over dist/ on loopback.
+// Headless Chromium from Debian, driven by playwright-core, over dist/ on loopback. The headless shell is the
+// same Chromium without the desktop browser around it: it costs about half the CPU of `chromium --headless`
+// for the same pages, which is most of what a browser test spends.
 import { chromium } from 'playwright-core';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -9,8 +11,10 @@ import { recordToastsInPage } from './toasts.js';
 
 export const DIST = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'dist');
 
+export const CHROMIUM = '/usr/bin/chromium-headless-shell';
+
 export const CHROMIUM_ARGS = [
-  '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
 ];
 
@@ -72,7 +76,7 @@ function wrapBrowser(browser) {
 
 // args: more Chromium switches (a fake microphone, say).
 export async function launchBrowser({ args = [] } = {}) {
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: [...CHROMIUM_ARGS, ...args] });
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args: [...CHROMIUM_ARGS, ...args] });
   return wrapBrowser(browser);
 }
 
@@ -80,7 +84,7 @@ export async function launchBrowser({ args = [] } = {}) {
 export async function launchProfile() {
   const dir = await mkdtemp(join(tmpdir(), 'vellumry-profile-'));
   const context = await chromium.launchPersistentContext(dir, {
-    executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS, headless: true,
+    executablePath: CHROMIUM, args: CHROMIUM_ARGS, headless: true,
   });
   await limitContext(context);
   if (CPU_THROTTLE > 1) slowContext(context);

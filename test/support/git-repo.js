@@ -1,8 +1,14 @@
-// A bare git repository driven through plumbing: the store behind the repository-host stand-in.
+// A bare git repository: the store behind the repository-host stand-in. Objects are read through one
+// long-lived `git cat-file --batch-command`; blobs, trees, commits and branch moves are written here in
+// git's own formats (zlib-deflated loose objects, ref files taken under git's lock), since a git process
+// for each write cost more than the tests around it. `git show` and `git log` read the result as usual.
 import { spawn } from 'node:child_process';
-import { mkdtemp, readFile, rm, writeFile, mkdir } from 'node:fs/promises';
+import { createHash } from 'node:crypto';
+import { closeSync, existsSync, mkdirSync, openSync, readFileSync, renameSync, rmSync, writeFileSync, writeSync } from 'node:fs';
+import { mkdtemp, readFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { deflateSync } from 'node:zlib';
 
 const ZERO = '0000000000000000000000000000000000000000';
 const IDENT = {
@@ -36,7 +42,7 @@ export function runGit(gitDir, args, { input, env } = {}) {
   });
 }
 
-// One long-lived `git cat-file --batch` for fast object reads.
+// One long-lived `git cat-file --batch-command`: `contents` answers the object, `info` its type and size.
 function makeBatch(gitDir) {
   let child = null;
   let buf = Buffer.alloc(0);
@@ -56,6 +62,12 @@ function makeBatch(gitDir) {
       }
       const [sha, type, sizeText] = line.split(' ');
       const size = Number(sizeText);
+      if (!head.contents) {
+        buf = buf.subarray(nl + 1);
+        queue.shift();
+        head.resolve({ sha, type, size });
+        continue;
+      }
       if (buf.length < nl + 1 + size + 1) return;
       const data = Buffer.from(buf.subarray(nl + 1, nl + 1 + size));
       buf = buf.subarray(nl + 1 + size + 1);
@@ -65,37 +77,65 @@ function makeBatch(gitDir) {
   }
 
   function start() {
-    child = spawn('git', ['--git-dir=' + gitDir, 'cat-file', '--batch'], { stdio: ['pipe', 'pipe', 'ignore'] });
-    child.stdout.on('data', (d) => { buf = Buffer.concat([buf, d]); pump(); });
+    child = spawn('git', ['--git-dir=' + gitDir, 'cat-file', '--batch-command'], { stdio: ['pipe', 'pipe', 'ignore'] });
+    child.stdout.on('data', (d) => { buf = buf.length ? Buffer.concat([buf, d]) : d; pump(); });
     child.on('close', () => {
       child = null;
+      buf = Buffer.alloc(0);
       while (queue.length) queue.shift().reject(new Error('cat-file stopped'));
     });
     child.stdin.on('error', () => {});
   }
 
+  function ask(command, objectName, contents) {
+    if (/[\n\r]/.test(objectName)) return Promise.resolve(null);
+    if (!child) start();
+    return new Promise((resolve, reject) => {
+      queue.push({ resolve, reject, contents });
+      child.stdin.write(command + ' ' + objectName + '\n');
+    });
+  }
+
   return {
-    read(objectName) {
-      if (/[\n\r]/.test(objectName)) return Promise.resolve(null);
-      if (!child) start();
-      return new Promise((resolve, reject) => {
-        queue.push({ resolve, reject });
-        child.stdin.write(objectName + '\n');
-      });
-    },
+    read: (objectName) => ask('contents', objectName, true),
+    info: (objectName) => ask('info', objectName, false),
     close() {
       if (child) child.stdin.end();
     },
   };
 }
 
-function parseLsTree(text) {
-  // "<mode> <type> <sha> <size>\t<path>" per entry (size "-" for trees)
-  return text.split('\0').filter(Boolean).map((row) => {
-    const tab = row.indexOf('\t');
-    const [mode, type, sha, size] = row.slice(0, tab).trim().split(/\s+/);
-    return { mode, type, sha, size: size === '-' ? 0 : Number(size), path: row.slice(tab + 1) };
-  });
+// A tree object's entries in stored order: {mode, name, sha}.
+function parseTree(data) {
+  const entries = [];
+  let i = 0;
+  while (i < data.length) {
+    const space = data.indexOf(32, i);
+    const nul = data.indexOf(0, space);
+    entries.push({ mode: data.toString('latin1', i, space), name: data.toString('utf8', space + 1, nul), sha: data.toString('hex', nul + 1, nul + 21) });
+    i = nul + 21;
+  }
+  return entries;
+}
+
+const isTreeMode = (mode) => mode === '40000' || mode === '040000';
+const typeOfMode = (mode) => (isTreeMode(mode) ? 'tree' : mode === '160000' ? 'commit' : 'blob');
+
+// Git orders a tree's entries by name, a subtree's name compared as if it ended in "/".
+const sortKey = (e) => Buffer.from(e.name + (isTreeMode(e.mode) ? '/' : ''));
+
+function serialiseTree(entries) {
+  const sorted = [...entries].sort((a, b) => Buffer.compare(sortKey(a), sortKey(b)));
+  return Buffer.concat(sorted.flatMap((e) => [Buffer.from((isTreeMode(e.mode) ? '40000' : e.mode) + ' ' + e.name + '\0'), Buffer.from(e.sha, 'hex')]));
+}
+
+// "<unix seconds> <±hhmm>" for a date (now when absent), as a commit header writes it.
+function gitDate(date) {
+  const d = date ? new Date(date) : new Date();
+  if (Number.isNaN(d.getTime())) throw new Error('git commit-tree failed: invalid date ' + date);
+  const off = -d.getTimezoneOffset();
+  const abs = Math.abs(off);
+  return Math.floor(d.getTime() / 1000) + ' ' + (off < 0 ? '-' : '+') + String(Math.floor(abs / 60)).padStart(2, '0') + String(abs % 60).padStart(2, '0');
 }
 
 // A bare copy of one branch of a repository (generation from a template).
@@ -118,7 +158,6 @@ export async function makeBareRepo({ dir, branch = 'main' } = {}) {
 export function openRepo(gitDir) {
   const git = (args, opts) => runGit(gitDir, args, opts);
   const batch = makeBatch(gitDir);
-  let scratch = 0;
 
   async function resolveRef(name) {
     const ref = name.startsWith('refs/') ? name : 'refs/heads/' + name;
@@ -148,79 +187,175 @@ export function openRepo(gitDir) {
 
   const readObject = (objectName) => batch.read(objectName);
 
+  // A loose object: "<type> <size>\0<data>" deflated under objects/xx/..., named by its SHA-1.
+  let temp = 0;
+  function writeObject(type, data) {
+    const full = Buffer.concat([Buffer.from(type + ' ' + data.length + '\0'), data]);
+    const sha = createHash('sha1').update(full).digest('hex');
+    const file = join(gitDir, 'objects', sha.slice(0, 2), sha.slice(2));
+    if (!existsSync(file)) {
+      mkdirSync(dirname(file), { recursive: true });
+      temp += 1;
+      const part = join(gitDir, 'objects', 'tmp-' + process.pid + '-' + temp);
+      writeFileSync(part, deflateSync(full));
+      renameSync(part, file);
+    }
+    return sha;
+  }
+
+  async function treeEntries(sha) {
+    const o = await batch.read(sha);
+    if (!o || o.type !== 'tree') throw new Error('git ls-tree failed: not a tree object: ' + sha);
+    return parseTree(o.data);
+  }
+
+  async function rootTree(treeish) {
+    const o = await batch.read(treeish);
+    if (o?.type === 'commit') return /^tree ([0-9a-f]{40})/m.exec(o.data.toString())[1];
+    if (o?.type === 'tree') return o.sha;
+    throw new Error('git ls-tree failed: not a tree object: ' + treeish);
+  }
+
+  // As `git ls-tree -l --full-tree [-r -t] treeish [-- path]` with literal paths: "dir/" lists what the folder
+  // holds, any other path the entry itself. Rows: {mode, type, sha, size, path}, sizes 0 for trees.
   async function lsTree(treeish, path, { recursive = false } = {}) {
-    const args = ['ls-tree', '-z', '-l', '--full-tree'];
-    if (recursive) args.push('-r', '-t');
-    args.push(treeish);
-    if (path) args.push('--', path);
-    return parseLsTree((await git(args)).toString());
-  }
-
-  async function hashObject(data) {
-    return (await git(['hash-object', '-w', '--stdin'], { input: data })).toString().trim();
-  }
-
-  async function hashFiles(buffers) {
-    if (!buffers.length) return [];
-    const tmp = await mkdtemp(join(tmpdir(), 'standin-hash-'));
-    try {
-      const paths = [];
-      for (let i = 0; i < buffers.length; i += 1) {
-        const p = join(tmp, String(i));
-        await writeFile(p, buffers[i]);
-        paths.push(p);
+    const rows = [];
+    const walk = async (sha, prefix, deep) => {
+      for (const e of await treeEntries(sha)) {
+        rows.push({ mode: e.mode.padStart(6, '0'), type: typeOfMode(e.mode), sha: e.sha, path: prefix + e.name });
+        if (deep && isTreeMode(e.mode)) await walk(e.sha, prefix + e.name + '/', true);
       }
-      const out = await git(['hash-object', '-w', '--stdin-paths'], { input: paths.join('\n') + '\n' });
-      return out.toString().trim().split('\n');
-    } finally {
-      await rm(tmp, { recursive: true, force: true });
+    };
+    let tree = await rootTree(treeish);
+    const parts = (path || '').split('/');
+    const last = parts.pop();
+    let prefix = '';
+    for (const name of parts) {
+      const e = (await treeEntries(tree)).find((x) => x.name === name);
+      if (!e || !isTreeMode(e.mode)) return [];
+      tree = e.sha;
+      prefix += name + '/';
     }
+    if (!last) await walk(tree, prefix, recursive);
+    else {
+      const e = (await treeEntries(tree)).find((x) => x.name === last);
+      if (!e) return [];
+      rows.push({ mode: e.mode.padStart(6, '0'), type: typeOfMode(e.mode), sha: e.sha, path: prefix + last });
+      if (recursive && isTreeMode(e.mode)) await walk(e.sha, prefix + last + '/', true);
+    }
+    const sizes = await Promise.all(rows.map((r) => (r.type === 'blob' ? batch.info(r.sha) : null)));
+    return rows.map((r, i) => ({ ...r, size: sizes[i]?.size ?? 0 }));
   }
 
-  // entries: [{path, sha|null, mode}] applied on top of baseTree (or an empty tree).
+  const hashObject = async (data) => writeObject('blob', Buffer.from(data));
+
+  const hashFiles = async (buffers) => buffers.map((b) => writeObject('blob', Buffer.from(b)));
+
+  // entries: [{path, sha|null, mode}] applied on top of baseTree (or an empty tree), as an index would take
+  // them: a file replaces a file or folder in its way, null removes a file, and a folder left empty goes.
   async function writeTree(baseTree, entries) {
-    const dir = join(gitDir, 'standin-scratch');
-    await mkdir(dir, { recursive: true });
-    scratch += 1;
-    const indexFile = join(dir, 'index-' + process.pid + '-' + scratch);
-    const env = { GIT_INDEX_FILE: indexFile };
-    try {
-      if (baseTree) await git(['read-tree', baseTree], { env });
-      else await git(['read-tree', '--empty'], { env });
-      const lines = entries.map((e) => (e.sha
-        ? (e.mode || '100644') + ' ' + e.sha + '\t' + e.path
-        : '0 ' + ZERO + '\t' + e.path));
-      if (lines.length) await git(['update-index', '-z', '--index-info'], { env, input: lines.join('\0') + '\0' });
-      return (await git(['write-tree'], { env })).toString().trim();
-    } finally {
-      await rm(indexFile, { force: true });
+    const load = async (sha) => ({ entries: new Map((sha ? await treeEntries(sha) : []).map((e) => [e.name, { mode: e.mode, sha: e.sha }])), dirty: false });
+    const root = await load(baseTree);
+    for (const { path, sha, mode } of entries) {
+      const parts = path.split('/').filter(Boolean);
+      const name = parts.pop();
+      if (!name) continue;
+      let node = root;
+      const spine = [root];
+      for (const part of parts) {
+        let e = node.entries.get(part);
+        if (!e || !isTreeMode(e.mode)) {
+          if (!sha) { node = null; break; }
+          e = { mode: '40000', sha: null };
+          node.entries.set(part, e);
+        }
+        e.node ??= await load(e.sha);
+        node = e.node;
+        spine.push(node);
+      }
+      if (!node) continue;
+      if (sha) node.entries.set(name, { mode: mode || '100644', sha });
+      else if (node.entries.has(name) && !isTreeMode(node.entries.get(name).mode)) node.entries.delete(name);
+      else continue;
+      for (const n of spine) n.dirty = true;
     }
+    const write = (node) => {
+      const kept = [];
+      for (const [name, e] of node.entries) {
+        if (e.node?.dirty) {
+          const sha = write(e.node);
+          if (sha) kept.push({ name, mode: '40000', sha });
+        } else kept.push({ name, mode: e.mode, sha: e.sha });
+      }
+      return kept.length ? writeObject('tree', serialiseTree(kept)) : null;
+    };
+    if (!root.dirty && baseTree) return rootTree(baseTree);
+    return write(root) ?? writeObject('tree', Buffer.alloc(0));
   }
 
   async function commitTree(tree, parents, message, date) {
-    const args = ['commit-tree', tree];
-    for (const p of parents) args.push('-p', p);
-    const env = date ? { GIT_AUTHOR_DATE: date, GIT_COMMITTER_DATE: date } : {};
-    return (await git(args, { input: message, env })).toString().trim();
+    if ((await batch.info(tree))?.type !== 'tree') throw new Error('git commit-tree failed: not a valid tree object ' + tree);
+    for (const p of parents) {
+      if ((await batch.info(p))?.type !== 'commit') throw new Error('git commit-tree failed: not a valid commit ' + p);
+    }
+    const when = gitDate(date);
+    const text = 'tree ' + tree + '\n' + parents.map((p) => 'parent ' + p + '\n').join('')
+      + 'author ' + IDENT.GIT_AUTHOR_NAME + ' <' + IDENT.GIT_AUTHOR_EMAIL + '> ' + when + '\n'
+      + 'committer ' + IDENT.GIT_COMMITTER_NAME + ' <' + IDENT.GIT_COMMITTER_EMAIL + '> ' + when + '\n\n' + message;
+    return writeObject('commit', Buffer.from(text));
   }
 
-  // Compare-and-swap of a branch; false when the branch no longer holds `old`.
+  // Compare-and-swap of a branch; false when the branch no longer holds `old` (ZERO or none: it must not
+  // exist), when the new value is no commit, or when another writer holds the ref's lock.
   async function updateRef(branch, sha, old) {
+    if ((await batch.info(sha))?.type !== 'commit') return false;
+    const ref = 'refs/heads/' + branch;
+    if (ref.split('/').some((p) => p === '..' || p === '' || p.endsWith('.lock'))) return false;
+    const file = join(gitDir, ref);
+    mkdirSync(dirname(file), { recursive: true });
+    let fd;
     try {
-      await git(['update-ref', 'refs/heads/' + branch, sha, old || ZERO]);
-      return true;
+      fd = openSync(file + '.lock', 'wx');
     } catch {
       return false;
+    }
+    let moved = false;
+    try {
+      // from the lock on, nothing here awaits: no other request of this process runs in between
+      let current = null;
+      try {
+        current = readFileSync(file, 'utf8').trim();
+      } catch {
+        try {
+          current = readFileSync(join(gitDir, 'packed-refs'), 'utf8').split('\n').map((l) => l.split(' ')).find(([, r]) => r === ref)?.[0] ?? null;
+        } catch {}
+      }
+      if ((current || ZERO) !== (old || ZERO)) return false;
+      writeSync(fd, sha + '\n');
+      closeSync(fd);
+      fd = null;
+      renameSync(file + '.lock', file);
+      moved = true;
+      return true;
+    } finally {
+      if (fd != null) closeSync(fd);
+      if (!moved) rmSync(file + '.lock', { force: true });
     }
   }
 
+  // Whether commit a is b or one of its ancestors.
   async function isAncestor(a, b) {
-    try {
-      await git(['merge-base', '--is-ancestor', a, b]);
-      return true;
-    } catch {
-      return false;
+    const seen = new Set();
+    const todo = [b];
+    while (todo.length) {
+      const sha = todo.pop();
+      if (sha === a) return true;
+      if (seen.has(sha)) continue;
+      seen.add(sha);
+      const info = await commitInfo(sha);
+      if (info) todo.push(...info.parents);
     }
+    return false;
   }
 
   async function commitInfo(sha) {
