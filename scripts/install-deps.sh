@@ -9,7 +9,7 @@ APT_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libcurl4-openssl-dev libbrotli-dev nlohmann-json3-dev
   xvfb xauth x11-utils xdotool xclip imagemagick openssl
   python3-onnx python3-numpy
-  chromium-headless-shell nodejs npm
+  chromium chromium-headless-shell nodejs npm
 )
 
 missing=()

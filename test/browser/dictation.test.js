@@ -34,6 +34,7 @@ before(async () => {
 
 // Chromium with a fake microphone playing the generated tone.
 const launchVoiceBrowser = () => launchBrowser({
+  whole: true,
   args: ['--use-fake-device-for-media-stream', '--use-file-for-fake-audio-capture=' + join(tmp, 'tone.wav')],
 });
 after(async () => {

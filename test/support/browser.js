@@ -1,6 +1,7 @@
-// Headless Chromium from Debian, driven by playwright-core, over dist/ on loopback. The headless shell is the
-// same Chromium without the desktop browser around it: it costs about half the CPU of `chromium --headless`
-// for the same pages, which is most of what a browser test spends.
+// Headless Chromium from Debian, driven by playwright-core, over dist/ on loopback. Pages open in the
+// headless shell: the same Chromium without the desktop browser around it, at about half the CPU of
+// `chromium --headless` for the same pages. The shell has no capture devices, so tests of the microphone
+// ask for the whole browser.
 import { chromium } from 'playwright-core';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -11,7 +12,8 @@ import { recordToastsInPage } from './toasts.js';
 
 export const DIST = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'dist');
 
-export const CHROMIUM = '/usr/bin/chromium-headless-shell';
+export const CHROMIUM_SHELL = '/usr/bin/chromium-headless-shell';
+export const CHROMIUM = '/usr/bin/chromium';
 
 export const CHROMIUM_ARGS = [
   '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -74,9 +76,11 @@ function wrapBrowser(browser) {
   return browser;
 }
 
-// args: more Chromium switches (a fake microphone, say).
-export async function launchBrowser({ args = [] } = {}) {
-  const browser = await chromium.launch({ executablePath: CHROMIUM, args: [...CHROMIUM_ARGS, ...args] });
+// args: more Chromium switches (a fake microphone, say); whole: the whole browser instead of the shell.
+export async function launchBrowser({ args = [], whole = false } = {}) {
+  const browser = await chromium.launch({
+    executablePath: whole ? CHROMIUM : CHROMIUM_SHELL, args: [...CHROMIUM_ARGS, ...(whole ? ['--headless'] : []), ...args],
+  });
   return wrapBrowser(browser);
 }
 
@@ -84,7 +88,7 @@ export async function launchBrowser({ args = [] } = {}) {
 export async function launchProfile() {
   const dir = await mkdtemp(join(tmpdir(), 'vellumry-profile-'));
   const context = await chromium.launchPersistentContext(dir, {
-    executablePath: CHROMIUM, args: CHROMIUM_ARGS, headless: true,
+    executablePath: CHROMIUM_SHELL, args: CHROMIUM_ARGS, headless: true,
   });
   await limitContext(context);
   if (CPU_THROTTLE > 1) slowContext(context);
