@@ -19,6 +19,21 @@ after(async () => {
   await server?.close();
 });
 
+// Requests the page has begun and not finished. A playing loop's video streams for as long as it plays, so
+// media is left out: the page is settled once everything else it asked for has answered.
+function trackRequests(page) {
+  const open = new Set();
+  let wake = null;
+  const done = (r) => {
+    open.delete(r);
+    if (!open.size) wake?.();
+  };
+  page.on('request', (r) => { if (r.resourceType() !== 'media') open.add(r); });
+  page.on('requestfinished', done);
+  page.on('requestfailed', done);
+  return { quiet: () => (open.size ? new Promise((resolve) => { wake = resolve; }) : Promise.resolve()) };
+}
+
 async function open(path, { manifest, slash, missing = [], ...options } = {}) {
   const context = await browser.newContext(options);
   // the static host serves a page at its clean address with a trailing slash too
@@ -31,8 +46,10 @@ async function open(path, { manifest, slash, missing = [], ...options } = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  const requests = trackRequests(page);
   await page.goto(server.url + path);
-  await page.waitForLoadState('networkidle');
+  await nextFrame(page);
+  await requests.quiet();
   return { context, page, errors, outside };
 }
 
