@@ -189,13 +189,14 @@ test('a draft save that ends after a failed publish leaves "Publish failed" stan
   const { open } = await makeProfile(env, t);
   const page = await open();
   await writePost(page, 'Tide table', 'Low water at six, the sandbar showing by seven.');
-  // the next draft write is held in the page until the test lets it go
+  // the draft write of the words typed next is held in the page until the test lets it go (an earlier
+  // autosave still on its way goes through)
   await page.evaluate(() => {
     const store = window.__studioStorage;
     const put = store.put.bind(store);
     window.__heldWrite = null;
     store.put = (name, record) => {
-      if (name !== 'blockdrafts' || window.__heldWrite) return put(name, record);
+      if (name !== 'blockdrafts' || window.__heldWrite || !JSON.stringify(record).includes('Then the flood.')) return put(name, record);
       return new Promise((done, failed) => {
         window.__heldWrite = { release: () => put(name, record).then(done, failed).finally(() => { window.__heldWrite.landed = true; }) };
       });

@@ -7,7 +7,8 @@ import { useWidgets } from '../support/widget-shots.js';
 const { mountPreset, clean, reducedCheck } = useWidgets('/tmp/pg-c-shots/');
 
 test('morse-code: typed text is encoded at each keystroke; Flash it blinks the lamp and re-enables itself', async (t) => {
-  const w = await mountPreset(t, 'morse-code');
+  // the page's clock stands still until the test moves it, so the lamp's spans are the widget's own
+  const w = await mountPreset(t, 'morse-code', { time: '2026-03-01T09:00:00Z' });
   await w.page.click(w.sel('[data-role="input"]'));
   await w.page.keyboard.type('Hi, you');
   assert.equal(await w.text('[data-role="out"]'), '···· ··  /  −·−− −−− ··−');
@@ -20,11 +21,13 @@ test('morse-code: typed text is encoded at each keystroke; Flash it blinks the l
   await w.page.fill(w.sel('[data-role="input"]'), 'SOS');
   await w.page.click(w.sel('[data-role="go"]'));
   assert.equal(await w.page.isDisabled(w.sel('[data-role="go"]')), true);
+  await w.page.clock.runFor(100);
   await w.page.waitForFunction(() => window.__lamp.some(([, on]) => on));
   await w.shot();
+  await w.page.clock.runFor(20000);
   await w.page.waitForFunction((s) => !document.querySelector(s).disabled, w.sel('[data-role="go"]'));
   assert.equal(await w.hasClass(w.sel('[data-role="lamp"]'), 'on'), false);
-  // Lit spans, short (200 ms) or long (600 ms), allowing for a busy machine: three short, three long, three short.
+  // Lit spans, short (200 ms) or long (600 ms): three short, three long, three short.
   const spans = await w.page.evaluate(() => {
     const out = [];
     let from = null;
