@@ -215,6 +215,8 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
 .be-h-text::placeholder{color:var(--faint)}
 .be-divider hr{border:0;border-top:2px solid var(--line-2);margin:10px 0}
 .be-raw{font:13.5px/1.55 ui-monospace,SFMono-Regular,Menlo,Consolas,monospace !important;resize:vertical}
+/* phones zoom into a field under 16 px when it takes the focus */
+@media (max-width:640px){#v-editor .be-raw,#v-editor .be-quote-cite{font-size:16px !important}}
 .be-field{margin-top:10px}
 .be-field label,.be-field .label{margin:0 0 6px}
 .be-row{display:flex;gap:8px;align-items:center}

@@ -12,7 +12,6 @@ body.kb-open .nav{display:none !important}
 @media (max-width:640px){
   #v-editor{padding-bottom:calc(100px + var(--kb,0px))}
   #v-editor.chat-on{padding-bottom:calc(10rem + var(--kb,0px))}
-  #v-editor .be-raw,#v-editor .be-quote-cite{font-size:16px !important}
 }`;
 
 const TEXT_FIELD = 'input:not([type]),input[type=text],input[type=search],input[type=url],textarea,[contenteditable="true"],[contenteditable=""]';
