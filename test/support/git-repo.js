@@ -5,7 +5,7 @@
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { closeSync, existsSync, mkdirSync, openSync, readFileSync, renameSync, rmSync, writeFileSync, writeSync } from 'node:fs';
-import { mkdtemp, readFile } from 'node:fs/promises';
+import { mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { deflateSync } from 'node:zlib';
@@ -159,21 +159,25 @@ export function openRepo(gitDir) {
   const git = (args, opts) => runGit(gitDir, args, opts);
   const batch = makeBatch(gitDir);
 
-  async function resolveRef(name) {
-    const ref = name.startsWith('refs/') ? name : 'refs/heads/' + name;
-    if (ref.split('/').some((p) => p === '..' || p === '')) return null;
+  // A ref's sha, loose file first, then packed-refs; read synchronously so a branch move can use it under its lock.
+  function refValue(ref) {
     try {
-      const loose = (await readFile(join(gitDir, ref), 'utf8')).trim();
+      const loose = readFileSync(join(gitDir, ref), 'utf8').trim();
       if (/^[0-9a-f]{40}$/.test(loose)) return loose;
     } catch {}
     try {
-      const packed = await readFile(join(gitDir, 'packed-refs'), 'utf8');
-      for (const line of packed.split('\n')) {
+      for (const line of readFileSync(join(gitDir, 'packed-refs'), 'utf8').split('\n')) {
         const [sha, r] = line.split(' ');
         if (r === ref && /^[0-9a-f]{40}$/.test(sha)) return sha;
       }
     } catch {}
     return null;
+  }
+
+  async function resolveRef(name) {
+    const ref = name.startsWith('refs/') ? name : 'refs/heads/' + name;
+    if (ref.split('/').some((p) => p === '..' || p === '')) return null;
+    return refValue(ref);
   }
 
   // A commit sha for a branch name or a full sha.
@@ -322,15 +326,7 @@ export function openRepo(gitDir) {
     let moved = false;
     try {
       // from the lock on, nothing here awaits: no other request of this process runs in between
-      let current = null;
-      try {
-        current = readFileSync(file, 'utf8').trim();
-      } catch {
-        try {
-          current = readFileSync(join(gitDir, 'packed-refs'), 'utf8').split('\n').map((l) => l.split(' ')).find(([, r]) => r === ref)?.[0] ?? null;
-        } catch {}
-      }
-      if ((current || ZERO) !== (old || ZERO)) return false;
+      if ((refValue(ref) || ZERO) !== (old || ZERO)) return false;
       writeSync(fd, sha + '\n');
       closeSync(fd);
       fd = null;
