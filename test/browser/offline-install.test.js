@@ -93,7 +93,7 @@ const COUNT_BEACONS = () => {
 };
 
 async function open(t, options = {}, init) {
-  const context = await browser.newContext({ viewport: { width: 390, height: 800 }, ...options });
+  const context = await browser.newContext({ viewport: { width: 390, height: 800 }, serviceWorkers: 'allow', ...options });
   t.after(() => context.close());
   await context.addInitScript(COUNT_BEACONS);
   if (init) await context.addInitScript(init);

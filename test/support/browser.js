@@ -66,11 +66,13 @@ function slowContext(context) {
   return context;
 }
 
-// browser.newPage goes through newContext too.
+// browser.newPage goes through newContext too. Contexts block the app's service worker unless they ask for it
+// (serviceWorkers: 'allow'): installing it copies the whole app into its cache, which only the tests of offline
+// use and install need, and which otherwise costs every page that opens the app.
 function wrapBrowser(browser) {
   const newContext = browser.newContext.bind(browser);
-  browser.newContext = async (...a) => {
-    const context = await limitContext(await newContext(...a));
+  browser.newContext = async (options = {}) => {
+    const context = await limitContext(await newContext({ serviceWorkers: 'block', ...options }));
     return CPU_THROTTLE > 1 ? slowContext(context) : context;
   };
   return browser;

@@ -46,7 +46,7 @@ const sum = (files) => files.reduce((n, f) => n + f.brotli, 0);
 // Answers {files, total} for the budget, {deferred} (the brand fonts asked for after the idle
 // mark), {early} (font paths asked for before it) and {offline} (the worker's own fetches).
 export async function measureFirstScreen({ browser, server, github, signedIn }) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'allow' });
   try {
     const page = new Set();
     const worker = new Set();
