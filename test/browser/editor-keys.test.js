@@ -213,6 +213,21 @@ test('the formatting bar on a selection: bold, italic, inline code, links with t
     return { top: r.top, cx: r.left + r.width / 2 };
   })]);
   assert.ok(bar.y + bar.height <= sel.top - 7 && Math.abs(bar.x + bar.width / 2 - sel.cx) < 2, 'centred above the selection');
+  // the page scrolling under the selection, as a late scroll on a busy device: hidden while it moves, back once still
+  assert.equal(await page.evaluate(() => {
+    document.dispatchEvent(new Event('scroll'));
+    return document.getElementById('selFmt').hidden;
+  }), true, 'hidden as the page moves');
+  await page.waitForSelector('#selFmt:not([hidden])');
+  // closed with Escape, the bar stays closed when the page moves: read by a timer due after the bar's own check
+  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => {
+    document.dispatchEvent(new Event('scroll'));
+    return new Promise((resolve) => setTimeout(() => requestAnimationFrame(() => resolve(document.getElementById('selFmt').hidden)), 400));
+  }), true, 'Escape keeps it closed');
+  await page.keyboard.press('End');
+  await selectBack(page, 4);
+  await page.waitForSelector('#selFmt:not([hidden])');
   await page.click('#selFmt [aria-label="Bold"]');
   assert.equal((await docOf(page)).blocks[0].html, 'Make this <b>bold</b>');
   await page.click('#selFmt [aria-label="Italic"]');

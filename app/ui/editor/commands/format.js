@@ -88,12 +88,19 @@ export function installFormat(ed) {
     b.style.top = top + 'px';
   }
 
+  // A selection scrolled out of the window gets no bar: placed at the window's edge it would point at nothing.
+  function inView() {
+    const r = win.getSelection().getRangeAt(0).getBoundingClientRect();
+    return r.bottom > 0 && r.top < win.innerHeight;
+  }
+
   function onSelection() {
     clearTimeout(timer);
     timer = setTimeout(() => {
+      timer = null;
       if (pop) return;
       const el = editorShown() ? currentEditable() : null;
-      if (el) showBar(el);
+      if (el && inView()) showBar(el);
       else hideBar();
     }, QUIET_MS);
   }
@@ -264,7 +271,14 @@ export function installFormat(ed) {
     const el = bar && !bar.hidden && !pop && editorShown() ? currentEditable() : null;
     if (el) showBar(el);
   };
-  win.addEventListener('scroll', () => { if (!pop) hideBar(); }, { passive: true, capture: true });
+  // A fixed bar would stay where the selection was: it hides while the page moves and, if it was showing or
+  // about to, comes back beside the selection once the page is still. A bar closed with Escape stays closed.
+  win.addEventListener('scroll', () => {
+    if (pop) return;
+    const wanted = (bar && !bar.hidden) || timer !== null;
+    hideBar();
+    if (wanted) onSelection();
+  }, { passive: true, capture: true });
   doc.addEventListener('focusout', () => {
     win.setTimeout(() => { if (!pop && !currentEditable()) hideBar(); }, 0);
   });
@@ -278,6 +292,7 @@ export function installFormat(ed) {
     if (pop) { pop.cancel(); return true; }
     if (bar && !bar.hidden) {
       clearTimeout(timer);
+      timer = null;
       bar.hidden = true;
       return true;
     }
