@@ -72,7 +72,7 @@ test('every section opens once online, then again offline from the cache', async
 });
 
 test('a chunk that fails to load shows an error with Retry, and Retry loads it', async (t) => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block' });
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   t.after(() => context.close());
   await signIn(context);
   let refuse = true;

@@ -8,7 +8,7 @@ import { CONFIG_KEY, ONBOARDED_KEY, routeServices, seed } from './app-routes.js'
 // options (timezoneId...); prepare(context): runs before the page opens (clocks, init scripts).
 export async function openSignedIn(t, { browser, server, github, record = {}, extra = {}, routes = {}, viewport = { width: 390, height: 844 },
   colorScheme = 'light', permissions = [], onboarded = true, contextOptions = {}, prepare }) {
-  const context = await browser.newContext({ viewport, colorScheme, permissions, serviceWorkers: 'block', ...contextOptions });
+  const context = await browser.newContext({ viewport, colorScheme, permissions, ...contextOptions });
   t.after(() => context.close());
   await routeServices(context, { github, ...routes });
   await seed(context, {
