@@ -1,6 +1,6 @@
 // The Draw step's page module on a JSDOM page: the seams to the figure panel, the guarded wipes,
 // the autosave kept and offered with its age, and one export at a time.
-import { test } from 'node:test';
+import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { JSDOM } from 'jsdom';
 import { installFigDraw } from '../../app/ui/editor/draw/install.js';
@@ -9,10 +9,16 @@ import { relTime } from '../../app/ui/editor/session/sessionModel.js';
 
 const pt = (x, y) => ({ x, y, pressure: 1 });
 
+// every page's window is closed once the file is done, or the timers the page leaves (a download's URL is
+// revoked 30 s later) would keep the process alive that long
+const windows = [];
+after(() => { for (const w of windows) w.close(); });
+
 function page({ confirm = true } = {}) {
   const dom = new JSDOM('<!doctype html><body><div class="sheet"><div id="figBrowse"></div><div id="figDrawBox" class="fig-draw" hidden></div></div></body>',
     { url: 'http://localhost/app/', pretendToBeVisual: true });
   const win = dom.window;
+  windows.push(win);
   const doc = win.document;
   const calls = [];
   // a 2-D context that only records what it is asked to do
