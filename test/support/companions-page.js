@@ -10,7 +10,7 @@ mkdirSync(SHOTS, { recursive: true });
 
 // opts: {width, dark, ai (stand-ins), aiKey (provider id with its stand-in key; none: no key), crossref, posts}
 export async function openCompanions(t, env, { width = 1280, height = 860, dark = false, ai = env.ai, aiProvider = 'anthropic', aiKey = true, template = 'blank' } = {}) {
-  // no service worker, so every request of the page meets the routes
+  // contexts block the service worker (browser.js), so every request of the page meets the routes
   const context = await env.browser.newContext({ viewport: { width, height }, hasTouch: width < 900 });
   t.after(() => context.close());
   await routeServices(context, { github: env.github, ai });
