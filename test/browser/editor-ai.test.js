@@ -190,6 +190,8 @@ test('draft sheet: a draft fills the empty block, a hook goes in front, undo tak
   const sheet = page.locator('#aiDraftSheet');
   assert.equal(await sheet.locator('.ai-what').textContent(), 'This block is empty — the draft will fill it.');
   assert.deepEqual(await axeFindings(page, { include: '#aiDraftSheet' }), []);
+  // the instruction field takes focus just after the sheet opens
+  await page.locator('#aiDraftIdea:focus').waitFor();
   await page.keyboard.press('Enter');
   assert.equal(await sheet.locator('#aiDraftMsg').textContent(), 'Type an instruction first.');
   await sheet.getByRole('button', { name: 'Wry' }).click();

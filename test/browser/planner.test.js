@@ -255,7 +255,8 @@ test('Goblin mode: no key sends nothing; five sparks to the inbox or a draft; a 
   await bare.page.keyboard.type('goblin');
   await bare.page.keyboard.press('Enter');
   await bare.page.waitForSelector('#goblinSheet[aria-hidden="false"]');
-  assert.equal(await bare.page.evaluate(() => document.activeElement.id), 'goblinTopic');
+  // the topic takes focus on the frame after the sheet opens
+  await bare.page.locator('#goblinTopic:focus').waitFor();
   await bare.page.keyboard.press('Escape');
   await bare.page.waitForSelector('#goblinSheet[aria-hidden="true"]', { state: 'attached' });
   await bare.page.click('#nav [data-section="share"]');

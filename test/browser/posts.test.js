@@ -256,7 +256,8 @@ test('select mode and the bulk bar: retag, republish, take down and delete, one 
   await page.click('#postBulkRetag');
   await page.locator('#postsModal:not([hidden])').waitFor();
   assert.equal(await page.locator('#postsModalTitle').textContent(), 'Retag 10 posts');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'retagAdd');
+  // the field takes focus on the frame after the sheet opens
+  await page.locator('#retagAdd:focus').waitFor();
   await page.click('#postsModalOk');
   assert.equal(await page.locator('#retagHint').textContent(), 'Enter a tag to add or remove.');
   assert.deepEqual(await axeFindings(page, { include: '#postsModal' }), []);
