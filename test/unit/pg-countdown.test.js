@@ -22,10 +22,20 @@ test('contract, presets and the first preset ticking down', (t) => {
   assert.equal(w.read(), '1 01 01 03');
   w.advance(3000);
   assert.equal(w.read(), '1 01 01 00');
-  w.advance(90061000);
-  assert.equal(w.read(), 'done: Welcome to the 2030s.');
-  assert.equal(w.role('grid').hidden, true);
-  assert.deepEqual(w.pending(), []);
+  w.advance(1000);
+  assert.equal(w.read(), '1 01 00 59');
+  w.advance(60000);
+  assert.equal(w.read(), '1 00 59 59');
+  // the last seconds, from a mount near the end (each second is a tick of the clock)
+  const end = run(family.presets[0].params, '2029-12-31T23:59:58Z');
+  t.after(end.restore);
+  assert.equal(end.read(), '0 00 00 02');
+  end.advance(1000);
+  assert.equal(end.read(), '0 00 00 01');
+  end.advance(1000);
+  assert.equal(end.read(), 'done: Welcome to the 2030s.');
+  assert.equal(end.role('grid').hidden, true);
+  assert.deepEqual(end.pending(), []);
 });
 
 test('a date-only target ends at the reader’s midnight; other texts go to the date parser', (t) => {
