@@ -158,7 +158,16 @@ function route(provider, method, url, body) {
   return null;
 }
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// A delay that ends early once the response closes (the client gave up, or the stand-in closed), so a
+// delayed answer nobody waits for holds no timer.
+function pause(res, ms) {
+  return new Promise((resolve) => {
+    if (res.destroyed) return resolve();
+    const done = () => { clearTimeout(timer); res.off('close', done); resolve(); };
+    const timer = setTimeout(done, ms);
+    res.on('close', done);
+  });
+}
 
 // options: {key, models: [{id, created | created_at, methods}], imageModels: [id], retired: [id], maxTokensCap (Groq)}
 export async function startAiStandin(provider, options = {}) {
@@ -220,7 +229,7 @@ export async function startAiStandin(provider, options = {}) {
     requests.push(entry);
     const a = r ? plan(r, { headers: req.headers, body })
       : { status: 404, json: errorBody(provider, { status: 404, statusWord: 'NOT_FOUND', type: 'not_found_error', message: 'Not Found' }) };
-    if (a.delayMs) await sleep(a.delayMs);
+    if (a.delayMs) await pause(res, a.delayMs);
     if (a.hold === true) await hold(res);
     if (res.destroyed || res.writableEnded) return;
     if (a.drop) {
@@ -233,7 +242,7 @@ export async function startAiStandin(provider, options = {}) {
     if (a.stallMs || a.hold === 'body') {
       const half = Math.floor(payload.length / 2);
       res.write(payload.slice(0, half));
-      await (a.stallMs ? sleep(a.stallMs) : hold(res));
+      await (a.stallMs ? pause(res, a.stallMs) : hold(res));
       if (res.destroyed || res.writableEnded) return;
       res.end(payload.slice(half));
       return;
