@@ -29,7 +29,8 @@ for (const [width, dark] of [[1280, false], [390, true]]) {
     assert.ok(total > 200, 'the whole library: ' + total);
     assert.equal(await panel.locator('.ql-hit').count(), Math.min(total, 240));
     assert.match(await panel.locator('.ql-more').textContent(), /^Showing the first 240 — narrow/);
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'qlSearch');
+    // the panel focuses its search field just after it opens
+    await panel.locator('#qlSearch:focus').waitFor();
 
     // an unaccented query finds the accented author
     await panel.locator('#qlSearch').fill('bronte');

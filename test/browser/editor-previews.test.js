@@ -132,15 +132,21 @@ for (const [width, dark] of [[1280, true], [390, false]]) {
 test('in Chat mode a second chip counts the words written since the post opened', async (t) => {
   const page = await openCompanions(t, env);
   await page.evaluate((blocks) => window.editorTakeUp({ version: 1, blocks }, { meta: { ...window.meta }, slug: 'walks' }), BLOCKS.slice(0, 2));
-  await page.evaluate(() => document.getElementById('v-editor').classList.add('thread-mode'));
+  // Chat mode as the author enters it: the chat tools own the mode, and set it again as they load
+  const chat = async () => {
+    await page.click('#chatToggle');
+    await page.waitForSelector('#blockList.thread-canvas');
+  };
+  await chat();
   await page.locator('#blockList .be-ce').first().click();
   await page.keyboard.press('End');
   await page.keyboard.type(' Then we climbed on.');
   await page.locator('#sessionWords', { hasText: '+4 words this session' }).waitFor();
   assert.match(await page.locator('#editorWords').textContent(), /^12 words · 1 min$/);
-  await page.evaluate(() => { document.getElementById('v-editor').classList.remove('thread-mode'); window.markDirty(); });
+  await page.click('#chatToggle');
   await page.locator('#sessionWords').waitFor({ state: 'hidden' });
-  // another post taken up counts from its own words
-  await page.evaluate((blocks) => { document.getElementById('v-editor').classList.add('thread-mode'); window.editorTakeUp({ version: 1, blocks }, { meta: { ...window.meta }, slug: 'other' }); }, BLOCKS.slice(0, 1));
+  // another post taken up counts from its own words, though it has more than the first had
+  await chat();
+  await page.evaluate((blocks) => window.editorTakeUp({ version: 1, blocks }, { meta: { ...window.meta }, slug: 'other' }), BLOCKS.slice(0, 3));
   assert.ok(await page.locator('#sessionWords').isHidden(), 'no growth yet');
 });
