@@ -153,6 +153,8 @@ test('a long post: moves, deletes and inserts across the edge of a run keep the 
   };
   await inStep('as set');
   const skipped = (id) => page.locator('#blockList .block[data-id="' + id + '"]').evaluate((el) => !el.checkVisibility({ contentVisibilityAuto: true }));
+  // which runs are near the screen is settled at a later rendering update
+  await page.waitForFunction(() => document.querySelector('#blockList .block[data-id="q0"]').checkVisibility({ contentVisibilityAuto: true }));
   assert.deepEqual([await skipped('q0'), await skipped('q119')], [false, true], 'the far run is skipped, the first is drawn');
 
   // the last card of a run moved down by its grip lands first in the next run, still focused

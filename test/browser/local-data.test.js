@@ -193,8 +193,8 @@ test('forgetting the device deletes the database and every app key, keeps other 
   const keys = await lsEntries(page);
   assert.equal(CONFIG_KEY in keys, false);
   for (const [k, v] of Object.entries(OTHER_KEYS)) assert.equal(keys[k], v);
-  const names = await page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name));
-  assert.equal(names.includes('zund-studio'), false);
+  // The new start opens a database of its own straight away: what was stored is gone from it.
+  assert.deepEqual(await readAll(page), Object.fromEntries(STORES.map((s) => [s, []])));
 });
 
 test('with another tab holding the database, nothing is wiped; when it lets go the wipe finishes', async (t) => {

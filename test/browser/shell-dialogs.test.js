@@ -53,7 +53,7 @@ test('phone: a bottom tab bar of six; pills switch views; the theme toggles and 
   await page.click('#nav [data-section="write"]');
   assert.deepEqual(await page.$$eval('#subnav .pill', (p) => p.map((x) => x.textContent)), ['New post', 'Partner', 'Inbox']);
   await page.click('#subnav [data-subv="inbox"]');
-  assert.ok(await page.locator('#v-inbox .empty-state').isVisible());
+  await page.locator('#v-inbox .empty-state').waitFor();
   assert.equal(await page.locator('#nav [data-section="write"].on').count(), 1);
   const inboxTop = await page.evaluate(() => document.getElementById('v-inbox').offsetTop);
   await page.click('#nav [data-section="posts"]');
