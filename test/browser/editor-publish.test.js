@@ -110,6 +110,8 @@ test('schedule, take down, republish and delete: one commit each with its messag
   assert.equal(await page.locator('#schConfirm').textContent(), 'Schedule');
   await page.fill('#schWhen', '2020-01-01T10:00');
   await page.click('#schConfirm');
+  // the hint comes after the compose bar's unsent text, which waits for the chat tools to load
+  await page.locator('#schHint:not(:empty)').waitFor();
   assert.equal(await page.locator('#schHint').textContent(), 'Pick a time in the future (a past time would publish on the next Action run).');
   const when = await page.evaluate(() => {
     const d = new Date(Date.now() + 3 * 86400000);

@@ -43,6 +43,8 @@ test('the rail writes every field it names, and the phone sheet mirrors it', asy
   assert.deepEqual((await meta(page)).tags, ['misc', 'alps'], 'two quick taps leave the list as it was');
 
   // series: suggestions, the part number, the hint, and the sheet's fields following
+  // the suggestions come from the post list, read apart from the topics
+  await page.locator('#railSeriesList option').first().waitFor({ state: 'attached' });
   assert.deepEqual(await page.locator('#railSeriesList option').evaluateAll((o) => o.map((x) => x.value)), ['Alps diaries']);
   await rail.locator('#railSeriesName').fill('Alps diaries');
   assert.equal(await rail.locator('#railSeriesHint').textContent(), 'In “Alps diaries” — ordered by date (no part #).');

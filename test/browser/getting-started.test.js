@@ -213,10 +213,13 @@ test('creating a blog in the set-up overlay opens the tour by itself once the ap
   await page.fill('#vy-name', 'Tour Notes');
   await page.click('#vy-go');
   await page.waitForSelector('#vy-done', { state: 'visible' });
+  // the flag is written once the tour's module has loaded, which may come after the result shows
+  await page.waitForFunction((p) => localStorage.getItem(p) !== null, PENDING);
   assert.deepEqual(await flags(page), ['1', null], 'the new blog marks the tour pending');
   await Promise.all([page.waitForEvent('load'), page.click('#vy-continue')]);
   // the first-run questions come first; the tour takes its turn once they close
   await page.waitForSelector('#qaOverlay', { state: 'visible' });
+  await pastTourTurn(page);
   assert.equal(await page.locator(card).isVisible(), false);
   await page.click('#qaSkip');
   await page.waitForSelector(card, { state: 'visible' });

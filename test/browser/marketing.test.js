@@ -4,7 +4,7 @@ import { BAKED_CATALOGUE } from '../../src/core/themeCatalogue.js';
 import { THIRD_PARTY } from '../../scripts/licences.mjs';
 import { axeFindings } from '../support/axe.js';
 import { launchBrowser, serveDist } from '../support/browser.js';
-import { nextFrame, pastPageTimers } from '../support/page-waits.js';
+import { nextFrame, pastImageLoad, pastPageTimers } from '../support/page-waits.js';
 
 const PAGES = ['/', '/features', '/themes', '/tutorials', '/download', '/privacy', '/terms'];
 let server;
@@ -129,7 +129,8 @@ test('the themes switcher sends its theme to the sample, also when clicked befor
   assert.equal(await frameTheme(), 'neon');
   // every theme has its screenshot; one that fails to load hides its card
   await page.locator('.shot img').last().scrollIntoViewIfNeeded();
-  await page.waitForFunction(() => [...document.querySelectorAll('.shot img')].every((i) => i.complete));
+  // a failed image is complete before its error event hides its card
+  await page.waitForFunction(() => [...document.querySelectorAll('.shot img')].every((i) => i.complete && (i.naturalWidth > 0 || i.closest('.shot').hidden)));
   const shown = await page.$$eval('.shot:not([hidden]) img', (imgs) => imgs.map((i) => [i.getAttribute('src'), i.naturalWidth, i.naturalHeight]));
   assert.deepEqual(shown, BAKED_CATALOGUE.themes.filter((t) => t.id !== 'ledger').map((t) => ['/media/screens/' + t.id + '.png', 640, 400]));
   assert.equal(await page.$eval('img[src="/media/screens/ledger.png"]', (i) => i.closest('.shot').hidden), true, 'a missing screenshot hides its card');
@@ -145,6 +146,8 @@ test('the download page writes manifest values as text, with one size form', asy
     mac: { size: 6000000, sha256: '<img src=x onerror=alert(1)>' }, android: { size: 1830000, sha256: 'ab' },
   } });
   const { context, page, errors } = await open('/download', { manifest, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  // the manifest's answer has arrived; the page writes it once it has read the body
+  await page.waitForFunction(() => document.getElementById('version').textContent.includes('2026-09-01'));
   const got = await page.evaluate(() => ({
     version: document.getElementById('version').textContent,
     mac: document.querySelector('[data-plat="mac"] .req').textContent,
@@ -235,6 +238,7 @@ test('features: loops play only while a quarter is in view, never under reduced 
       assert.equal(play, 'paused');
     }
     await page.waitForFunction(() => document.querySelector('#blocks video.loop').hidden);
+    await pastImageLoad(page, await page.getAttribute('#composer video.loop', 'poster'));
     assert.equal(await page.$eval('#composer video.loop', (v) => v.hidden), false, 'a loop with its poster stays');
     const frame = page.locator('iframe.live-widget');
     assert.equal(await frame.getAttribute('sandbox'), 'allow-scripts');

@@ -136,6 +136,8 @@ test('twelve photos staged, captioned and committed in one commit without GPS; n
   assert.equal(await page.textContent('#dkDone p'), '✓ 11 photos committed to alps-trip ' + log[0].sha.slice(0, 7) + '. The blog will rebuild in a minute or two.');
   assert.equal(await page.getAttribute('#dkDone a', 'href'), 'https://blog.example.com/darkroom/');
   assert.equal(await page.getAttribute('#dkDone a', 'rel'), 'noopener noreferrer');
+  // the grid is drawn again once the post list has been read back, which may come after the card
+  await page.locator('#dkGrid .dk-empty').waitFor();
   assert.equal(await page.textContent('#dkGrid'), 'No photos staged yet. Drop some above.');
   await page.waitForFunction(() => document.getElementById('dkCount').textContent === '12 photos already in this post\'s gallery');
   assert.equal(await page.textContent('#dkCommit'), 'Commit photos');

@@ -75,5 +75,7 @@ test('after sign-in one next step per road: "Create my blog" or "Use this repo";
   await page.screenshot({ path: `${SHOTS}/setup-signed-in-1280-dark.png`, fullPage: true });
   assert.deepEqual(await axeFindings(page, { include: '#byok-overlay' }), []);
   await page.click('summary:has-text("Advanced — use a GitHub token instead")');
+  // the fold's toggle event, which brings the button back, is dispatched after the click
+  await page.locator('#byok-save').waitFor();
   assert.deepEqual(await buttons(), ['Create my blog', 'Use this repo', 'Save & start']);
 });
