@@ -230,8 +230,10 @@ test('look-over: a post with errors and warnings reported turn by turn; a second
   await animationsDone(page);
   await page.screenshot({ path: SHOTS + '/lookover-1280-light.png' });
   // the chips come back once the conversation has been idle a while
+  const firstRun = await summary.getAttribute('data-turn');
   await page.getByRole('button', { name: 'Look it over?' }).click();
-  await page.waitForFunction(() => document.querySelectorAll('#blockList .turn').length === 2);
+  // the first report stays up while the check runs: the second has landed once its summary is drawn
+  await page.locator('#blockList .turn:not([data-turn="' + firstRun + '"])', { hasText: 'I looked it over (free, local check):' }).waitFor();
   assert.equal(await page.locator('#blockList .turn').count(), 2, 'one report');
 });
 

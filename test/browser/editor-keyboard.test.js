@@ -4,6 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { card, nextFrame, openEditor, pastPageTimers, setDoc, useStandIns } from '../support/editor-page.js';
+import { LEAVE_WAIT_MS } from '../../app/ui/editor/chat/keyboardModel.js';
 
 const env = useStandIns();
 const para = (i) => ({ id: 'p' + i, type: 'text', html: `Paragraph ${i}: the tide came in over the flats while we waited for the ferry.` });
@@ -113,18 +114,23 @@ test('the keyboard opens: --kb and kb-open, the caret kept clear of it on focus 
 test('the editor bar stays at the top of what is visible while the keyboard pans the view', async (t) => {
   const { page, keyboard } = await phone(t);
   await setDoc(page, LONG);
+  // setting the post took the focus from its field: the page lets the keyboard state go a moment later
+  await pastPageTimers(page, LEAVE_WAIT_MS);
   await keyboard(2);
   // at the foot of the page the window cannot scroll further, so centring a point 360 px down the
   // window pans the visual viewport by 150 px instead, leaving 272 px of keyboard
   await page.evaluate(() => {
+    // the page hears of the pan with the viewport's scroll event, dispatched with a later frame
+    window.__panHeard = new Promise((heard) => visualViewport.addEventListener('scroll', function on() {
+      if (visualViewport.offsetTop > 0) { visualViewport.removeEventListener('scroll', on); heard(); }
+    }));
     window.scrollTo(0, document.documentElement.scrollHeight);
     const mark = Object.assign(document.createElement('div'), { id: 'panMark' });
     mark.style.cssText = `position:absolute;left:0;width:1px;height:2px;top:${scrollY + 360}px`;
     document.body.append(mark);
     mark.scrollIntoView({ block: 'center' });
   });
-  await page.waitForFunction(() => visualViewport.offsetTop > 0);
-  await nextFrame(page);
+  await page.evaluate(() => window.__panHeard);
   const s = await state(page);
   assert.ok(s.vvTop > 0 && s.open, `keyboard open with the view panned by ${s.vvTop}px`);
   assert.ok(Math.abs(s.barTop - s.vvTop) <= 1, `editor bar at ${s.barTop}, visible top at ${s.vvTop}`);

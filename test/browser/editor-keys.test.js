@@ -55,6 +55,8 @@ test('the palette: Cmd+K on any screen, keys inside it, focus handed back, Escap
   await page.click('#nav [data-section="write"]');
   await page.click('#newPostBtn');
   await page.click('.tp-card[data-template="blank"]');
+  // the new post's block takes the focus on the next frame
+  await page.locator('#blockList .be-ce:focus').waitFor();
   await page.keyboard.type('Body');
   await page.keyboard.press('Control+k');
   const labels = await page.locator('.cmdk-group').allTextContents();
