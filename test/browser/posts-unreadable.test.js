@@ -35,6 +35,10 @@ test('one unreadable post: the others list, it shows its own error and a Retry r
     assert.deepEqual(await page.locator('#postsList .post-row:not(.post-unread)').evaluateAll((rows) => rows.map((r) => r.dataset.slug)),
       ['later', 'first-light', 'nameless'], 'dates with times sort by instant');
     assert.equal(await page.locator('#postsCount').textContent(), '3 of 3 posts · 1 couldn’t be read');
+    // a row drawn anew skips its contents (content-visibility: auto), which innerText then reads as nothing, until
+    // a later rendering update finds it on screen
+    await page.waitForFunction((slugs) => slugs.every((s) => document.querySelector('#postsList .post-row[data-slug="' + s + '"] .post-meta')
+      ?.checkVisibility({ contentVisibilityAuto: true })), ['broken', 'first-light', 'nameless']);
     assert.match(await bad.innerText(), /broken[\s\S]*Unreadable[\s\S]*Couldn’t read this post: /);
     assert.equal(await page.locator('#postsList [role=alert]', { hasText: 'Couldn’t load your posts' }).count(), 0);
     const first = page.locator('.post-row[data-slug="first-light"] .post-meta');

@@ -60,6 +60,9 @@ test('the list: 60 posts and two local drafts, status filters, search, grouping,
   assert.deepEqual(await row(page, 'note-02').locator('.post-acts button').allTextContents(), ['Edit', 'Publish', 'Duplicate', 'Delete']);
   const sched = row(page, 'note-03');
   assert.deepEqual(await sched.locator('.post-acts button').allTextContents(), ['Edit', 'Reschedule', 'Cancel schedule', 'Duplicate', 'Delete']);
+  // innerText reads nothing of a row's contents while they are skipped (content-visibility: auto), as they are until
+  // a rendering update after the row is drawn finds it on screen
+  await page.waitForFunction(() => document.querySelector('#postsList .post-row[data-slug="note-03"] .post-meta')?.checkVisibility({ contentVisibilityAuto: true }));
   assert.match(await sched.locator('.post-meta').innerText(), /Scheduled[\s\S]*Mar 3, 2028/);
   assert.equal(await sched.locator('[title="Goes live automatically — your computer need not be on"]').count(), 1);
   assert.equal(await live.locator('.post-status').evaluate((el) => getComputedStyle(el, '::before').backgroundColor), 'rgb(52, 211, 153)');

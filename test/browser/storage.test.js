@@ -41,13 +41,17 @@ test('an older database upgrades to version 5 keeping its records; deletion is n
   const page = await openApp(profile.context);
   const result = await page.evaluate(async () => {
     const req = (r) => new Promise((res, rej) => { r.onsuccess = () => res(r.result); r.onerror = () => rej(r.error); });
-    await req(indexedDB.deleteDatabase('zund-studio'));
+    // asked for in one task: an open of the page's own (its boot's follow-ups use the store) cannot come
+    // between the deletion and the old version's open and make version 5 first
+    const gone = req(indexedDB.deleteDatabase('zund-studio'));
     const open = indexedDB.open('zund-studio', 2);
     open.onupgradeneeded = () => {
       open.result.createObjectStore('drafts', { keyPath: 'id' });
       open.result.createObjectStore('ideas', { keyPath: 'id' });
     };
-    const db = await req(open);
+    const opened = req(open);
+    await gone;
+    const db = await opened;
     await new Promise((res) => {
       const tx = db.transaction(['drafts', 'ideas'], 'readwrite');
       tx.objectStore('drafts').put({ id: 'd-old', text: 'from version 2' });

@@ -70,6 +70,8 @@ test('wheel-spinner: two spins turn forwards and stop with the announced option 
     await w.page.click(w.role('spin'), { force: true });
     await w.page.waitForFunction((s) => document.querySelector(s).textContent.startsWith('→'), w.role('out'));
     const won = await w.page.textContent(w.role('out') + ' b');
+    // the answer can come from the widget's fallback timer while a turn that started late is still easing out
+    await w.settled();
     assert.equal(await underPointer(w), won, 'spin ' + spin);
   }
   const turned = await w.page.evaluate((s) => document.querySelector(s).style.transform, w.role('wheel'));

@@ -116,8 +116,12 @@ test('before-after: the wipe follows a pointer drag, pins at the edges, takes th
     return [i.left - a.left, i.width - a.width];
   }, '#' + w.id);
   assert.deepEqual(await aligned(), [0, 0]);
+  // the widget measures again on the window's resize event, which comes at a later rendering update than the new
+  // layout; a listener added after the widget's own runs after it
+  await w.page.evaluate(() => { window.__resized = false; window.addEventListener('resize', () => { window.__resized = true; }, { once: true }); });
   await w.page.setViewportSize({ width: 500, height: 900 });
   await w.page.waitForFunction((s) => document.querySelector(s).getBoundingClientRect().width < 480, w.role('frame'));
+  await w.page.waitForFunction(() => window.__resized);
   assert.deepEqual(await aligned(), [0, 0]);
   assert.equal(await w.text('pctval'), '69%');
   await w.shot(SHOTS + 'before-after-narrow.png');
