@@ -2,8 +2,10 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 # Test files run side by side: every file starts its own browser, servers and folders on free ports.
+# A browser file keeps about two cores busy, less while it waits on its servers and page timers, so
+# three at a time keep two cores full.
 UNIT_JOBS ?= $(shell n=$$(nproc); echo $$(( n > 2 ? n : 2 )))
-BROWSER_JOBS ?= $(shell n=$$(( $$(nproc) / 2 )); echo $$(( n > 2 ? n : 2 )))
+BROWSER_JOBS ?= $(shell n=$$(( $$(nproc) / 2 )); echo $$(( n > 3 ? n : 3 )))
 NATIVE_BUILD := build/native
 
 .PHONY: deps build web native run serve test lint test-unit test-browser test-native bench clean
