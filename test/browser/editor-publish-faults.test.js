@@ -4,6 +4,9 @@
 // counts the author's words lost: none.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFile, readdir } from 'node:fs/promises';
+import { join } from 'node:path';
+import { DIST } from '../support/browser.js';
 import { docOf, useStandIns } from '../support/editor-page.js';
 import { makeProfile, outcomeShown, status, stored, waitState, watchStatus } from '../support/session-page.js';
 import { writePost } from '../support/publish-page.js';
@@ -183,6 +186,25 @@ test('failures say what failed: GitHub’s rate limit with its reset, GitHub’s
     assert.deepEqual(wordsLost(typed, JSON.stringify(await docOf(page))), [], label + ': the words stay in the editor');
   }
   assert.equal((await studioCommits()).length, before);
+});
+
+test('with the chat tools\' chunk lost on the way, the post still publishes', async (t) => {
+  const dir = join(DIST, 'app/ui');
+  const names = (await readdir(dir)).filter((n) => n.endsWith('.js'));
+  const chat = [];
+  for (const n of names) if (/\bas startChat\b/.test(await readFile(join(dir, n), 'utf8'))) chat.push(n);
+  assert.equal(chat.length, 1, 'one chunk holds the chat tools');
+  const { open } = await makeProfile(env, t, {
+    prepare: (context) => context.route('**/app/ui/' + chat[0], (route) => route.abort('connectionreset')),
+  });
+  const page = await open();
+  const words = 'The lock keeper waved us through before the rain set in.';
+  await writePost(page, 'Through the lock', words);
+  await publish(page);
+  await waitState(page, 'saved', 'Published live');
+  const commits = await studioCommits();
+  assert.equal(commits[0].subject, 'studio: publish through-the-lock');
+  assert.deepEqual(wordsLost(words, await postFile('through-the-lock')), []);
 });
 
 test('a draft save that ends after a failed publish leaves "Publish failed" standing', async (t) => {

@@ -21,8 +21,8 @@ export function installChat(ed) {
   if (view) new win.MutationObserver(sync).observe(view, { attributes: true, attributeFilter: ['class'] });
   sync();
 
-  // only a loaded bar can hold unsent text
-  ed.chatSendUnsent = () => (loading ? loading.then((c) => c.sendUnsent()) : Promise.resolve());
+  // only a loaded bar can hold unsent text, so a chunk that failed to load leaves nothing to send
+  ed.chatSendUnsent = () => (loading ? loading.then((c) => c.sendUnsent(), () => {}) : Promise.resolve());
   ed.onPostOpen = (id) => { load().then((c) => c.onPostOpen(id)).catch(() => {}); };
   ed.onSlugReserved = (slug) => { load().then((c) => c.onSlug(slug)).catch(() => {}); };
   ed.onUntitledClaimed = () => { load().then((c) => c.onUntitledClaimed()).catch(() => {}); };
