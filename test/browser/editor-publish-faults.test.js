@@ -199,7 +199,7 @@ test('with the chat tools\' chunk lost on the way, the post still publishes', as
   });
   const page = await open();
   const words = 'The lock keeper waved us through before the rain set in.';
-  await writePost(page, 'Through the lock', words);
+  await writePost(page, 'Through the lock', words, { chat: false });
   await publish(page);
   await waitState(page, 'saved', 'Published live');
   const commits = await studioCommits();

@@ -62,12 +62,15 @@ export async function openApp(t, { browser, server, github, width = 1280, height
   return page;
 }
 
-// Write → New post → the template's card: the editor with its first field focused.
-export async function newPost(page, template = 'blank') {
+// Write → New post → the template's card: the editor with its first field focused. With `chat` (unless the
+// test keeps the chat tools from loading) it answers once they have loaded and offered their one-time tip, so
+// the tip cannot come later over whatever the test opens first.
+export async function newPost(page, template = 'blank', { chat = true } = {}) {
   await page.click('#nav [data-section="write"]');
   await page.click('#newPostBtn');
   await page.click('.tp-card[data-template="' + template + '"]');
   await page.waitForSelector('#v-editor.on #blockList .block');
+  if (chat) await page.locator('#v-editor.chat-on').waitFor({ state: 'attached' });
   await nextFrame(page);
 }
 
