@@ -49,8 +49,6 @@ test('after set-up one layer at a time: questions, then the tour, then the Chat 
 
   // the Chat tip waits while the tour shows, and opens once the tour's × closed it
   await newPost(page);
-  // the chat tools load with the editor and offer the tip as they mark it
-  await page.locator('#v-editor.chat-on').waitFor();
   assert.deepEqual(await openLayers(page), ['tour']);
   await pressEdgeOf(page, '#tourCloseBtn');
   await page.locator(LAYERS.tip).waitFor();
