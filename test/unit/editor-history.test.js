@@ -121,3 +121,38 @@ test('a step keeps what its caller gave it through undo and redo', () => {
   assert.deepEqual(seen, [null, { id: 'b1', before: 0 }, { id: 'b1', before: 0 }]);
   assert.equal(doc.blocks[0].html, 'Dawn');
 });
+
+test('typing has a budget of its own: a block change stays undoable after many typed words', () => {
+  const { doc, h } = setup([{ id: 'b1', type: 'text', html: 'Kiln log' }, { id: 'b2', type: 'text', html: 'Cone ten' }]);
+  h.push();
+  doc.blocks.splice(1, 1); // the author deletes a block
+  const words = 'the glaze ran thin on the north shelf again '.repeat(20).trim().split(' ');
+  for (const w of words) {
+    h.push({ id: 'b1', field: 0 }, 'typing');
+    doc.blocks[0] = { ...doc.blocks[0], html: doc.blocks[0].html + ' ' + w };
+  }
+  assert.ok(words.length > HISTORY_CAP + 60);
+  while (h.undo());
+  assert.deepEqual(ids(doc), ['b1', 'b2'], 'the deleted block is back');
+  assert.equal(doc.blocks[0].html, 'Kiln log');
+});
+
+test('each kind keeps its own cap, on undo and redo alike', () => {
+  const { doc, h } = setup([{ id: 'b1', type: 'text', html: '' }]);
+  for (let i = 0; i < HISTORY_CAP + 5; i += 1) {
+    h.push();
+    doc.blocks.push({ id: 'x' + i, type: 'divider' });
+    h.push({ id: 'b1', field: 0 }, 'typing');
+    doc.blocks[0] = { ...doc.blocks[0], html: doc.blocks[0].html + 'w' };
+  }
+  const pushed = 2 * (HISTORY_CAP + 5);
+  assert.equal(h.depth.undo, HISTORY_CAP + Math.min(HISTORY_CAP + 5, 100));
+  let undone = 0;
+  while (h.undo()) undone += 1;
+  assert.ok(undone < pushed);
+  assert.equal(h.depth.redo, undone);
+  let redone = 0;
+  while (h.redo()) redone += 1;
+  assert.equal(redone, undone);
+  assert.equal(doc.blocks.length, 1 + HISTORY_CAP + 5);
+});

@@ -174,6 +174,11 @@ test('slash menu: under the caret, held left of the right edge', () => {
   assert.deepEqual(slashMenuAt({ left: 100, width: 1, height: 20, bottom: 220 }, { left: 50, bottom: 240 }, 1000, { x: 0, y: 500 }), { left: 100, top: 726 });
   assert.deepEqual(slashMenuAt({ left: 0, width: 0, height: 0, bottom: 0 }, { left: 50, bottom: 240 }, 1000), { left: 50, top: 246 });
   assert.equal(slashMenuAt({ left: 900, width: 1, height: 10, bottom: 10 }, { left: 0, bottom: 0 }, 1000).left, 688);
+  // no room below the line: above it, when there is room there; else below as before
+  const room = { vh: 800, height: 330 };
+  assert.equal(slashMenuAt({ left: 100, width: 1, height: 20, top: 700, bottom: 720 }, { left: 50, bottom: 740 }, 1000, { x: 0, y: 500 }, room).top, 500 + 700 - 6 - 330);
+  assert.equal(slashMenuAt({ left: 100, width: 1, height: 20, top: 200, bottom: 220 }, { left: 50, bottom: 240 }, 1000, { x: 0, y: 0 }, room).top, 226);
+  assert.equal(slashMenuAt({ left: 100, width: 1, height: 20, top: 300, bottom: 320 }, { left: 50, bottom: 340 }, 1000, { x: 0, y: 0 }, { vh: 400, height: 330 }).top, 326);
 });
 
 test('drag drop index and target', () => {

@@ -318,10 +318,14 @@ export function pickerPopover(anchor, vw, vh, assumedHeight = 340) {
 }
 
 // The slash menu in page coordinates, 6 px under the caret (or the editable).
-export function slashMenuAt(caret, editable, vw, scroll = { x: 0, y: 0 }) {
-  const below = caret && caret.height ? caret.bottom : editable.bottom;
+// Given the window's height and the menu's, a menu with no room below the line opens above it.
+export function slashMenuAt(caret, editable, vw, scroll = { x: 0, y: 0 }, room = null) {
+  const line = caret && caret.height ? caret : editable;
   const leftEdge = caret && caret.width ? caret.left : editable.left;
-  return { left: Math.max(0, Math.min(leftEdge, vw - 312)) + scroll.x, top: below + 6 + scroll.y };
+  const left = Math.max(0, Math.min(leftEdge, vw - 312)) + scroll.x;
+  let top = line.bottom + 6;
+  if (room && top + room.height > room.vh && line.top - 6 - room.height >= 0) top = line.top - 6 - room.height;
+  return { left, top: top + scroll.y };
 }
 
 // The drop index of a drag: the first other card whose midpoint lies below the pointer.

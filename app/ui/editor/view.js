@@ -201,6 +201,8 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
 .be-heading .be-levels{position:absolute;top:-13px;right:112px;z-index:2;background:var(--surface);display:none}
 .block.sel .be-levels,.block:focus-within .be-levels,.block:hover .be-levels{display:inline-flex}
 @media (hover:none){.block:hover:not(.sel):not(:focus-within) .be-levels{display:none}}
+/* the quote's library button, built on hover, sits there too: it takes no room in the flow */
+.be-quote .be-qlib{position:absolute;top:-13px;right:112px;z-index:2;min-height:26px;padding:2px 10px;font-size:12px;background:var(--surface)}
 .be-layout{margin-top:12px;border-top:1px solid var(--line);padding-top:8px}
 .be-layout summary{cursor:pointer;width:max-content;padding:4px 2px;color:var(--mut);font:600 12px/1.2 var(--font-display);letter-spacing:.08em;text-transform:uppercase}
 .be-layout summary:hover{color:var(--acc)}

@@ -114,7 +114,7 @@ export function makeEditors(ed) {
     if (typeof win.openQuoteLibrary !== 'function') return out;
     return later(out, (wrap) => {
       const browse = h('button', {
-        type: 'button', class: 'be-chipbtn', title: 'Browse a curated library of quotes',
+        type: 'button', class: 'be-chipbtn be-qlib', title: 'Browse a curated library of quotes',
         onclick: () => win.openQuoteLibrary(block.id),
       }, h('span', { 'aria-hidden': 'true', text: '❝' }), ' Browse library');
       wrap.append(browse);

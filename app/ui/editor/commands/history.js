@@ -3,6 +3,8 @@
 // among them) are never copied: a step costs what changed, not the document's size.
 
 export const HISTORY_CAP = 50;
+// Typing steps have a budget of their own, so a run of words never pushes a block change out.
+export const TYPING_CAP = 100;
 
 // A frozen copy of a value: objects and arrays copied, strings and numbers shared (they are immutable).
 function frozenCopy(v) {
@@ -36,7 +38,7 @@ export function sameValue(a, b) {
 }
 
 // getBlocks() -> the live list; setBlocks(list, where) installs a restored one, with the `where` its step was pushed with.
-export function makeHistory({ getBlocks, setBlocks, cap = HISTORY_CAP }) {
+export function makeHistory({ getBlocks, setBlocks, cap = HISTORY_CAP, typingCap = TYPING_CAP }) {
   let undo = [];
   let redo = [];
   // live block record -> the frozen record last taken from it
@@ -65,21 +67,34 @@ export function makeHistory({ getBlocks, setBlocks, cap = HISTORY_CAP }) {
     setBlocks(list, where);
   }
 
-  // where: what the step's caller wants back when the step is undone or redone (a caret), or null
-  function push(where = null) {
+  // Drops the oldest steps of a kind over its budget. Each step is a whole state, so a dropped step
+  // only joins its change to the next older step's.
+  function trim(stack) {
+    for (const typing of [true, false]) {
+      const max = typing ? typingCap : cap;
+      let over = stack.filter((s) => s.typing === typing).length - max;
+      for (let i = 0; over > 0 && i < stack.length;) {
+        if (stack[i].typing === typing) { stack.splice(i, 1); over -= 1; } else i += 1;
+      }
+    }
+  }
+
+  // where: what the step's caller wants back when the step is undone or redone (a caret), or null;
+  // kind 'typing' for a step of typing in a field, else a block change
+  function push(where = null, kind = 'block') {
     if (!Array.isArray(getBlocks())) return false;
-    undo.push({ blocks: snapshot(), where });
-    if (undo.length > cap) undo.splice(0, undo.length - cap);
+    undo.push({ blocks: snapshot(), where, typing: kind === 'typing' });
+    trim(undo);
     redo = [];
     return true;
   }
 
-  // The step moved from one stack to the other; its `where` goes with it.
+  // The step moved from one stack to the other; its `where` and kind go with it.
   function move(from, to) {
     if (!from.length || !Array.isArray(getBlocks())) return false;
     const step = from.pop();
-    to.push({ blocks: snapshot(), where: step.where });
-    if (to.length > cap) to.splice(0, to.length - cap);
+    to.push({ blocks: snapshot(), where: step.where, typing: step.typing });
+    trim(to);
     restore(step.blocks, step.where);
     return true;
   }

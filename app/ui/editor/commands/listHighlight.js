@@ -25,3 +25,12 @@ export function markActive(list, index, owner) {
   }
   if (id) owner?.setAttribute('aria-activedescendant', id);
 }
+
+// Scrolls the list itself so the row shows; unlike scrollIntoView it never moves the page behind it.
+export function revealRow(list, row) {
+  if (!row) return;
+  const top = row.offsetTop - list.clientTop;
+  const bottom = top + row.offsetHeight;
+  if (top < list.scrollTop) list.scrollTop = top;
+  else if (bottom > list.scrollTop + list.clientHeight) list.scrollTop = bottom - list.clientHeight;
+}

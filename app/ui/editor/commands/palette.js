@@ -1,6 +1,6 @@
 // The command palette: new post, navigation, the editor's actions and the posts, filtered as typed.
 import { filterItems, keepHighlight } from '../model.js';
-import { followPointer, markActive } from './listHighlight.js';
+import { followPointer, markActive, revealRow } from './listHighlight.js';
 
 export const NAV_ITEMS = [
   ['compose', 'Compose', 'idea draft social write'],
@@ -127,7 +127,7 @@ export function installPalette(ed) {
       list.append(row);
     });
     input.setAttribute('aria-activedescendant', 'cmdk-opt-' + state.active);
-    list.querySelector('.cmdk-row.on')?.scrollIntoView?.({ block: 'nearest' });
+    revealRow(list, list.querySelector('.cmdk-row.on'));
   }
 
   function move(step) {

@@ -1,6 +1,6 @@
 // The insert actions, and the slash menu that lists them inside an empty text block.
 import { filterItems, keepHighlight, slashMenuAt } from '../model.js';
-import { followPointer, markActive } from './listHighlight.js';
+import { followPointer, markActive, revealRow } from './listHighlight.js';
 
 export const INSERT_ROWS = [
   ['align-left', 'Text', 'text paragraph body', 'text'],
@@ -62,13 +62,13 @@ export function installSlash(ed) {
       m.append(row);
     });
     state.editable.setAttribute('aria-activedescendant', 'slash-opt-' + state.active);
-    m.querySelector('.sm-row.on')?.scrollIntoView?.({ block: 'nearest' });
+    revealRow(m, m.querySelector('.sm-row.on'));
   }
 
   function place(el) {
     const sel = win.getSelection();
     const caret = sel && sel.rangeCount ? sel.getRangeAt(0).getBoundingClientRect() : null;
-    const at = slashMenuAt(caret, el.getBoundingClientRect(), win.innerWidth, { x: win.scrollX, y: win.scrollY });
+    const at = slashMenuAt(caret, el.getBoundingClientRect(), win.innerWidth, { x: win.scrollX, y: win.scrollY }, { vh: win.innerHeight, height: menu.offsetHeight });
     menu.style.left = at.left + 'px';
     menu.style.top = at.top + 'px';
   }
@@ -80,6 +80,7 @@ export function installSlash(ed) {
     state = { editable: el, block, items: ed.INSERT_ACTIONS.slice(), active: 0 };
     ensureMenu().hidden = false;
     el.setAttribute('aria-controls', 'slashMenu');
+    // drawn before it is placed, so its height is known; nothing it draws scrolls the page
     draw();
     place(el);
   }

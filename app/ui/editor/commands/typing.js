@@ -43,7 +43,7 @@ export function installTyping(ed) {
     if (!steps.next(el, e.inputType, e.data)) return;
     const card = el.closest(CARD);
     const where = { id: card.dataset.id, field: fieldsOf(card).indexOf(el), before: caretIn(el), after: null };
-    open = ed.history.push(where) ? where : null;
+    open = ed.history.push(where, 'typing') ? where : null;
     ed.refreshUndo?.();
   }, true);
 
