@@ -295,16 +295,22 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
       { post: blobs[postPath(slug)], sidecar: blobs[sidecarPath(slug)] }, head?.files || null);
   };
 
-  // What a publish builds on: the head (with its file list when the host gave it whole), the post as
-  // committed there, and the names already used in the post's image folders.
-  async function publishStart(g, slug, wantImages) {
-    const head = typeof g.readHead === 'function' ? await g.readHead({ files: true }) : null;
+  // What a publish reads of the head: the post's own files, and its image folders when it writes images.
+  const publishLook = (slug, wantImages) => ({
+    paths: [postPath(slug), sidecarPath(slug)],
+    dirs: wantImages ? [publicDir(slug), galleryDir(slug)] : [],
+  });
+
+  // What a publish builds on: the head (with the blob ids of what it reads there), the post as committed
+  // there, and the names already used in the post's image folders.
+  async function publishStart(g, slug, look) {
+    const head = typeof g.readHead === 'function' ? await g.readHead({ look }) : null;
     const files = head?.files || null;
     const inFolder = async (dir) => (files
       ? filesIn([...files].map(([path, sha]) => ({ path, sha })), dir)
       : (await g.listDir(dir)).filter((e) => e.type === 'file').map((e) => ({ name: e.name, sha: e.sha })));
-    const committed = wantImages ? { images: await inFolder(publicDir(slug)), gallery: await inFolder(galleryDir(slug)) } : {};
-    // a post missing from a whole listing needs no read, nor one whose file was read before as it is now
+    const committed = look.dirs.length ? { images: await inFolder(publicDir(slug)), gallery: await inFolder(galleryDir(slug)) } : {};
+    // a post missing from the head needs no read, nor one whose file was read before as it is now
     const sha = files?.get(postPath(slug));
     const existing = files && !sha ? null : (sha && knownPost(slug, sha)) || await readPost(slug, g);
     return { head, committed, existing };
@@ -318,7 +324,8 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     validateDoc(doc);
     const g = signal && typeof gh.withSignal === 'function' ? gh.withSignal(signal) : gh;
     const m = meta && typeof meta === 'object' ? meta : {};
-    const { head, committed, existing } = await publishStart(g, slug, holdsNewImages(doc.blocks));
+    const look = publishLook(slug, holdsNewImages(doc.blocks));
+    const { head, committed, existing } = await publishStart(g, slug, look);
     const { blocks: stored, changes: images } = await prepareStoredBlocks(doc.blocks, { slug, committed });
     const storedDoc = { version: 1, blocks: stored };
     const fresh = frontMatterOf(m, existing && nonBlank(existing.data.date) && !nonBlank(m.date) ? existing.data.date : today());
@@ -333,7 +340,7 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     ];
     const message = publishAt ? 'studio: schedule ' + slug + ' for ' + publishAt : 'studio: publish ' + slug;
     const { commit, blobs } = await g.commitMany(changes, message,
-      { once, guard: guardFor(g, slug, base), ...(head ? { head, files: !!base } : {}) });
+      { once, guard: guardFor(g, slug, base), ...(head ? { head, look: base ? { paths: look.paths, dirs: [] } : undefined } : {}) });
     // what was written is known as read: the next publish of it reads nothing
     keepText(blobs?.[postPath(slug)], postFile);
     return { slug, url: postUrl(slug), commit, base: { post: blobs?.[postPath(slug)] ?? null, sidecar: blobs?.[sidecarPath(slug)] ?? null } };

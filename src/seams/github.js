@@ -1,6 +1,7 @@
 // The repository host's REST client: single files, folders, trees and the atomic multi-file commit.
 /* global __SERVICES__ */
 import { BLOB_BATCH, blobAnswers, blobQuery } from './githubBlobs.js';
+import { headAnswer, headQuery } from './githubHead.js';
 import { pool } from '../lib/pool.js';
 import { gitBlobId } from '../lib/gitBlob.js';
 
@@ -283,24 +284,31 @@ export function makeGithub(settings = {}, options = {}) {
     return { sha: dir.sha, entries };
   }
 
-  // One batched query: sha -> text for the blobs it holds in full. A dead token, a rate limit, a cancel
-  // or no answer at all fails it; any other refusal (a host without the query interface, a server
-  // error) leaves every blob of the batch to the blob interface.
-  async function queryTexts(shas) {
-    const r = await call('POST', base + '/graphql', { query: blobQuery(owner, repo, shas) });
+  // A GraphQL query of the host: its JSON answer, or null when the host would not answer it (no query
+  // interface, a server error). A dead token, a rate limit (of the request or inside the answer), a
+  // cancel or no answer at all fails it.
+  async function queryHost(query) {
+    const r = await call('POST', base + '/graphql', { query });
     if (!r.ok) {
       const err = hostError(r.status, r.body, r.headers);
       if (r.status === 401 || err.code === RATE_LIMITED) throw err;
-      return new Map();
+      return null;
     }
-    const answer = blobAnswers(r.body, shas);
-    if (answer.failed?.type === 'RATE_LIMITED') {
-      const err = hostError(403, { message: answer.failed.message }, r.headers);
+    const limited = (Array.isArray(r.body?.errors) ? r.body.errors : []).find((e) => e?.type === 'RATE_LIMITED');
+    if (limited) {
+      const err = hostError(403, { message: String(limited.message || 'API rate limit exceeded') }, r.headers);
       err.code = RATE_LIMITED;
       err.rateLimit = err.rateLimit || { resetAt: null };
       throw err;
     }
-    return answer.texts || new Map();
+    return r.body;
+  }
+
+  // One batched query: sha -> text for the blobs it holds in full; a refused query leaves every blob of
+  // the batch to the blob interface.
+  async function queryTexts(shas) {
+    const body = await queryHost(blobQuery(owner, repo, shas));
+    return (body && blobAnswers(body, shas).texts) || new Map();
   }
 
   async function blobText(sha) {
@@ -380,17 +388,25 @@ export function makeGithub(settings = {}, options = {}) {
     return list;
   }
 
-  // The branch's head commit and its root tree; with `files`, also path -> blob sha of every file in
-  // it (null when the host cut the listing short). Two requests either way.
-  async function readHead({ files = false } = {}) {
+  // The branch's head commit and its root tree, and path -> blob sha of files in it (null when not asked
+  // for, or when the host cut the listing short). look {paths, dirs}: only those files and the files
+  // directly inside those folders, in one query whose answer does not grow with the repository; without
+  // it, `files` lists every file. Two requests either way (three when the host refuses the query, whose
+  // place the whole listing takes).
+  async function readHead({ files = false, look } = {}) {
     const commit = await headCommit();
     if (!commit) {
       const err = new Error('branch ' + branch + ' has no commit to build on');
       err.status = 409;
       throw fromHost(err);
     }
+    if (look) {
+      const body = await queryHost(headQuery(owner, repo, commit, look));
+      const known = body && headAnswer(body, look);
+      if (known) return { commit, tree: known.tree, files: known.files };
+    }
     const treeOf = async () => (await request('GET', repoBase + '/git/commits/' + enc(commit), undefined, { read: true }))?.tree?.sha;
-    if (!files) return { commit, tree: await treeOf(), files: null };
+    if (!files && !look) return { commit, tree: await treeOf(), files: null };
     const listing = await request('GET', repoBase + '/git/trees/' + enc(commit) + '?recursive=1', undefined, { read: true });
     const tree = listing?.sha && listing.sha !== commit ? listing.sha : await treeOf();
     const whole = Array.isArray(listing?.tree) && !listing.truncated;
@@ -400,8 +416,8 @@ export function makeGithub(settings = {}, options = {}) {
 
   // head: a readHead() answer to build the first attempt on; guard(commit, blobs, head) may refuse to
   // build on that commit by throwing, and runs again on a rebuild.
-  async function commitOnce(entries, message, { once, guard, blobs, head, files }) {
-    const at = head || await readHead({ files });
+  async function commitOnce(entries, message, { once, guard, blobs, head, files, look }) {
+    const at = head || await readHead({ files, look });
     if (guard) await guard(at.commit, blobs, at);
     const tree = await request('POST', repoBase + '/git/trees', { base_tree: at.tree, tree: entries });
     // a retry of a commit that may have landed: a branch that already holds its content gets no second commit
@@ -415,8 +431,9 @@ export function makeGithub(settings = {}, options = {}) {
   // (its blob sha worked out here); binary content is uploaded as blobs first. options.once: this
   // commit may have landed already (its answer was lost); when the branch holds exactly its content,
   // that is the answer and nothing new is committed. options.guard: see commitOnce; options.head: a
-  // fresh readHead() answer for the first attempt; options.files: a rebuild reads the file list too.
-  async function commitMany(changes, message, { once = false, guard, head, files = false } = {}) {
+  // fresh readHead() answer for the first attempt; options.files, options.look: what a rebuild reads of
+  // the new head's files (see readHead).
+  async function commitMany(changes, message, { once = false, guard, head, files = false, look } = {}) {
     const entries = [];
     const blobs = {};
     for (const ch of changes || []) {
@@ -433,7 +450,7 @@ export function makeGithub(settings = {}, options = {}) {
         blobs[ch.path] = await textBlobSha(content);
       }
     }
-    const opts = { once, guard, blobs, files };
+    const opts = { once, guard, blobs, files, look };
     try {
       return { ...(await commitOnce(entries, message, { ...opts, head })), blobs };
     } catch (err) {

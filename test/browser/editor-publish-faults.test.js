@@ -77,8 +77,8 @@ test('a publish that never answers: Cancel while it runs, a time limit, and the 
   await writePost(page, 'Drove road', words);
   const before = (await studioCommits()).length;
 
-  // a read of the branch's files that never answers: the author cancels
-  const upload = env.github.injectFault({ kind: 'hold', match: 'GET /git/trees' });
+  // a read of the post's files at the branch's head that never answers: the author cancels
+  const upload = env.github.injectFault({ kind: 'hold', match: 'POST /graphql' });
   t.after(() => upload.release());
   await publish(page);
   await upload.arrived;
@@ -136,7 +136,7 @@ test('failures say what failed: GitHub’s rate limit with its reset, GitHub’s
   const at = new Date(reset * 1000);
   const hhmm = String(at.getUTCHours()).padStart(2, '0') + ':' + String(at.getUTCMinutes()).padStart(2, '0');
   const cases = [
-    ['403 rate limit', { kind: 'rate-limit', reset, match: 'GET /git/trees' },
+    ['403 rate limit', { kind: 'rate-limit', reset, match: 'POST /graphql' },
       'GitHub’s rate limit is used up — it resets at ' + hhmm + ' (in about 40 minutes). Wait until then, then retry.'],
     ['502 with an HTML page', { kind: 'server-error', status: 502, raw: '<html><body><h1>502 Bad Gateway</h1></body></html>', match: 'POST /git/trees' },
       'GitHub had a problem answering (HTTP 502) — try again in a moment.'],

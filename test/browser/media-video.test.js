@@ -146,6 +146,23 @@ test('a poster that will not upload is tried twice, and the dialog says where th
   assert.equal((await docBlocks(page)).length, before, 'no block was added');
 });
 
+test('a bucket that refuses the key (403): the dialog leads with the storage\'s own message, at both widths', async (t) => {
+  for (const width of [1280, 390]) {
+    const page = await open(t, { r2: { ...direct(), secretAccessKey: 'not-the-secret' }, width });
+    const before = (await docBlocks(page)).length;
+    await insertClip(page, { name: 'harbour.mp4', mimeType: 'video/mp4', buffer: clip });
+    await page.waitForSelector('#errOverlay:not([hidden])');
+    assert.equal(await page.textContent('#errTitle'), 'Video upload failed');
+    assert.equal(await page.textContent('#errMsg'),
+      'R2 rejected the upload (403) — check the access key has write access to this bucket, and that the bucket name + endpoint are correct.');
+    assert.doesNotMatch(await page.textContent('#errOverlay'), /GitHub token|Authentication failed/);
+    assert.deepEqual(await axeFindings(page, { include: '#errOverlay' }), []);
+    await shot(page, 'video-403-' + width);
+    assert.equal((await docBlocks(page)).length, before, 'no block was added');
+    assert.equal([...s3.objects.keys()].some((k) => k.endsWith('-harbour.mp4')), false, 'nothing reached the bucket');
+  }
+});
+
 test('without storage the Video tile asks, and "Open Settings" lands on the endpoint field', async (t) => {
   const page = await open(t, { r2: null });
   await page.click('#blockList .adddiv.last .add-btn');

@@ -166,22 +166,22 @@ test('formula-calculator: typing and dragging recompute under the blog’s polic
   }
 });
 
-test('without unsafe-eval, as in the native window, the formula families show their uncompiled behaviour', async (t) => {
+test('without unsafe-eval, as in the native window, the formula families work: their formulas are read, never compiled', async (t) => {
   const w = await mountFirst(t, 'formula-calculator', { noEval: true, screenshot: SHOTS + 'formula-calculator-no-eval.png' });
   const read = () => texts(w, '[data-out], [data-role="status"]');
-  assert.deepEqual(await read(), ['–', '–', 'One formula could not be calculated with these values.']);
+  assert.deepEqual(await read(), ['£3500', '£4025', '']);
   await pressOn(w, '[data-key="days"]', 'ArrowRight', 3);
   assert.equal(await w.page.inputValue(w.sel('[data-num="days"]')), '13');
-  assert.deepEqual(await read(), ['–', '–', 'One formula could not be calculated with these values.']);
-  assert.ok((await w.violations()).some((v) => v.startsWith('script-src')), JSON.stringify(await w.violations()));
+  assert.deepEqual(await read(), ['£4550', '£5233', '']);
+  assert.deepEqual(await w.violations(), [], 'nothing asked to evaluate text');
   await w.shot();
   await assertQuiet(w);
-  // The older formula families draw flat instead: the mixer's number is 0 and the explorer's curve lies on its axis.
+  // the mixer's colour and the explorer's curve, as with evaluation allowed
   const mixer = await mountFirst(t, 'mixer', { noEval: true });
-  assert.equal(await mixer.page.textContent(mixer.sel('[data-role="out"]')), '#000000');
+  assert.equal(await mixer.page.textContent(mixer.sel('[data-role="out"]')), '#80c840');
   const fx = await mountFirst(t, 'function-explorer', { noEval: true });
-  assert.equal(await fx.page.textContent(fx.sel('[data-role="out"]')), '0.0×');
-  assert.match(await fx.page.getAttribute(fx.sel('[data-role="curve"]'), 'd'), /^M40.0,190.0( L[\d.]+,190.0)+$/);
+  assert.notEqual(await fx.page.textContent(fx.sel('[data-role="out"]')), '0.0×');
+  assert.doesNotMatch(await fx.page.getAttribute(fx.sel('[data-role="curve"]'), 'd'), /^M40.0,190.0( L[\d.]+,190.0)+$/);
   await assertQuiet(mixer);
   await assertQuiet(fx);
 });

@@ -10,8 +10,9 @@ const SCHEMA = {
   Repository: { object: 'GitObject', name: 'String', nameWithOwner: 'String', isPrivate: 'Boolean', __typename: 'String' },
   GitObject: Object.fromEntries(GIT_OBJECT.map((f) => [f, 'String'])),
   Blob: { ...Object.fromEntries(GIT_OBJECT.map((f) => [f, 'String'])), text: 'String', byteSize: 'Int', isTruncated: 'Boolean', isBinary: 'Boolean' },
-  Tree: Object.fromEntries(GIT_OBJECT.map((f) => [f, 'String'])),
-  Commit: { ...Object.fromEntries(GIT_OBJECT.map((f) => [f, 'String'])), message: 'String' },
+  Tree: { ...Object.fromEntries(GIT_OBJECT.map((f) => [f, 'String'])), entries: 'TreeEntry' },
+  TreeEntry: { name: 'String', oid: 'String', type: 'String', mode: 'Int', path: 'String', __typename: 'String' },
+  Commit: { ...Object.fromEntries(GIT_OBJECT.map((f) => [f, 'String'])), message: 'String', tree: 'Tree' },
   RateLimit: { cost: 'Int', limit: 'Int', remaining: 'Int', resetAt: 'String', used: 'Int', __typename: 'String' },
 };
 const POSSIBLE = { GitObject: ['Blob', 'Tree', 'Commit'] };
@@ -192,7 +193,7 @@ function validate(selections, type, path, errors) {
 const locate = (err) => ({ message: err.message, locations: err.at ? [err.at] : undefined, ...err.extra });
 
 // host: {repository(owner, name) -> repo or null, readObject(repo, {expression, oid}) -> {type, sha, size, data} or null,
-// textLimit, login}. Answers [status, body].
+// treeEntries(repo, sha) -> [{mode, type, sha, path}], textLimit, login}. Answers [status, body].
 export async function answerGraphql(host, body) {
   if (!body || typeof body.query !== 'string') {
     return [400, { message: 'A query attribute must be specified and must be a string.', documentation_url: DOCS }];
@@ -251,7 +252,19 @@ export async function answerGraphql(host, body) {
     if (type === 'Repository' && s.name === 'object') {
       const obj = await host.readObject(value, { expression: arg(s, 'expression'), oid: arg(s, 'oid') });
       if (!obj || !OBJECT_TYPES[obj.type]) return null;
-      return resolveObject(OBJECT_TYPES[obj.type], obj, s.selections, path);
+      return resolveObject(OBJECT_TYPES[obj.type], { ...obj, repo: value }, s.selections, path);
+    }
+    if (type === 'Commit' && s.name === 'tree') {
+      const sha = /^tree ([0-9a-f]{40})/m.exec(value.data.toString())?.[1];
+      const tree = sha ? await host.readObject(value.repo, { oid: sha }) : null;
+      return tree ? resolveObject('Tree', { ...tree, repo: value.repo }, s.selections, path) : null;
+    }
+    if (type === 'Tree' && s.name === 'entries') {
+      const rows = await host.treeEntries(value.repo, value.sha);
+      return Promise.all(rows.map((e, i) => resolveObject('TreeEntry', e, s.selections, [...path, i])));
+    }
+    if (type === 'TreeEntry') {
+      return { name: value.path.split('/').pop(), oid: value.sha, type: value.type, mode: parseInt(value.mode, 8), path: value.path }[s.name] ?? null;
     }
     if (type === 'Repository') return { name: value.name, nameWithOwner: value.owner + '/' + value.name, isPrivate: !!value.private }[s.name] ?? null;
     if (type === 'RateLimit') return value[s.name] ?? null;

@@ -262,6 +262,7 @@ export async function startGithubStandin(options = {}) {
       const [ref, ...rest] = expression.split(':');
       return rec.store.readObject((ref || rec.branch) + (rest.length ? ':' + rest.join(':') : ''));
     },
+    treeEntries: (rec, sha) => rec.store.lsTree(sha, ''),
   });
 
   async function route(method, parts, query, body, user) {

@@ -114,7 +114,7 @@ test('a publish of n new images costs n + 5 requests; a re-publish of the post a
     const slug = 'north-' + n;
     const { res, added } = await published(() => posts.publishBlocks(slug, trip(n), { title: 'North ' + n }));
     assert.deepEqual(host.requests.map(kind), [
-      'GET /git/ref/heads/main', 'GET /git/trees/:sha',
+      'GET /git/ref/heads/main', 'POST /graphql',
       ...Array(n).fill('POST /git/blobs'),
       'POST /git/trees', 'POST /git/commits', 'PATCH /git/refs/heads/main',
     ], 'n = ' + n);
@@ -138,7 +138,7 @@ test('a publish of n new images costs n + 5 requests; a re-publish of the post a
   again.blocks[0].html += ' By noon the light came back.';
   again.blocks[1] = { ...opened.doc.blocks[1] };
   delete again.blocks[1].src;
-  const republish = ['GET /git/ref/heads/main', 'GET /git/trees/:sha', 'POST /git/trees', 'POST /git/commits', 'PATCH /git/refs/heads/main'];
+  const republish = ['GET /git/ref/heads/main', 'POST /graphql', 'POST /git/trees', 'POST /git/commits', 'PATCH /git/refs/heads/main'];
   await published(() => posts.publishBlocks('north-1', again, { title: 'North 1' }, { base: opened.base }));
   assert.deepEqual(host.requests.map(kind), republish);
   assert.match(await host.show('src/content/blog/north-1.md'), /By noon the light came back/);

@@ -6,6 +6,7 @@ import {
 } from '../../app/ui/editor/playground/model.js';
 import { listFamilies, buildInstance } from '../../src/lib/playgrounds/index.js';
 import { ClassifiedError, classifyError } from '../../app/ui/classify.js';
+import { widgetRefusal } from '../../src/lib/playgrounds/scriptCheck.js';
 
 const memStore = (init = {}) => {
   const m = new Map(Object.entries(init));
@@ -94,8 +95,9 @@ test('the code review text: each part under its heading, empty parts left out', 
   assert.equal(codeReview({}), '');
 });
 
-test('a missing key is told apart from a busy, rate-limited or unreachable provider', () => {
+test('a missing key is told apart from a refused key, a busy, rate-limited or unreachable provider and the engine\'s refusal', () => {
   const classified = (status, message, extra = {}) => classifyError({ status, raw: { message, provider: 'openai', ...extra } });
+  const unsafe = widgetRefusal({ html: '<button onclick="go()">Go</button>', js: 'var n = 0;' });
   const cases = [
     [new ClassifiedError({ kind: 'ai', message: 'No AI key configured — add one in Settings, then try again.', code: 'AI_NO_KEY' }), 'nokey'],
     [classified(0, 'x', { code: 'AI_NO_KEY' }), 'nokey'],
@@ -105,8 +107,9 @@ test('a missing key is told apart from a busy, rate-limited or unreachable provi
     [classified(502, 'Bad gateway'), 'busy'],
     [new Error('This model is currently experiencing high demand'), 'busy'],
     [classifyError({ raw: new TypeError('Failed to fetch') }), 'offline'],
-    [classified(401, 'Incorrect API key provided'), 'other'],
+    [classified(401, 'Incorrect API key provided'), 'badkey'],
     [new Error('Tell me what to change.'), 'other'],
+    [classifyError({ status: 422, raw: unsafe }), 'other'],
   ];
   for (const [err, kind] of cases) assert.equal(aiProblem(err), kind, err.message);
   const tail = 'pick a template below instead';
@@ -121,6 +124,10 @@ test('a missing key is told apart from a busy, rate-limited or unreachable provi
     assert.match(aiFailureText(err).text, /then try again, or$/);
   }
   assert.equal(aiFailureText(cases[7][0]).settings, false, 'offline: no settings link');
-  assert.equal(aiFailureText(cases[8][0]).settings, false, 'a bad key shows its own message');
+  // a refused key names the AI key and leads to the settings, never to the GitHub token
+  assert.deepEqual(aiFailureText(cases[8][0]), { kind: 'badkey', text: 'Your AI provider refused your AI key — check the key, or', settings: true });
+  // the engine's refusal of a widget says its own reason, though it names the network among what is not allowed
+  assert.match(unsafe.message, /network/);
+  assert.deepEqual(aiFailureText(cases[10][0]), { kind: 'other', text: unsafe.message, settings: false });
   assert.deepEqual(aiFailureText(new Error(''), { fallback: 'Could not invent that — try rephrasing.' }).text, 'Could not invent that — try rephrasing.');
 });

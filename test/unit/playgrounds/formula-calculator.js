@@ -39,7 +39,7 @@ test('typing: above the maximum snaps both inputs; below the minimum or half typ
   assert.deepEqual(w.pair('n'), ['10', '10']);
 });
 
-test('uncomputable formulas show a dash and the status line; so does every formula when evaluation is refused', () => {
+test('uncomputable formulas show a dash and the status line; formulas need no evaluation of text', () => {
   const base = { inputs: [input('days', { value: 3 }), input('rate', { value: 5 }), input('two words', { value: 2 })] };
   const cases = [
     ['a misspelt key', 'days * rat', '–'],
@@ -55,8 +55,8 @@ test('uncomputable formulas show a dash and the status line; so does every formu
     assert.deepEqual(w.read(), [want, '1', want === '–' ? 'One formula could not be calculated with these values.' : ''], label);
   }
   const refused = run(family.presets[0].params, { noEval: true });
-  assert.deepEqual(refused.read(), ['–', '–', 'One formula could not be calculated with these values.']);
-  assert.deepEqual(refused.slide('days', 20), ['–', '–', 'One formula could not be calculated with these values.']);
+  assert.deepEqual(refused.read(), ['£3500', '£4025', '']);
+  assert.deepEqual(refused.slide('days', 20), ['£7000', '£8050', '']);
 });
 
 test('coercion of inputs and outputs', () => {

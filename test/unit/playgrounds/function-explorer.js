@@ -71,10 +71,12 @@ test('a syntax error draws flat at the bottom with the headline 0.0; division by
   assert.equal(zero.read().out, '– kg');
   // A formula that throws while running gives 0.
   assert.equal(run({ sliders: [slider('a')], output: { label: 'o', expr: 'nope.x', decimals: 2 } }).read().out, '0.00');
-  // Where evaluation is refused the widget still draws, flat, with 0.
+  // Where evaluation is refused the formulas are read all the same: nothing is compiled from text.
   const refused = run(family.presets[0].params, { noEval: true });
-  assert.equal(refused.path(), flat);
-  assert.deepEqual(refused.read(), { out: '0.0×', verdict: 'Barely stiffer', dot: ['40.0', '190.0'] });
+  const allowed = run(family.presets[0].params);
+  assert.notEqual(refused.path(), flat);
+  assert.equal(refused.path(), allowed.path());
+  assert.deepEqual(refused.read(), allowed.read());
 });
 
 test('keys: a bare name or V.key; a key with a space only through V; reserved words only through V', () => {

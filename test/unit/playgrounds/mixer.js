@@ -58,7 +58,7 @@ test('number mode: decimals, division by zero, syntax errors, bands and none', (
   assert.equal(run({ inputs: [input('a', 3)], expr: 'a +* 1', decimals: 2 }).out(), '0.00');
   assert.equal(run({ inputs: [input('a', 3)], expr: '' }).out(), '0');
   assert.equal(run({ inputs: [input('a', 3)], expr: 'a*2' }).role('verdict').textContent, '');
-  assert.equal(run({ inputs: [input('a', 3)], expr: 'a*2' }, { noEval: true }).out(), '0');
+  assert.equal(run({ inputs: [input('a', 3)], expr: 'a*2' }, { noEval: true }).out(), '6', 'no evaluation is needed');
 });
 
 test('nine inputs show eight; keys as bare names or V.key, a spaced key only through V', () => {
@@ -80,7 +80,7 @@ test('colour mode: errors give #000, unreadable colours are shown as written, em
   ];
   for (const [swatchExpr, want] of cases) assert.equal(run({ mode: 'colour', inputs: [input('r', 1)], swatchExpr }).out(), want, swatchExpr);
   const refused = run(family.presets[0].params, { noEval: true });
-  assert.equal(refused.out(), '#000000');
+  assert.equal(refused.out(), '#80c840', 'no evaluation is needed');
   const w = run({ mode: 'colour', inputs: [input('r', 1)], swatchExpr: '"#fff"' });
   assert.deepEqual(['role', 'aria-label'].map((k) => w.role('swatch').getAttribute(k)), ['img', 'Mixed colour']);
   assert.equal(w.role('verdict'), null);

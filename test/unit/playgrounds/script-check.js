@@ -95,7 +95,7 @@ test('ordinary widget scripts pass', () => {
   }
 });
 
-test('every family\'s built script passes, except the formula families, refused only for compiling text', () => {
+test('every family\'s built script passes, the formula families too: their formulas are read, never compiled', () => {
   const refused = {};
   for (const f of all()) {
     for (const p of f.presets) {
@@ -103,9 +103,7 @@ test('every family\'s built script passes, except the formula families, refused 
       if (faults.length) refused[f.id] = [...new Set(faults.map((x) => x.rule + ' ' + x.what))];
     }
   }
-  assert.deepEqual(refused, {
-    'function-explorer': ['code Function'], mixer: ['code Function'], 'formula-calculator': ['code Function'],
-  });
+  assert.deepEqual(refused, {});
 });
 
 test('a script that does not parse answers one syntax fault and no refusal', () => {

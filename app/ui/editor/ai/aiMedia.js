@@ -9,6 +9,10 @@ const EXT_OF_TYPE = { 'image/png': 'png', 'image/jpeg': 'jpg', 'image/webp': 'we
 export const WORKER_TITLE = 'Generate a free image with Cloudflare (FLUX), or your AI provider';
 export const NO_CAP_TITLE = 'Add a Cloudflare R2 Worker (Settings → Video storage) for free images, or configure an image-capable AI provider (OpenAI/Gemini) in Settings → AI';
 const NO_PROVIDER = 'No AI provider configured — add one in Settings → AI.';
+// The seam's refusal of an operation the provider cannot do ("groq cannot read images").
+const AI_CAP = 'AI_CAP';
+export const cannotSeeText = (err) => String(err?.message || 'This AI provider cannot read images')
+  + ' — choose one that can (Anthropic, OpenAI or Gemini) in Settings → AI.';
 
 // The image data of an image block: {data, mimeType}, or the sentence that says why there is none.
 export function altSource(block) {
@@ -64,6 +68,7 @@ export function installAiMedia(ed, kit) {
       toast('Alt text added');
     } catch (err) {
       if (bound.gone()) toast('Alt text not added: ' + bound.gone());
+      else if (err?.code === AI_CAP && !kit.isNoKey(err)) kit.say(line, cannotSeeText(err), 'err', { settings: true });
       else if (kit.isNoKey(err)) kit.fail(line, err);
       else kit.fail(line, /key configured/i.test(err?.message || '') ? NO_PROVIDER : err);
     } finally {
@@ -87,7 +92,8 @@ export function installAiMedia(ed, kit) {
       toast('Alt text added');
     } catch (err) {
       const { text } = kit.explain(err);
-      toast(kit.isNoKey(err) ? text : /key configured|provider|settings/i.test(text) ? NO_PROVIDER : text);
+      if (err?.code === AI_CAP && !kit.isNoKey(err)) toast(cannotSeeText(err));
+      else toast(kit.isNoKey(err) ? text : /key configured|provider|settings/i.test(text) ? NO_PROVIDER : text);
     }
   }
 

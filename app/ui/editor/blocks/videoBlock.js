@@ -218,7 +218,8 @@ export function installVideo(ed) {
     } catch (err) {
       pill.remove();
       const c = err?.posterFailed ? { message: err.message } : r2().classifyError(err);
-      ed.showError(Object.assign(new Error(c.message), { status: err?.status, detail: err?.detail }), { title: VIDEO_TEXT.failedTitle });
+      // already the storage's own words: shown as they are, never read again as a GitHub or AI refusal
+      ed.showError(Object.assign(new Error(c.message), { kind: 'storage', status: err?.status, detail: err?.detail || '' }), { title: VIDEO_TEXT.failedTitle });
       return null;
     } finally {
       pill.remove();

@@ -9,7 +9,7 @@ import { CARD, CARDS } from '../dom.js';
 import { isBlankHtml, wordCount } from '../model.js';
 import { LEFT_TEXT, makeFailureReport, makeThreadStore, threadReplyKept, threadWire } from './threadStore.js';
 import {
-  ASK_LIMIT_MS, CHIPS, CHIP_IDLE_MS, FAIL_TEXT, NO_KEY_TEXT, announceText, applyAccept, askRequest, asideTurn, chatFieldFor,
+  ASK_LIMIT_MS, CHIPS, CHIP_IDLE_MS, EMPTY_TEXT, FAIL_TEXT, NO_KEY_TEXT, announceText, applyAccept, askRequest, asideTurn, chatFieldFor,
   chatIsPlainParagraph, errorTurn, fieldText, isLive, isPgTitle, isUntouchedGuide, isWorkshop, layoutTurns, looksReady, makeJot, placeholder,
   recapText, replyTurn, turnId, typingTurn, withLimit, withLookOver, writeField,
 } from './chatModel.js';
@@ -327,6 +327,9 @@ export function startChat(ed, shared) {
       const noKey = isNoKey(failure);
       const message = noKey ? NO_KEY_TEXT : failure.message || FAIL_TEXT;
       reply = errorTurn({ message, noKey, ask, text, blockRef: anchor, now });
+    } else if (!String(answer?.text ?? '').trim()) {
+      // an answer without words is no answer: shown as a failure the author can ask again
+      reply = errorTurn({ message: EMPTY_TEXT, ask, text, blockRef: anchor, now });
     } else {
       reply = replyTurn({ answer, ask, text, blockRef: anchor, now, count: record.turns.length });
     }

@@ -8,6 +8,7 @@ export const ASK_LIMIT_MS = 120000;
 export const STALL_TEXT = 'The Partner took too long to answer — try again.';
 export const NO_KEY_TEXT = 'Connect an AI provider in Settings → Keys to chat with the Partner.';
 export const FAIL_TEXT = 'Something went wrong - please try again.';
+export const EMPTY_TEXT = 'The Partner’s answer came back empty — try again.';
 export const CHIP_IDLE_MS = 4000;
 
 // Rejects with a stall error once the operation's time limit has passed.

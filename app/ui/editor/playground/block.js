@@ -119,7 +119,8 @@ export function makeBlockEditor(ed, { openTplLibForEdit }) {
       toast('Interactive adjusted ✓');
     } catch (err) {
       const { kind, text } = aiFailureText(err, { fallback: 'Could not adjust that — try rephrasing.' });
-      toast('AI: ' + (kind === 'nokey' ? NO_KEY_TEXT : kind === 'busy' ? AI_TEXT.busy + '.' : text));
+      const alone = { nokey: NO_KEY_TEXT, busy: AI_TEXT.busy + '.', badkey: AI_TEXT.badKeyAlone };
+      toast('AI: ' + (alone[kind] || text));
     } finally {
       btn.disabled = false;
       btn.textContent = label;

@@ -116,10 +116,16 @@ const NO_KEY = /AI_NO_KEY|no (ai |api )?key|not configured|key configured/i;
 const BUSY = /\b(429|502|503|529)\b|overloaded|high demand|rate.?limit|busy|unavailable|capacity/i;
 const OFFLINE = /failed to fetch|network|could not reach|load failed/i;
 
-// 'nokey' (no provider or key set up), 'busy' (overloaded or rate-limited), 'offline' or 'other'.
+// Refusals of the engine's own checks: their message is the reason, whatever words it uses.
+const ENGINE_REFUSALS = new Set(['PG_UNSAFE', 'PG_PARAMS']);
+
+// 'nokey' (no provider or key set up), 'badkey' (the provider refused the key), 'busy' (overloaded or
+// rate-limited), 'offline' or 'other'. These flows reach only the AI provider, so a refused sign-in is its key.
 export function aiProblem(err) {
+  if (ENGINE_REFUSALS.has(err?.code)) return 'other';
   const text = String(err?.message || err || '') + ' ' + str(err?.detail);
   if (err?.code === 'AI_NO_KEY' || NO_KEY.test(text)) return 'nokey';
+  if (Number(err?.status) === 401) return 'badkey';
   if ([429, 502, 503, 529].includes(Number(err?.status)) || BUSY.test(text)) return 'busy';
   if (err?.kind === 'network' || OFFLINE.test(text)) return 'offline';
   return 'other';
@@ -127,6 +133,8 @@ export function aiProblem(err) {
 
 export const AI_TEXT = Object.freeze({
   noKey: 'No AI provider is set up —',
+  badKey: 'Your AI provider refused your AI key — check the key, or',
+  badKeyAlone: 'Your AI provider refused your AI key — check the key in Settings → AI.',
   busy: 'Your AI provider is busy or limiting requests right now — wait a moment, then try again',
   offline: 'Could not reach your AI provider — check your connection, then try again.',
   settingsLink: 'configure a provider in Settings',
@@ -139,6 +147,7 @@ export function aiFailureText(err, { fallback, tail = '' } = {}) {
   const kind = aiProblem(err);
   if (kind === 'nokey') return { kind, text: AI_TEXT.noKey.replace(/ —$/, '') + (tail ? ' — ' + tail + ', or' : ' —'), settings: true };
   if (kind === 'busy') return { kind, text: AI_TEXT.busy + (tail ? '. Or ' + tail + ', or' : ', or'), settings: true };
+  if (kind === 'badkey') return { kind, text: AI_TEXT.badKey, settings: true };
   if (kind === 'offline') return { kind, text: AI_TEXT.offline, settings: false };
   return { kind, text: String(err?.message || '') || fallback, settings: false };
 }
