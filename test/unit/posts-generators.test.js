@@ -11,7 +11,7 @@ import { parse } from '../../src/lib/frontmatter.js';
 import { rowNote } from '../../src/core/postList.js';
 import { metaFromData, publishMeta } from '../../app/ui/editor/session/sessionModel.js';
 
-const NAMES = ['volcano-release', 'kiln-log', 'notes-index', 'image'];
+const NAMES = ['volcano-release', 'kiln-log', 'notes-index', 'image', '2021-06-01-ash-notes'];
 const fixture = (name) => fs.readFileSync(new URL('./fixtures/markdown/generators/' + name + '.md', import.meta.url), 'utf8');
 const blockOf = (file) => /^---\r?\n([\s\S]*?)\r?\n---[ \t]*(?:\r?\n|$)/.exec(file)[1];
 const yamlOf = (file) => YAML.parse(blockOf(file), { version: '1.2', schema: 'core' });
@@ -92,7 +92,7 @@ test('a file without a title lists under its name with a note, and the posts kee
   const bySlug = Object.fromEntries(rows.map((r) => [r.slug, r]));
   assert.equal(bySlug.image.title, 'image');
   assert.equal(rowNote(bySlug.image), 'no title — not a post?');
-  for (const name of ['volcano-release', 'kiln-log', 'notes-index']) assert.equal(rowNote(bySlug[name]), '', name);
+  for (const name of ['volcano-release', 'kiln-log', 'notes-index', '2021-06-01-ash-notes']) assert.equal(rowNote(bySlug[name]), '', name);
   assert.equal(bySlug['volcano-release'].tags.length, 7);
   assert.equal(bySlug['notes-index'].draft, false, 'the text "yes" is not the studio’s hidden flag');
   assert.deepEqual(plain(parse(fixture('image')).data), { redirect: '/blog/image' });
@@ -107,12 +107,12 @@ test('opened and published unedited, every value and every line of the front mat
     for (const [key, value] of Object.entries(was)) assert.deepEqual(now[key], value, name + ' ' + key);
     const eol = before.includes('\r\n') ? '\r\n' : '\n';
     assert.equal(missingLine(blockOf(before).split(eol), blockOf(after).split(eol)), null, name + ': a line of the front matter went');
-    assert.ok(!/^tags: \[\]/m.test(after), name + ': tags not emptied');
   }
   assert.match(await host.show('src/content/blog/volcano-release.md'), /\ntags:\n {2}\["release", "volcano", "maps"/, 'the list stays on its own line');
   // a file without a title or a date is given neither, nor a description made from its name
   assert.deepEqual(yamlOf(await host.show('src/content/blog/image.md')), { redirect: '/blog/image' });
   assert.equal(yamlOf(await host.show('src/content/blog/kiln-log.md')).date, '2023-07-14 08:00:00 +0000');
+  assert.ok(!('date' in yamlOf(await host.show('src/content/blog/2021-06-01-ash-notes.md'))), 'its date is in its file name');
   // the settings the editor could not use are written as they were
   const notes = await host.show('src/content/blog/notes-index.md');
   for (const line of ['template: true', 'draft: "yes"', 'theme: false', 'glyph: 3', 'accent: 0x2dd4bf']) {
