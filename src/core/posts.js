@@ -7,12 +7,13 @@ import { readPostDate, compareNewestFirst } from './postDate.js';
 import { makeBaseCheck } from './postBase.js';
 import { bodyMatchesBlocks, sidecarProblem } from './sidecar.js';
 import { pool } from '../lib/pool.js';
+import { TOPICS_PATH } from './topicsConfig.js';
 
 export const BLOG_DIR = 'src/content/blog';
 export const BLOCKS_DIR = BLOG_DIR + '/_blocks';
 export const GALLERY_DIR = BLOG_DIR + '/_images';
 export const PUBLIC_IMAGES = 'public/images/posts';
-export const TOPICS_PATH = 'src/data/topics.json';
+export { TOPICS_PATH };
 export { DEFAULT_ACCENT };
 
 const READS_IN_FLIGHT = 8;
