@@ -7,6 +7,7 @@
 
 import { readBlock } from './frontmatter/read.js';
 import { studioValue } from './frontmatter/values.js';
+import { sameValue } from './frontmatter/same.js';
 
 export const KNOWN_KEYS = Object.freeze([
   'title', 'description', 'image', 'date', 'tags', 'citations', 'series', 'seriesPart',
@@ -131,18 +132,6 @@ export function studioLine(key, value) {
       if (typeof value === 'string') return key + ': ' + quoteText(value);
       return null;
   }
-}
-
-function sameValue(a, b) {
-  if (a === b) return true;
-  if (typeof a !== typeof b || a === null || b === null || typeof a !== 'object') {
-    return typeof a === 'number' && typeof b === 'number' && Number.isNaN(a) && Number.isNaN(b);
-  }
-  if (Array.isArray(a) !== Array.isArray(b)) return false;
-  const ka = Object.keys(a);
-  const kb = Object.keys(b);
-  if (ka.length !== kb.length) return false;
-  return ka.every((k) => hasOwn(b, k) && sameValue(a[k], b[k]));
 }
 
 function copyValue(v) {

@@ -68,6 +68,16 @@ test('an alias stays after its anchor, and a rewritten anchored value keeps its 
   assert.deepEqual(yamlDoc(out).toJS(), { title: 'New', og_title: 'New' }, 'the alias names the anchored value, as YAML has it');
 });
 
+test('a block written as one flow mapping keeps every value when one is changed', () => {
+  const file = post(['{title: "Flow", tags: [x, # the first', '  y], weight: 2, note: "a, b"}']);
+  const { data, body } = parse(file);
+  assert.deepEqual(plain(data), { title: 'Flow', tags: ['x', 'y'], weight: 2, note: 'a, b' });
+  const out = serialise({ data: { ...data, title: 'Flow, again' }, body });
+  const doc = yamlDoc(out);
+  assert.deepEqual(doc.errors, []);
+  assert.deepEqual(doc.toJS(), { title: 'Flow, again', tags: ['x', 'y'], weight: 2, note: 'a, b' });
+});
+
 test('a setting in another tool’s form is written in that form, even without its lines', () => {
   const out = serialise({ data: { title: 'Notes', template: true, theme: false, glyph: 3, draft: 'yes', accent: 0x2dd4bf }, body: '' });
   assert.deepEqual(YAML.parse(blockOf(out), { schema: 'core' }), { title: 'Notes', accent: 0x2dd4bf, glyph: 3, template: true, theme: false, draft: 'yes' });

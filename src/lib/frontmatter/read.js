@@ -3,7 +3,8 @@
 //
 // A block that is not valid YAML is read entry by entry, so one broken line loses only itself.
 
-import { parseDocument, isAlias, isCollection, isMap, isScalar, visit } from 'yaml';
+import { Document, parseDocument, isAlias, isCollection, isMap, isScalar, visit } from 'yaml';
+import { sameValue } from './same.js';
 
 const OPTIONS = { version: '1.2', schema: 'core', uniqueKeys: false, prettyErrors: false };
 const KEY_LINE = /^([A-Za-z0-9_][A-Za-z0-9_-]*):(?:[ \t]|$)/;
@@ -77,6 +78,18 @@ function blockEntries(doc, lines, text) {
   return { entries, tail: lines.slice(next) };
 }
 
+// An entry of a flow mapping on a line of its own: its text as written when that reads the same
+// on one line, else the value written anew.
+function ownLines(key, source, value) {
+  const line = source.replace(/\s*\n\s*/g, ' ');
+  const alone = parseYaml(line);
+  if (!alone.errors.length && isMap(alone.contents) && sameValue(alone.toJS(), { [key]: value })) return [line];
+  const fresh = new Document({ [key]: value });
+  const node = fresh.contents.items[0].value;
+  if (isCollection(node)) node.flow = true;
+  return fresh.toString({ lineWidth: 0 }).replace(/\n$/, '').split('\n');
+}
+
 // A flow mapping (`{title: x, tags: [a]}`) shares its lines: each entry is given one of its own.
 function flowEntries(doc, text) {
   const entries = [];
@@ -85,8 +98,8 @@ function flowEntries(doc, text) {
     if (key === null) continue;
     const start = pair.key.range[0];
     const end = pair.value?.range?.[1] ?? pair.key.range[1];
-    const line = text.slice(start, end).replace(/\s*\n\s*/g, ' ');
-    entries.push({ key, lead: [], lines: [line], ...pairValue(doc, pair), anchors: anchorsOf(pair.value) });
+    const read = pairValue(doc, pair);
+    entries.push({ key, lead: [], lines: ownLines(key, text.slice(start, end), read.value), ...read, anchors: anchorsOf(pair.value) });
   }
   return { entries, tail: [] };
 }
