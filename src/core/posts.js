@@ -1,6 +1,6 @@
 // The post store: posts, their block sidecars and images as files of the site repository.
 import { validateDoc, serialiseBlocks, prepareStoredBlocks } from '../lib/blocks/codec.js';
-import { parse, serialise, readGallery, KNOWN_KEYS } from '../lib/frontmatter.js';
+import { parse, serialise, readGallery, unreadKeys, KNOWN_KEYS } from '../lib/frontmatter.js';
 import { DEFAULT_ACCENT, isForeign, settingOf } from '../lib/frontmatter/settings.js';
 import { makeSlugs, slugOf } from './slug.js';
 import { readPostDate, compareNewestFirst } from './postDate.js';
@@ -149,12 +149,18 @@ function withoutStandIns(old, managed, slug) {
   return out;
 }
 
+// A value the file holds in a form the studio could not read shows in the editor as nothing (no
+// tags): while the author leaves it so, the file's own lines stay.
+const blank = (v) => v == null || v === '' || (Array.isArray(v) && !v.length);
+
 function mergedFrontMatter(old, fresh, slug) {
   const managed = withoutStandIns(old, fresh, slug);
+  const unread = unreadKeys(old);
   const data = { ...old };
   for (const key of KNOWN_KEYS) {
     const had = Object.prototype.hasOwnProperty.call(old, key);
-    if (untouchedForeign(key, old, managed)) data[key] = old[key];
+    if (unread.has(key) && blank(managed[key])) delete data[key];
+    else if (untouchedForeign(key, old, managed)) data[key] = old[key];
     else if (key in managed) data[key] = had && sameForAuthor(old[key], managed[key]) ? old[key] : managed[key];
     else if (!(had && impliedBy(key, old[key]))) delete data[key];
   }

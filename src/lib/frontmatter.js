@@ -179,6 +179,14 @@ function frontMatterLines(data) {
   return { lines, eol: src && src.eol === '\r\n' ? '\r\n' : '\n' };
 }
 
+// Keys the file holds in a form the studio could not read (`tags` as a list of mappings): they
+// are not in `data`, and their lines are written back while `data` leaves them out.
+export function unreadKeys(data) {
+  const src = data && data[SOURCE];
+  if (!src || !(src.entries instanceof Map)) return new Set();
+  return new Set([...src.entries].filter(([, e]) => !e.has).map(([k]) => k));
+}
+
 export function serialise({ data, body } = {}) {
   const { lines, eol } = frontMatterLines(data && typeof data === 'object' ? data : {});
   const text = (body == null ? '' : String(body)).replace(/^(?:\r?\n)+/, '');

@@ -11,7 +11,7 @@ import { parse } from '../../src/lib/frontmatter.js';
 import { rowNote } from '../../src/core/postList.js';
 import { metaFromData, publishMeta } from '../../app/ui/editor/session/sessionModel.js';
 
-const NAMES = ['volcano-release', 'kiln-log', 'notes-index', 'image', '2021-06-01-ash-notes'];
+const NAMES = ['volcano-release', 'kiln-log', 'notes-index', 'image', '2021-06-01-ash-notes', 'taxonomy-notes'];
 const fixture = (name) => fs.readFileSync(new URL('./fixtures/markdown/generators/' + name + '.md', import.meta.url), 'utf8');
 const blockOf = (file) => /^---\r?\n([\s\S]*?)\r?\n---[ \t]*(?:\r?\n|$)/.exec(file)[1];
 const yamlOf = (file) => YAML.parse(blockOf(file), { version: '1.2', schema: 'core' });
@@ -74,6 +74,7 @@ test('front matter in block and flow style, with comments, anchors and multi-lin
     // every other value too, but an image given as a mapping, which the studio leaves as written
     for (const [key, value] of Object.entries(yaml)) {
       if (key === 'image' && typeof value === 'object') assert.ok(!(key in data), name + ' image mapping');
+      else if (key === 'tags' && value.some((t) => typeof t === 'object')) assert.ok(!(key in data), name + ' tags as mappings');
       else assert.deepEqual(data[key], value, name + ' ' + key + ' as YAML reads it');
     }
   }
@@ -113,6 +114,7 @@ test('opened and published unedited, every value and every line of the front mat
   assert.deepEqual(yamlOf(await host.show('src/content/blog/image.md')), { redirect: '/blog/image' });
   assert.equal(yamlOf(await host.show('src/content/blog/kiln-log.md')).date, '2023-07-14 08:00:00 +0000');
   assert.ok(!('date' in yamlOf(await host.show('src/content/blog/2021-06-01-ash-notes.md'))), 'its date is in its file name');
+  assert.deepEqual(yamlOf(await host.show('src/content/blog/taxonomy-notes.md')).tags, [{ name: 'Kiln', slug: 'kiln' }, { name: 'Glaze', slug: 'glaze' }]);
   // the settings the editor could not use are written as they were
   const notes = await host.show('src/content/blog/notes-index.md');
   for (const line of ['template: true', 'draft: "yes"', 'theme: false', 'glyph: 3', 'accent: 0x2dd4bf']) {
