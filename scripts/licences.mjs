@@ -22,6 +22,7 @@ export const THIRD_PARTY = [
   ['dompurify', 'HTML sanitiser, bundled in /studio.js', 'Apache-2.0 or MPL-2.0', ''],
   ['aws4fetch', 'request signing for object storage, bundled in /studio.js', 'MIT', ''],
   ['tldts', 'domain parsing, bundled in /studio.js', 'MIT', ''],
+  ['yaml', 'front-matter reader, in the chunks that read posts', 'ISC', ''],
   ['exifr', 'EXIF reader (/vendor/exifr.esm.js)', 'MIT', ''],
   ['@huggingface/transformers', 'speech-recognition pipeline (/app/vendor/stt/)', 'Apache-2.0', ''],
   ['onnxruntime-web', 'ONNX runtime for WebAssembly (/app/vendor/stt/)', 'MIT', ''],

@@ -92,6 +92,7 @@ export function isAlreadyDeleted(err) {
 export const rowTitle = (post) => (text(post?.title) !== '' ? text(post.title) : text(post?.slug));
 export const firstTag = (post) => (Array.isArray(post?.tags) ? post.tags.map((t) => text(t).trim()).find((t) => t) : undefined) || '';
 export const photoText = (n) => (Number(n) > 0 ? plural(Number(n), 'photo') : '');
+export const rowNote = (post) => (post?.untitled ? 'no title — not a post?' : '');
 
 // The row's actions, in order.
 export function rowActions(post) {

@@ -1,18 +1,20 @@
 // The post store: posts, their block sidecars and images as files of the site repository.
 import { validateDoc, serialiseBlocks, prepareStoredBlocks } from '../lib/blocks/codec.js';
-import { parse, serialise, readGallery, KNOWN_KEYS } from '../lib/frontmatter.js';
+import { parse, serialise, readGallery, unreadKeys, KNOWN_KEYS } from '../lib/frontmatter.js';
+import { DEFAULT_ACCENT, isForeign, settingOf } from '../lib/frontmatter/settings.js';
 import { makeSlugs, slugOf } from './slug.js';
 import { readPostDate, compareNewestFirst } from './postDate.js';
 import { makeBaseCheck } from './postBase.js';
 import { bodyMatchesBlocks, sidecarProblem } from './sidecar.js';
 import { pool } from '../lib/pool.js';
+import { TOPICS_PATH } from './topicsConfig.js';
 
 export const BLOG_DIR = 'src/content/blog';
 export const BLOCKS_DIR = BLOG_DIR + '/_blocks';
 export const GALLERY_DIR = BLOG_DIR + '/_images';
 export const PUBLIC_IMAGES = 'public/images/posts';
-export const TOPICS_PATH = 'src/data/topics.json';
-export const DEFAULT_ACCENT = '#2dd4bf';
+export { TOPICS_PATH };
+export { DEFAULT_ACCENT };
 
 const READS_IN_FLIGHT = 8;
 const MEDIA_EXT = /\.(png|jpe?g|webp|gif|avif|svg)$/i;
@@ -45,7 +47,7 @@ export function checkSlug(slug) {
 const text = (v) => (v == null ? '' : String(v));
 const nonBlank = (v) => typeof v === 'string' && v.trim() !== '';
 
-// A post without a title lists under its slug, the name the editor gives it too.
+// A post without a title lists under its slug, the name the editor gives it too, and is marked.
 function rowOf(name, content) {
   const { data, body } = parse(content);
   const slug = name.slice(0, -3);
@@ -62,6 +64,8 @@ function rowOf(name, content) {
     series: data.series != null ? String(data.series) : '',
     seriesPart: typeof data.seriesPart === 'number' && Number.isFinite(data.seriesPart) ? data.seriesPart : null,
     photoCount: readGallery(body).length,
+    // a redirect stub or any other file without a title may not be a post at all
+    ...(nonBlank(data.title) ? {} : { untitled: true }),
   };
 }
 const withSha = (row, sha) => (sha ? { ...row, sha } : row);
@@ -86,7 +90,7 @@ function partNumber(v) {
   return null;
 }
 
-// Front matter of a published post, from the editor's metadata.
+// Front matter of a published post, from the editor's metadata; `today` null writes no date.
 function frontMatterOf(meta, today) {
   const data = {};
   const title = text(meta.title);
@@ -94,7 +98,8 @@ function frontMatterOf(meta, today) {
   const description = text(meta.description);
   // never cut: the pre-publish check warns about a long one
   data.description = description || title;
-  data.date = nonBlank(meta.date) ? meta.date : today;
+  if (nonBlank(meta.date)) data.date = meta.date;
+  else if (today != null) data.date = today;
   data.tags = Array.isArray(meta.tags) ? meta.tags : [];
   if (nonBlank(meta.series)) {
     data.series = meta.series.trim();
@@ -122,11 +127,41 @@ const IMPLIED = { draft: false, theme: 'dark', template: 'observatory', image: '
 const sameForAuthor = (was, now) => was === now || (typeof was === 'string' && typeof now === 'string' && was.trim() === now.trim());
 const impliedBy = (key, was) => (key in IMPLIED && was === IMPLIED[key]) || (key === 'citations' && Array.isArray(was) && !was.length);
 
-function mergedFrontMatter(old, managed) {
+// A setting whose committed value the editor cannot use, still at the stand-in the editor showed
+// for it: the author did not change it, and the committed value stays.
+const untouchedForeign = (key, old, managed) => isForeign(key, old)
+  && (key in managed ? managed[key] : IMPLIED[key]) === settingOf(key, old);
+
+// A file without a title is not known to be a post: while the author leaves the title the editor
+// stood in with (the slug), the studio adds none of its own values to it (title, the description
+// made from it, the default accent, an empty tag list).
+function withoutStandIns(old, managed, slug) {
+  const has = (key) => Object.prototype.hasOwnProperty.call(old, key);
+  if ((has('title') && nonBlank(old.title)) || managed.title !== slug) return managed;
+  const standIn = { title: slug, description: slug, accent: DEFAULT_ACCENT };
+  const out = { ...managed };
+  for (const key of Object.keys(standIn)) {
+    if (out[key] !== standIn[key]) continue;
+    if (has(key)) out[key] = old[key];
+    else delete out[key];
+  }
+  if (!has('tags') && Array.isArray(out.tags) && !out.tags.length) delete out.tags;
+  return out;
+}
+
+// A value the file holds in a form the studio could not read shows in the editor as nothing (no
+// tags): while the author leaves it so, the file's own lines stay.
+const blank = (v) => v == null || v === '' || (Array.isArray(v) && !v.length);
+
+function mergedFrontMatter(old, fresh, slug) {
+  const managed = withoutStandIns(old, fresh, slug);
+  const unread = unreadKeys(old);
   const data = { ...old };
   for (const key of KNOWN_KEYS) {
     const had = Object.prototype.hasOwnProperty.call(old, key);
-    if (key in managed) data[key] = had && sameForAuthor(old[key], managed[key]) ? old[key] : managed[key];
+    if (unread.has(key) && blank(managed[key])) delete data[key];
+    else if (untouchedForeign(key, old, managed)) data[key] = old[key];
+    else if (key in managed) data[key] = had && sameForAuthor(old[key], managed[key]) ? old[key] : managed[key];
     else if (!(had && impliedBy(key, old[key]))) delete data[key];
   }
   return data;
@@ -328,9 +363,11 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     const { head, committed, existing } = await publishStart(g, slug, look);
     const { blocks: stored, changes: images } = await prepareStoredBlocks(doc.blocks, { slug, committed });
     const storedDoc = { version: 1, blocks: stored };
-    const fresh = frontMatterOf(m, existing && nonBlank(existing.data.date) && !nonBlank(m.date) ? existing.data.date : today());
+    // a committed post without a date has it from elsewhere (its file name): none is added
+    const dateless = existing && !nonBlank(existing.data.date);
+    const fresh = frontMatterOf(m, existing && !dateless ? existing.data.date : dateless ? null : today());
     const { publishAt, citations } = fresh;
-    const data = existing ? mergedFrontMatter(existing.data, fresh.data) : fresh.data;
+    const data = existing ? mergedFrontMatter(existing.data, fresh.data, slug) : fresh.data;
     const body = serialiseBlocks(stored, { slug, citations });
     const postFile = serialise({ data, body });
     const changes = [

@@ -1,8 +1,7 @@
 // The blog's topics: src/data/topics.json, an array of TopicEntry.
-import { TOPICS_PATH } from './posts.js';
 import { readRepoJson, writeRepoJson, isPlainObject, fail } from './repoJson.js';
 
-export { TOPICS_PATH };
+export const TOPICS_PATH = 'src/data/topics.json';
 export const TOPICS_MESSAGE = 'studio: update topics';
 
 // {data: [TopicEntry], sha}; a missing (or empty) file reads as {data: [], sha: null} (sha kept when the file exists).

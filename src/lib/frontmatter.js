@@ -1,11 +1,13 @@
-// Post front matter: a line-based YAML subset that the studio reads back exactly as it writes it.
+// Post front matter: read as YAML, written one line per key in a fixed order.
 //
-// Files the author edited by hand may hold more than the subset (block lists, multi-line text,
-// comments, nested values, CRLF line endings). `parse` reads what it can and remembers each
-// entry's original lines under the SOURCE key of `data`; `serialise` writes an entry's original
-// lines again while its value is unchanged, so nothing it does not understand is rewritten.
+// Files written by hand or by other tools may hold any YAML (block lists, multi-line text,
+// comments, anchors, nested values, CRLF line endings). `parse` remembers each entry's original
+// lines under the SOURCE key of `data`; `serialise` writes an entry's original lines again while
+// its value is unchanged, so what the studio did not change is not rewritten.
 
-import { readEntry } from './frontmatter/scalars.js';
+import { readBlock } from './frontmatter/read.js';
+import { studioValue } from './frontmatter/values.js';
+import { sameValue } from './frontmatter/same.js';
 
 export const KNOWN_KEYS = Object.freeze([
   'title', 'description', 'image', 'date', 'tags', 'citations', 'series', 'seriesPart',
@@ -16,7 +18,6 @@ export const KNOWN_KEYS = Object.freeze([
 export const SOURCE = Symbol('frontmatter.source');
 
 const KEY_RULE = /^[A-Za-z0-9_][A-Za-z0-9_-]*$/;
-const KEY_LINE = /^([A-Za-z0-9_][A-Za-z0-9_-]*):[ \t]*(.*)$/;
 const KNOWN = new Set(KNOWN_KEYS);
 const HEAD_KEYS = KNOWN_KEYS.slice(0, 12);
 
@@ -80,14 +81,26 @@ function tagsLine(tags) {
 
 const present = (v) => v !== undefined && v !== null;
 
+// A value of a setting as another tool wrote it (`template: true`): bare when YAML reads it so bare.
+function settingText(value) {
+  if (typeof value === 'boolean') return String(value);
+  if (typeof value === 'number') return Number.isFinite(value) ? String(value) : null;
+  return typeof value === 'string' ? quoteText(value) : null;
+}
+const settingLine = (key, value) => {
+  const v = settingText(value);
+  return v === null ? null : key + ': ' + v;
+};
+
 // The studio's own line for one key and value, or null when the key is not written.
 export function studioLine(key, value) {
   switch (key) {
     case 'title':
     case 'description':
+      return present(value) ? key + ': ' + quoteText(value) : null;
     case 'accent':
     case 'glyph':
-      return present(value) ? key + ': ' + quoteText(value) : null;
+      return present(value) ? settingLine(key, value) : null;
     case 'image':
       return present(value) && String(value) !== '' ? 'image: ' + quoteText(value) : null;
     case 'date':
@@ -105,11 +118,11 @@ export function studioLine(key, value) {
     case 'seriesPart':
       return typeof value === 'number' && Number.isFinite(value) ? 'seriesPart: ' + String(value) : null;
     case 'template':
-      return present(value) && value !== 'observatory' ? 'template: ' + quoteText(value) : null;
+      return present(value) && value !== 'observatory' ? settingLine(key, value) : null;
     case 'theme':
-      return present(value) && value !== 'dark' ? 'theme: ' + quoteText(value) : null;
+      return present(value) && value !== 'dark' ? settingLine(key, value) : null;
     case 'draft':
-      return value === true ? 'draft: true' : null;
+      return value === false || !present(value) ? null : settingLine(key, value);
     case 'publishAt':
       return present(value) && String(value) !== '' ? 'publishAt: ' + bareText(value) : null;
     default:
@@ -119,18 +132,6 @@ export function studioLine(key, value) {
       if (typeof value === 'string') return key + ': ' + quoteText(value);
       return null;
   }
-}
-
-function sameValue(a, b) {
-  if (a === b) return true;
-  if (typeof a !== typeof b || a === null || b === null || typeof a !== 'object') {
-    return typeof a === 'number' && typeof b === 'number' && Number.isNaN(a) && Number.isNaN(b);
-  }
-  if (Array.isArray(a) !== Array.isArray(b)) return false;
-  const ka = Object.keys(a);
-  const kb = Object.keys(b);
-  if (ka.length !== kb.length) return false;
-  return ka.every((k) => hasOwn(b, k) && sameValue(a[k], b[k]));
 }
 
 function copyValue(v) {
@@ -159,20 +160,31 @@ function frontMatterLines(data) {
     }
     if (!has(key)) return;
     const line = studioLine(key, data[key]);
-    if (line !== null) lines.push(line);
+    if (line === null) return;
+    // an anchor other entries may name stays on the entry that defined it
+    lines.push(raw?.anchor ? line.replace(/^([^:]+: )/, '$1&' + raw.anchor + ' ') : line);
   };
 
-  for (const key of HEAD_KEYS) emit(key);
   // Other keys: those read from the file in the file's order (kept entries included), then new ones.
   const others = src ? [...src.entries.keys()].filter((k) => !KNOWN.has(k)) : [];
   for (const key of Object.keys(data)) {
     if (!KNOWN.has(key) && !others.includes(key)) others.push(key);
   }
-  for (const key of others) emit(key);
-  emit('draft');
-  emit('publishAt');
+  const order = [...HEAD_KEYS, ...others, 'draft', 'publishAt'];
+  // An alias must follow its anchor: a file whose entries name each other keeps its own order.
+  const linked = src && [...src.entries.values()].some((e) => e.aliased);
+  const keys = linked ? [...src.entries.keys(), ...order.filter((k) => !src.entries.has(k))] : order;
+  for (const key of keys) emit(key);
   if (src) lines.push(...src.tail);
   return { lines, eol: src && src.eol === '\r\n' ? '\r\n' : '\n' };
+}
+
+// Keys the file holds in a form the studio could not read (`tags` as a list of mappings): they
+// are not in `data`, and their lines are written back while `data` leaves them out.
+export function unreadKeys(data) {
+  const src = data && data[SOURCE];
+  if (!src || !(src.entries instanceof Map)) return new Set();
+  return new Set([...src.entries].filter(([, e]) => !e.has).map(([k]) => k));
 }
 
 export function serialise({ data, body } = {}) {
@@ -199,55 +211,38 @@ function findBlock(text) {
   };
 }
 
-// Top-level entries: a key line and the lines that continue it (indented lines, list items).
-// Other lines go with the entry that follows them (or the tail, after the last entry).
-function groupEntries(lines) {
-  const lead = [];
-  const entries = [];
-  let pending = [];
-  let current = null;
-  for (const line of lines) {
-    const m = KEY_LINE.exec(line);
-    if (m) {
-      current = { key: m[1], value: m[2], line, lead: pending, cont: [] };
-      pending = [];
-      entries.push(current);
-    } else if (line.trim() === '' || /^[^\s-]/.test(line) || /^-[^\s]/.test(line)) {
-      // Blank lines, comments and stray lines at the margin are kept in place, read as nothing.
-      pending.push(line);
-    } else if (current) {
-      current.cont.push(...pending, line);
-      pending = [];
-    } else {
-      lead.push(...pending, line);
-      pending = [];
-    }
-  }
-  return { lead, entries, tail: pending };
-}
-
 export function parse(md) {
   const text = md == null ? '' : String(md);
   const block = findBlock(text);
   if (!block) return { data: {}, body: text };
 
   const lines = block.fm.split('\n').map((l) => l.replace(/\r$/, ''));
-  const { lead, entries, tail } = groupEntries(lines);
+  const { entries, tail } = readBlock(lines);
   const data = {};
   const kept = new Map();
+  let pending = [];
   for (const entry of entries) {
-    const { has, value } = readEntry(entry.key, entry.value, entry.cont);
+    if (entry.key === null) {
+      // lines of an entry no key names stay, with the entry after them
+      pending.push(...entry.lead, ...entry.lines);
+      continue;
+    }
+    const { has, value } = studioValue(entry);
     if (has) setKey(data, entry.key, value);
     else delete data[entry.key];
     kept.delete(entry.key);
-    kept.set(entry.key, { lead: entry.lead, lines: [entry.line, ...entry.cont], has, value: copyValue(value) });
+    kept.set(entry.key, {
+      lead: [...pending, ...entry.lead], lines: entry.lines, has, value: copyValue(value),
+      anchor: entry.anchors?.top || '', aliased: !!entry.anchors?.used.size,
+    });
+    pending = [];
   }
 
   // A block the studio wrote itself needs nothing remembered: writing it again gives the same text.
   const canonical = block.eol === '\n' && frontMatterLines(data).lines.join('\n') === lines.join('\n');
   if (!canonical) {
     Object.defineProperty(data, SOURCE, {
-      value: Object.freeze({ eol: block.eol, lead, tail, entries: kept }),
+      value: Object.freeze({ eol: block.eol, lead: [], tail: [...pending, ...tail], entries: kept }),
       enumerable: true,
       writable: true,
       configurable: true,

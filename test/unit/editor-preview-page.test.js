@@ -27,7 +27,9 @@ test('footnotes list the cited references in order of first use, escaped, and no
 test('committed images in the preview become data; others and unreadable ones keep their address', async () => {
   assert.deepEqual(committedOf('/images/posts/trip/b1.jpg', 'trip'), { src: '/images/posts/trip/b1.jpg' });
   assert.deepEqual(committedOf('/images/trip/gallery-1.jpg', 'trip'), { gallery: 'trip', file: 'gallery-1.jpg' });
-  assert.equal(committedOf('/images/trip/gallery-1.jpg', ''), null);
+  // without the post's slug it is no gallery photo: the root-relative address the blog serves from public/
+  assert.deepEqual(committedOf('/images/trip/gallery-1.jpg', ''),
+    { files: [{ dir: 'public/images/trip', name: 'gallery-1.jpg', publicPath: '/images/trip/gallery-1.jpg' }] });
   assert.equal(committedOf('data:image/png;base64,AAAA', 'trip'), null);
   const html = '<figure><img src="/images/posts/trip/b1.jpg" alt=""></figure><div class="gallery"><figure><img src="/images/trip/gallery-1.jpg" alt="x"></figure>'
     + '<figure><img src="/images/trip/gallery-2.jpg" alt="y"></figure></div><img src="https://cdn.example/a.png">';

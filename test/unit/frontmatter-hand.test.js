@@ -30,8 +30,8 @@ test('a hand-edited file: block lists, folded text, numbers, nested and unknown 
   assert.equal(data.rating, 4.5);
   assert.equal(data.published, null);
   assert.equal(data.draft, false);
-  assert.ok(!('author' in data), 'a nested mapping is kept aside, not mangled into text');
-  assert.deepEqual(yaml.author, { name: 'Ann Example', url: 'https://example.com/ann' });
+  assert.deepEqual(data.author, { name: 'Ann Example', url: 'https://example.com/ann' }, 'a nested mapping reads as a mapping');
+  assert.deepEqual(data.author, yaml.author);
 
   // Unchanged, the file is written back exactly as it was.
   assert.equal(serialise(parse(file)), file);
@@ -98,7 +98,7 @@ test('stray lines do not swallow the values next to them', () => {
   assert.equal(serialise(post), file.replace('---\nbody', '---\n\nbody'));
 });
 
-test('values parse cannot read are kept as written', () => {
+test('a block that is not valid YAML: each entry reads on its own, and what does not read is kept as written', () => {
   const file = [
     '---',
     'title: "A"',
@@ -116,7 +116,10 @@ test('values parse cannot read are kept as written', () => {
     'body',
   ].join('\n');
   const post = parse(file);
-  assert.deepEqual(plain(post.data), { title: 'A', legacy: 'unterminated' });
+  // the alias cannot be read apart from its anchor, nor the unterminated quote at all
+  assert.deepEqual(plain(post.data), {
+    title: 'A', tags: ['not', 'a', 'list'], anchor: 'shared', mapping: { a: 1, b: [2, 3] }, nested: { deeper: [1] },
+  });
   const out = serialise({ data: { ...post.data, title: 'B' }, body: post.body });
   assert.equal(out, file.replace('title: "A"', 'title: "B"').replace('---\nbody', '---\n\nbody'));
 });

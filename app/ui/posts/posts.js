@@ -135,6 +135,8 @@ export function makePosts(ctx) {
     }
     const photos = PL.photoText(p.photoCount);
     if (photos) parts.push('<span>' + esc(photos) + '</span>');
+    const note = PL.rowNote(p);
+    if (note) parts.push('<span class="post-note">' + esc(note) + '</span>');
     for (const t of (Array.isArray(p.tags) ? p.tags : []).slice(0, 4)) parts.push('<span class="post-tag">' + esc(t) + '</span>');
     return parts.join('');
   }

@@ -96,6 +96,7 @@ export const CSS = `
 .st-live{color:#34d399}.st-draft{color:#fbbf24}.st-scheduled{color:#a5b4fc}
 .st-live::before{background:#34d399}.st-draft::before{background:#fbbf24}.st-scheduled::before{background:#818cf8}
 [data-theme=light] .st-live{color:#047857}[data-theme=light] .st-draft{color:#92400e}[data-theme=light] .st-scheduled{color:#4338ca}
+.post-note{font-style:italic;color:var(--warn-ink,var(--mut))}
 .post-tag{padding:1px 8px;border-radius:999px;background:var(--surface-2);border:1px solid var(--line);font-size:12px}
 .post-acts{display:flex;flex-wrap:wrap;gap:6px}
 .post-acts .btn.sm{min-height:34px;padding:6px 11px;font-size:13px}

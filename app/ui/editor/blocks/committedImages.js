@@ -26,6 +26,18 @@ export function committedRef({ src, gallery, file } = {}) {
   return { dir: 'public/images/posts/' + parts[0], name: parts[1], publicPath: PUBLIC_PREFIX + parts[0] + '/' + parts[1] };
 }
 
+// A file of the repository by its path ("public/img/blog/x.png"), with the address the blog serves
+// it at when it has one; null when the path is not an image file of plain parts.
+export function repoFileRef(path, publicPath = '') {
+  const parts = String(path ?? '').split('/');
+  const name = parts.pop();
+  if (!parts.length || !parts.every(safe) || !safe(name) || !MIME[extOf(name)]) return null;
+  return { dir: parts.join('/'), name, publicPath };
+}
+
+// The refs an address to show names: {src}, {gallery, file}, or {files: [refs to try in turn]}.
+const refsOf = (what) => (Array.isArray(what?.files) ? what.files.filter(Boolean) : [committedRef(what)].filter(Boolean));
+
 // The origin of the blog's configured address ("notes.example" or "https://notes.example/x"), or "".
 export function siteOriginOf(url) {
   const raw = String(url ?? '').trim();
@@ -83,18 +95,26 @@ export function makeCommittedImages({ gh, siteOrigin = async () => '', URL: Url 
   }
 
   // {url, dataUrl} to show the image (dataUrl only when read from the repository), or null.
+  // Of several candidate files, the first the repository holds.
   async function resolve(what) {
-    const ref = committedRef(what);
-    if (!ref) return null;
-    try {
-      const got = await fromRepository(ref);
-      return { url: got.objectUrl, dataUrl: 'data:' + got.mime + ';base64,' + got.base64 };
-    } catch (err) {
-      let origin = '';
-      try { origin = String((await siteOrigin()) || ''); } catch {}
-      if (origin && ref.publicPath) return { url: origin.replace(/\/+$/, '') + ref.publicPath, dataUrl: '' };
-      throw err;
+    const refs = refsOf(what);
+    if (!refs.length) return null;
+    let failure = null;
+    for (const ref of refs) {
+      try {
+        const got = await fromRepository(ref);
+        return { url: got.objectUrl, dataUrl: 'data:' + got.mime + ';base64,' + got.base64 };
+      } catch (err) {
+        failure ||= err;
+      }
     }
+    const served = refs.find((ref) => ref.publicPath);
+    let origin = '';
+    try {
+      if (served) origin = String((await siteOrigin()) || '');
+    } catch {}
+    if (origin) return { url: origin.replace(/\/+$/, '') + served.publicPath, dataUrl: '' };
+    throw failure;
   }
 
   // A fresh look at the folders; blobs stay, keyed by content.

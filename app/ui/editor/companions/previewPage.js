@@ -1,7 +1,7 @@
 // What the live preview adds so the post reads as it will on the blog: the site's theme sheets,
 // the footnote list, and committed images as data the sandboxed frame can show.
 import { citedIds, getCitation } from '../../../../src/lib/citations.js';
-import { committedRef } from '../blocks/committedImages.js';
+import { committedRef, repoFileRef } from '../blocks/committedImages.js';
 
 export const PREVIEW_SHEET = '/preview.css';
 export const BLOG_SHEET = '/themes-css/global.css';
@@ -33,8 +33,43 @@ export function footnotesHtml(blocks, citations) {
 
 const IMG_SRC = /(<img\b[^>]*?\ssrc=")([^"]*)(")/gi;
 
-// What a preview image address names in the repository: an image-block file, or a gallery photo
-// (which the preview writes as /images/{slug}/{file}).
+const POST_FOLDER = 'src/content/blog';
+const PUBLIC_FOLDER = 'public';
+
+// `rel` taken from the folder `base` ('' is the root), as a path of plain parts; null when it
+// climbs above the root or holds an empty, "." only or undecodable part.
+export function joinPath(base, rel) {
+  const out = base ? base.split('/') : [];
+  for (const raw of rel.split('/')) {
+    let part;
+    try { part = decodeURIComponent(raw); } catch { return null; }
+    if (part === '' || part === '.') continue;
+    if (part === '..') {
+      if (!out.length) return null;
+      out.pop();
+    } else if (part.includes('/')) return null;
+    else out.push(part);
+  }
+  return out.length ? out.join('/') : null;
+}
+
+// Where the blog finds an image address a post from another tool wrote: a root-relative one in the
+// repository's public folder; a relative one beside the post file, or else from the post's page.
+function legacyFiles(src, slug) {
+  const address = src.replace(/[?#].*$/, '');
+  if (!address || /^[A-Za-z][A-Za-z0-9+.-]*:/.test(src) || address.startsWith('//')) return [];
+  if (address.startsWith('/')) {
+    const path = joinPath(PUBLIC_FOLDER, address.slice(1));
+    return path ? [repoFileRef(path, address)] : [];
+  }
+  const besidePost = joinPath(POST_FOLDER, address);
+  const page = slug ? joinPath('blog/' + slug, address) : null;
+  return [besidePost && repoFileRef(besidePost), page && repoFileRef(PUBLIC_FOLDER + '/' + page, '/' + page)];
+}
+
+// What a preview image address names in the repository: an image-block file, a gallery photo
+// (which the preview writes as /images/{slug}/{file}), or, for a post from elsewhere, the files
+// its address can name.
 export function committedOf(src, slug) {
   const s = String(src ?? '');
   if (committedRef({ src: s })) return { src: s };
@@ -43,7 +78,8 @@ export function committedOf(src, slug) {
     const file = s.slice(prefix.length);
     if (committedRef({ gallery: slug, file })) return { gallery: slug, file };
   }
-  return null;
+  const files = legacyFiles(s, slug).filter(Boolean);
+  return files.length ? { files } : null;
 }
 
 // The preview HTML with committed images swapped for data; `resolve` answers {dataUrl} or fails,

@@ -1,13 +1,14 @@
 // The editor session's plain rules: relative times, stored metadata as the session holds it, the
 // metadata a publish carries, what counts as content, and the schedule input.
 import { htmlText } from '../model.js';
+import { VALID_TEMPLATES, settingOf } from '../../../../src/lib/frontmatter/settings.js';
 
 export const PROVISIONAL_SLUG = '__untitled__';
 export const AUTOSAVE_MS = 1200;
 export const AUTOSAVE_MAX_MS = 3000;
 export const TITLE_RESERVE_MS = 900;
 export const DESCRIPTION_MAX = 155;
-export const VALID_TEMPLATES = ['observatory', 'parchment', 'manuscript', 'newsprint', 'slate', 'focus'];
+export { VALID_TEMPLATES };
 export const TEMPLATE_LABELS = { observatory: 'Observatory', parchment: 'Parchment', manuscript: 'Manuscript', newsprint: 'Newsprint', slate: 'Slate', focus: 'Focus' };
 
 export const newMeta = () => ({
@@ -52,12 +53,12 @@ export function metaFromData(slug, data) {
   const meta = {
     title: nonBlank(d.title) || typeof d.title === 'number' ? String(d.title) : String(slug ?? ''),
     tags: Array.isArray(d.tags) ? d.tags.map(String) : [],
-    accent: nonBlank(d.accent) ? d.accent : '#2dd4bf',
-    draft: typeof d.draft === 'boolean' ? d.draft : false,
+    accent: settingOf('accent', d),
+    draft: settingOf('draft', d),
     description: str(d.description),
-    theme: nonBlank(d.theme) ? d.theme : 'dark',
-    template: VALID_TEMPLATES.includes(d.template) ? d.template : d.theme === 'parchment' ? 'parchment' : 'observatory',
-    glyph: str(d.glyph),
+    theme: settingOf('theme', d),
+    template: settingOf('template', d),
+    glyph: settingOf('glyph', d),
     image: str(d.image),
     citations: Array.isArray(d.citations)
       ? d.citations.filter((c) => c && c.id != null && c.id !== '').map((c) => ({ id: String(c.id), text: c.text == null ? '' : String(c.text) }))
