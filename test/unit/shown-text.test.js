@@ -14,6 +14,7 @@ import { previewDocument } from '../../app/ui/editor/companions/preview.js';
 import { chatHtmlToText } from '../../app/ui/editor/chat/chatModel.js';
 import { docToText } from '../../app/ui/lib/postText.js';
 import { firstTextSnippet } from '../../app/ui/editor/session/sessionModel.js';
+import { plainText as partnerText } from '../../app/ui/partner/model.js';
 
 // What a writing-partner answer or a document import left in a block, and what a reader sees of it.
 const FIXTURES = [
@@ -40,6 +41,7 @@ const ROADS = [
   ['the published description’s stand-in', (html) => firstTextSnippet(text(html))],
   ['the compose bar', (html) => chatHtmlToText(html)],
   ['the announcement', (html) => docToText(text(html))],
+  ['the Partner screen’s announcement', (html) => partnerText(renderPreviewHtml([{ type: 'raw', content: html }]))],
   ['the shared reader', (html) => shownText(html)],
 ];
 
