@@ -1,12 +1,14 @@
 // HTML as a browser shows it: comments, and script, style, frame and template elements with
 // everything inside them, are never text. Every road that makes text from HTML starts here.
 
-const HIDDEN = new Set(['script', 'style', 'iframe', 'object', 'embed', 'template', 'noscript', 'noembed', 'noframes', 'title']);
+// (an object's content is its fallback, which the editor shows too)
+const HIDDEN = new Set(['script', 'style', 'iframe', 'embed', 'template', 'noscript', 'noembed', 'noframes', 'title']);
 // elements whose tags sit inside a line of text without breaking it
 const INLINE = new Set(['a', 'abbr', 'b', 'bdi', 'bdo', 'cite', 'code', 'data', 'del', 'dfn', 'em', 'i', 'ins', 'kbd', 'mark', 'q', 's', 'samp', 'small', 'span', 'strong', 'sub', 'sup', 'time', 'u', 'var']);
 
-// A comment, or a tag read whole (quoted attribute values may hold ">").
-const TOKEN = /<!--[\s\S]*?(?:-->|$)|<(\/?)([A-Za-z][A-Za-z0-9-]*)((?:[^>"']|"[^"]*"|'[^']*')*)(?:>|$)/g;
+// A comment, or a tag read whole (quoted attribute values may hold ">"; a quote left open is read as
+// a character, so a tag always ends at the next ">" outside quotes, or at the end).
+const TOKEN = /<!--[\s\S]*?(?:-->|$)|<(\/?)([A-Za-z][A-Za-z0-9-]*)((?:[^>"']|"[^"]*"|'[^']*'|["'])*)(?:>|$)/g;
 
 // The fragment in pieces, in order: {kind: 'text' | 'tag' | 'hidden', start, end}; a tag also has
 // `inline`, whether it leaves the line of text unbroken.
@@ -48,7 +50,6 @@ export function dropHidden(html, gap = '') {
   return out;
 }
 
-const TAG = /<\/?[A-Za-z](?:[^>"']|"[^"]*"|'[^']*')*>/g;
 const table = (entries) => Object.assign(Object.create(null), entries);
 const NAMED = table({ amp: '&', lt: '<', gt: '>', quot: '"', apos: "'", nbsp: '\u00a0' });
 const fromCode = (code) => (Number.isFinite(code) && code > 0 && code <= 0x10ffff ? String.fromCodePoint(code) : '');
@@ -69,7 +70,10 @@ export function decodeReferences(s) {
 
 // The text a reader sees, whitespace collapsed: tags become spaces, character references their characters.
 export function shownText(html) {
-  return decodeReferences(dropHidden(html, ' ').replace(TAG, ' ')).replace(/\s+/g, ' ').trim();
+  const s = String(html ?? '');
+  let out = '';
+  for (const p of markupPieces(s)) out += p.kind === 'text' ? s.slice(p.start, p.end) : ' ';
+  return decodeReferences(out).replace(/\s+/g, ' ').trim();
 }
 
 // The text a reader sees, character by character, with where each came from: `text`, and for each

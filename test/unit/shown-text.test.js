@@ -81,9 +81,12 @@ test('the shared reader: elements end at their own closing tag, a quoted ">" sta
     ['x<scripts>y</scripts>z', 'x<scripts>y</scripts>z'],
     ['<embed src="/kiln.swf">Kiln', 'Kiln'],
     ['no markup & no tags', 'no markup & no tags'],
+    ['<object data="/kiln.svg">Kiln diagram</object>', '<object data="/kiln.svg">Kiln diagram</object>'],
+    ['<a title="a>b">kiln</a><script>x</script>', '<a title="a>b">kiln</a>'],
   ];
   for (const [html, out] of cases) assert.equal(dropHidden(html), out, html);
   assert.equal(shownText('Fish &amp; chips&nbsp;<b>tonight</b>'), 'Fish & chips tonight');
+  assert.equal(shownText('<a title="x > y">Cone</a>&#32;six<br>ten &unknown; <i'), 'Cone six ten &unknown;');
 });
 
 test('the preview writes a text block with a script as its visible text only', () => {
