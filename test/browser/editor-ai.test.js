@@ -379,7 +379,7 @@ test('editor pass: an accepted finding changes the word a reader sees, never a l
   await panel.locator('.ai-finding').first().waitFor();
   const amp = panel.locator('.ai-finding', { hasText: 'Spell it out.' });
   assert.equal(await amp.getByRole('button', { name: 'Accept' }).count(), 0, 'a quote that stands only in an address is not offered');
-  assert.equal(await amp.locator('.ai-missing').textContent(), 'Not found in the post’s text — edit it by hand.');
+  assert.equal(await amp.locator('.ai-missing').textContent(), 'Can’t be placed in the post’s text — edit it by hand.');
   assert.deepEqual(await axeFindings(page, { include: '#aiPassPanel' }), []);
 
   await panel.locator('.ai-finding', { hasText: 'American spelling.' }).first().getByRole('button', { name: 'Accept' }).click();

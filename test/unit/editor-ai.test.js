@@ -60,6 +60,9 @@ test('findings match the text a reader sees: a quote that stands only in a tag, 
     assert.equal(blocks[0].html, after ?? html, html + ' / ' + quote);
     assert.equal(findQuote([{ type: 'text', html }], quote) !== null, after !== null);
   }
+  const emoji = [{ type: 'heading', text: '🔥 Notes on color' }];
+  assert.ok(applyFinding(emoji, { quote: 'color', suggestion: 'colour' }));
+  assert.equal(emoji[0].text, '🔥 Notes on colour');
   const heading = [{ type: 'heading', text: 'Examples of glaze' }];
   assert.equal(applyFinding(heading, { quote: 'amp', suggestion: 'AND' }), false, 'a heading matches whole words too');
   assert.equal(heading[0].text, 'Examples of glaze');

@@ -49,7 +49,7 @@ function quoteIn(index, q) {
 
 // A heading's text is shown as it is; text and quote blocks are HTML, of which only the text counts.
 function plainIndex(t) {
-  const from = Array.from(t, (_, i) => i);
+  const from = Array.from({ length: t.length }, (_, i) => i);
   return { text: t, from, to: from.map((i) => i + 1), run: from.map(() => 0) };
 }
 
@@ -156,7 +156,7 @@ export function installAiPass(ed, kit) {
       f.quote ? h('blockquote', { class: 'ai-quote', text: '“' + f.quote + '”' }) : null,
       h('p', { class: 'ai-issue', text: f.issue || '' }),
       f.suggestion ? h('p', { class: 'ai-sugg' }, h('span', { 'aria-hidden': 'true', text: '→ ' }), h('span', { text: f.suggestion })) : null,
-      missing ? h('p', { class: 'sub ai-missing', text: 'Not found in the post’s text — edit it by hand.' }) : null,
+      missing ? h('p', { class: 'sub ai-missing', text: 'Can’t be placed in the post’s text — edit it by hand.' }) : null,
       h('div', { class: 'ai-finding-acts' }, accept, f.suggestion ? copy : null));
   }
 
