@@ -9,6 +9,7 @@ import { readingLevel, americanisms } from './prepublish/readability.js';
 import { collectLinks, classifyLinks, internalSlug } from './prepublish/links.js';
 import { duplicateWidgetIds, duplicateIdWarning } from './prepublish/widgetIds.js';
 import { removedWarning } from './prepublish/removed.js';
+import { dropHidden } from './shownMarkup.js';
 
 export { readingLevel, americanisms, SPELLINGS } from './prepublish/readability.js';
 export { collectLinks, classifyLinks, internalSlug } from './prepublish/links.js';
@@ -23,12 +24,11 @@ const plural = (n, word, many = word + 's') => n + ' ' + (n === 1 ? word : many)
 let numberFormat = null;
 const grouped = (n) => (numberFormat ||= new Intl.NumberFormat('en-GB')).format(n);
 
-const stripTags = (html) => str(html).replace(/<[^>]*>/g, '');
-// A raw block's markup without what no reader sees: comments, script and style bodies.
-const shownMarkup = (content) => str(content).replace(/<!--[\s\S]*?-->/g, '').replace(/<(script|style)\b[\s\S]*?<\/\1\s*>/gi, '');
-const rawText = (content) => decodeEntities(stripTags(shownMarkup(content)));
+// Markup without what no reader sees (comments, script and style bodies), tags removed.
+const stripTags = (html) => dropHidden(str(html)).replace(/<[^>]*>/g, '');
+const rawText = (content) => decodeEntities(stripTags(content));
 // Markup as reading text: tags and character references each become a space.
-const readable = (html) => str(html).replace(/<[^>]*>/g, ' ').replace(/&(?:#\d+|#x[0-9a-f]+|[a-z][a-z0-9]*);/gi, ' ');
+const readable = (html) => dropHidden(str(html), ' ').replace(/<[^>]*>/g, ' ').replace(/&(?:#\d+|#x[0-9a-f]+|[a-z][a-z0-9]*);/gi, ' ');
 
 const hasImage = (b) => ['file', 'base64', 'src', 'url'].some((k) => !blank(b[k]));
 const galleryImages = (b) => (Array.isArray(b.images) ? b.images : []).map((img) => (img && typeof img === 'object' ? img : {}));

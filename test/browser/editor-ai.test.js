@@ -362,6 +362,41 @@ test('editor pass: findings grouped and shown, accepted one by one and all at on
   assert.equal(await panel.locator('.ai-clean').textContent(), 'Looks clean — no notes.');
 });
 
+test('editor pass: an accepted finding changes the word a reader sees, never a link\'s address; a quote found only in markup is not offered', async (t) => {
+  const { page } = await openAiEditor(t, stage);
+  await setDoc(page, [
+    { id: 'w', type: 'text', html: 'See <a href="https://example.com/color-wheel">the color wheel</a>.' },
+    { id: 'g', type: 'text', html: 'Glaze notes &amp; firing logs live at <a href="https://example.com/amp">example.com</a>.' },
+    { id: 'e', type: 'text', html: '<em>Quick</em> tip: stack the color tiles low.' },
+  ]);
+  stage.ai.openai.script('text', say({ summary: 'Tidy the spelling.', score: 80, findings: [
+    { category: 'spelling', severity: 'nit', quote: 'color', issue: 'American spelling.', suggestion: 'colour' },
+    { category: 'clarity', severity: 'consider', quote: 'amp', issue: 'Spell it out.', suggestion: 'AND' },
+    { category: 'spelling', severity: 'nit', quote: 'color tiles', issue: 'American spelling.', suggestion: 'colour tiles' },
+  ] }));
+  await openPass(page);
+  const panel = page.locator('#aiPassPanel');
+  await panel.locator('.ai-finding').first().waitFor();
+  const amp = panel.locator('.ai-finding', { hasText: 'Spell it out.' });
+  assert.equal(await amp.getByRole('button', { name: 'Accept' }).count(), 0, 'a quote that stands only in an address is not offered');
+  assert.equal(await amp.locator('.ai-missing').textContent(), 'Can’t be placed in the post’s text — edit it by hand.');
+  assert.deepEqual(await axeFindings(page, { include: '#aiPassPanel' }), []);
+
+  await panel.locator('.ai-finding', { hasText: 'American spelling.' }).first().getByRole('button', { name: 'Accept' }).click();
+  await waitToast(page, 'Suggestion accepted');
+  const link = card(page, 0).locator('a');
+  await link.filter({ hasText: 'the colour wheel' }).waitFor();
+  assert.equal(await link.getAttribute('href'), 'https://example.com/color-wheel', 'the address is the one the author wrote');
+  const html = await bodyHtml(page);
+  assert.deepEqual(html, [
+    'See <a href="https://example.com/color-wheel">the colour wheel</a>.',
+    'Glaze notes &amp; firing logs live at <a href="https://example.com/amp">example.com</a>.',
+    '<em>Quick</em> tip: stack the color tiles low.',
+  ]);
+
+  assert.equal(await panel.getByRole('button', { name: 'Accept all (1)' }).count(), 1, 'the address-only quote is not counted');
+});
+
 // Each tool from its button, with the three failures.
 const FAILING = [
   ['rewrite bar', {

@@ -237,3 +237,18 @@ test('the codec never throws on content and always ends the body with a line bre
   assert.equal(serialiseBlocks(undefined), '\n');
   assert.equal(serialiseBlock(null), '');
 });
+
+test('link text keeps its extent: brackets and a backslash before them are escaped, the rest is left alone', () => {
+  const cases = [
+    ['See [<a href="https://example.com/pr/1">feat] Add metrics</a>.', 'See [[feat\\] Add metrics](https://example.com/pr/1).'],
+    ['<a href="/blog/kiln/">[draft] Kiln log</a>', '[\\[draft\\] Kiln log](/blog/kiln/)'],
+    ['<a href="/c/">C:\\</a>', '[C:\\\\](/c/)'],
+    ['<a href="/w/">Wood \\ ash</a>', '[Wood \\ ash](/w/)'],
+  ];
+  const md = new MarkdownIt();
+  for (const [html, out] of cases) {
+    assert.equal(inlineHtmlToMd(html), out);
+    const a = new JSDOM(md.renderInline(out)).window.document.querySelector('a');
+    assert.equal(a.textContent, new JSDOM(html).window.document.querySelector('a').textContent, 'the blog shows the same link text');
+  }
+});

@@ -39,6 +39,35 @@ test('findings: grouped in display order, placed only where the quote stands ver
   assert.equal(applyFinding(blocks, { quote: 'color', suggestion: '' }), false);
 });
 
+test('findings match the text a reader sees: a quote that stands only in a tag, an address or a reference changes nothing', () => {
+  const cases = [
+    // [block html, quote, suggestion, html after (null: not found, unchanged)]
+    ['See <a href="https://example.com/color-wheel">the color wheel</a>.', 'color', 'colour', 'See <a href="https://example.com/color-wheel">the colour wheel</a>.'],
+    ['Glaze notes &amp; firing logs live at <a href="https://example.com/amp">example.com</a>.', 'amp', 'AND', null],
+    ['<em>Quick</em> tip: tell em early.', 'em', 'them', '<em>Quick</em> tip: tell them early.'],
+    ['Fire it <em>slowly</em> tonight.', 'em', 'them', null],
+    ['<a href="/blog/kiln-log/" title="kiln log">Our log</a> of the kiln', 'kiln log', 'firing log', null],
+    ['Salt &amp; soda firings', 'amp', 'AND', null],
+    ['Salt &amp; soda firings', 'Salt & soda', 'Salt and soda', 'Salt and soda firings'],
+    ['Cone&nbsp;six, then  cone\nseven', 'Cone six, then cone seven', 'Cone 6 then 7', 'Cone 6 then 7'],
+    ['Ash<script>var ash = "color"</script> settles, color and all.', 'color', 'colour', 'Ash<script>var ash = "color"</script> settles, colour and all.'],
+    ['Rinse <!-- color note --> the color test tiles.', 'color', 'colour', 'Rinse <!-- color note --> the colour test tiles.'],
+    ['窑火很旺，<b>釉色</b>很亮。', '窑火', '炉火', '炉火很旺，<b>釉色</b>很亮。'],
+  ];
+  for (const [html, quote, suggestion, after] of cases) {
+    const blocks = [{ type: 'text', html }];
+    assert.equal(applyFinding(blocks, { quote, suggestion }), after !== null, html + ' / ' + quote);
+    assert.equal(blocks[0].html, after ?? html, html + ' / ' + quote);
+    assert.equal(findQuote([{ type: 'text', html }], quote) !== null, after !== null);
+  }
+  const emoji = [{ type: 'heading', text: '🔥 Notes on color' }];
+  assert.ok(applyFinding(emoji, { quote: 'color', suggestion: 'colour' }));
+  assert.equal(emoji[0].text, '🔥 Notes on colour');
+  const heading = [{ type: 'heading', text: 'Examples of glaze' }];
+  assert.equal(applyFinding(heading, { quote: 'amp', suggestion: 'AND' }), false, 'a heading matches whole words too');
+  assert.equal(heading[0].text, 'Examples of glaze');
+});
+
 test('alt text image data, image capability and missing keys read from failures', () => {
   assert.deepEqual(altSource({ base64: 'AAA' }), { data: 'AAA', mimeType: 'image/jpeg' });
   assert.deepEqual(altSource({ src: 'data:image/png;base64,BBB' }), { data: 'BBB', mimeType: 'image/png' });

@@ -6,7 +6,9 @@ import {
   defaults, makeIds, guideify, parseEmbedUrl, embedFieldValue, playerUrl, safeMediaSrc, normaliseTable,
   matchesQuery, filterItems, keepHighlight, looksLikeMarkdown, placeImported, linkHref, searchPosts, autoformatFor,
   wordCount, wordCountLabel, focusMeter, pickerPopover, slashMenuAt, dropIndex, dropTarget, clampLevel,
+  trimBlankLines, isPlayerFrame,
 } from '../../app/ui/editor/model.js';
+import { blocksFromMarkdown } from '../../src/lib/blocks/markdown.js';
 
 test('defaults: each type its fields, fresh records, {} for the rest', () => {
   assert.deepEqual(defaults('heading'), { level: 2, text: '' });
@@ -86,6 +88,35 @@ test('tables are padded or cut to the header, with defaults for missing parts', 
   assert.deepEqual(normaliseTable({ header: ['a', 'b'], rows: [['1'], ['1', '2', '3'], 'x'] }).rows, [['1', ''], ['1', '2'], ['', '']]);
   assert.deepEqual(normaliseTable({}), { header: ['Column 1', 'Column 2'], rows: [['', '']] });
   assert.deepEqual(normaliseTable({ header: ['a'], rows: [] }).rows, [['']]);
+});
+
+test('a table without a header is as wide as its widest row, every cell in its place', () => {
+  // a document import's rows: a cell the reader turned into text, a row that was not a list
+  assert.deepEqual(normaliseTable({ header: [], rows: [['a', ''], 'bad', ['cone ten', 'glossy']] }),
+    { header: ['', ''], rows: [['a', ''], ['', ''], ['cone ten', 'glossy']] });
+  assert.deepEqual(normaliseTable({ header: [], rows: [['Cone'], ['6', 'Amber', 'Glossy']] }).rows, [['Cone', '', ''], ['6', 'Amber', 'Glossy']]);
+  assert.deepEqual(normaliseTable({ header: [], rows: [] }), { header: [''], rows: [['']] });
+});
+
+test('pasted markdown loses only the blank lines around it: a body that opens with indented code stays code', () => {
+  const pasted = '\n  \n    const cone = 6;\n    fire(cone);\n\nThen we wait.\n\n';
+  assert.equal(trimBlankLines(pasted), '    const cone = 6;\n    fire(cone);\n\nThen we wait.');
+  assert.deepEqual(blocksFromMarkdown(trimBlankLines(pasted)).blocks, [
+    { type: 'raw', content: '<pre><code>const cone = 6;\nfire(cone);\n</code></pre>' },
+    { type: 'text', html: 'Then we wait.' },
+  ]);
+  assert.equal(trimBlankLines('\r\n\r\n\tindented\r\n'), '\tindented');
+});
+
+test('a pasted player frame of the hosts the studio embeds is imported, any other frame is not', () => {
+  const yes = [
+    '<iframe width="560" height="315" src="https://www.youtube.com/embed/dQw4w9WgXcQ" title="Kiln" allowfullscreen></iframe>',
+    '  <iframe src="https://player.vimeo.com/video/76979871"></iframe>\n',
+    "<iframe src='//www.youtube-nocookie.com/embed/abcdef'></iframe>",
+  ];
+  const no = ['<iframe src="https://example.com/embed/x"></iframe>', 'Watch <iframe src="https://www.youtube.com/embed/abcdef"></iframe>', 'https://www.youtube.com/embed/abcdef'];
+  for (const s of yes) assert.equal(isPlayerFrame(s), true, s);
+  for (const s of no) assert.equal(isPlayerFrame(s), false, s);
 });
 
 test('matching: subsequence or contains, any case; the highlight follows a shorter list', () => {

@@ -139,3 +139,30 @@ test('markdown that was never published is written only as its sanitised blocks'
   assert.doesNotMatch(out, /<script|onerror/);
   assert.match(serialiseBlocks(rawDocFromMarkdown(body).blocks), /<script>steal\(\)<\/script>/, 'a published body is kept as written');
 });
+
+test('pasted or imported markdown keeps what opening the same body keeps: player frames as embeds, link text with brackets', async () => {
+  const { serialiseBlocks } = await import('../../src/lib/blocks/codec.js');
+  const body = [
+    'We fired the anagama for three days.',
+    '',
+    '<iframe width="560" height="315" src="https://www.youtube.com/embed/dQw4w9WgXcQ?si=kiln" title="Stoking the firebox" frameborder="0" allowfullscreen></iframe>',
+    '',
+    '<div class="video"><iframe src="https://player.vimeo.com/video/76979871" title="Unloading"></iframe></div>',
+    '',
+    '<iframe src="https://example.com/live-cam"></iframe>',
+    '',
+    'See [[feat\\] Add metrics](https://example.com/pr/1).',
+  ].join('\n');
+  const pasted = blocksFromMarkdown(body).blocks;
+  const opened = rawDocFromMarkdown(body, { source: false }).blocks.filter((b) => b.type === 'embed');
+  const embeds = pasted.filter((b) => b.type === 'embed');
+  assert.deepEqual(embeds, [
+    { type: 'embed', provider: 'youtube', videoId: 'dQw4w9WgXcQ', title: 'Stoking the firebox' },
+    { type: 'embed', provider: 'vimeo', videoId: '76979871', title: 'Unloading' },
+  ]);
+  assert.deepEqual(embeds, opened.map(({ id: _id, ...b }) => b), 'paste and opening agree');
+  assert.ok(!pasted.some((b) => /live-cam/.test(JSON.stringify(b))), 'a frame of another host is still not kept');
+  const link = pasted.at(-1);
+  assert.equal(link.html, 'See [<a href="https://example.com/pr/1">feat] Add metrics</a>.');
+  assert.equal(serialiseBlocks([link]), 'See [[feat\\] Add metrics](https://example.com/pr/1).\n', 'written back exactly');
+});

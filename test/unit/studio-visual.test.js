@@ -243,7 +243,7 @@ const OPS = [
     name: 'importDocument',
     cannot: ['openai', 'groq'],
     run: (ai) => studio.importDocument({ fileBase64: PDF, mimeType: 'application/pdf' }, ai),
-    answers: [json({ blocks: [{ type: 'heading', level: 3, text: 'Kiln notes' }, { type: 'text', text: 'Wood ash.' }, { type: 'table', rows: [['6', 'Amber'], 'x'] }, { type: 'quote', text: 'Q' }] })],
+    answers: [json({ blocks: [{ type: 'heading', level: 3, text: 'Kiln notes' }, { type: 'text', text: 'Wood ash.' }, { type: 'table', rows: [['6', 'Amber'], 'x', ['a', '<img src=x>'], ['<b>cone ten</b>', 'glossy &amp; <script>x()</script>dark']] }, { type: 'quote', text: 'Q' }] })],
     sent: ([s]) => {
       assert.deepEqual({ mimeType: s.file.mimeType, data: s.file.data }, { mimeType: 'application/pdf', data: PDF });
       assert.equal(s.system, 'Extract this document into clean blocks. British spelling. Do not invent content — only what is in the document.');
@@ -255,7 +255,7 @@ const OPS = [
     check: (out) => assert.deepEqual(out, { version: 1, blocks: [
       { id: 'imp-0', type: 'heading', level: 3, text: 'Kiln notes' },
       { id: 'imp-1', type: 'text', html: 'Wood ash.' },
-      { id: 'imp-2', type: 'table', header: [], rows: [['6', 'Amber'], []] },
+      { id: 'imp-2', type: 'table', header: [], rows: [['6', 'Amber'], [], ['a', ''], ['cone ten', 'glossy & dark']] },
       { id: 'imp-3', type: 'quote', html: 'Q' },
     ] }),
   },

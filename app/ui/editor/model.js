@@ -1,6 +1,7 @@
 // The editor's pure half: block defaults and ids, template guidance, embed addresses, matching,
 // markdown detection, link addresses, type-to-convert tokens, word counts and menu placement.
 /* global __SERVICES__ */
+import { dropHidden } from '../../../src/lib/shownMarkup.js';
 
 export const EMPTY_TEXT_PH = 'Write something…  ( / for blocks )';
 
@@ -36,10 +37,11 @@ export function makeIds(start = 1) {
   };
 }
 
-// The visible text of inline HTML: tags removed, the common entities read, zero-width spaces gone.
-export function htmlText(html) {
-  return String(html ?? '')
-    .replace(/<[^>]*>/g, '')
+// The visible text of inline HTML: what no reader sees dropped, tags replaced by `gap`, the common
+// entities read, zero-width spaces gone.
+export function htmlText(html, gap = '') {
+  return dropHidden(String(html ?? ''), gap)
+    .replace(/<[^>]*>/g, gap)
     .replace(/&nbsp;/g, ' ')
     .replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&#39;/g, "'")
     .replace(/&amp;/g, '&')
@@ -145,17 +147,18 @@ export function imageDataUrl(base64) {
 
 // ---- tables ----
 
-// Header and rows as arrays, every row cut or padded to the header's length.
+// Header and rows as arrays of text, every row cut or padded to the header's length; a table
+// without a header is as wide as its widest row, under an empty header, and a row that is not a
+// list is an empty row.
 export function normaliseTable(b) {
   if (!Array.isArray(b.header)) b.header = ['Column 1', 'Column 2'];
   if (!Array.isArray(b.rows)) b.rows = [['', '']];
-  b.header = b.header.map((c) => (c == null ? '' : String(c)));
-  const n = Math.max(1, b.header.length);
-  if (!b.header.length) b.header = [''];
-  b.rows = b.rows.map((r) => {
-    const row = Array.isArray(r) ? r.map((c) => (c == null ? '' : String(c))) : [];
-    return row.length >= n ? row.slice(0, n) : row.concat(Array(n - row.length).fill(''));
-  });
+  const cell = (c) => (c == null ? '' : String(c));
+  b.header = b.header.map(cell);
+  const rows = b.rows.map((r) => (Array.isArray(r) ? r.map(cell) : []));
+  const n = Math.max(1, b.header.length || rows.reduce((w, r) => Math.max(w, r.length), 0));
+  if (!b.header.length) b.header = Array(n).fill('');
+  b.rows = rows.map((row) => (row.length >= n ? row.slice(0, n) : row.concat(Array(n - row.length).fill(''))));
   if (!b.rows.length) b.rows = [Array(n).fill('')];
   return b;
 }
@@ -211,6 +214,13 @@ export function looksLikeMarkdown(text) {
   if (MD_LINE.test(s)) return true;
   return s.split(/\n[ \t]*\n/).filter((p) => p.trim()).length >= 2;
 }
+
+// A pasted player frame of the hosts the studio embeds, which the import turns into an embed block.
+const PLAYER_FRAME = /^\s*<iframe\b[^>]*\ssrc\s*=\s*["']?(?:https?:)?\/\/(?:(?:www\.)?youtube(?:-nocookie)?\.com\/embed\/|player\.vimeo\.com\/video\/)[^>]*>\s*<\/iframe\s*>\s*$/i;
+export const isPlayerFrame = (text) => PLAYER_FRAME.test(String(text ?? ''));
+
+// Pasted text without the blank lines around it; the first line keeps its indent, which can make it code.
+export const trimBlankLines = (text) => String(text ?? '').replace(/\r\n?/g, '\n').replace(/^(?:[ \t]*\n)+/, '').replace(/\s+$/, '');
 
 // Where imported blocks go: replacing an empty text anchor, after any other found anchor, else at
 // the end. Returns the new list and the index of the first imported block.
@@ -274,7 +284,7 @@ function bodyWords(blocks, { captions }) {
     if (!b || typeof b !== 'object') continue;
     let t = '';
     if (b.type === 'heading') t = String(b.text ?? '');
-    else if (b.type === 'text' || b.type === 'quote') t = String(b.html ?? b.text ?? '').replace(/<[^>]*>/g, ' ').replace(/&nbsp;/g, ' ');
+    else if (b.type === 'text' || b.type === 'quote') t = htmlText(b.html ?? b.text, ' ');
     else if (captions) t = String(b.caption ?? '');
     n += (t.match(WORDS) || []).length;
   }
@@ -299,7 +309,7 @@ export function focusMeter(blocks) {
   for (const b of Array.isArray(blocks) ? blocks : []) {
     if (!b || typeof b !== 'object') continue;
     const t = b.type === 'heading' ? String(b.text ?? '')
-      : b.type === 'text' || b.type === 'quote' ? htmlText(String(b.html ?? b.text ?? '').replace(/<[^>]*>/g, ' ')) : '';
+      : b.type === 'text' || b.type === 'quote' ? htmlText(b.html ?? b.text, ' ') : '';
     words += (t.match(/[A-Za-z0-9'’-]+/g) || []).length;
   }
   return (words === 1 ? '1 word' : grouped(words) + ' words') + ' · ' + Math.max(1, Math.round(words / 200)) + ' min read';

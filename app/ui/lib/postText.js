@@ -1,4 +1,5 @@
 // A post's plain text: character references decoded, document text, the announcement's source.
+import { dropHidden } from '../../../src/lib/shownMarkup.js';
 
 const str = (v) => (v == null ? '' : String(v));
 
@@ -25,7 +26,7 @@ const BREAKS = /<(br|\/p|\/div|\/li|\/h[1-6]|\/blockquote|\/tr|hr)\b[^>]*>/gi;
 
 // HTML to one line of text: tags out, references decoded, whitespace runs one space.
 export function htmlText(html) {
-  return decodeEntities(str(html).replace(BREAKS, ' ').replace(/<[^>]*>/g, '')).replace(/\s+/g, ' ').trim();
+  return decodeEntities(dropHidden(str(html), ' ').replace(BREAKS, ' ').replace(/<[^>]*>/g, '')).replace(/\s+/g, ' ').trim();
 }
 
 // Headings and the text of text and quote blocks, joined by blank lines; other blocks are left out.

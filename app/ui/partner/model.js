@@ -1,4 +1,5 @@
 // The Partner screen's texts and rules, apart from the page.
+import { dropHidden } from '../../../src/lib/shownMarkup.js';
 
 export const LAST_KEY = 'zund-partner-last';
 export const ANNOUNCE_CHARS = 1500;
@@ -34,8 +35,8 @@ export function previewDocument(html, css) {
     + '</body></html>';
 }
 
-// Tags to spaces, whitespace collapsed.
-export const plainText = (html) => String(html ?? '').replace(/<[^>]*>/g, ' ').replace(/\s+/g, ' ').trim();
+// Tags to spaces, whitespace collapsed; a playground's script and style are not text.
+export const plainText = (html) => dropHidden(html, ' ').replace(/<[^>]*>/g, ' ').replace(/\s+/g, ' ').trim();
 
 // The blog's host name from its address, or "your blog".
 export function blogHost(address) {

@@ -4,6 +4,7 @@
 import { sanitise, SAFE_IMAGE_DATA_URL, tagEnd } from '../figures/svg.js';
 import { stripUnsafeHtml, normaliseUrl } from '../sanitise.js';
 import { sniffImage } from '../fileType.js';
+import { dropHidden } from '../shownMarkup.js';
 import { gitBlobId } from '../gitBlob.js';
 
 export { stripUnsafeHtml, sanitise, SAFE_IMAGE_DATA_URL };
@@ -242,6 +243,12 @@ function mdDestination(href) {
   return out;
 }
 
+// Link text that markdown reads back whole: brackets escaped, and a backslash that would escape
+// what follows it (or the closing bracket) doubled.
+function mdLinkText(label) {
+  return label.replace(/\\(?=[!-/:-@[-`{-~]|$)/g, '\\\\').replace(/[[\]]/g, '\\$&');
+}
+
 // A code span that shows `code` exactly: a fence longer than any backtick run inside, padded when
 // the text would otherwise lose an edge.
 function codeSpan(code) {
@@ -263,7 +270,7 @@ function emphasise(mark) {
 export function inlineHtmlToMd(html) {
   const kept = [];
   const keep = (s) => '\uE000' + (kept.push(s) - 1) + '\uE001';
-  let s = text(html).replace(/[\uE000\uE001]/g, '');
+  let s = dropHidden(text(html)).replace(/[\uE000\uE001]/g, '');
 
   s = s.replace(SUP, (m, attrs) => {
     const cls = /\sclass\s*=\s*"([^"]*)"/i.exec(' ' + attrs);
@@ -278,7 +285,7 @@ export function inlineHtmlToMd(html) {
     if (!href) return m;
     const label = inner.replace(TAG, '');
     if (isDangerousUrl(decodeEntities(href[1]))) return label;
-    return '[' + label + '](' + keep(mdDestination(href[1])) + ')';
+    return '[' + mdLinkText(label) + '](' + keep(mdDestination(href[1])) + ')';
   });
 
   s = s.replace(/<code\s*>([\s\S]*?)<\/code\s*>/gi, (m, inner) => {

@@ -190,6 +190,11 @@ export function blocksFromMarkdown(text) {
   }
   const blocks = [];
   for (const range of topLevel(tokens)) {
+    const embed = range[0].type === 'html_block' ? embedFromHtml(range[0].content) : null;
+    if (embed) {
+      blocks.push({ type: 'embed', ...embed });
+      continue;
+    }
     const html = render(range, env);
     const mapped = mappedBlock(range, env);
     const block = mapped && faithful(mapped, html) ? mapped : rawOf(html);

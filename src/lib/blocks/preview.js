@@ -5,6 +5,7 @@ import {
   escText, escAttr, resizeAttrs, placementClass, heightCapStyle, captionHtml, headingLevel,
   imageClasses, figureIsland, embedHtml, tableGrid, playgroundParts,
 } from './codec.js';
+import { dropHidden } from '../shownMarkup.js';
 
 const text = (v) => (v == null ? '' : String(v));
 const present = (v) => v !== undefined && v !== null && v !== '';
@@ -34,14 +35,15 @@ function imageBlock(b, slug, origin) {
   return `<figure${cls}${resizeAttrs(b)}><img src="${escAttr(imageSrc(b, slug, origin))}" alt="${escAttr(b.alt)}"${heightCapStyle(b.heightCap)}>${captionHtml(b.caption)}</figure>`;
 }
 
+// Text and quote blocks show what they publish: no script, style or frame of their own.
 function textBlock(b) {
-  const html = text(b.html).trim();
+  const html = dropHidden(text(b.html)).trim();
   if (!html) return '';
   return BLOCK_START.test(html) ? html : '<p>' + html + '</p>';
 }
 
 function quoteBlock(b) {
-  const html = b.html !== undefined && b.html !== null ? text(b.html) : text(b.text);
+  const html = dropHidden(b.html !== undefined && b.html !== null ? text(b.html) : text(b.text));
   const cite = text(b.cite);
   return '<blockquote>' + html + (cite ? '<cite>\u2014 ' + escText(cite) + '</cite>' : '') + '</blockquote>';
 }

@@ -1,11 +1,10 @@
 // What a reader sees of an HTML fragment, as text: no markup, no comments, nothing a browser does not
 // show (script and style bodies, frames), character references decoded, whitespace collapsed.
 import MarkdownIt from 'markdown-it';
+import { dropHidden } from '../shownMarkup.js';
 
 const { unescapeAll } = new MarkdownIt().utils;
 
-const HIDDEN = /<(script|style|iframe|object|embed|template|noscript|title)\b[^>]*>[\s\S]*?<\/\1\s*>/gi;
-const COMMENT = /<!--[\s\S]*?(?:-->|$)/g;
 const IMG_ALT = /<img\b(?:[^>"']|"[^"]*"|'[^']*')*?\balt\s*=\s*(?:"([^"]*)"|'([^']*)')(?:[^>"']|"[^"]*"|'[^']*')*>/gi;
 const TAG = /<\/?[A-Za-z][^>]*>|<![A-Za-z][^>]*>|<\?[\s\S]*?\?>/g;
 
@@ -16,7 +15,7 @@ function decode(s) {
 
 // `images` counts an image's alternative text as seen (a picture carries it).
 export function visibleText(html, { images = true } = {}) {
-  let s = String(html ?? '').replace(COMMENT, ' ').replace(HIDDEN, ' ');
+  let s = dropHidden(html, ' ');
   if (images) s = s.replace(IMG_ALT, (m, a, b) => ' ' + (a ?? b) + ' ');
   s = s.replace(TAG, ' ');
   return decode(s).replace(/\s+/g, ' ').trim();

@@ -1,11 +1,10 @@
 // A block document as plain text, for prompts that read the whole draft.
+import { shownText } from '../shownMarkup.js';
 
 const text = (v) => (v == null ? '' : typeof v === 'object' ? '' : String(v));
 
-// Tags and entities become spaces, whitespace runs one space, trimmed.
-export function stripped(v) {
-  return text(v).replace(/<[^>]*>/g, ' ').replace(/&(?:#\d+|#x[0-9a-f]+|[a-z][a-z0-9]*);/gi, ' ').replace(/\s+/g, ' ').trim();
-}
+// The text a reader sees, so a quote the model takes from it can be found in the post again.
+export const stripped = (v) => shownText(text(v));
 
 const first = (...values) => values.map(stripped).find(Boolean) || '';
 

@@ -5,6 +5,7 @@
 // The family libraries, the script parser and the Word reader load on first use.
 import { blogDomain, factGuardLine, visualFactGuard } from '../profile.js';
 import { payloadOf, sniffFile, sniffImage } from '../fileType.js';
+import { shownText } from '../shownMarkup.js';
 import { askJson, checkedDoc as checked, isRecord, objectSchema, refusal, str, STRING, tooShort as badInput } from './common.js';
 
 const playgrounds = () => import('../playgrounds/index.js');
@@ -412,6 +413,9 @@ const DOC_SCHEMA = objectSchema({
 
 const WORD_TYPE = 'application/vnd.openxmlformats-officedocument.wordprocessingml.document';
 
+// A table cell is text: one the model wrote as markup becomes the text that markup shows.
+const cellText = (v) => (/<[A-Za-z!/?]/.test(str(v)) ? shownText(str(v)) : str(v));
+
 function importedBlock(b, id) {
   const text = str(b.text);
   if (b.type === 'heading') return { id, type: 'heading', level: Number(b.level) === 3 ? 3 : 2, text };
@@ -419,8 +423,8 @@ function importedBlock(b, id) {
   if (b.type === 'table') {
     return {
       id, type: 'table',
-      header: Array.isArray(b.header) ? b.header.map(str) : [],
-      rows: (Array.isArray(b.rows) ? b.rows : []).map((r) => (Array.isArray(r) ? r.map(str) : [])),
+      header: Array.isArray(b.header) ? b.header.map(cellText) : [],
+      rows: (Array.isArray(b.rows) ? b.rows : []).map((r) => (Array.isArray(r) ? r.map(cellText) : [])),
     };
   }
   return { id, type: 'text', html: text };

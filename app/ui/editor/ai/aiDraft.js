@@ -1,6 +1,7 @@
 // The draft sheet (one block drafted from an instruction, with opening hooks) and the structure-notes
 // sheet (rough notes turned into blocks). Answers land only in the post and block they were asked for.
 import { inlineMdToHtml } from '../../../../src/lib/blocks/inline.js';
+import { dropHidden } from '../../../../src/lib/shownMarkup.js';
 
 export const TONES = [['professional', 'Professional'], ['wry', 'Wry'], ['plain', 'Plain'], ['playful', 'Playful']];
 export const LENGTHS = [['short', 'Short'], ['medium', 'Medium'], ['long', 'Long']];
@@ -14,7 +15,7 @@ export function textToHtml(text) {
     .map((p) => escapeHtml(p.trim()).replace(/\r?\n/g, '<br>')).join('<br><br>');
 }
 
-const isBlankHtml = (html) => !String(html ?? '').replace(/<br\s*\/?>/gi, '').replace(/&nbsp;/g, ' ').replace(/<[^>]*>/g, '').trim();
+const isBlankHtml = (html) => !dropHidden(html).replace(/<br\s*\/?>/gi, '').replace(/&nbsp;/g, ' ').replace(/<[^>]*>/g, '').trim();
 
 // The block's content with the drafted text: replacing an empty block, else appended after it.
 export function withDraft(html, post) {

@@ -1,5 +1,6 @@
 // The editor pass: a critique of the whole draft, grouped by category. A finding whose quote stands
-// verbatim in a block can be accepted (alone or all at once) as one undo step each.
+// verbatim in a block's text can be accepted (alone or all at once) as one undo step each.
+import { shownIndex } from '../../../../src/lib/shownMarkup.js';
 
 export const CATEGORY_ORDER = [['voice', 'Voice'], ['structure', 'Structure'], ['clarity', 'Clarity'], ['engagement', 'Engagement'], ['spelling', 'Spelling']];
 export const scoreClass = (n) => (n >= 85 ? 'good' : n >= 65 ? 'mid' : 'low');
@@ -16,28 +17,66 @@ export function groupFindings(findings) {
   return [...groups.values()].filter((g) => g.items.length);
 }
 
+const NOT_IN_TEXT = 'That wording isn’t in the post’s text — nothing was changed.';
+
 const escapeHtml = (s) => String(s).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 
-// Where a finding's quote can be replaced by its suggestion: the block and the field, or null.
+// Letters and digits of scripts that write spaces between words: a quote must not begin or end
+// inside one of their words ("amp" is not a word of "example").
+const WORDLIKE = /[\p{L}\p{N}\p{M}_]/u;
+const UNSPACED = /[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}\p{Script=Thai}\p{Script=Lao}\p{Script=Khmer}\p{Script=Myanmar}]/u;
+const wordChar = (c) => !!c && WORDLIKE.test(c) && !UNSPACED.test(c);
+
+// The quote as a pattern: its characters as written, any run of spaces matching any run of white space.
+const quotePattern = (q) => new RegExp(q.replace(/[.*+?^${}()|[\]\\]/g, '\\$&').replace(/\s+/g, '\\s+'), 'gu');
+
+// Where the quote stands in the text a reader sees, within one run of text, on word edges:
+// [start, end] in the shown text, or null.
+function quoteIn(index, q) {
+  const { text, run } = index;
+  const re = quotePattern(q);
+  for (let m = re.exec(text); m; m = re.exec(text)) {
+    const start = m.index;
+    const end = start + m[0].length;
+    re.lastIndex = start + 1;
+    if (!m[0] || run[start] < 0 || run[end - 1] !== run[start]) continue;
+    if (wordChar(m[0][0]) && wordChar(text[start - 1])) continue;
+    if (wordChar(m[0][m[0].length - 1]) && wordChar(text[end])) continue;
+    return [start, end];
+  }
+  return null;
+}
+
+// A heading's text is shown as it is; text and quote blocks are HTML, of which only the text counts.
+function plainIndex(t) {
+  const from = Array.from({ length: t.length }, (_, i) => i);
+  return { text: t, from, to: from.map((i) => i + 1), run: from.map(() => 0) };
+}
+
+// Where a finding's quote can be replaced by its suggestion: the block, the field and the range of
+// the field's value the quote was read from, or null. Markup (tags, addresses, references) never matches.
 export function findQuote(blocks, quote) {
   const q = String(quote || '').trim();
   if (q.length < 2) return null;
   for (const b of blocks || []) {
     if (!b) continue;
-    if (b.type === 'heading' && String(b.text ?? '').includes(q)) return { block: b, field: 'text', from: q, to: null };
-    if ((b.type === 'text' || b.type === 'quote') && String(b.html ?? '').includes(escapeHtml(q))) return { block: b, field: 'html', from: escapeHtml(q), to: 'html' };
+    const field = b.type === 'heading' ? 'text' : b.type === 'text' || b.type === 'quote' ? 'html' : null;
+    if (!field) continue;
+    const value = String(b[field] ?? '');
+    const index = field === 'html' ? shownIndex(value) : plainIndex(value);
+    const at = quoteIn(index, q);
+    if (at) return { block: b, field, from: index.from[at[0]], to: index.to[at[1] - 1] };
   }
   return null;
 }
 
-// Replaces the first occurrence of the quote; true when something changed.
+// Replaces the first occurrence of the quote in the text; true when something changed.
 export function applyFinding(blocks, f) {
   const at = findQuote(blocks, f?.quote);
   const suggestion = String(f?.suggestion || '').trim();
   if (!at || !suggestion) return false;
   const value = String(at.block[at.field]);
-  const i = value.indexOf(at.from);
-  at.block[at.field] = value.slice(0, i) + (at.to === 'html' ? escapeHtml(suggestion) : suggestion) + value.slice(i + at.from.length);
+  at.block[at.field] = value.slice(0, at.from) + (at.field === 'html' ? escapeHtml(suggestion) : suggestion) + value.slice(at.to);
   return true;
 }
 
@@ -111,11 +150,13 @@ export function installAiPass(ed, kit) {
     const accept = f.state === 'accepted'
       ? h('span', { class: 'ai-accepted', text: '✓ Accepted' })
       : canAccept ? h('button', { type: 'button', class: 'be-chipbtn ai-accept', text: 'Accept', onclick: () => acceptOne(f) }) : null;
+    const missing = f.state === 'open' && f.suggestion && f.quote && !canAccept;
     return h('article', { class: 'ai-finding' },
       h('span', { class: 'ai-sev ' + (sev === 'must-fix' || sev === 'nit' ? sev : 'consider'), text: severityLabel(sev) }),
       f.quote ? h('blockquote', { class: 'ai-quote', text: '“' + f.quote + '”' }) : null,
       h('p', { class: 'ai-issue', text: f.issue || '' }),
       f.suggestion ? h('p', { class: 'ai-sugg' }, h('span', { 'aria-hidden': 'true', text: '→ ' }), h('span', { text: f.suggestion })) : null,
+      missing ? h('p', { class: 'sub ai-missing', text: 'Can’t be placed in the post’s text — edit it by hand.' }) : null,
       h('div', { class: 'ai-finding-acts' }, accept, f.suggestion ? copy : null));
   }
 
@@ -130,15 +171,16 @@ export function installAiPass(ed, kit) {
     }
   }
 
-  // One undo step for the accepted findings; false when the pass no longer belongs to the open post.
+  // One undo step for the accepted findings (none when nothing could be placed); the count placed.
   function accept(list) {
     if (!shown?.bound.postOpen()) { toast('This pass was for another post — run it again.'); return 0; }
-    ed.pushHistory();
     let n = 0;
     const touched = new Set();
     for (const f of list) {
-      const at = findQuote(ed.state.doc.blocks, f.quote);
-      if (at && applyFinding(ed.state.doc.blocks, f)) { f.state = 'accepted'; touched.add(at.block); n += 1; }
+      const at = String(f.suggestion || '').trim() ? findQuote(ed.state.doc.blocks, f.quote) : null;
+      if (!at) continue;
+      if (!n) ed.pushHistory();
+      if (applyFinding(ed.state.doc.blocks, f)) { f.state = 'accepted'; touched.add(at.block); n += 1; }
     }
     for (const b of touched) ed.rerenderBlock(b);
     if (n) ed.markDirty();
@@ -158,7 +200,7 @@ export function installAiPass(ed, kit) {
 
   function acceptOne(f) {
     if (accept([f])) toast('Suggestion accepted');
-    else toast('That text is no longer in the post.');
+    else if (shown?.bound.postOpen()) toast(NOT_IN_TEXT);
   }
   function acceptAll() {
     const n = accept(shown.findings.filter((f) => f.state === 'open'));

@@ -38,6 +38,7 @@ export const AI_CSS = `
 .ai-quote{margin:0;padding-left:10px;border-left:3px solid var(--line-2);font-style:italic;color:var(--ink);overflow-wrap:anywhere}
 .ai-issue,.ai-sugg{margin:0;overflow-wrap:anywhere}
 .ai-sugg{color:var(--ink);font-weight:600}
+.ai-missing{margin:0;font-size:.85em}
 .ai-finding-acts{display:flex;flex-wrap:wrap;gap:8px;align-items:center}
 .ai-accepted{color:var(--acc);font:600 13.5px var(--font-display)}
 .ai-pass-foot{margin-top:12px}

@@ -1,12 +1,12 @@
 // What reaches a text block from outside: the page's sanitiser, markdown imported as blocks, and
 // every paste or drop cleaned before it lands.
 import { regexStripFallback } from '../../../../src/lib/sanitiseText.js';
-import { isBlankHtml, looksLikeMarkdown, placeImported } from '../model.js';
+import { isBlankHtml, isPlayerFrame, looksLikeMarkdown, placeImported, trimBlankLines } from '../model.js';
 import { paragraphsOf } from './inlineHtml.js';
 import { LARGE_PASTE, htmlParts, markdownParts } from './pasteParts.js';
 import { makeBusy } from './busy.js';
 
-export const IMPORT_TYPES = new Set(['heading', 'text', 'quote', 'divider', 'image', 'raw', 'table']);
+export const IMPORT_TYPES = new Set(['heading', 'text', 'quote', 'divider', 'image', 'raw', 'table', 'embed']);
 
 // The engine's sanitiser when it is there, else the same rules in the page.
 const KEPT_RESULTS = 20000;
@@ -45,8 +45,8 @@ export function installPaste(ed) {
 
   // Markdown inserted as blocks after the anchor (replacing it when it is an empty text block).
   async function importMarkdownText(text, afterId) {
-    const markdown = String(text ?? '').trim();
-    if (!markdown) return 0;
+    const markdown = trimBlankLines(text);
+    if (!markdown.trim()) return 0;
     let answer;
     try {
       answer = await api('/md-to-blocks', { method: 'POST', body: { markdown } });
@@ -164,7 +164,7 @@ export function installPaste(ed) {
       landLarge(block, { html, text });
       return;
     }
-    if (markdownOk && looksLikeMarkdown(text)) {
+    if (markdownOk && (looksLikeMarkdown(text) || isPlayerFrame(text))) {
       e.preventDefault();
       ed.syncEditable(el, block);
       importMarkdownText(text, block.id);

@@ -1,6 +1,7 @@
 // The conversation's plain rules: which field of a block the compose bar edits, the bar's text forms,
 // turns and their ids, the ask request, where accepted text goes, the look-over report, the recap.
 import { inlineMdToHtml } from '../../../../src/lib/blocks/inline.js';
+import { dropHidden } from '../../../../src/lib/shownMarkup.js';
 import { summarizeReactions } from '../../../../src/core/thread.js';
 import { textToHtml } from '../ai/aiDraft.js';
 
@@ -42,7 +43,7 @@ const ENTITIES = { '&nbsp;': ' ', '&amp;': '&', '&lt;': '<', '&gt;': '>', '&quot
 
 // Editor HTML as the bar shows it: line breaks, markdown-light marks, links, plain text.
 export function chatHtmlToText(html) {
-  return String(html ?? '')
+  return dropHidden(html)
     // a break with nothing after it is trimmed away with the rest of the trailing space
     .replace(/<br\s*\/?>/gi, '\n')
     .replace(/<\/(?:p|div)>\s*<(?:p|div)(?:\s[^>]*)?>/gi, '\n')
@@ -87,7 +88,7 @@ export function placeholder({ narrow = false, chat = false, ask = false } = {}) 
   return chat ? 'Write a message… Enter sends · Shift+Enter for a new line' : 'Write a message…';
 }
 
-const blankHtml = (html) => !String(html ?? '').replace(/<[^>]*>/g, '').replace(/&nbsp;/g, ' ').trim();
+const blankHtml = (html) => !dropHidden(html).replace(/<[^>]*>/g, '').replace(/&nbsp;/g, ' ').trim();
 
 // Template guide blocks still empty when the first message is sent.
 export const isUntouchedGuide = (b) => !!b?.ph && ((b.type === 'text' || b.type === 'quote') ? blankHtml(b.html) : b.type === 'heading' ? !String(b.text ?? '').trim() : false);

@@ -4,6 +4,7 @@ import { computeReadability, readMinutes, renderHints } from './readability.js';
 import { cutDescription, firstSnippet, shareThumbs, siteValues, slugifyTitle, topicLabel } from './railModel.js';
 import { makeOverlay } from './overlay.js';
 import { wordCount } from '../model.js';
+import { dropHidden } from '../../../../src/lib/shownMarkup.js';
 import { blogThemeOf, footnotesHtml, sheetUrls, withCommittedImages } from './previewPage.js';
 
 const EMPTY_PREVIEW = '<p>Nothing to preview yet — add some blocks.</p>';
@@ -14,7 +15,7 @@ const escText = (s) => String(s ?? '').replace(/&/g, '&amp;').replace(/</g, '&lt
 
 // {blogTheme, template}: the site's theme on the root and the post's reading template on the article.
 export function previewDocument(bodyHtml, theme, title, css, { blogTheme = '', template = '' } = {}) {
-  const words = String(bodyHtml ?? '').replace(/<[^>]*>/g, ' ').split(/\s+/).filter(Boolean).length;
+  const words = dropHidden(bodyHtml, ' ').replace(/<[^>]*>/g, ' ').split(/\s+/).filter(Boolean).length;
   const hero = String(title ?? '').trim()
     ? '<header class="pv-hero"><h1>' + escText(title) + '</h1><div class="pv-meta">' + readMinutes(words) + ' min read</div></header>' : '';
   const root = /^[a-z-]+$/.test(blogTheme) ? ' data-blog-theme="' + blogTheme + '"' : '';

@@ -110,7 +110,7 @@ export function slugifyTitle(title) {
 
 export function firstSnippet(blocks, title) {
   const first = (Array.isArray(blocks) ? blocks : []).find((b) => b && b.type === 'text');
-  const text = first ? htmlText(String(first.html ?? '').replace(/<[^>]*>/g, ' ')).replace(/\s+/g, ' ').trim().slice(0, 155).trim() : '';
+  const text = first ? htmlText(first.html, ' ').replace(/\s+/g, ' ').trim().slice(0, 155).trim() : '';
   return text || String(title ?? '').trim();
 }
 

@@ -10,7 +10,7 @@ export function bodyText(blocks) {
     if (!b || typeof b !== 'object') continue;
     let t = '';
     if (b.type === 'heading') t = String(b.text ?? '');
-    else if (b.type === 'text' || b.type === 'quote') t = htmlText(String(b.html ?? b.text ?? '').replace(MARKERS, '').replace(/<[^>]*>/g, ' '));
+    else if (b.type === 'text' || b.type === 'quote') t = htmlText(String(b.html ?? b.text ?? '').replace(MARKERS, ''), ' ');
     t = t.replace(/\s+/g, ' ').trim();
     if (t) pieces.push(t);
   }
