@@ -253,14 +253,4 @@ export function parse(md) {
 
 // ---- legacy gallery ----
 
-export const GALLERY_START = '<!-- gallery:start -->';
-export const GALLERY_END = '<!-- gallery:end -->';
-
-export function readGallery(body) {
-  const text = body == null ? '' : String(body);
-  const start = text.indexOf(GALLERY_START);
-  const end = text.indexOf(GALLERY_END);
-  if (start < 0 || end < 0 || end < start) return [];
-  const section = text.slice(start + GALLERY_START.length, end);
-  return [...section.matchAll(/!\[[^\]]*\]\(([^)]*)\)/g)].map((m) => m[1]);
-}
+export { GALLERY_END, GALLERY_START, readGallery } from './frontmatter/gallery.js';

@@ -4,7 +4,7 @@
 import MarkdownIt from 'markdown-it';
 import footnote from 'markdown-it-footnote';
 import { stripUnsafeHtml } from '../sanitise.js';
-import { GALLERY_END, GALLERY_START } from '../frontmatter.js';
+import { GALLERY_END, GALLERY_START } from '../frontmatter/gallery.js';
 import { inlineMdToHtml } from './inline.js';
 import { serialiseBlock, sourceFingerprint } from './codec.js';
 import { visibleText } from './visibleText.js';
