@@ -178,6 +178,19 @@ export async function planImport(storage, stores) {
   return { replaced, untitledKept };
 }
 
+// A post's conversation held on both sides: every turn and jot of either, once (this browser's copy
+// of one both hold), in time order, so an import never drops what was said since the export.
+export function mergeThread(local, incoming) {
+  const union = (mine, theirs) => {
+    const byId = new Map();
+    for (const x of [...(Array.isArray(mine) ? mine : []), ...(Array.isArray(theirs) ? theirs : [])]) {
+      if (isPlainObject(x) && typeof x.id === 'string' && !byId.has(x.id)) byId.set(x.id, x);
+    }
+    return [...byId.values()].sort((a, b) => (Number(a.ts) || 0) - (Number(b.ts) || 0));
+  };
+  return { ...incoming, turns: union(local.turns, incoming.turns), scratch: union(local.scratch, incoming.scratch) };
+}
+
 function defaultIdTail(seq) {
   try {
     if (typeof crypto !== 'undefined' && typeof crypto.randomUUID === 'function') return crypto.randomUUID();
@@ -188,8 +201,9 @@ function defaultIdTail(seq) {
 // Writes the parsed records store by store, one after another; records written before a failure stay.
 // A local draft the import replaces goes into its post's version history first (read again here, so
 // words saved since the confirm are the ones kept); an untitled draft of this browser, which has no
-// history, is never replaced. Answers the number of records written; `notes` (an object) learns
-// {untitledKept, kept: the ids of the drafts set aside}.
+// history, is never replaced (nor its conversation); a conversation held here and in the file is
+// merged. Answers the number of records written; `notes` (an object) learns {untitledKept, kept: the
+// ids of the drafts set aside}.
 export async function restoreDrafts(storage, stores, { now, idTail = defaultIdTail, notes = {} } = {}) {
   notes.untitledKept = false;
   notes.kept = [];
@@ -206,7 +220,10 @@ export async function restoreDrafts(storage, stores, { now, idTail = defaultIdTa
           { ts: isoTime(now), idTail });
         notes.kept.push(record.id);
       }
-      await storage.put(name, record);
+      // the conversation of an untitled draft left out stays out with it
+      if (name === 'threads' && record.id === UNTITLED_SLOT && notes.untitledKept) continue;
+      const here = name === 'threads' ? await storage.get(name, record.id) : null;
+      await storage.put(name, isPlainObject(here) ? mergeThread(here, record) : record);
       written += 1;
     }
   }

@@ -205,6 +205,30 @@ test('import keeps every local draft it replaces in that post\'s history, and ne
   assert.deepEqual(await planImport(storage, parsed.stores), { replaced: [], untitledKept: true });
 });
 
+test('import merges a post\'s conversation with the one here, turn by turn, and leaves the untitled one with its draft', async () => {
+  const storage = makeMemoryStorage();
+  const turn = (id, ts, text) => ({ id, role: 'aside', kind: 'guidance', text, blockRef: null, ts, state: 'open' });
+  const jot = (id, ts, text) => ({ id, text, ts });
+  await storage.put('threads', { id: 'coast-path', v: 1, mode: 'doc', turns: [turn('t1', 10, 'Where did you start?'), turn('t3', 30, 'Say more about the gulls.')],
+    scratch: [jot('j2', 25, 'gulls, ferry, noon rain')] });
+  await storage.put('blockdrafts', draft('__untitled__', '', textDoc('Hedgerows.'), '2026-03-05T07:00:00.000Z'));
+  await storage.put('threads', { id: '__untitled__', v: 1, mode: 'doc', turns: [], scratch: [jot('j9', 5, 'hedgerow jot')] });
+  const notes = {};
+  await restoreDrafts(storage, {
+    blockdrafts: [draft('__untitled__', '', textDoc('Something else.'), '2026-03-01T07:00:00.000Z')],
+    threads: [
+      { id: 'coast-path', v: 1, mode: 'chat', turns: [turn('t1', 10, 'Where did you start?'), turn('t2', 20, 'Was it cold?')], scratch: [jot('j1', 15, 'dawn start')] },
+      { id: '__untitled__', v: 1, mode: 'doc', turns: [], scratch: [jot('j8', 4, 'other jot')] },
+    ],
+  }, { notes });
+  const merged = await storage.get('threads', 'coast-path');
+  assert.equal(merged.mode, 'chat');
+  assert.deepEqual(merged.turns.map((x) => x.id), ['t1', 't2', 't3']);
+  assert.deepEqual(merged.scratch.map((x) => x.text), ['dawn start', 'gulls, ferry, noon rain']);
+  assert.deepEqual((await storage.get('threads', '__untitled__')).scratch.map((x) => x.id), ['j9']);
+  assert.equal(notes.untitledKept, true);
+});
+
 test('restoreDrafts writes in store order and keeps what was written before a failure', async () => {
   const mem = makeMemoryStorage();
   const order = [];
