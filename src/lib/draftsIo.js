@@ -210,7 +210,9 @@ export async function restoreDrafts(storage, stores, { now, idTail = defaultIdTa
   let written = 0;
   for (const name of DRAFT_STORES) {
     for (const record of (stores && stores[name]) || []) {
-      const local = name === 'blockdrafts' ? await replacedBy(storage, record) : null;
+      const local = name === 'blockdrafts' ? await storage.get(name, record.id) : null;
+      // the same words already here keep this browser's record, and the post version it was based on
+      if (local && sameWords(local, record)) { written += 1; continue; }
       if (local) {
         if (record.id === UNTITLED_SLOT) {
           notes.untitledKept = true;

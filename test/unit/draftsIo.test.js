@@ -172,11 +172,11 @@ const NEWER = draft('coast-path', 'The coast path', textDoc('We left at dawn.', 
 test('import keeps every local draft it replaces in that post\'s history, and never replaces an untitled draft', async () => {
   const storage = makeIdbStorage(new IDBFactory());
   const untitledHere = draft('__untitled__', '', textDoc('A half-thought about hedgerows.'), '2026-03-05T07:00:00.000Z');
-  const same = draft('kettle', 'Kettle notes', textDoc('Descale monthly.'), '2026-02-01T10:00:00.000Z');
+  const same = { ...draft('kettle', 'Kettle notes', textDoc('Descale monthly.'), '2026-02-01T10:00:00.000Z'), base: { post: 'sha-here', sidecar: null } };
   for (const r of [NEWER, untitledHere, same]) await storage.put('blockdrafts', r);
   await storage.put('versions', { id: 'v-coast-path-a', slug: 'coast-path', ts: '2026-03-02T10:00:00.000Z', seq: 4, label: 'Saved as draft', doc: OLD.doc, meta: {} });
   const parsed = parseDraftsFile(envelopeText(serialiseDrafts({
-    blockdrafts: [OLD, draft('__untitled__', '', textDoc('Another idea entirely.'), '2026-03-01T07:00:00.000Z'), { ...same, savedAt: '2026-01-01T00:00:00.000Z' },
+    blockdrafts: [OLD, draft('__untitled__', '', textDoc('Another idea entirely.'), '2026-03-01T07:00:00.000Z'), { ...same, savedAt: '2026-01-01T00:00:00.000Z', base: { post: 'sha-older', sidecar: null } },
       draft('new-post', 'A new post', textDoc('Fresh.'), '2026-03-01T07:00:00.000Z')],
   })));
 
@@ -194,6 +194,7 @@ test('import keeps every local draft it replaces in that post\'s history, and ne
   assert.deepEqual(await storage.get('blockdrafts', 'coast-path'), OLD, 'the imported draft is the working one');
   assert.deepEqual(await storage.get('blockdrafts', '__untitled__'), untitledHere, 'the untitled draft here stays');
   assert.ok(await storage.get('blockdrafts', 'new-post'));
+  assert.deepEqual(await storage.get('blockdrafts', 'kettle'), same, 'the same words keep the record here, with its base');
   const versions = (await storage.all('versions')).filter((v) => v.slug === 'coast-path').sort((a, b) => b.seq - a.seq);
   assert.equal(versions.length, 2);
   assert.deepEqual(versions[0], {
