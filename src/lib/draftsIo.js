@@ -8,7 +8,7 @@ export const DRAFTS_VERSION = 1;
 export const DRAFT_STORES = Object.freeze(['drafts', 'blockdrafts', 'partner', 'shapes', 'versions', 'ideas', 'threads']);
 
 // Export has no limit of its own but the longest text a browser builds (2^29 - 24 characters in
-// Chromium), so import takes a file up to that; a record is as big as the studio ever writes one
+// Chromium), so import takes a file of that size; a record is as big as the studio ever writes one
 // (a request body), and one bigger than that is left out and named, never the whole file.
 export const MAX_IMPORT_BYTES = 512 * 1024 * 1024;
 export const MAX_IMPORT_RECORDS = 5000;

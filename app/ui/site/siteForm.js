@@ -80,7 +80,7 @@ export function siteToSave(loaded, fresh, mine) {
 
 export const pathLabel = (path) => PATH_LABEL[path] || path;
 
-// "Tagline was also changed on GitHub while you were editing (it now reads “…” there). …"
+// "Tagline (now “…” there) was also changed on GitHub while you were editing. …"
 export function conflictText(conflicts, theirs) {
   const named = conflicts.map((p) => pathLabel(p) + (TEXT_PATHS.has(p) && theirs[p] ? ' (now “' + theirs[p] + '” there)' : ''));
   return named.join(', ') + (conflicts.length === 1 ? ' was' : ' were') + ' also changed on GitHub while you were editing. '
