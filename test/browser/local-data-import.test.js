@@ -127,6 +127,7 @@ test('importing an older export over a newer draft keeps the newer words in Vers
   await page.screenshot({ path: '/tmp/import-confirm.png' });
   await page.click('#hdOk');
   await waitStatus(page, /^Imported/);
+  assert.equal(await status(page), 'Imported ' + env0.count + ' item' + (env0.count === 1 ? '' : 's') + '. Open Posts or Write to see them.');
 
   // Every store: the imported draft is the working one, the newer one sits in the post's history.
   const all = await readAll(page);
