@@ -1,13 +1,20 @@
 // Export and import of every local record as one JSON file (the drafts envelope).
+import { MAX_BODY_CHARS } from '../router/request.js';
+import { storeSnapshot } from '../core/snapshots.js';
 
 export const DRAFTS_FORMAT = 'vellumry-drafts';
 export const DRAFTS_VERSION = 1;
 // Same names and order as the local record store.
 export const DRAFT_STORES = Object.freeze(['drafts', 'blockdrafts', 'partner', 'shapes', 'versions', 'ideas', 'threads']);
 
-export const MAX_IMPORT_BYTES = 25 * 1024 * 1024;
+// Export has no limit of its own but the longest text a browser builds (2^29 - 24 characters in
+// Chromium), so import takes a file of that size; a record is as big as the studio ever writes one
+// (a request body), and one bigger than that is left out and named, never the whole file.
+export const MAX_IMPORT_BYTES = 512 * 1024 * 1024;
 export const MAX_IMPORT_RECORDS = 5000;
-export const MAX_RECORD_BYTES = 2 * 1024 * 1024;
+export const MAX_RECORD_BYTES = MAX_BODY_CHARS;
+export const UNTITLED_SLOT = '__untitled__';
+export const BEFORE_IMPORT_LABEL = 'Before import';
 
 export const MESSAGES = Object.freeze({
   notReady: 'Draft tools aren’t ready yet — reload and try again.',
@@ -16,7 +23,7 @@ export const MESSAGES = Object.freeze({
   notJson: 'That file is not valid JSON.',
   notExport: 'That file is not a Vellumry drafts export.',
   noDrafts: 'That export has no drafts in it.',
-  itemTooBig: 'That export contains an item that is too big to import.',
+  nothingFits: 'Nothing in that export could be imported.',
   unreadable: 'Could not read that file.',
   importConfirmText: 'Drafts with the same id are overwritten; everything else is added alongside what’s already here.',
 });
@@ -27,6 +34,13 @@ export const exportedMessage = (n) => 'Exported ' + itemsText(n) + ' to a JSON f
 export const importTitle = (n) => 'Import ' + itemsText(n) + '?';
 export const importedMessage = (n) => 'Imported ' + itemsText(n) + '. Open Posts or Write to see them.';
 export const failedMessage = (what, err) => what + ' failed: ' + ((err && err.message) || 'unknown error');
+const quoted = (t) => '“' + t + '”';
+const listed = (names) => names.map(quoted).join(', ');
+export const leftOutMessage = (names) => 'Left out ' + itemsText(names.length) + ' too big to import: ' + names.join('; ') + '.';
+export const untitledKeptMessage = 'Left out the untitled draft of that export: this browser has an untitled draft of its own. '
+  + 'Give yours a title, then import again.';
+export const replacesMessage = (titles) => 'This replaces the local draft of ' + listed(titles)
+  + '. Each replaced draft is kept in that post’s Version history (“' + BEFORE_IMPORT_LABEL + '”).';
 
 function isoTime(now) {
   const d = now === undefined || now === null ? new Date() : new Date(now);
@@ -35,6 +49,26 @@ function isoTime(now) {
 
 const isPlainObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 const own = (obj, key) => (Object.hasOwn(obj, key) ? obj[key] : undefined);
+
+const clip = (t, n = 40) => {
+  const one = String(t ?? '').replace(/\s+/g, ' ').trim();
+  return one.length > n ? one.slice(0, n - 1) + '…' : one;
+};
+
+// How the author knows a record: a post by its title, a snapshot by its post, an idea by its words.
+export function recordName(store, r) {
+  const title = (slug) => (slug === UNTITLED_SLOT ? 'the untitled post' : quoted(clip(slug)));
+  switch (store) {
+    case 'blockdrafts': return r.id === UNTITLED_SLOT ? 'the untitled draft' : 'the draft of ' + quoted(clip(r.meta?.title || r.id));
+    case 'versions': return 'a snapshot of ' + title(r.slug || r.id);
+    case 'threads': return 'the conversation of ' + title(r.id);
+    case 'ideas': return 'the idea ' + quoted(clip(r.text || r.id));
+    case 'shapes': return 'the saved shape ' + quoted(clip(r.name || r.id));
+    case 'partner': return 'a writing-partner session';
+    case 'drafts': return 'a planned social post';
+    default: return 'the saved library item ' + quoted(clip(r.name || r.id));
+  }
+}
 
 // "vellumry-drafts-" + the UTC date + ".json".
 export function draftsFileName(now) {
@@ -71,7 +105,8 @@ function jsonLength(record) {
   }
 }
 
-// input: the file's text or an already parsed object. Answers {ok, stores, count} or {ok: false, error}.
+// input: the file's text or an already parsed object. Answers {ok, stores, count, leftOut} or {ok: false, error};
+// leftOut names the records too big to import, which are not counted.
 export function parseDraftsFile(input, {
   maxBytes = MAX_IMPORT_BYTES, maxRecords = MAX_IMPORT_RECORDS, maxRecordBytes = MAX_RECORD_BYTES,
 } = {}) {
@@ -90,25 +125,27 @@ export function parseDraftsFile(input, {
   if (!isPlainObject(source)) return fail(MESSAGES.noDrafts);
 
   const stores = {};
+  const leftOut = [];
   let count = 0;
-  const take = (list) => {
-    const kept = Array.isArray(list) ? list.filter((r) => isPlainObject(r) && typeof own(r, 'id') === 'string') : [];
-    if (kept.some((r) => jsonLength(r) > maxRecordBytes)) return MESSAGES.itemTooBig;
+  const take = (store, list) => {
+    const kept = [];
+    for (const r of Array.isArray(list) ? list : []) {
+      if (!isPlainObject(r) || typeof own(r, 'id') !== 'string') continue;
+      if (jsonLength(r) > maxRecordBytes) leftOut.push(recordName(store, r));
+      else kept.push(r);
+    }
     count += kept.length;
     return count > maxRecords ? tooManyMessage(maxRecords) : kept;
   };
   for (const name of DRAFT_STORES) {
-    const kept = take(own(source, name));
+    const kept = take(name, own(source, name));
     if (typeof kept === 'string') return fail(kept);
     stores[name] = kept;
   }
-  const out = { ok: true, stores, count };
-  const saved = take(own(data, 'savedLibrary'));
+  const saved = take('savedLibrary', own(data, 'savedLibrary'));
   if (typeof saved === 'string') return fail(saved);
-  if (saved.length) {
-    out.savedLibrary = saved;
-    out.count = count;
-  }
+  const out = { ok: true, stores, count, leftOut };
+  if (saved.length) out.savedLibrary = saved;
   return out;
 }
 
@@ -119,12 +156,76 @@ export async function collectDrafts(storage) {
   return map;
 }
 
+const sameWords = (a, b) => JSON.stringify([a?.doc, a?.meta]) === JSON.stringify([b?.doc, b?.meta]);
+
+// The local draft an imported one would replace, when their words differ; else null.
+async function replacedBy(storage, incoming) {
+  const local = await storage.get('blockdrafts', incoming.id);
+  return local && !sameWords(local, incoming) ? local : null;
+}
+
+// What an import would do to the local drafts, for its confirm: the posts whose draft it replaces
+// ({id, title}) and whether it meets an untitled draft of this browser (which it leaves alone).
+export async function planImport(storage, stores) {
+  const replaced = [];
+  let untitledKept = false;
+  for (const incoming of (stores && stores.blockdrafts) || []) {
+    const local = await replacedBy(storage, incoming);
+    if (!local) continue;
+    if (incoming.id === UNTITLED_SLOT) untitledKept = true;
+    else replaced.push({ id: incoming.id, title: String(local.meta?.title || incoming.meta?.title || incoming.id) });
+  }
+  return { replaced, untitledKept };
+}
+
+// A post's conversation held on both sides: every turn and jot of either, once (this browser's copy
+// of one both hold), in time order, so an import never drops what was said since the export.
+export function mergeThread(local, incoming) {
+  const union = (mine, theirs) => {
+    const byId = new Map();
+    for (const x of [...(Array.isArray(mine) ? mine : []), ...(Array.isArray(theirs) ? theirs : [])]) {
+      if (isPlainObject(x) && typeof x.id === 'string' && !byId.has(x.id)) byId.set(x.id, x);
+    }
+    return [...byId.values()].sort((a, b) => (Number(a.ts) || 0) - (Number(b.ts) || 0));
+  };
+  return { ...incoming, turns: union(local.turns, incoming.turns), scratch: union(local.scratch, incoming.scratch) };
+}
+
+function defaultIdTail(seq) {
+  try {
+    if (typeof crypto !== 'undefined' && typeof crypto.randomUUID === 'function') return crypto.randomUUID();
+  } catch {}
+  return Date.now() + '-' + seq;
+}
+
 // Writes the parsed records store by store, one after another; records written before a failure stay.
-export async function restoreDrafts(storage, stores) {
+// A local draft the import replaces goes into its post's version history first (read again here, so
+// words saved since the confirm are the ones kept); an untitled draft of this browser, which has no
+// history, is never replaced (nor its conversation); a conversation held here and in the file is
+// merged. Answers the number of records written; `notes` (an object) learns {untitledKept, kept: the
+// ids of the drafts set aside}.
+export async function restoreDrafts(storage, stores, { now, idTail = defaultIdTail, notes = {} } = {}) {
+  notes.untitledKept = false;
+  notes.kept = [];
   let written = 0;
   for (const name of DRAFT_STORES) {
     for (const record of (stores && stores[name]) || []) {
-      await storage.put(name, record);
+      const local = name === 'blockdrafts' ? await storage.get(name, record.id) : null;
+      // the same words already here keep this browser's record, and the post version it was based on
+      if (local && sameWords(local, record)) { written += 1; continue; }
+      if (local) {
+        if (record.id === UNTITLED_SLOT) {
+          notes.untitledKept = true;
+          continue;
+        }
+        await storeSnapshot(storage, record.id, { label: BEFORE_IMPORT_LABEL, doc: local.doc, meta: local.meta },
+          { ts: isoTime(now), idTail });
+        notes.kept.push(record.id);
+      }
+      // the conversation of an untitled draft left out stays out with it
+      if (name === 'threads' && record.id === UNTITLED_SLOT && notes.untitledKept) continue;
+      const here = name === 'threads' ? await storage.get(name, record.id) : null;
+      await storage.put(name, isPlainObject(here) ? mergeThread(here, record) : record);
       written += 1;
     }
   }

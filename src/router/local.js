@@ -5,8 +5,10 @@ import { lazy, resolveLazy } from './lazy.js';
 import { normaliseShapeBody } from '../lib/figures/stencils/place.js';
 import { baseOf, changesFrom } from '../core/postBase.js';
 import { docHasContent } from '../lib/blocks/content.js';
+import { snapshotOrder, storeSnapshot } from '../core/snapshots.js';
 
-export const SNAPSHOT_LIMIT = 20;
+export { SNAPSHOT_LIMIT, snapshotOrder } from '../core/snapshots.js';
+
 const UNTITLED_SLOT = '__untitled__';
 
 function defaultUuid() {
@@ -17,14 +19,6 @@ function defaultUuid() {
 }
 
 const textDesc = (a, b) => String(b).localeCompare(String(a));
-
-export function snapshotOrder(a, b) {
-  const d = (Number(b.seq) || 0) - (Number(a.seq) || 0);
-  if (d) return d;
-  const ta = String(a.ts ?? '');
-  const tb = String(b.ts ?? '');
-  return ta < tb ? 1 : ta > tb ? -1 : 0;
-}
 
 // Content that will be visible on the site, now or at its scheduled time.
 export const goesLive = (meta) => meta?.draft !== true || (typeof meta?.publishAt === 'string' && meta.publishAt.trim() !== '');
@@ -244,16 +238,7 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
       return { versions: all.filter((v) => v.slug === slug).sort(snapshotOrder) };
     },
 
-    async takeVersion(slug, body) {
-      const earlier = (await storage.all('versions')).filter((v) => v.slug === slug);
-      const seq = earlier.reduce((m, v) => Math.max(m, Number(v.seq) || 0), 0) + 1;
-      const id = 'v-' + slug + '-' + (uuid() || ms() + '-' + seq);
-      const record = { id, slug, ts: iso(), seq, label: body.label || 'Snapshot', doc: body.doc, meta: body.meta || {} };
-      await storage.put('versions', record);
-      const ordered = [...earlier, record].sort(snapshotOrder);
-      for (const old of ordered.slice(SNAPSHOT_LIMIT)) await storage.del('versions', old.id);
-      return record;
-    },
+    takeVersion: (slug, body) => storeSnapshot(storage, slug, body, { ts: iso(), idTail: (seq) => uuid() || ms() + '-' + seq }),
 
     async partnerTurn(body) {
       const runTurn = need(partner, 'partner', 'runTurn');

@@ -67,3 +67,29 @@ test('export: a store that cannot be read reports the failure', async () => {
   await ui.exportDrafts();
   assert.deepEqual(lines, [['draftsMsg', 'Export failed: database closed', 'err']]);
 });
+
+test('import: the confirm names the drafts it replaces and what it leaves out, and the status line repeats what was left out', async () => {
+  const storage = makeMemoryStorage();
+  const mine = { id: 'coast-path', doc: { version: 1, blocks: [{ id: 'b1', type: 'text', html: '<p>Gulls.</p>' }] }, meta: { title: 'The coast path' } };
+  await storage.put('blockdrafts', mine);
+  await storage.put('blockdrafts', { id: '__untitled__', doc: { version: 1, blocks: [{ id: 'b1', type: 'text', html: '<p>Hedgerows.</p>' }] }, meta: {} });
+  const text = draftsIo.envelopeText({ format: 'vellumry-drafts', version: 1, stores: {
+    blockdrafts: [{ ...mine, doc: { version: 1, blocks: [] } }, { id: '__untitled__', doc: { version: 1, blocks: [] }, meta: {} }],
+    ideas: [{ id: 'i-1', text: 'Tide tables', pad: 'x'.repeat(draftsIo.MAX_RECORD_BYTES) }],
+  } });
+  const { ui, lines, asked } = setup({ storage });
+  await ui.importDraftsFile(fileOf(text));
+  assert.equal(asked[0].title, 'Import 1 item?', 'the untitled draft it leaves alone is not counted');
+  assert.equal(asked[0].text, [draftsIo.MESSAGES.importConfirmText,
+    'This replaces the local draft of “The coast path”. Each replaced draft is kept in that post’s Version history (“Before import”).',
+    draftsIo.untitledKeptMessage,
+    'Left out 1 item too big to import: the idea “Tide tables”.'].join('\n\n'));
+  assert.deepEqual(lines, [['draftsMsg', 'Imported 1 item. Open Posts or Write to see them. ' + draftsIo.untitledKeptMessage
+    + ' Left out 1 item too big to import: the idea “Tide tables”.', 'warn']]);
+  assert.deepEqual((await storage.all('versions')).map((v) => [v.slug, v.label, v.doc]), [['coast-path', 'Before import', mine.doc]]);
+
+  const only = setup();
+  await only.ui.importDraftsFile(fileOf(draftsIo.envelopeText({ format: 'vellumry-drafts', stores: { ideas: [{ id: 'i-1', text: 'Tide tables', pad: 'x'.repeat(draftsIo.MAX_RECORD_BYTES) }] } })));
+  assert.deepEqual(only.lines, [['draftsMsg', 'Nothing in that export could be imported. Left out 1 item too big to import: the idea “Tide tables”.', 'err']]);
+  assert.equal(only.asked.length, 0);
+});

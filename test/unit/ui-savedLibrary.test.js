@@ -146,7 +146,8 @@ test('the local-data export carries the Saved Library and the import brings it b
 
   const onlySaved = draftsIo.parseDraftsFile(draftsIo.serialiseDrafts({}, { savedLibrary: loadSavedLibrary(from.store) }));
   assert.equal(onlySaved.count, 2, 'an export of saved items alone still imports');
-  assert.equal(draftsIo.parseDraftsFile({ format: 'vellumry-drafts', stores: {}, savedLibrary: [{ id: 'x', big: 'y'.repeat(50) }] }, { maxRecordBytes: 20 }).error, draftsIo.MESSAGES.itemTooBig);
+  const big = draftsIo.parseDraftsFile({ format: 'vellumry-drafts', stores: {}, savedLibrary: [{ id: 'x', name: 'Gear', big: 'y'.repeat(50) }] }, { maxRecordBytes: 20 });
+  assert.deepEqual([big.ok, big.count, big.leftOut, big.savedLibrary], [true, 0, ['the saved library item “Gear”'], undefined], 'a saved item too big is left out and named');
   assert.deepEqual(Object.keys(draftsIo.serialiseDrafts({}, { savedLibrary: [] })), ['format', 'version', 'exportedAt', 'count', 'stores']);
 });
 

@@ -53,3 +53,21 @@ export async function readSettings(api, path) {
     return { read: null, failure: err };
   }
 }
+
+const isConflict = (err) => !!err && (err.kind === 'conflict' || err.status === 409);
+
+// A settings save built on the file as it is now: reads `path`, and `build(fresh)` answers what to
+// write ({body}) or a plan without a body to write nothing. A change landing between the read and the
+// write is met by reading and building again, once. Answers the plan that was written (or stopped).
+export async function saveOverFresh(api, path, build) {
+  for (let attempt = 0; ; attempt++) {
+    const plan = build(await api(path));
+    if (!plan.body) return plan;
+    try {
+      await api(path, { method: 'PUT', body: plan.body });
+      return plan;
+    } catch (err) {
+      if (attempt || !isConflict(err)) throw err;
+    }
+  }
+}

@@ -89,13 +89,31 @@ export function makeLocalData({ doc = document, win = window, msg, zundConfirm, 
     }
     const parsed = io.parseDraftsFile(text);
     if (!parsed.ok) { msg(MSG_ID, parsed.error, 'err'); return; }
-    if (!parsed.count) { msg(MSG_ID, io.MESSAGES.noDrafts, 'err'); return; }
-    const ok = await zundConfirm({ title: io.importTitle(parsed.count), text: io.MESSAGES.importConfirmText, okText: 'Import' });
-    if (!ok) return;
+    const leftOut = parsed.leftOut?.length ? io.leftOutMessage(parsed.leftOut) : '';
+    if (!parsed.count) { msg(MSG_ID, leftOut ? io.MESSAGES.nothingFits + ' ' + leftOut : io.MESSAGES.noDrafts, 'err'); return; }
+    let plan;
     try {
-      const n = await io.restoreDrafts(storage, parsed.stores);
+      plan = await io.planImport(storage, parsed.stores);
+    } catch (err) {
+      msg(MSG_ID, io.failedMessage('Import', err), 'err');
+      return;
+    }
+    const untitled = plan.untitledKept ? io.untitledKeptMessage : '';
+    const count = parsed.count - (plan.untitledKept ? 1 : 0);
+    if (!count) { msg(MSG_ID, [io.MESSAGES.nothingFits, untitled, leftOut].filter(Boolean).join(' '), 'err'); return; }
+    const notices = [plan.replaced.length ? io.replacesMessage(plan.replaced.map((r) => r.title)) : '', untitled, leftOut].filter(Boolean);
+    const ok = await zundConfirm({
+      title: io.importTitle(count),
+      text: [io.MESSAGES.importConfirmText, ...notices].join('\n\n'),
+      okText: 'Import',
+    });
+    if (!ok) return;
+    const notes = {};
+    try {
+      const n = await io.restoreDrafts(storage, parsed.stores, { notes });
       const saved = parsed.savedLibrary ? mergeSavedLibrary(store, parsed.savedLibrary) : 0;
-      msg(MSG_ID, io.importedMessage(n + saved), 'ok');
+      const after = [notes.untitledKept ? io.untitledKeptMessage : '', leftOut].filter(Boolean);
+      msg(MSG_ID, [io.importedMessage(n + saved), ...after].join(' '), after.length ? 'warn' : 'ok');
     } catch (err) {
       msg(MSG_ID, io.failedMessage('Import', err), 'err');
     }

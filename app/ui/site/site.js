@@ -1,8 +1,8 @@
 // The Site view: the blog's settings in src/data/site.json, its navigation tabs, its theme and its custom domain.
 import { drawView, injectStyle } from '../lib/draw.js';
-import { KIT_STYLE_ID, SETTINGS_KIT_CSS, blockSave, clearLine, readSettings, showLoadFailure } from '../lib/settingsKit.js';
+import { KIT_STYLE_ID, SETTINGS_KIT_CSS, blockSave, clearLine, readSettings, saveOverFresh, showLoadFailure } from '../lib/settingsKit.js';
 import { moveRow, navFromRows, navRows } from '../../../src/core/siteNav.js';
-import { SITE_CSS, fieldValues, heroOf, heroOptions, siteFromForm, siteMarkup, themeOf } from './siteForm.js';
+import { SITE_CSS, conflictText, fieldValues, formMembers, heroOf, heroOptions, keptText, siteMarkup, siteToSave, themeOf } from './siteForm.js';
 import { defaultAddress, dnsPreview } from './dnsPreview.js';
 
 export const SITE_STYLE_ID = 'siteStyle';
@@ -23,7 +23,8 @@ export const customNote = (n) => n + ' more tab' + (n === 1 ? '' : 's') + ' adde
 // ctx: the screen's mount context; siteCache: the page's cached copy of the settings.
 export function makeSite({ doc, win, api, toast, msg, esc, setBusy, classifyError, siteCache }) {
   const $ = (id) => doc.getElementById(id);
-  const state = { sha: null, loadFailed: false, rows: [], custom: [], loadedTheme: '', themeTouched: false, seq: 0 };
+  // loaded: the SiteConfig the form was filled from, so a save writes only what the author changed in it
+  const state = { sha: null, loaded: {}, loadFailed: false, rows: [], custom: [], loadedTheme: '', themeTouched: false, seq: 0 };
   let liveCatalogue = null;
   let liveAsked = false;
 
@@ -159,6 +160,7 @@ export function makeSite({ doc, win, api, toast, msg, esc, setBusy, classifyErro
     if (mine !== state.seq) return !failure;
     const data = read && read.data && typeof read.data === 'object' ? read.data : {};
     state.sha = failure ? null : read?.sha ?? null;
+    state.loaded = data;
     fill(data);
     if (failure) {
       setLoadFailed(true, messageOf(failure, TEXT.loadFailed));
@@ -176,6 +178,24 @@ export function makeSite({ doc, win, api, toast, msg, esc, setBusy, classifyErro
     return out;
   };
 
+  // The form's members as the author left them; a theme never picked stays as loaded.
+  const mineNow = () => formMembers({
+    values: formValues(),
+    theme: state.themeTouched ? $('siteTheme').value : themeOf(state.loaded),
+    core: $('siteCore').value,
+    nav: navFromRows(state.rows, state.custom),
+  });
+
+  // Both sides changed a field: the form now shows the fresh file with the author's changes on it,
+  // so the next Save writes those changes over it.
+  function rebaseForm(fresh, shown) {
+    state.loaded = fresh.data;
+    state.sha = fresh.sha;
+    fill(shown);
+    state.themeTouched = themeOf(shown) !== themeOf(fresh.data);
+    $('siteTheme').value = themeOf(shown);
+  }
+
   async function saveSiteSettings() {
     if (!draw()) return;
     if (state.loadFailed) { msg('siteMsg', TEXT.blocked, 'err'); return; }
@@ -183,17 +203,21 @@ export function makeSite({ doc, win, api, toast, msg, esc, setBusy, classifyErro
     setBusy(btn, true);
     msg('siteMsg', TEXT.saving, 'busy');
     try {
-      const fresh = await api('/settings/site');
-      const picked = $('siteTheme').value;
-      const data = siteFromForm(fresh?.data, {
-        values: formValues(),
-        // A saved theme this catalogue lacks is kept until the author picks another.
-        theme: state.themeTouched || !state.loadedTheme ? picked : state.loadedTheme,
-        core: $('siteCore').value,
-        nav: navFromRows(state.rows, state.custom),
+      const mine = mineNow();
+      const saved = await saveOverFresh(api, '/settings/site', (fresh) => {
+        const plan = siteToSave(state.loaded, fresh?.data, mine);
+        const sha = fresh?.sha ?? null;
+        return plan.conflicts.length ? { ...plan, fresh: { data: fresh?.data || {}, sha } } : { ...plan, body: { data: plan.data, sha } };
       });
-      await api('/settings/site', { method: 'PUT', body: { data, sha: fresh?.sha ?? null } });
-      if (await loadSiteSettings()) clearLine($('siteMsg'));
+      if (!saved.body) {
+        rebaseForm(saved.fresh, saved.data);
+        msg('siteMsg', conflictText(saved.conflicts, saved.theirs), 'warn');
+        return;
+      }
+      if (await loadSiteSettings()) {
+        if (saved.kept.length) msg('siteMsg', keptText(saved.kept), 'ok');
+        else clearLine($('siteMsg'));
+      }
       toast(TEXT.saved);
     } catch (err) {
       msg('siteMsg', messageOf(err, TEXT.loadFailed), 'err');

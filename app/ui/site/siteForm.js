@@ -1,6 +1,8 @@
 // The Site view's form: its markup, the fields it owns in site.json, and site.json rebuilt from them.
 import { DEFAULT_HERO, HERO_FIGURES } from '../../../src/app/onboardingMarkup.js';
 import { DEFAULT_THEME } from '../../../src/core/themeCatalogue.js';
+import { navFromRows, navRows } from '../../../src/core/siteNav.js';
+import { rebaseFields } from '../../../src/core/settingsMerge.js';
 
 // [field id, site.json path, label, placeholder, input type]
 export const TEXT_FIELDS = [
@@ -35,20 +37,57 @@ export function fieldValues(data = {}) {
 export const themeOf = (data = {}) => text(data.defaultTheme) || DEFAULT_THEME;
 export const heroOf = (data = {}) => text(data.core) || DEFAULT_HERO;
 
-// site.json to save: the fresh read with the form's members set. values: field id -> typed text;
-// theme, core and nav as the form holds them. Members the form does not own are kept as read.
-export function siteFromForm(fresh, { values, theme, core, nav }) {
-  const data = fresh && typeof fresh === 'object' && !Array.isArray(fresh) ? { ...fresh } : {};
-  const v = (id) => text(values[id]).trim();
-  for (const [id, path] of TEXT_FIELDS) data[path] = v(id);
-  data.defaultTheme = theme;
-  data.core = core;
-  data.socials = { linkedin: v('siteLinkedin'), instagram: v('siteInstagram'), github: v('siteGithub') };
-  data.newsletter = { endpoint: v('siteNewsletter') };
-  data.contact = { endpoint: v('siteContact') };
-  data.nav = nav;
-  return data;
+// The members of site.json the form owns, by path.
+export const FORM_PATHS = [...ALL_FIELDS.map((f) => f[1]), 'defaultTheme', 'core', 'nav'];
+const PATH_LABEL = Object.fromEntries([...ALL_FIELDS.map(([, path, label]) => [path, label]),
+  ['defaultTheme', 'Blog theme'], ['core', 'Hero figure'], ['nav', 'Pages & tabs']]);
+const TEXT_PATHS = new Set(ALL_FIELDS.map((f) => f[1]));
+
+// Path -> the value the form writes. form: {values, theme, core, nav} as the form holds them.
+export function formMembers({ values = {}, theme, core, nav }) {
+  const out = {};
+  for (const [id, path] of ALL_FIELDS) out[path] = text(values[id]).trim();
+  return Object.assign(out, { defaultTheme: theme, core, nav });
 }
+
+// What the form writes for a SiteConfig nobody touched in it.
+export function shownMembers(data = {}) {
+  const { rows, custom } = navRows(data.nav);
+  return formMembers({ values: fieldValues(data), theme: themeOf(data), core: heroOf(data), nav: navFromRows(rows, custom) });
+}
+
+function setPath(data, path, value) {
+  const [head, leaf] = path.split('.');
+  if (!leaf) { data[head] = value; return; }
+  const inner = data[head];
+  data[head] = { ...(inner && typeof inner === 'object' && !Array.isArray(inner) ? inner : {}), [leaf]: value };
+}
+
+const empty = (v) => v === undefined || v === null || v === '' || (Array.isArray(v) && !v.length);
+
+// The author's edit rebuilt on the fresh site.json: loaded is the SiteConfig the form was filled from,
+// mine the form's members now. Only what the author changed is written; a member neither file had
+// gets the form's value. Answers {data, kept: paths changed only on the host, conflicts: paths
+// changed on both sides (data holds the author's value)}.
+export function siteToSave(loaded, fresh, mine) {
+  const data = fresh && typeof fresh === 'object' && !Array.isArray(fresh) ? { ...fresh } : {};
+  const now = shownMembers(data);
+  const split = rebaseFields(shownMembers(loaded), mine, now, FORM_PATHS);
+  for (const path of split.mine) setPath(data, path, mine[path]);
+  for (const path of split.untouched) if (empty(pathValue(data, path))) setPath(data, path, mine[path]);
+  return { data, kept: split.theirs, conflicts: split.conflicts, theirs: now };
+}
+
+export const pathLabel = (path) => PATH_LABEL[path] || path;
+
+// "Tagline (now “…” there) was also changed on GitHub while you were editing. …"
+export function conflictText(conflicts, theirs) {
+  const named = conflicts.map((p) => pathLabel(p) + (TEXT_PATHS.has(p) && theirs[p] ? ' (now “' + theirs[p] + '” there)' : ''));
+  return named.join(', ') + (conflicts.length === 1 ? ' was' : ' were') + ' also changed on GitHub while you were editing. '
+    + 'Nothing was saved. Your version is still in the form, and everything else now shows the latest site.json — Save again to keep yours.';
+}
+
+export const keptText = (kept) => 'Saved over the latest site.json, keeping what changed on GitHub meanwhile: ' + kept.map(pathLabel).join(', ') + '.';
 
 // The hero options, with a saved value the studio does not know kept as an option of its own.
 export function heroOptions(current, esc) {

@@ -1,7 +1,7 @@
 // The Topics view: the blog's sections in src/data/topics.json, renamed, recoloured, added and removed.
 import { drawView, injectStyle } from '../lib/draw.js';
-import { KIT_STYLE_ID, SETTINGS_KIT_CSS, blockSave, clearLine, readSettings, showLoadFailure } from '../lib/settingsKit.js';
-import { colourShown, newTopic, tagFor, topicsProblem, topicsToSave } from './topicsModel.js';
+import { KIT_STYLE_ID, SETTINGS_KIT_CSS, blockSave, clearLine, readSettings, saveOverFresh, showLoadFailure } from '../lib/settingsKit.js';
+import { colourShown, newTopic, rebaseTopics, tagFor, topicKeys, topicsConflictText, topicsKeptText, topicsProblem, topicsToSave } from './topicsModel.js';
 
 export const TOPICS_STYLE_ID = 'topicsStyle';
 export const TEXT = {
@@ -41,7 +41,8 @@ const FIELDS = [
 
 export function makeTopics({ doc, api, toast, msg, esc, setBusy, zundConfirm }) {
   const $ = (id) => doc.getElementById(id);
-  const state = { topics: [], sha: null, loadFailed: false, seq: 0 };
+  // loaded: the list as read; keyOf: each saved topic's key in it, so a save writes only the author's changes
+  const state = { topics: [], loaded: [], keyOf: new WeakMap(), sha: null, loadFailed: false, seq: 0 };
   const messageOf = (err, fallback) => (err && err.message) || fallback;
 
   function cardHtml(t, i) {
@@ -131,6 +132,17 @@ export function makeTopics({ doc, api, toast, msg, esc, setBusy, zundConfirm }) 
     return true;
   }
 
+  // The editor's topics as copies of a read list; keys: each one's key (null for a new topic).
+  function take(list, shown = list, keys = topicKeys(list)) {
+    state.loaded = list;
+    state.keyOf = new WeakMap();
+    state.topics = shown.map((t, i) => {
+      const copy = t && typeof t === 'object' ? { ...t } : t;
+      if (keys[i] && copy && typeof copy === 'object') state.keyOf.set(copy, keys[i]);
+      return copy;
+    });
+  }
+
   // True when the topics were read. A file that cannot be read blocks saving, so it is never overwritten.
   async function loadTopicsSettings() {
     if (!draw()) return false;
@@ -139,7 +151,7 @@ export function makeTopics({ doc, api, toast, msg, esc, setBusy, zundConfirm }) 
     if (mine !== state.seq) return !failure;
     state.loadFailed = !!failure;
     state.sha = failure ? null : read?.sha ?? null;
-    state.topics = !failure && Array.isArray(read?.data) ? read.data.map((t) => (t && typeof t === 'object' ? { ...t } : t)) : [];
+    take(!failure && Array.isArray(read?.data) ? read.data : []);
     blockSave($('topicsSaveBtn'), state.loadFailed);
     if (failure) showLoadFailure($('topicsLoadMsg'), messageOf(failure, TEXT.loadFailed));
     else clearLine($('topicsLoadMsg'));
@@ -156,8 +168,23 @@ export function makeTopics({ doc, api, toast, msg, esc, setBusy, zundConfirm }) 
     setBusy(btn, true);
     msg('topicsMsg', TEXT.saving, 'busy');
     try {
-      await api('/settings/topics', { method: 'PUT', body: { data: topicsToSave(state.topics), sha: state.sha } });
-      if (await loadTopicsSettings()) clearLine($('topicsMsg'));
+      const saved = await saveOverFresh(api, '/settings/topics', (fresh) => {
+        const list = Array.isArray(fresh?.data) ? fresh.data : [];
+        const plan = rebaseTopics(state.loaded, state.topics, list, state.keyOf);
+        return plan.conflicts.length ? { ...plan, list, sha: fresh?.sha ?? null }
+          : { ...plan, body: { data: topicsToSave(plan.topics), sha: fresh?.sha ?? null } };
+      });
+      if (!saved.body) {
+        take(saved.list, saved.topics, saved.keys);
+        state.sha = saved.sha;
+        renderTopicsEditor();
+        msg('topicsMsg', topicsConflictText(saved.conflicts), 'warn');
+        return;
+      }
+      if (await loadTopicsSettings()) {
+        if (saved.kept.length) msg('topicsMsg', topicsKeptText(saved.kept), 'ok');
+        else clearLine($('topicsMsg'));
+      }
       toast(TEXT.saved);
     } catch (err) {
       msg('topicsMsg', messageOf(err, TEXT.saveFailed), 'err');
