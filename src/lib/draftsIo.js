@@ -28,7 +28,6 @@ export const MESSAGES = Object.freeze({
   importConfirmText: 'Drafts with the same id are overwritten; everything else is added alongside what’s already here.',
 });
 
-export const tooManyMessage = (limit) => 'That export has too many items to import (the limit is ' + limit + ').';
 export const itemsText = (n) => n + ' item' + (n === 1 ? '' : 's');
 export const exportedMessage = (n) => 'Exported ' + itemsText(n) + ' to a JSON file.';
 export const importTitle = (n) => 'Import ' + itemsText(n) + '?';
@@ -37,6 +36,15 @@ export const failedMessage = (what, err) => what + ' failed: ' + ((err && err.me
 const quoted = (t) => '“' + t + '”';
 const listed = (names) => names.map(quoted).join(', ');
 export const leftOutMessage = (names) => 'Left out ' + itemsText(names.length) + ' too big to import: ' + names.join('; ') + '.';
+const NAMED_AT_MOST = 5;
+export const overLimitMessage = (names, limit) => 'Left out ' + itemsText(names.length) + ' past the limit of ' + limit
+  + ' items in one import: ' + names.slice(0, NAMED_AT_MOST).join('; ')
+  + (names.length > NAMED_AT_MOST ? ' and ' + (names.length - NAMED_AT_MOST) + ' more' : '') + '. Import them from a smaller export.';
+// What a parsed file leaves out, in one line ('' when nothing).
+export const leftOutNotice = (parsed) => [
+  parsed?.leftOut?.length ? leftOutMessage(parsed.leftOut) : '',
+  parsed?.overLimit?.length ? overLimitMessage(parsed.overLimit, parsed.limit) : '',
+].filter(Boolean).join(' ');
 export const untitledKeptMessage = 'Left out the untitled draft of that export: this browser has an untitled draft of its own. '
   + 'Give yours a title, then import again.';
 export const replacesMessage = (titles) => 'This replaces the local draft of ' + listed(titles)
@@ -105,8 +113,10 @@ function jsonLength(record) {
   }
 }
 
-// input: the file's text or an already parsed object. Answers {ok, stores, count, leftOut} or {ok: false, error};
-// leftOut names the records too big to import, which are not counted.
+// input: the file's text or an already parsed object. Answers {ok, stores, count, leftOut, overLimit, limit}
+// or {ok: false, error}; leftOut names the records too big to import and overLimit those past the count
+// limit, neither counted. Snapshots are taken last, so the count limit leaves out history before words.
+const BUDGET_ORDER = [...DRAFT_STORES.filter((n) => n !== 'versions'), 'savedLibrary', 'versions'];
 export function parseDraftsFile(input, {
   maxBytes = MAX_IMPORT_BYTES, maxRecords = MAX_IMPORT_RECORDS, maxRecordBytes = MAX_RECORD_BYTES,
 } = {}) {
@@ -124,28 +134,29 @@ export function parseDraftsFile(input, {
   const source = own(data, 'stores');
   if (!isPlainObject(source)) return fail(MESSAGES.noDrafts);
 
-  const stores = {};
+  const taken = {};
   const leftOut = [];
+  const overLimit = [];
   let count = 0;
-  const take = (store, list) => {
-    const kept = [];
-    for (const r of Array.isArray(list) ? list : []) {
-      if (!isPlainObject(r) || typeof own(r, 'id') !== 'string') continue;
-      if (jsonLength(r) > maxRecordBytes) leftOut.push(recordName(store, r));
-      else kept.push(r);
-    }
-    count += kept.length;
-    return count > maxRecords ? tooManyMessage(maxRecords) : kept;
-  };
-  for (const name of DRAFT_STORES) {
-    const kept = take(name, own(source, name));
-    if (typeof kept === 'string') return fail(kept);
-    stores[name] = kept;
+  const fits = {};
+  for (const store of [...DRAFT_STORES, 'savedLibrary']) {
+    const list = store === 'savedLibrary' ? own(data, 'savedLibrary') : own(source, store);
+    fits[store] = (Array.isArray(list) ? list : []).filter((r) => {
+      if (!isPlainObject(r) || typeof own(r, 'id') !== 'string') return false;
+      if (jsonLength(r) <= maxRecordBytes) return true;
+      leftOut.push(recordName(store, r));
+      return false;
+    });
   }
-  const saved = take('savedLibrary', own(data, 'savedLibrary'));
-  if (typeof saved === 'string') return fail(saved);
-  const out = { ok: true, stores, count, leftOut };
-  if (saved.length) out.savedLibrary = saved;
+  for (const store of BUDGET_ORDER) {
+    const room = Math.max(0, maxRecords - count);
+    taken[store] = fits[store].slice(0, room);
+    for (const r of fits[store].slice(room)) overLimit.push(recordName(store, r));
+    count += taken[store].length;
+  }
+  const stores = Object.fromEntries(DRAFT_STORES.map((n) => [n, taken[n]]));
+  const out = { ok: true, stores, count, leftOut, overLimit, limit: maxRecords };
+  if (taken.savedLibrary.length) out.savedLibrary = taken.savedLibrary;
   return out;
 }
 

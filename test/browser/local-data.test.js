@@ -152,8 +152,6 @@ const REFUSED = [
   ['an export without stores', json('empty.json', { format: 'vellumry-drafts', version: 1 }), 'That export has no drafts in it.'],
   ['an export whose records have no id', json('noid.json', { format: 'vellumry-drafts', version: 1, stores: { ideas: [{ text: 'x' }] } }),
     'That export has no drafts in it.'],
-  ['5001 ideas', json('many.json', { format: 'vellumry-drafts', version: 1, stores: { ideas: Array.from({ length: 5001 }, (_, i) => ({ id: 'i-x' + i })) } }),
-    'That export has too many items to import (the limit is 5000).'],
 ];
 
 test('a malformed or foreign file is refused with its message and changes nothing', async (t) => {
@@ -169,6 +167,21 @@ test('a malformed or foreign file is refused with its message and changes nothin
     assert.equal(await page.locator('#zundDlg').isVisible(), false, label + ': no confirm');
   }
   assert.deepEqual(sortedStores(await readAll(page)), before);
+});
+
+test('an export past the count limit imports what fits and names the rest in the confirm and after', async (t) => {
+  const { page } = await openApp(t);
+  await openSettings(page);
+  const ideas = Array.from({ length: 5001 }, (_, i) => ({ id: 'i-x' + i, text: 'Glaze test ' + i, createdAt: '2026-03-01T10:00:00.000Z' }));
+  await pickFile(page, json('many.json', { format: 'vellumry-drafts', version: 1, stores: { ideas } }));
+  await page.waitForSelector('#zundDlg', { state: 'visible' });
+  assert.match(await page.textContent('#zundDlg'), /Left out 1 item past the limit of 5000 items in one import: the idea “Glaze test 5000”/);
+  await page.click('#hdOk');
+  await page.waitForFunction(() => /^Imported 5000 items/.test(document.getElementById('draftsMsg').textContent));
+  assert.match(await page.textContent('#draftsMsg'), /Left out 1 item past the limit/);
+  const stored = (await readAll(page)).ideas;
+  assert.equal(stored.length, 5000);
+  assert.equal(stored.some((r) => r.id === 'i-x5000'), false);
 });
 
 test('forgetting the device deletes the database and every app key, keeps other keys, and opens set-up', async (t) => {

@@ -5,7 +5,7 @@ import { STORES, makeIdbStorage, makeMemoryStorage } from '../../src/seams/stora
 import {
   DRAFT_STORES, MAX_IMPORT_BYTES, MAX_IMPORT_RECORDS, MAX_RECORD_BYTES, MESSAGES,
   collectDrafts, draftsFileName, envelopeText, exportedMessage, failedMessage, importTitle, importedMessage,
-  leftOutMessage, parseDraftsFile, planImport, recordName, restoreDrafts, serialiseDrafts,
+  leftOutMessage, leftOutNotice, parseDraftsFile, planImport, recordName, restoreDrafts, serialiseDrafts,
 } from '../../src/lib/draftsIo.js';
 import { MAX_BODY_CHARS } from '../../src/router/request.js';
 
@@ -72,11 +72,27 @@ const REFUSED = [
   ['no format', JSON.stringify({ stores: { ideas: [{ id: 'a' }] } }), {}, MESSAGES.notExport],
   ['no stores', JSON.stringify({ format: 'vellumry-drafts', version: 1 }), {}, MESSAGES.noDrafts],
   ['stores as an array', JSON.stringify({ format: 'vellumry-drafts', stores: [] }), {}, MESSAGES.noDrafts],
-  ['5001 ideas', file({ ideas: Array.from({ length: 5001 }, (_, i) => ({ id: 'i-' + i })) }), {},
-    'That export has too many items to import (the limit is 5000).'],
-  ['too many across stores', file({ drafts: [{ id: 'a' }, { id: 'b' }], threads: [{ id: 'c' }] }), { maxRecords: 2 },
-    'That export has too many items to import (the limit is 2).'],
 ];
+
+test('an export past the count limit imports what fits, words before history, and names the rest', () => {
+  const ideas = Array.from({ length: 5001 }, (_, i) => ({ id: 'i-' + i, text: 'Idea ' + i }));
+  const many = parseDraftsFile(file({ ideas }));
+  assert.equal(many.ok, true, 'never the whole file');
+  assert.equal(many.count, MAX_IMPORT_RECORDS);
+  assert.equal(many.stores.ideas.length, MAX_IMPORT_RECORDS);
+  assert.deepEqual(many.overLimit, ['the idea “Idea 5000”']);
+  assert.equal(leftOutNotice(many), 'Left out 1 item past the limit of 5000 items in one import: the idea “Idea 5000”. Import them from a smaller export.');
+
+  // snapshots are the first to wait for another import: every draft and conversation comes in
+  const r = parseDraftsFile(file({
+    versions: [{ id: 'v-1', slug: 'kiln-log' }, { id: 'v-2', slug: 'kiln-log' }],
+    blockdrafts: [{ id: 'kiln-log', meta: { title: 'Kiln log' } }],
+    threads: [{ id: 'kiln-log' }],
+  }), { maxRecords: 3 });
+  assert.deepEqual([r.count, r.stores.blockdrafts.length, r.stores.threads.length, r.stores.versions.length], [3, 1, 1, 1]);
+  assert.match(leftOutNotice(r), /^Left out 1 item past the limit of 3 items in one import: a snapshot of “kiln-log”\./);
+  assert.equal(leftOutNotice(parseDraftsFile(file({ ideas: [{ id: 'a' }] }))), '');
+});
 
 test('parseDraftsFile refuses bad files with their messages', () => {
   for (const [label, input, options, error] of REFUSED) {
@@ -142,7 +158,7 @@ test('parseDraftsFile keeps only records with a text id and ignores unknown stor
   assert.deepEqual(r.stores.partner, []);
   assert.equal('unknown' in r.stores, false);
   const none = parseDraftsFile(file({}));
-  assert.deepEqual(none, { ok: true, stores: Object.fromEntries(DRAFT_STORES.map((s) => [s, []])), count: 0, leftOut: [] });
+  assert.deepEqual(none, { ok: true, stores: Object.fromEntries(DRAFT_STORES.map((s) => [s, []])), count: 0, leftOut: [], overLimit: [], limit: MAX_IMPORT_RECORDS });
 });
 
 test('collect and restore through the local record store', async () => {

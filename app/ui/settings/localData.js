@@ -89,7 +89,7 @@ export function makeLocalData({ doc = document, win = window, msg, zundConfirm, 
     }
     const parsed = io.parseDraftsFile(text);
     if (!parsed.ok) { msg(MSG_ID, parsed.error, 'err'); return; }
-    const leftOut = parsed.leftOut?.length ? io.leftOutMessage(parsed.leftOut) : '';
+    const leftOut = io.leftOutNotice(parsed);
     if (!parsed.count) { msg(MSG_ID, leftOut ? io.MESSAGES.nothingFits + ' ' + leftOut : io.MESSAGES.noDrafts, 'err'); return; }
     let plan;
     try {
