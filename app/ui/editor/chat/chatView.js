@@ -51,7 +51,13 @@ export const CHAT_CSS = `
 @media (max-width:640px){
   .chat-row.has-text .chat-voice,.chat-row:not(.has-text) .chat-send{display:none}
   .chat-row:not(.has-text) .chat-cam{display:grid}
-  .chat-bar{padding-left:8px;padding-right:8px}
+  .chat-bar{padding-left:6px;padding-right:6px}
+  /* the message box keeps room for its placeholder: tighter buttons, and the voice mode shows as its chevron */
+  .chat-row,.chat-voice{gap:4px}
+  .chat-btn,.chat-voice .voice-mic{width:38px;height:38px}
+  #chatInput{min-height:38px;padding:8px 10px}
+  .chat-voice .voice-mode{height:38px;padding:0 6px}
+  #chatVoiceModeLabel{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}
 }
 .thread-chips{display:flex;gap:6px;overflow-x:auto;scrollbar-width:none}
 .thread-chips::-webkit-scrollbar{display:none}
