@@ -7,6 +7,7 @@ import { BAKED_CATALOGUE } from '../../src/core/themeCatalogue.js';
 import { launchBrowser, serveDist } from '../support/browser.js';
 import { startStaticServer } from '../support/static-server.js';
 import { contrastInPage } from '../support/contrast.js';
+import { axeFindings } from '../support/axe.js';
 
 const SHOTS = '/tmp/themes-shots';
 let server;
@@ -138,6 +139,7 @@ test('every theme’s chrome reads at 4.5:1, and each theme has a first screen o
       const s = await page.evaluate(FIRST_SCREEN);
       if (width === 1280) await page.keyboard.press('Escape');
       const where = t.id + ' @' + width + ' ' + JSON.stringify(s);
+      assert.deepEqual([...await axeFindings(page, { include: '.site-header' }), ...await axeFindings(page, { include: '.rings-hero' })], [], 'axe: ' + where);
       const faint = Object.entries(s.inks).filter(([, r]) => r < 4.5);
       assert.deepEqual(faint, [], 'chrome below 4.5:1: ' + where);
       assert.ok(['logo', 'Theme label', 'hero title', 'marquee', width === 1280 ? 'current link' : 'compact row'].every((k) => k in s.inks), 'all measured: ' + where);
