@@ -3,7 +3,8 @@
 // Line breaks typed or pasted into the title become spaces.
 export const oneLine = (text) => String(text ?? '').replace(/\s*[\r\n]+\s*/g, ' ');
 
-// Wires the title's text area; answers fit(), which sizes it to its text where the engine does not do so itself.
+// Wires the title's text area (Enter moves on to the first block, the session's own key); answers fit(), which sizes
+// it to its text where the engine does not do so itself.
 export function wireTitleField(el, win) {
   if (!el) return { fit() {} };
   const sizesItself = !!win.CSS?.supports?.('field-sizing', 'content');
@@ -12,9 +13,6 @@ export function wireTitleField(el, win) {
     el.style.height = 'auto';
     el.style.height = el.scrollHeight + 'px';
   };
-  el.addEventListener('keydown', (e) => {
-    if (e.key === 'Enter' && !e.isComposing && !(e.metaKey || e.ctrlKey)) e.preventDefault();
-  });
   // first among the title's input listeners, so the others read the text as kept
   el.addEventListener('input', () => {
     const flat = oneLine(el.value);
