@@ -6,6 +6,8 @@ import { join } from 'node:path';
 import { BAKED_CATALOGUE } from '../../src/core/themeCatalogue.js';
 import { launchBrowser, serveDist } from '../support/browser.js';
 import { startStaticServer } from '../support/static-server.js';
+import { contrastInPage } from '../support/contrast.js';
+import { axeFindings } from '../support/axe.js';
 
 const SHOTS = '/tmp/themes-shots';
 let server;
@@ -33,6 +35,7 @@ async function openSample(options = {}) {
   page.on('request', (r) => { if (!r.url().startsWith(server.url)) outside.push(r.url()); });
   page.on('requestfailed', (r) => failed.push(r.url()));
   page.on('response', (r) => { if (r.status() >= 400) failed.push(r.status() + ' ' + r.url()); });
+  await page.addInitScript(contrastInPage);
   await page.goto(server.url + '/themes-css/sample-post.html', { waitUntil: 'load' });
   await page.evaluate(() => document.fonts.ready);
   return { context, page, errors, outside, failed };
@@ -50,26 +53,7 @@ const themeOf = (page) => page.evaluate(() => document.documentElement.getAttrib
 
 // The rendered colours of the body text, a link and the headings, with the solid background behind each.
 const READING = () => {
-  const rgb = (s) => { const m = s.match(/[\d.]+/g).map(Number); return { r: m[0], g: m[1], b: m[2], a: m.length > 3 ? m[3] : 1 }; };
-  const lum = ({ r, g, b }) => {
-    const c = [r, g, b].map((v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
-    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
-  };
-  const over = (top, under) => ({ r: top.r * top.a + under.r * (1 - top.a), g: top.g * top.a + under.g * (1 - top.a), b: top.b * top.a + under.b * (1 - top.a), a: 1 });
-  const backdrop = (el) => {
-    const layers = [];
-    for (let n = el; n; n = n.parentElement) {
-      const c = rgb(getComputedStyle(n).backgroundColor);
-      if (c.a > 0) { layers.push(c); if (c.a === 1) break; }
-    }
-    return layers.reverse().reduce((acc, c) => over(c, acc), { r: 255, g: 255, b: 255, a: 1 });
-  };
-  const ratio = (el) => {
-    const bg = backdrop(el);
-    const fg = over(rgb(getComputedStyle(el).color), bg);
-    const [a, b] = [lum(fg), lum(bg)].sort((x, y) => y - x);
-    return Math.round(((a + 0.05) / (b + 0.05)) * 100) / 100;
-  };
+  const { ratio } = window.__contrast;
   const body = document.querySelector('.article-body p:nth-of-type(2)');
   const link = document.querySelector('.article-body a');
   const h2 = document.querySelector('.article-body h2');
@@ -118,27 +102,84 @@ test('every catalogue theme restyles the sample post with readable text, heading
   await context.close();
 });
 
+// The blog's chrome as a reader meets it: the contrast of the logo, the header's links, its current link, the
+// "Theme" label, the theme list, the compact row, the marquee and the hero title; and what the first screen shows.
+const FIRST_SCREEN = () => {
+  const { ratio } = window.__contrast;
+  const shown = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
+  const inks = {};
+  const note = (name, el) => { if (el && shown(el)) inks[name] = Math.min(inks[name] ?? Infinity, ratio(el)); };
+  note('logo', document.querySelector('.site-logo'));
+  for (const a of document.querySelectorAll('.site-header > .site-nav a:not([aria-current])')) note('links', a);
+  note('current link', document.querySelector('.site-header > .site-nav a[aria-current]'));
+  note('Theme label', document.querySelector('.theme-menu > summary'));
+  for (const a of document.querySelectorAll('.mobile-row a')) note('compact row', a);
+  for (const b of document.querySelectorAll('.theme-menu-list button')) note('theme list', b);
+  for (const m of document.querySelectorAll('.marquee-track > span')) note('marquee', m);
+  note('hero title', document.querySelector('.hero-title'));
+  const hero = document.querySelector('.rings-hero');
+  const hs = getComputedStyle(hero);
+  const ts = getComputedStyle(document.querySelector('.hero-title'));
+  const rings = [...hero.querySelectorAll('.ring')].filter((r) => getComputedStyle(r).display !== 'none').length;
+  return {
+    inks, rings, ambient: getComputedStyle(document.querySelector('.ambient')).display !== 'none', heroBg: hs.backgroundColor,
+    look: [hs.backgroundColor, hs.backgroundImage, hs.borderBottom, hs.minHeight, ts.fontFamily, ts.fontWeight, ts.fontStyle, ts.color, ts.textTransform, ts.backgroundColor, ts.transform].join(' | '),
+  };
+};
+const KEEP_RINGS = ['observatory', 'neon'];
+
+test('every theme’s chrome reads at 4.5:1, and each theme has a first screen of its own: the rings and the glow only where they belong', async () => {
+  for (const width of [1280, 390]) {
+    const { context, page } = await openSample({ viewport: { width, height: 900 } });
+    const looks = new Map();
+    for (const t of BAKED_CATALOGUE.themes) {
+      await postTheme(page, { blogTheme: t.id });
+      await page.evaluate(() => document.fonts.ready);
+      if (width === 1280) await page.click('.theme-menu > summary');
+      const s = await page.evaluate(FIRST_SCREEN);
+      if (width === 1280) await page.keyboard.press('Escape');
+      const where = t.id + ' @' + width + ' ' + JSON.stringify(s);
+      assert.deepEqual([...await axeFindings(page, { include: '.site-header' }), ...await axeFindings(page, { include: '.rings-hero' })], [], 'axe: ' + where);
+      const faint = Object.entries(s.inks).filter(([, r]) => r < 4.5);
+      assert.deepEqual(faint, [], 'chrome below 4.5:1: ' + where);
+      assert.ok(['logo', 'Theme label', 'hero title', 'marquee', width === 1280 ? 'current link' : 'compact row'].every((k) => k in s.inks), 'all measured: ' + where);
+      const keeps = KEEP_RINGS.includes(t.id);
+      assert.equal(s.rings, keeps ? 3 : 0, 'rings: ' + where);
+      assert.equal(s.ambient, keeps, 'the teal-violet glow: ' + where);
+      if (t.id === 'zine') assert.equal(s.heroBg, 'rgb(13, 13, 13)', 'Zine’s black masthead bar: ' + where);
+      assert.ok(!looks.has(s.look), t.id + ' shows the same first screen as ' + looks.get(s.look) + ' @' + width);
+      looks.set(s.look, t.id);
+      if (width === 390 || ['zine', 'ledger', 'air', 'kiosk'].includes(t.id)) await shotOf(page, 'first-screen-' + t.id + '-' + width);
+    }
+    await context.close();
+  }
+});
+
 // Boxes and styles of the blog's chrome and the post body's placed media.
 const CHROME = () => {
   const box = (sel) => { const r = document.querySelector(sel).getBoundingClientRect(); return { x: Math.round(r.x), w: Math.round(r.width), h: Math.round(r.height) }; };
   const cs = (sel) => getComputedStyle(document.querySelector(sel));
   return {
     body: box('.article-body'), wide: box('.fig--wide'), floated: box('.fig--right'), floatedFloat: cs('.fig--right').float,
-    video: box('.post-video video'), rings: [...document.querySelectorAll('.rings-hero .ring')].map((r) => getComputedStyle(r).animationName),
+    video: box('.post-video video'), rings: [...document.querySelectorAll('.rings-hero .ring')].map((r) => getComputedStyle(r).display + ' ' + getComputedStyle(r).animationName),
     hero: box('.rings-hero'), footer: box('.site-footer'), footerBorder: cs('.site-footer').borderTopWidth,
     nav: cs('.site-header > .site-nav').display, toggle: cs('.nav-toggle').display, gallery: cs('.gallery').display,
   };
 };
 
 for (const theme of ['observatory', 'broadsheet']) {
-  test('the blog chrome in ' + theme + ': header menus, rings hero, wide and floated figures, gallery lightbox, footer', async () => {
+  test('the blog chrome in ' + theme + ': header menus, its own hero, wide and floated figures, gallery lightbox, footer', async () => {
     for (const width of [1280, 390]) {
       const { context, page, errors, failed } = await openSample({ viewport: { width, height: 800 } });
       await postTheme(page, { blogTheme: theme });
       const c = await page.evaluate(CHROME);
       const where = theme + ' @' + width + ' ' + JSON.stringify(c);
-      assert.deepEqual(c.rings, ['ring-spin', 'ring-spin', 'ring-spin'], where);
-      assert.ok(c.hero.h >= 200, 'the hero has room for its rings: ' + where);
+      if (theme === 'observatory') {
+        assert.deepEqual(c.rings, ['block ring-spin', 'block ring-spin', 'block ring-spin'], where);
+        assert.ok(c.hero.h >= 200, 'the hero has room for its rings: ' + where);
+      } else {
+        assert.deepEqual(c.rings.map((r) => r.split(' ')[0]), ['none', 'none', 'none'], 'the rings belong to the base look: ' + where);
+      }
       assert.equal(c.gallery, 'grid', where);
       assert.ok(Math.abs(c.video.h - (c.video.w * 9) / 16) <= 1, 'video holds a 16:9 box before playback: ' + where);
       assert.ok(c.footer.h > 100 && c.footerBorder === '1px', where);

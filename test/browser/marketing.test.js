@@ -86,6 +86,34 @@ test('the home strip shows the catalogue themes, with their colours', async () =
   await context.close();
 });
 
+// The hero scene at each beat of its loop (its animations held at that time), and at rest under reduced motion.
+const SCENE_BEATS = [0, 3500, 5000, 7000, 9000, 11500];
+const sceneFits = (at) => {
+  if (at !== null) for (const a of document.getAnimations()) { a.pause(); a.currentTime = at; }
+  const card = document.querySelector('.hs-draft');
+  const r = card.getBoundingClientRect();
+  const inside = [...card.querySelectorAll('.hs-btn, .hs-check')].every((el) => {
+    const b = el.getBoundingClientRect();
+    return b.left >= r.left && b.right <= r.right + 0.5;
+  });
+  return { page: document.documentElement.scrollWidth, view: innerWidth, cardRight: Math.ceil(r.right), cardFits: card.scrollWidth <= card.clientWidth && inside };
+};
+
+test('the home page never scrolls sideways, and the hero’s draft card shows "Publish ✓" whole', async () => {
+  for (const [width, reducedMotion] of [[390, 'no-preference'], [390, 'reduce'], [1280, 'no-preference']]) {
+    const { context, page } = await open('/', { viewport: { width, height: 844 }, reducedMotion });
+    const beats = reducedMotion === 'reduce' ? [null] : SCENE_BEATS;
+    for (const at of beats) {
+      const fit = await page.evaluate(sceneFits, at);
+      const where = width + ' px, ' + reducedMotion + (at === null ? '' : ' at ' + at + ' ms') + ' ' + JSON.stringify(fit);
+      assert.ok(fit.page <= fit.view, 'no sideways scroll: ' + where);
+      assert.ok(fit.cardRight <= fit.view && fit.cardFits, 'the draft card and its button show whole: ' + where);
+    }
+    await page.screenshot({ path: '/tmp/marketing-home-' + width + '-' + reducedMotion + '.png' });
+    await context.close();
+  }
+});
+
 test('the home page’s share image is served as a 1200 × 630 PNG', async () => {
   const { context, page } = await open('/');
   const named = new URL(await page.getAttribute('meta[property="og:image"]', 'content'));

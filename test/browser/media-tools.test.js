@@ -305,6 +305,12 @@ test('the camera: into a new post, into the open post after the selected block, 
       assert.equal(after[1].type, 'image', 'just after the selected block');
     }
 
+    // on a phone the editor's compose bar has the camera: the app's button is taken from Home
+    if (width < 641) {
+      assert.ok(await page.isHidden('#camFab'), 'one camera in the phone editor');
+      await page.click('#v-editor .ed-bar .back');
+      await page.waitForSelector('#v-editor.on', { state: 'hidden' });
+    }
     await take();
     await page.click('#camToDarkroom');
     await waitToast(page, 'Added to the Darkroom — pick a post, then Commit');

@@ -60,7 +60,7 @@ export function editorMarkup(tico) {
 <div class="ed-grid" id="editorGrid">
   <aside class="ed-rough" id="roughRail" aria-label="Rough draft"></aside>
   <div class="ed-col">
-    <div class="ed-title-row"><input type="text" class="ed-title" id="postTitle" placeholder="Post title…" aria-label="Post title" autocomplete="off" spellcheck="true"></div>
+    <div class="ed-title-row"><textarea class="ed-title" id="postTitle" rows="1" placeholder="Post title…" aria-label="Post title" autocomplete="off" spellcheck="true"></textarea></div>
     <div class="block-list" id="blockList"></div>
     <div class="ed-actions" id="editorActions">
       <button type="button" class="btn ghost sm" id="addBlockEnd">${tico('plus')} Add block</button>
@@ -149,7 +149,7 @@ export const EDITOR_CSS = `
   .ed-grid.has-rough.has-rail{grid-template-columns:180px minmax(0,1fr) 210px}
   .has-rough > .ed-rough{display:block;position:sticky;top:72px;align-self:start;padding-top:26px}
 }
-.ed-title{display:block;width:100%;border:0 !important;background:none !important;box-shadow:none !important;padding:6px 0 !important;min-height:0 !important;
+.ed-title{display:block;width:100%;border:0 !important;background:none !important;box-shadow:none !important;padding:6px 0 !important;min-height:0 !important;resize:none;overflow:hidden;field-sizing:content;
   font:700 clamp(28px,5vw,38px)/1.15 var(--font-display) !important;letter-spacing:-.02em;color:var(--ink)}
 .ed-title::placeholder{color:var(--faint)}
 .ed-title-row{margin-bottom:6px}

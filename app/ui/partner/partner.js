@@ -62,8 +62,6 @@ const CSS = `
 .pt.show-preview .pt-preview{display:block}
 .pt-frame{display:block;width:100%;height:56vh;border:0;background:#04060c}
 .pt-empty{padding:28px 20px;text-align:center;color:var(--mut)}
-/* the camera button would sit on Send and Publish */
-@media (max-width:899px){body:has(#v-partner.on) .cam-fab{display:none !important}}
 @media (min-width:900px){
   #v-partner #ptPreviewToggle{display:none}
   .pt{grid-template-columns:minmax(0,2fr) minmax(0,3fr);align-items:start}

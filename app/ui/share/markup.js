@@ -157,7 +157,6 @@ export const SHARE_CSS = `
 #pubBar{position:fixed;z-index:10020;left:50%;bottom:calc(86px + env(safe-area-inset-bottom));transform:translateX(-50%);width:min(600px,94vw);box-sizing:border-box;
   display:flex;align-items:center;gap:10px;flex-wrap:wrap;padding:10px 8px 10px 14px;border-radius:14px;background:var(--surface);border:1.5px solid var(--line-2);
   box-shadow:var(--shadow),var(--glow);animation:pubIn .18s ease-out;color:var(--ink)}
-body.has-compose #pubBar{bottom:calc(150px + env(safe-area-inset-bottom))}
 #pubBar .pb-ok{display:inline-flex;align-items:center;gap:6px;font:600 15px var(--font-display);margin-right:auto}
 #pubBar .pb-ok .tico{color:var(--teal);width:18px;height:18px}
 #pubBar a{display:inline-flex;align-items:center;gap:4px;color:var(--acc);font-weight:600;text-decoration:none}
@@ -166,6 +165,8 @@ body.has-compose #pubBar{bottom:calc(150px + env(safe-area-inset-bottom))}
 #pubBar .x-btn{width:40px;height:40px}
 @keyframes pubIn{from{opacity:0;transform:translate(-50%,12px)}to{opacity:1;transform:translate(-50%,0)}}
 @media (min-width:900px){#pubBar{left:calc(50% + 44px);bottom:24px;width:min(600px,calc(94vw - 88px))}}
+/* in the editor: no rail, and the bar sits clear above the compose bar, its camera button included */
+body.editor-open #pubBar{left:50%;bottom:calc(var(--chat-bar-h,0px) + var(--kb,0px) + 12px);width:min(600px,94vw)}
 @media (max-width:520px){#pubBar .x-btn{order:2}#pubBar .btn{order:3;flex:1 1 100%}}
 @media (prefers-reduced-motion:reduce){#pubBar{animation:none}}
 `;

@@ -141,9 +141,7 @@ export function startChat(ed, shared) {
     const card = cardOf(S.bound);
     if (!card) return;
     if (!now && Date.now() - S.authorScroll < 1500) return;
-    // the app's camera button stays above the bar, whatever its height
-  if (win.ResizeObserver) new win.ResizeObserver(() => doc.documentElement.style.setProperty('--chat-bar-h', bar.offsetHeight + 'px')).observe(bar);
-  const vv = win.visualViewport;
+    const vv = win.visualViewport;
     const top = vv ? vv.offsetTop : 0;
     const band = Math.max(120, (vv ? vv.height : win.innerHeight) - bar.offsetHeight);
     const r = card.getBoundingClientRect();
@@ -809,7 +807,7 @@ export function startChat(ed, shared) {
   $('postTitle')?.addEventListener('input', () => renderChips());
   let wasNarrow = narrow();
   win.addEventListener('resize', () => { if (narrow() !== wasNarrow) { wasNarrow = narrow(); refreshPlaceholder(); } });
-  // the app's camera button stays above the bar, whatever its height
+  // the announce bar stays above the bar, whatever its height
   if (win.ResizeObserver) new win.ResizeObserver(() => doc.documentElement.style.setProperty('--chat-bar-h', bar.offsetHeight + 'px')).observe(bar);
   const vv = win.visualViewport;
   const lift = () => { bar.style.transform = 'translateY(' + -keyboardHeight({ innerHeight: win.innerHeight, height: vv.height, offsetTop: vv.offsetTop }) + 'px)'; };

@@ -24,12 +24,12 @@ export const CHAT_CSS = `
 :root[data-theme=light]{--thread-canvas:#fbfaf7;--thread-canvas-line:#e4e1db;--thread-post:#e7edf6;--thread-post-line:#d1dae7;--partner-voice:#574fd6;
   --partner-wash:rgba(87,79,214,.07);--partner-line:rgba(87,79,214,.24)}
 #v-editor.chat-on{padding-bottom:10rem}
-/* the app's camera button rides above the bar */
-@media (max-width:899px){body.editor-open .cam-fab{bottom:calc(var(--chat-bar-h,72px) + 12px)}}
 .chat-bar [hidden],#outlineRail [hidden],.thread-hint[hidden]{display:none !important}
 .chat-bar{position:fixed;left:0;right:0;bottom:0;z-index:42;padding:8px 10px calc(8px + env(safe-area-inset-bottom));
   background:color-mix(in srgb,var(--bg) 80%,transparent);-webkit-backdrop-filter:blur(16px);backdrop-filter:blur(16px);border-top:1px solid var(--line)}
 :root[data-theme=light] .chat-bar{background:var(--bg)}
+/* the app's camera button takes the bar's right end: where the bar has no margin for it, the bar makes room */
+@media (min-width:641px) and (max-width:899px){.chat-bar{padding-right:72px}}
 .chat-inner{max-width:760px;margin:0 auto;display:grid;gap:6px}
 .chat-strip{display:flex;align-items:center;gap:8px;color:var(--mut);font:600 12.5px/1.2 var(--font-display)}
 .chat-strip span{flex:1;min-width:0;overflow:hidden;text-overflow:ellipsis;white-space:nowrap}
@@ -51,7 +51,13 @@ export const CHAT_CSS = `
 @media (max-width:640px){
   .chat-row.has-text .chat-voice,.chat-row:not(.has-text) .chat-send{display:none}
   .chat-row:not(.has-text) .chat-cam{display:grid}
-  .chat-bar{padding-left:8px;padding-right:8px}
+  .chat-bar{padding-left:6px;padding-right:6px}
+  /* the message box keeps room for its placeholder: tighter buttons, and the voice mode shows as its chevron */
+  .chat-row,.chat-voice{gap:4px}
+  .chat-btn,.chat-voice .voice-mic{width:38px;height:38px}
+  #chatInput{min-height:38px;padding:8px 10px}
+  .chat-voice .voice-mode{height:38px;padding:0 6px}
+  #chatVoiceModeLabel{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}
 }
 .thread-chips{display:flex;gap:6px;overflow-x:auto;scrollbar-width:none}
 .thread-chips::-webkit-scrollbar{display:none}

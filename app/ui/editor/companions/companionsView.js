@@ -88,7 +88,9 @@ export const COMPANIONS_CSS = `
 .pr-label{margin:0 !important;color:var(--mut) !important;font:600 12.5px var(--font-display) !important;text-transform:none !important;letter-spacing:0 !important}
 .pr-chips{display:flex;flex-wrap:wrap;gap:6px}
 .ed-rail .pr-chip{min-height:28px;padding:3px 10px;font-size:12.5px}
-.pr-series-row{display:grid;grid-template-columns:minmax(0,1fr) 76px;gap:6px}
+.pr-series-row{display:grid;grid-template-columns:minmax(0,1fr) 88px;gap:6px}
+.pr-part{appearance:textfield}
+.pr-part::-webkit-inner-spin-button,.pr-part::-webkit-outer-spin-button{-webkit-appearance:none;margin:0}
 .ed-rail input,.ed-rail textarea{min-height:36px !important;padding:6px 9px !important;font-size:14px !important}
 .pr-hint{margin:0 !important;color:var(--mut) !important;font-size:12.5px;line-height:1.4}
 .pr-hint.err{color:var(--pink) !important}

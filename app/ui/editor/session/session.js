@@ -14,6 +14,7 @@ import { installVersions } from './versions.js';
 import { installPrepublish } from './prepublish.js';
 import { installPublish } from './publish.js';
 import { installOutsideEdits } from './outsideEdits.js';
+import { wireTitleField } from './titleField.js';
 
 export { newMeta };
 
@@ -41,6 +42,7 @@ export function installSession(ed) {
   const { doc, win, api, toast } = ed;
   const $ = (id) => doc.getElementById(id);
   // session state: the entry section, whether this session writes the untitled slot, the edit counter
+  let titleField = null;
   const S = {
     section: 'write', ownsProvisional: false, dirty: false, editSeq: 0, token: 1,
     wordTimer: null, titleTimer: null, reserving: null, fold: null, topics: null, committing: false, commits: 0,
@@ -121,6 +123,7 @@ export function installSession(ed) {
     ed.refreshUndo?.();
     const title = $('postTitle');
     if (title) title.value = ed.state.meta.title || '';
+    titleField?.fit();
     ed.renderBlocks();
     updateWordCount();
     ed.syncRail?.();
@@ -441,6 +444,7 @@ export function installSession(ed) {
 
   function wireSession() {
     const title = $('postTitle');
+    titleField = wireTitleField(title, win);
     title?.addEventListener('input', () => {
       ed.state.meta.title = title.value;
       markDirty();
