@@ -99,6 +99,8 @@ const routes = {
       if (!res.writableEnded) state.closedEarly++;
     });
   },
+  // a slow server: the request is held, unanswered, until the client gives up on it
+  'GET /hold': () => {},
   'GET /echo': async (req, res) => echo(req, res),
   'POST /echo': async (req, res) => echo(req, res),
   'PUT /echo': async (req, res) => echo(req, res),

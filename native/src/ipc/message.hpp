@@ -17,4 +17,7 @@ struct CommandMessage {
 // it is refused, so no field of the wrong type reaches the dispatcher.
 std::variant<CommandMessage, std::string> readCommandMessage(const nlohmann::json& message);
 
+// The same without the token, which travels beside the call: {cmd: text, args?: object or null}.
+std::variant<CommandMessage, std::string> readCommandCall(const nlohmann::json& call);
+
 }  // namespace vellumry

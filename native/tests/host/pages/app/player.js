@@ -32,6 +32,8 @@ async function main() {
   const plan = await readPlan();
   const { port2 } = JSON.parse((await nativeRequest(`${base}/ports`)).text);
   const away = (via) => `${plan.foreign}/foreign?via=${via}`;
+  // a public address: the system's browser takes it after a click (a local one it never does)
+  const handed = (via) => `https://example.org/away?via=${via}`;
   await record('player-plays', () => framePlayer(`https://localhost:${port2}/player`));
   await stays('top-href', () => { window.location.href = away('href'); });
   await stays('top-meta-refresh', () => {
@@ -50,7 +52,7 @@ async function main() {
   // the author's click on a plain link: stopped as the window's document, handed to the browser
   await record('click', () => new Promise((resolve) => {
     const a = document.createElement('a');
-    a.href = away('click');
+    a.href = handed('click');
     a.textContent = 'a link';
     a.style.cssText = 'position:fixed;inset:0;display:block;background:#eee';
     a.addEventListener('click', () => setTimeout(() => {
