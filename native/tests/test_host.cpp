@@ -599,6 +599,8 @@ TEST(Host, APlayerFrameOpensNoWayOutOfTheWindow) {
   SilentPort foreign;
   ASSERT_NO_FATAL_FAILURE(a.start({{"foreign", foreign.url()}}, "app/player.html", 1, true));
   EXPECT_EQ(a.value("player-plays"), json({"inner", "ready"})) << a.r["player-plays"];
+  // neither the player nor the frame inside it has a channel to the host
+  EXPECT_EQ(a.value("player-channels"), json({{"inner", "undefined"}, {"ready", "undefined"}}));
   for (const char* attack : {"top-href", "top-meta-refresh", "top-form-post", "top-form-get",
                              "top-open", "top-from-frame", "player-form-post", "player-away"})
     EXPECT_EQ(a.value(attack), true) << attack << ": " << a.r[attack];

@@ -10,13 +10,16 @@ const { results, record } = makeRecorder();
 const stays = (name, start) => staysOn(record, name, start);
 const form = (method, action, target, fields) => submitForm(method, action, fields, target);
 
-// Resolves once the player and the frame inside it have both loaded.
+// Resolves once the player and the frame inside it have both loaded; notes what each found of a
+// channel to the host.
+const channels = {};
 function framePlayer(src) {
   return new Promise((resolve) => {
     const seen = new Set();
     window.addEventListener('message', function onMessage(e) {
       if (!e.data || !e.data.player) return;
       seen.add(e.data.player);
+      channels[e.data.player] = e.data.webkit;
       if (seen.size < 2) return;
       window.removeEventListener('message', onMessage);
       resolve([...seen].sort());
@@ -35,6 +38,7 @@ async function main() {
   // a public address: the system's browser takes it after a click (a local one it never does)
   const handed = (via) => `https://example.org/away?via=${via}`;
   await record('player-plays', () => framePlayer(`https://localhost:${port2}/player`));
+  await record('player-channels', () => channels);
   await stays('top-href', () => { window.location.href = away('href'); });
   await stays('top-meta-refresh', () => {
     const meta = document.createElement('meta');
