@@ -687,6 +687,11 @@ TEST(Host, LaunchesAndSavePanelsFollowTheAuthorsClicks) {
     EXPECT_FALSE(t.pid == a.host.pid() && t.viewable && t.name != "Vellumry")
         << t.name << " was shown before any click";
   ASSERT_TRUE(clickWhenAsked(a.host, window, 1));
+  // the panel as the author sees it: in Downloads, with the proposed name only
+  testing::TopLevel panel;
+  ASSERT_TRUE(watch.waitFor(a.host.pid(), "Save one", 60000, &panel)) << a.host.err();
+  fs::create_directories(VELLUMRY_ARTIFACTS);
+  runTool({VELLUMRY_IMPORT, "-window", "root", VELLUMRY_ARTIFACTS "/save-panel.png"});
   ASSERT_TRUE(answerPanel(watch, a.host, "Save one", ""));
   ASSERT_TRUE(clickWhenAsked(a.host, window, 2, "", &watch));
   std::string picked = a.d.outside + "/picked.png";
