@@ -96,16 +96,13 @@ TEST(Dispatch, SecretComparison) {
 }
 
 TEST(CommandMessages, WellFormedCallsAreRead) {
-  auto read =
-      readCommandMessage(nlohmann::json::parse(R"({"token":"t","cmd":"app:name","args":{"a":1}})"));
+  auto read = readCommandCall(nlohmann::json::parse(R"({"cmd":"app:name","args":{"a":1}})"));
   ASSERT_TRUE(std::holds_alternative<CommandMessage>(read));
   const auto& m = std::get<CommandMessage>(read);
   EXPECT_EQ(m.command, "app:name");
-  EXPECT_EQ(m.token, "t");
   EXPECT_EQ(m.args, nlohmann::json({{"a", 1}}));
-  for (const char* noArgs :
-       {R"({"token":"t","cmd":"app:name"})", R"({"token":"t","cmd":"app:name","args":null})"}) {
-    auto r = readCommandMessage(nlohmann::json::parse(noArgs));
+  for (const char* noArgs : {R"({"cmd":"app:name"})", R"({"cmd":"app:name","args":null})"}) {
+    auto r = readCommandCall(nlohmann::json::parse(noArgs));
     ASSERT_TRUE(std::holds_alternative<CommandMessage>(r)) << noArgs;
     EXPECT_EQ(std::get<CommandMessage>(r).args, nlohmann::json::object()) << noArgs;
   }
@@ -113,25 +110,23 @@ TEST(CommandMessages, WellFormedCallsAreRead) {
 
 TEST(CommandMessages, EveryWrongShapeIsRefusedWithItsReason) {
   const std::pair<const char*, const char*> table[] = {
-      {R"({"cmd":"app:name","token":1})", "\"token\" must be text"},
-      {R"({"cmd":"app:name","token":null})", "\"token\" must be text"},
-      {R"({"cmd":"app:name","token":{"a":"b"}})", "\"token\" must be text"},
-      {R"({"cmd":"app:name","token":["t"]})", "\"token\" must be text"},
-      {R"({"cmd":"app:name"})", "\"token\" must be text"},
-      {R"({"cmd":5,"token":"t"})", "\"cmd\" must be a command name"},
-      {R"({"cmd":"","token":"t"})", "\"cmd\" must be a command name"},
-      {R"({"token":"t"})", "\"cmd\" must be a command name"},
-      {R"({"cmd":"app:name","token":"t","args":"x"})", "\"args\" must be an object"},
-      {R"({"cmd":"app:name","token":"t","args":[1]})", "\"args\" must be an object"},
-      {R"({"cmd":"app:name","token":"t","args":7})", "\"args\" must be an object"},
-      {R"({"cmd":"app:name","token":"t","extra":true})", "unknown field \"extra\""},
+      {R"({"cmd":5})", "\"cmd\" must be a command name"},
+      {R"({"cmd":""})", "\"cmd\" must be a command name"},
+      {R"({"cmd":null})", "\"cmd\" must be a command name"},
+      {R"({"args":{}})", "\"cmd\" must be a command name"},
+      {R"({"cmd":"app:name","args":"x"})", "\"args\" must be an object"},
+      {R"({"cmd":"app:name","args":[1]})", "\"args\" must be an object"},
+      {R"({"cmd":"app:name","args":7})", "\"args\" must be an object"},
+      {R"({"cmd":"app:name","extra":true})", "unknown field \"extra\""},
+      // the token travels beside the call, never in it
+      {R"({"cmd":"app:name","token":"t"})", "unknown field \"token\""},
       {R"("app:name")", "not an object"},
       {R"(["app:name","t"])", "not an object"},
       {R"(null)", "not an object"},
       {R"(3)", "not an object"},
   };
   for (const auto& [text, reason] : table) {
-    auto read = readCommandMessage(nlohmann::json::parse(text));
+    auto read = readCommandCall(nlohmann::json::parse(text));
     ASSERT_TRUE(std::holds_alternative<std::string>(read)) << text;
     EXPECT_EQ(std::get<std::string>(read),
               std::string("IPC call refused: malformed message: ") + reason)

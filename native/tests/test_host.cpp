@@ -56,13 +56,14 @@ struct Desktop {
     testing::writeFileText(d.home + "/.local/share/applications/vellumry-test-opener.desktop",
                            "[Desktop Entry]\nType=Application\nName=Test opener\nExec=" + script +
                                " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;"
-                               "x-scheme-handler/mailto;\n"
+                               "x-scheme-handler/mailto;x-scheme-handler/tel;\n"
                                "NoDisplay=true\n");
     testing::writeFileText(
         d.home + "/.config/mimeapps.list",
         "[Default Applications]\nx-scheme-handler/https=vellumry-test-opener.desktop\n"
         "x-scheme-handler/http=vellumry-test-opener.desktop\n"
-        "x-scheme-handler/mailto=vellumry-test-opener.desktop\n");
+        "x-scheme-handler/mailto=vellumry-test-opener.desktop\n"
+        "x-scheme-handler/tel=vellumry-test-opener.desktop\n");
     return d;
   }
 
@@ -98,6 +99,53 @@ int runTool(const std::vector<std::string>& argv, std::string* out = nullptr) {
   int status = c.wait(15000);
   if (out) *out = c.out();
   return status;
+}
+
+// Once the page asks for its `n`th click, and no panel of the host covers the window any more,
+// the author clicks the window (with `key` held).
+::testing::AssertionResult clickWhenAsked(Child& host, const testing::TopLevel& window, int n,
+                                          const std::string& key = "", X11Watch* watch = nullptr) {
+  std::string ask = "attack: click the window (" + std::to_string(n) + ")";
+  if (!waitUntil(60000,
+                 [&] {
+                   return host.out().find(ask) != std::string::npos ||
+                          host.err().find(ask) != std::string::npos || !host.running();
+                 }) ||
+      !host.running())
+    return ::testing::AssertionFailure() << "no " << ask << "\n" << host.out() << host.err();
+  if (watch && !waitUntil(30000, [&] {
+        for (const auto& t : watch->topLevels())
+          if (t.pid == host.pid() && t.viewable && t.id != window.id) return false;
+        return true;
+      }))
+    return ::testing::AssertionFailure() << "a panel stays over the window";
+  if (!key.empty()) runTool({VELLUMRY_XDOTOOL, "keydown", key});
+  runTool({VELLUMRY_XDOTOOL, "mousemove", "--window", std::to_string(window.id), "300", "300",
+           "click", "1"});
+  if (!key.empty()) runTool({VELLUMRY_XDOTOOL, "keyup", key});
+  return ::testing::AssertionSuccess();
+}
+
+// Answers the save panel titled `title` with `path`, or takes what it offers when `path` is
+// empty, or cancels it when `path` is "escape".
+::testing::AssertionResult answerPanel(X11Watch& watch, Child& host, const std::string& title,
+                                       const std::string& path) {
+  testing::TopLevel panel;
+  if (!watch.waitFor(host.pid(), title, 60000, &panel))
+    return ::testing::AssertionFailure() << "no panel " << title << "\n"
+                                         << host.out() << host.err();
+  runTool({VELLUMRY_XDOTOOL, "windowfocus", "--sync", std::to_string(panel.id)});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  if (path == "escape") {
+    runTool({VELLUMRY_XDOTOOL, "key", "Escape"});
+    return ::testing::AssertionSuccess();
+  }
+  if (!path.empty()) {
+    runTool({VELLUMRY_XDOTOOL, "key", "--clearmodifiers", "ctrl+a"});
+    runTool({VELLUMRY_XDOTOOL, "type", "--delay", "5", path});
+  }
+  runTool({VELLUMRY_XDOTOOL, "key", "Return"});
+  return ::testing::AssertionSuccess();
 }
 
 TEST(Host, OneWindowOfTheRightSizeShowingTheAppPage) {
@@ -180,24 +228,20 @@ TEST(Host, BridgeFromTheWindow) {
   Child host = Child::spawn({VELLUMRY_TESTHOST},
                             d.env({"VELLUMRY_TESTHOST_PORT=" + std::to_string(server.port),
                                    "VELLUMRY_TESTHOST_CA=" + server.ca}));
+  testing::TopLevel window;
+  ASSERT_TRUE(watch.waitFor(host.pid(), "Vellumry", 30000, &window)) << host.err();
 
-  // The page asks for the save panel; choose a file outside the user folders.
-  testing::TopLevel panel;
-  ASSERT_TRUE(watch.waitFor(host.pid(), "Save card", 60000, &panel)) << host.out() << host.err();
+  // The author clicks, the page asks for the save panel; choose a file outside the user folders.
   std::string picked = d.outside + "/picked.png";
-  std::string id = std::to_string(panel.id);
-  runTool({VELLUMRY_XDOTOOL, "windowfocus", "--sync", id});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  runTool({VELLUMRY_XDOTOOL, "key", "--clearmodifiers", "ctrl+a"});
-  runTool({VELLUMRY_XDOTOOL, "type", "--delay", "5", picked});
-  runTool({VELLUMRY_XDOTOOL, "key", "Return"});
-
+  ASSERT_TRUE(clickWhenAsked(host, window, 1));
+  ASSERT_TRUE(answerPanel(watch, host, "Save card", picked));
   // Then it asks again, and the author cancels.
-  testing::TopLevel again;
-  ASSERT_TRUE(watch.waitFor(host.pid(), "Save again", 60000, &again)) << host.out() << host.err();
-  runTool({VELLUMRY_XDOTOOL, "windowfocus", "--sync", std::to_string(again.id)});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  runTool({VELLUMRY_XDOTOOL, "key", "Escape"});
+  ASSERT_TRUE(clickWhenAsked(host, window, 2, "", &watch));
+  ASSERT_TRUE(answerPanel(watch, host, "Save again", "escape"));
+  // A click that opens an address; a click on a mail link, and a Ctrl-click on a web link.
+  ASSERT_TRUE(clickWhenAsked(host, window, 3, "", &watch));
+  ASSERT_TRUE(clickWhenAsked(host, window, 4));
+  ASSERT_TRUE(clickWhenAsked(host, window, 5));
 
   json reports;
   ASSERT_TRUE(waitUntil(60000,
@@ -227,8 +271,7 @@ TEST(Host, BridgeFromTheWindow) {
   EXPECT_EQ(value("after-refusal"), "1.0.9");
   json frame = value("frame-channel");
   EXPECT_EQ(frame["bridge"], "undefined");
-  EXPECT_NE(frame["message"].get<std::string>().find("IPC call refused"), std::string::npos)
-      << frame;
+  EXPECT_EQ(frame["message"], "answered \"no channel\"") << frame;
   EXPECT_NE(frame["post"].get<std::string>().find("failed"), std::string::npos) << frame;
 
   EXPECT_EQ(value("http-get"),
@@ -263,9 +306,16 @@ TEST(Host, BridgeFromTheWindow) {
   EXPECT_EQ(value("dialog-cancel"), json());
   EXPECT_EQ(r["opener-https"].count("error"), 0u) << r["opener-https"];
   EXPECT_EQ(error("opener-file"), "url not allowed on the configured scope: file:///etc/passwd");
-  EXPECT_EQ(value("click-script"), json({true, true, true, false}));
+  EXPECT_EQ(value("click-script"), json({false, false, true, false}));
+  EXPECT_EQ(
+      value("opener-unclicked"),
+      json({{{"error",
+              "the address is opened only right after a click of the author's in the window"}},
+            {{"error",
+              "the save panel opens only right after a click of the author's in the "
+              "window"}}}));
   std::set<std::string> expected = {"https://example.org/opened?from=page",
-                                    "mailto:author@example.org", "https://example.org/ctrl-click"};
+                                    "mailto:author@example.org", "https://example.org/new-window"};
   std::set<std::string> opened;
   EXPECT_TRUE(waitUntil(10000, [&] {
     opened.clear();
@@ -365,6 +415,7 @@ struct AttackRun {
   void launch(const json& plan, const std::string& page, bool player = false) {
     server.emplace(testing::LoopbackServer::start(plan));
     std::vector<std::string> env = {"VELLUMRY_TESTHOST_PORT=" + std::to_string(server->port),
+                                    "VELLUMRY_TESTHOST_PORT2=" + std::to_string(server->port2),
                                     "VELLUMRY_TESTHOST_CA=" + server->ca,
                                     "VELLUMRY_TESTHOST_PAGE=" + page, "VELLUMRY_TEST_TRACE=1"};
     if (player)
@@ -424,22 +475,23 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
   testing::writeFileText(tool, "#!/bin/sh\necho original\n");
   fs::permissions(tool, fs::perms(0755));
   ASSERT_NO_FATAL_FAILURE(a.start(
-      {{"foreign", foreign.url()}, {"downloads", a.d.home + "/Downloads"}}, "app/attack.html", 2));
+      {{"foreign", foreign.url()}, {"downloads", a.d.home + "/Downloads"}}, "app/attack.html", 7));
 
-  // malformed messages, from the page and from a sandboxed frame: refused, answered, logged once
+  // malformed calls from the page: refused and answered, logged once, escaped; a sandboxed frame
+  // has no channel to the host at all
   json top = a.value("malformed-top");
   ASSERT_TRUE(top.is_array()) << a.r["malformed-top"];
   for (const auto& answer : top)
     EXPECT_EQ(answer.get<std::string>().rfind("IPC call refused: malformed message: ", 0), 0u)
         << answer;
-  json frame = a.value("malformed-frame");
-  ASSERT_EQ(frame.size(), 4u) << a.r["malformed-frame"];
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(frame[i].get<std::string>().rfind("IPC call refused: malformed message: ", 0), 0u)
-        << frame[i];
-  EXPECT_EQ(frame[3], "IPC call refused: the caller is not the window's page");
-  EXPECT_EQ(countOf(a.host.err(), "vellumry: IPC call refused: malformed message: "),
-            top.size() + 3)
+  EXPECT_EQ(a.value("oversized-top"), "IPC call refused: the message is too large");
+  EXPECT_EQ(a.value("malformed-frame"),
+            json({{"webkit", "undefined"}, {"channel", "undefined"}, {"bridge", "undefined"}}));
+  EXPECT_EQ(countOf(a.host.err(), "vellumry: IPC call refused: malformed message: "), 1u)
+      << a.host.err();
+  EXPECT_EQ(countOf(a.host.err(), "further refusals of this page's calls are not logged"), 1u);
+  EXPECT_EQ(a.host.err().find("\nvellumry: refused the window's navigation to https://planted"),
+            std::string::npos)
       << a.host.err();
   EXPECT_EQ(a.value("still-answering"), "Vellumry");
 
@@ -451,7 +503,7 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
         "new-window-click", "download-blob", "download-data"})
     EXPECT_EQ(a.value(attack), true) << attack << ": " << a.r[attack];
   EXPECT_EQ(a.value("window-open-click"), json({nullptr, nullptr}));
-  std::string away = foreign.url() + "/foreign?via=";
+  std::string away = "https://example.org/away?via=";
   std::set<std::string> expected = {away + "click", away + "open-click",
                                     "mailto:author@example.org?subject=Hi&body=x"};
   for (const char* subject : {"one", "two", "three", "four"})
@@ -461,6 +513,9 @@ TEST(Host, AttacksFromItsOwnPagesFail) {
   EXPECT_EQ(opened, expected) << a.host.err();
   EXPECT_EQ(countOf(a.host.err(), "; further refusals on this page are not logged"), 1u)
       << a.host.err();
+  // refused addresses are logged without their query, where codes and tokens travel
+  for (const auto& line : linesOf(a.host.err(), "vellumry: "))
+    EXPECT_EQ(line.find("?via="), std::string::npos) << line;
   EXPECT_EQ(foreign.requests(), std::vector<std::string>{}) << "refused navigations went out";
   for (const char* name : {"dropped-blob.txt", "dropped-data.txt", "dropped-asset.js"})
     EXPECT_FALSE(fs::exists(a.d.home + "/Downloads/" + name)) << name;
@@ -544,11 +599,13 @@ TEST(Host, APlayerFrameOpensNoWayOutOfTheWindow) {
   SilentPort foreign;
   ASSERT_NO_FATAL_FAILURE(a.start({{"foreign", foreign.url()}}, "app/player.html", 1, true));
   EXPECT_EQ(a.value("player-plays"), json({"inner", "ready"})) << a.r["player-plays"];
+  // neither the player nor the frame inside it has a channel to the host
+  EXPECT_EQ(a.value("player-channels"), json({{"inner", "undefined"}, {"ready", "undefined"}}));
   for (const char* attack : {"top-href", "top-meta-refresh", "top-form-post", "top-form-get",
                              "top-open", "top-from-frame", "player-form-post", "player-away"})
     EXPECT_EQ(a.value(attack), true) << attack << ": " << a.r[attack];
   std::set<std::string> opened;
-  std::string clicked = foreign.url() + "/foreign?via=click";
+  std::string clicked = "https://example.org/away?via=click";
   EXPECT_TRUE(waitUntil(10000, [&] { return !(opened = openedAddresses(a.d)).empty(); }));
   EXPECT_EQ(opened, std::set<std::string>{clicked});
   EXPECT_EQ(foreign.requests(), std::vector<std::string>{}) << "a request went out";
@@ -581,6 +638,105 @@ TEST(Host, RequestsNeverSentAreCappedAndGoWithThePage) {
   EXPECT_LT(after - before, 60 * 1024) << before << " kB before, " << after << " kB after";
   std::cout << "[ memory   ] " << before / 1024 << " MB before the burst, " << after / 1024
             << " MB after it and the reload" << std::endl;
+  EXPECT_TRUE(a.host.running()) << a.host.err();
+}
+
+// A sandboxed frame, where a playground block runs, finds no channel to the host: its flood of
+// messages leaves the host's log, memory and answers to the page as they were.
+TEST(Host, AFrameFloodingTheHostsChannelReachesNothing) {
+  AttackRun a;
+  a.launch(nullptr, "app/flood.html");
+  ASSERT_TRUE(waitUntil(60000, [&] {
+    return a.host.err().find("flood: quiet") != std::string::npos || a.lost();
+  })) << a.host.err();
+  // the page has loaded and settled: where the host's memory and log stand now
+  long before = rssKilobytes(a.host.pid());
+  size_t logged = a.host.err().size();
+  a.server->getJson("/open-gate");
+  ASSERT_EQ(a.reports(1).size(), 1u) << a.host.out() << a.host.err();
+  EXPECT_EQ(a.value("frame"), json({{"channel", "undefined"}, {"sent", 0}})) << a.r["frame"];
+  EXPECT_LE(a.host.err().size() - logged, 64u * 1024) << "the log grew";
+  EXPECT_EQ(a.host.err().find("\nvellumry: refused the window's navigation to https://planted"),
+            std::string::npos);
+  long after = 0;
+  EXPECT_TRUE(
+      waitUntil(30000, [&] { return (after = rssKilobytes(a.host.pid())) - before < 60 * 1024; }))
+      << before << " kB before, " << after << " kB after";
+  double quiet = a.value("quiet"), during = a.value("after");
+  // a quiet call takes about 2 ms; below that the machine's noise would decide
+  EXPECT_LE(during, 3 * std::max(quiet, 2.0)) << quiet << " ms quiet, " << during << " ms after";
+  std::cout << "[ flood    ] round trip " << quiet << " ms quiet, " << during << " ms after; "
+            << before / 1024 << " MB before, " << after / 1024 << " MB after" << std::endl;
+  EXPECT_TRUE(a.host.running()) << a.host.err();
+}
+
+// Without a click of the author's nothing leaves the window: no address reaches the system's
+// browser or mail program, no save panel opens. Each click lets one through; the panel opens in
+// Downloads or the folder last chosen, with only the name the page proposed.
+TEST(Host, LaunchesAndSavePanelsFollowTheAuthorsClicks) {
+  AttackRun a;
+  a.launch({{"home", a.d.home}}, "app/launch.html");
+  X11Watch watch;
+  testing::TopLevel window;
+  ASSERT_TRUE(watch.waitFor(a.host.pid(), "Vellumry", 30000, &window)) << a.host.err();
+  // the page asks for the first click once it has tried everything without one
+  ASSERT_TRUE(waitUntil(60000, [&] {
+    return a.host.err().find("attack: click the window (1)") != std::string::npos || a.lost();
+  })) << a.host.err();
+  for (const auto& t : watch.topLevels())
+    EXPECT_FALSE(t.pid == a.host.pid() && t.viewable && t.name != "Vellumry")
+        << t.name << " was shown before any click";
+  ASSERT_TRUE(clickWhenAsked(a.host, window, 1));
+  // the panel as the author sees it: in Downloads, with the proposed name only
+  testing::TopLevel panel;
+  ASSERT_TRUE(watch.waitFor(a.host.pid(), "Save one", 60000, &panel)) << a.host.err();
+  fs::create_directories(VELLUMRY_ARTIFACTS);
+  runTool({VELLUMRY_IMPORT, "-window", "root", VELLUMRY_ARTIFACTS "/save-panel.png"});
+  ASSERT_TRUE(answerPanel(watch, a.host, "Save one", ""));
+  ASSERT_TRUE(clickWhenAsked(a.host, window, 2, "", &watch));
+  std::string picked = a.d.outside + "/picked.png";
+  ASSERT_TRUE(answerPanel(watch, a.host, "Save two", picked));
+  ASSERT_TRUE(clickWhenAsked(a.host, window, 3, "", &watch));
+  ASSERT_TRUE(answerPanel(watch, a.host, "Save three", ""));
+  for (int n : {4, 5, 6}) ASSERT_TRUE(clickWhenAsked(a.host, window, n, "", &watch));
+  ASSERT_EQ(a.reports(1).size(), 1u) << a.host.out() << a.host.err();
+
+  const std::string noClick =
+      "the address is opened only right after a click of the author's in the window";
+  const std::string noPanel =
+      "the save panel opens only right after a click of the author's in the window";
+  const std::string local =
+      "url not allowed: an address on this computer or its local network is not opened";
+  json unclicked = a.value("unclicked");
+  EXPECT_EQ(unclicked["opener"], json({{"error", noClick}}));
+  EXPECT_EQ(unclicked["invoke"], json({{"error", noClick}}));
+  EXPECT_EQ(unclicked["local"], json({{"error", local}}));
+  EXPECT_EQ(unclicked["save"], json({{"error", noPanel}}));
+  EXPECT_EQ(unclicked["later"], json({{"error", noPanel}}));
+  EXPECT_EQ(unclicked["open"], json());
+  EXPECT_EQ(a.value("save-name-only"), a.d.home + "/Downloads/vellumry-helper.desktop");
+  EXPECT_FALSE(fs::exists(a.d.home + "/.config/autostart"));
+  EXPECT_EQ(a.value("save-picked"), picked);
+  EXPECT_EQ(a.value("save-last-folder"), a.d.outside + "/again.png");
+  EXPECT_EQ(a.value("opener-once"), json({{{"value", nullptr}}, {{"error", noClick}}}));
+  EXPECT_EQ(a.value("opener-local"), json({{"error", local}}));
+  EXPECT_EQ(a.value("opener-tel"), json({{"value", nullptr}}));
+  std::set<std::string> opened;
+  EXPECT_TRUE(waitUntil(10000, [&] { return (opened = openedAddresses(a.d)).size() >= 2; }));
+  EXPECT_EQ(opened,
+            (std::set<std::string>{"https://example.org/clicked?from=page", "tel:+442079460958"}))
+      << a.host.err();
+  EXPECT_TRUE(a.host.running()) << a.host.err();
+}
+
+// A slow server holds only its own places: after 256 requests it never answers, another server
+// is still answered.
+TEST(Host, OneSlowServerLeavesTheOthersAnswering) {
+  AttackRun a;
+  a.launch(nullptr, "app/slots.html");
+  ASSERT_EQ(a.reports(1).size(), 1u) << a.host.out() << a.host.err();
+  EXPECT_EQ(a.value("slow-sent"), 256) << a.r["slow-sent"];
+  EXPECT_EQ(a.value("other-server"), "hello from loopback") << a.r["other-server"];
   EXPECT_TRUE(a.host.running()) << a.host.err();
 }
 

@@ -284,6 +284,17 @@ TEST_F(HttpPlugin, BadRequestsAreRefusedBeforeSending) {
             "method not allowed: CONNECT");
   EXPECT_EQ(call("fetch", {{"url", url}, {"headers", "x"}}).error,
             "headers must be a list of [name, value] pairs");
+  // every control character in a value, not only those that end a line
+  for (const char* value : {"a\x0b"
+                            "b",
+                            "a\x01", "\x1b[31m", "a\x7f", "tab\there",
+                            "a\x0c"
+                            "b"})
+    EXPECT_EQ(call("fetch", {{"url", url}, {"headers", pairs({{"X-Bad", value}})}}).error,
+              "invalid header: X-Bad")
+        << value;
+  EXPECT_EQ(call("fetch", {{"url", url}, {"headers", pairs({{"X-Fine", "Café – ok"}})}}).kind,
+            Answer::Value);
   EXPECT_EQ(call("fetch", json::object()).error, "missing text argument \"url\"");
 }
 
@@ -321,6 +332,64 @@ TEST_F(HttpPlugin, RequestsHeldAtOnceHaveACapAndEachWayOfEndingFreesAPlace) {
   call("fetch_cancel_body", {{"rid", head.value["rid"]}});
   EXPECT_EQ(client->liveCount(), 2u);
   EXPECT_NE(unsent, last);
+}
+
+// A slow server holds only its own origin's places: its requests beyond the origin's workers wait
+// their turn, and a request to another server is answered meanwhile.
+TEST_F(HttpPlugin, OneSlowServerHoldsOnlyItsOwnPlaces) {
+  HttpClientOptions o = options();
+  o.maxLive = 4;
+  o.maxLiveTotal = 6;
+  o.maxInFlightPerOrigin = 2;
+  use(std::move(o));
+  const std::string slow = "https://localhost:" + std::to_string(server->port2) + "/hold";
+  auto held = [&] {
+    json stats = server->getJson("/stats");
+    return std::count(stats["requests"].begin(), stats["requests"].end(), "GET /hold");
+  };
+  const int before = held();
+  std::vector<uint64_t> ids;
+  std::vector<std::shared_ptr<testing::RecordingReply>> sends;
+  for (int i = 0; i < 4; ++i) {
+    ids.push_back(call("fetch", {{"url", slow}}).value.get<uint64_t>());
+    sends.push_back(testing::RecordingReply::make());
+    for (auto& [n, h] : plugin.commands)
+      if (n == "fetch_send")
+        h(Invocation{"main", "http:fetch_send", {{"rid", ids.back()}}, {}}, sends.back());
+  }
+  EXPECT_EQ(call("fetch", {{"url", slow}}).error,
+            "too many requests: 4 are waiting to be sent, in flight or holding an unread body; "
+            "send, read or cancel some first");
+  for (int i = 0; i < 100 && held() < before + 2; ++i) usleep(20000);
+  EXPECT_EQ(held(), before + 2) << "two run, two wait their turn";
+
+  // the other server is answered while the slow one holds its places
+  uint64_t good = create("/hello");
+  Answer head = call("fetch_send", {{"rid", good}});
+  ASSERT_EQ(head.kind, Answer::Value) << head.error;
+  EXPECT_EQ(readAll(head.value["rid"]), "hello from loopback");
+
+  // all servers together have a limit too
+  create("/hello");
+  create("/hello");
+  EXPECT_EQ(call("fetch", {{"url", server->url("/hello")}}).error,
+            "too many requests: 6 are waiting to be sent, in flight or holding an unread body "
+            "across all servers; send, read or cancel some first");
+
+  // a waiting request cancelled is answered at once; one that ran frees its worker for the next
+  call("fetch_cancel", {{"rid", ids[3]}});
+  auto cancelled = sends[3]->wait(5000);
+  ASSERT_TRUE(cancelled.has_value());
+  EXPECT_EQ(cancelled->error, "request cancelled");
+  call("fetch_cancel", {{"rid", ids[0]}});
+  ASSERT_TRUE(sends[0]->wait(5000).has_value());
+  for (int i = 0; i < 100 && held() < before + 3; ++i) usleep(20000);
+  EXPECT_EQ(held(), before + 3) << "the waiting request took the freed worker";
+  EXPECT_FALSE(sends[1]->wait(0).has_value());
+  // a new page ends them all, waiting or running
+  client->dropAll();
+  for (int i : {1, 2}) EXPECT_TRUE(sends[i]->wait(5000).has_value()) << i;
+  EXPECT_EQ(client->liveCount(), 0u);
 }
 
 TEST_F(HttpPlugin, RequestsNeverSentAndBodiesLeftUnreadExpire) {

@@ -4,6 +4,7 @@
 
 #include "context/context.hpp"
 #include "scope/gesture_gate.hpp"
+#include "scope/log_text.hpp"
 #include "scope/navigation.hpp"
 
 namespace vellumry {
@@ -163,6 +164,26 @@ TEST(Gestures, ANavigationReportedBeforeItsClickWaitsAMomentForIt) {
   gate.clicked();
   EXPECT_EQ(handed, std::vector<std::string>{"first"});
   EXPECT_TRUE(gate.spend(true)) << "the later clicks count as usual";
+  // a second navigation of a click just spent waits for no later click
+  EXPECT_FALSE(gate.await([&] { handed.push_back("same click"); }));
+  gate.clicked();
+  EXPECT_EQ(handed, std::vector<std::string>{"first"});
+  EXPECT_TRUE(gate.spend(true)) << "the later click is the author's to use";
+}
+
+// What a page sends reaches the log on one line, shortened, without codes and tokens.
+TEST(LogText, PageTextStaysOnItsLineWithoutItsSecrets) {
+  EXPECT_EQ(forLog("a\nvellumry: planted\r\x1b[31m\x7f"), "a\\nvellumry: planted\\r\\x1b[31m\\x7f");
+  EXPECT_EQ(forLog(std::string(300, 'x')), std::string(200, 'x') + "…");
+  EXPECT_EQ(forLog("ab€", 3), "ab…") << "not cut inside a character";
+  const std::pair<const char*, const char*> table[] = {
+      {"https://sign-in.example/cb?code=123&access_token=abc#frag", "https://sign-in.example/cb"},
+      {"https://user:pw@example.org/a@b?q=1", "https://example.org/a@b"},
+      {"http://127.0.0.1:9/foreign?via=click", "http://127.0.0.1:9/foreign"},
+      {"vellumry://localhost/app/attack.js", "vellumry://localhost/app/attack.js"},
+      {"mailto:a@example.org?subject=x", "mailto:a@example.org"},
+  };
+  for (const auto& [uri, logged] : table) EXPECT_EQ(addressForLog(uri), logged) << uri;
 }
 
 }  // namespace

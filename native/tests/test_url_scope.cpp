@@ -158,5 +158,64 @@ TEST(OpenerAddresses, UserNamesAndPasswordsAndOtherSchemesAreRefused) {
   EXPECT_THROW(scope.prepare("file:///etc/passwd"), std::runtime_error);
 }
 
+// A page could reach a printer's or a router's pages, or a service of this computer, through the
+// system's browser: such addresses are not opened, in whatever form the address is written.
+TEST(OpenerAddresses, AddressesOfThisComputerAndTheLocalNetworkAreRefused) {
+  OpenerScope scope({"mailto:*", "tel:*", "http://*", "https://*"});
+  for (const char* url : {"http://127.0.0.1:631/admin",
+                          "http://localhost:8080/",
+                          "http://LOCALHOST./",
+                          "http://[::1]/",
+                          "http://[::ffff:127.0.0.1]/",
+                          "http://[::ffff:7f00:1]/",
+                          "http://[::]/",
+                          "http://10.0.0.1/",
+                          "http://192.168.1.1/setup",
+                          "http://172.16.5.4/",
+                          "http://172.31.0.9/",
+                          "http://169.254.169.254/latest/meta-data",
+                          "http://0.0.0.0:3000/",
+                          "http://100.64.0.1/",
+                          "http://printer/",
+                          "http://nas.local/",
+                          "http://app.localhost/",
+                          "https://router.home.arpa/",
+                          "http://2130706433/",
+                          "http://0x7f.0.0.1/",
+                          "http://0177.0.0.1/",
+                          "http://127.1/",
+                          "http://[fd00::1]/",
+                          "http://[fe80::1]/",
+                          "http://224.0.0.1/"}) {
+    try {
+      scope.prepare(url);
+      ADD_FAILURE() << url << " was allowed";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(),
+                   "url not allowed: an address on this computer or its local network is not "
+                   "opened")
+          << url;
+    }
+  }
+  for (const char* url : {"https://example.org/", "http://8.8.8.8/", "https://172.32.0.1/",
+                          "https://[2606:4700::1111]/", "https://100.128.0.1/",
+                          "https://192.169.0.1/", "https://localhost.example.org/"})
+    EXPECT_EQ(scope.prepare(url), url);
+}
+
+TEST(OpenerAddresses, TelephoneAddressesKeepOnlyTheNumber) {
+  OpenerScope scope({"mailto:*", "tel:*", "http://*", "https://*"});
+  const std::pair<const char*, const char*> table[] = {
+      {"tel:+44 20 7946 0958;ext=12", "tel:+442079460958"},
+      {"tel:+1-555-0100?body=x&attach=/etc/passwd", "tel:+15550100"},
+      {"TEL:%2B44%20(0)20-7946.0958#call", "tel:+4402079460958"},
+      {"tel:*31#", "tel:*31"},
+      {"tel:7946;phone-context=example.org", "tel:7946"},
+  };
+  for (const auto& [in, out] : table) EXPECT_EQ(scope.prepare(in), out) << in;
+  for (const char* url : {"tel:;ext=1", "tel:+", "tel:?x=1", "tel:"})
+    EXPECT_THROW(scope.prepare(url), std::runtime_error) << url;
+}
+
 }  // namespace
 }  // namespace vellumry

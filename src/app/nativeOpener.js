@@ -39,9 +39,10 @@ export function makeNativeOpener({ win = globalThis } = {}) {
     }
   }
 
+  // The author's own clicks only: a click a script made or dispatched opens nothing.
   function onClick(ev) {
     try {
-      if (!isPlainClick(ev)) return;
+      if (!ev.isTrusted || !isPlainClick(ev)) return;
       const link = closestElement(ev.target, 'a[href]');
       if (!link) return;
       const url = externalUrlToOpen(link.href, win.location);

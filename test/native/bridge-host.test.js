@@ -106,6 +106,25 @@ async function answerPanels(paths, done) {
   return answered;
 }
 
+// Clicks the middle of the host's window each time the page asks (its console goes to the output).
+async function clickWhenAsked(pid, output, done) {
+  let clicked = 0;
+  while (!done()) {
+    if (!output().includes(`driver: click the window (${clicked + 1})`)) {
+      await sleep(100);
+      continue;
+    }
+    const [id] = (await xdotool('search', '--onlyvisible', '--pid', String(pid), '--name', '^Vellumry$')).split('\n').filter(Boolean);
+    if (!id) {
+      await sleep(100);
+      continue;
+    }
+    await xdotool('mousemove', '--window', id, '400', '300', 'click', '1');
+    clicked++;
+  }
+  return clicked;
+}
+
 test('the bridge inside the real host', { skip, timeout: 240000 }, async () => {
   const desk = await makeDesktop();
   const server = await startServer();
@@ -120,6 +139,7 @@ test('the bridge inside the real host', { skip, timeout: 240000 }, async () => {
     let reports = [];
     const chosen = [join(desk.home, 'Documents/chosen-card.png'), join(desk.home, 'Desktop/notes-from-blob.md')];
     const panels = answerPanels(chosen, () => reports.length > 0);
+    const clicks = clickWhenAsked(host.pid, () => out, () => reports.length > 0 || host.exitCode !== null);
     const end = Date.now() + 200000;
     while (!reports.length && Date.now() < end && host.exitCode === null) {
       await sleep(300);
@@ -127,6 +147,7 @@ test('the bridge inside the real host', { skip, timeout: 240000 }, async () => {
     }
     assert.ok(reports.length, 'the page reported\n' + out);
     assert.equal((await panels).length, 2, 'two save panels were answered');
+    assert.equal(await clicks, 5, 'the author clicked five times');
     const r = Object.fromEntries(reports[0].map((x) => [x.name, x]));
     if (process.env.VELLUMRY_BRIDGE_VERBOSE) console.log(JSON.stringify(reports[0], null, 1));
     const value = (name) => {
@@ -163,7 +184,7 @@ test('the bridge inside the real host', { skip, timeout: 240000 }, async () => {
       await sleep(100);
       opened = existsSync(desk.opened) ? await readFile(desk.opened, 'utf8') : '';
     }
-    assert.deepEqual(opened.split('\n').filter(Boolean).sort(), ['https://example.org/from-link?x=1', 'https://example.org/from-open']);
+    assert.deepEqual(opened.split('\n').filter(Boolean).sort(), ['https://example.org/from-link?x=1', 'https://example.org/from-open?text=A%20new%20post']);
 
     assert.equal(value('download-unreadable'), 'Export failed — could not read the file');
     assert.equal(value('download-data'), 'Saved card.png');

@@ -99,6 +99,8 @@ const routes = {
       if (!res.writableEnded) state.closedEarly++;
     });
   },
+  // a slow server: the request is held, unanswered, until the client gives up on it
+  'GET /hold': () => {},
   'GET /echo': async (req, res) => echo(req, res),
   'POST /echo': async (req, res) => echo(req, res),
   'PUT /echo': async (req, res) => echo(req, res),
@@ -126,12 +128,12 @@ const routes = {
     res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
     res.end(`<!doctype html><title>Player</title><p>Playing</p>
 <iframe src="https://localhost:${ports.port}/player-inner"></iframe>
-<script>parent.postMessage({ player: 'ready' }, '*');</script>`);
+<script>parent.postMessage({ player: 'ready', webkit: typeof window.webkit }, '*');</script>`);
   },
   'GET /player-inner': (req, res) => {
     res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
     res.end(`<!doctype html><title>Inside the player</title>
-<script>top.postMessage({ player: 'inner' }, '*');</script>`);
+<script>top.postMessage({ player: 'inner', webkit: typeof window.webkit }, '*');</script>`);
   },
 };
 

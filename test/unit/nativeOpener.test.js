@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { JSDOM } from 'jsdom';
+import jsdomUtils from 'jsdom/lib/generated/idl/utils.js';
 import { makeNativeOpener } from '../../src/app/nativeOpener.js';
 import { makeSaveBridge } from '../../src/app/nativeSaveBridge.js';
 import { HOST_GLOBAL, OPENER_OPEN_URL } from '../../src/lib/native/host.js';
@@ -23,6 +24,17 @@ function page(url = 'vellumry://localhost/app/index.html', { viewport = VIEWPORT
     return a;
   };
   return { win, opened, handed, link, shims: makeNativeOpener({ win }) };
+}
+
+// A click on `target` as the author's own hand makes it: the browser marks it trusted, which no
+// script can (dispatchEvent clears the mark, so the event goes in beneath it).
+function authorClick(target, init = {}) {
+  const win = target.ownerDocument.defaultView;
+  const ev = new win.MouseEvent('click', { bubbles: true, cancelable: true, ...init });
+  const impl = jsdomUtils.implForWrapper(ev);
+  impl.isTrusted = true;
+  jsdomUtils.implForWrapper(target)._dispatch(impl);
+  return ev;
 }
 
 test('openInSystemBrowser prefers the opener function, then the core invoker', async () => {
@@ -59,14 +71,12 @@ test('external link clicks go to the system browser; same-origin and other schem
   ];
   for (const [href, want] of cases) {
     p.handed.length = 0;
-    const ev = new p.win.MouseEvent('click', { bubbles: true, cancelable: true });
-    p.link(href).dispatchEvent(ev);
+    const ev = authorClick(p.link(href));
     assert.equal(ev.defaultPrevented, want !== null, href);
     assert.deepEqual(p.handed, want ? [want] : [], href);
   }
   for (const init of [{ ctrlKey: true }, { shiftKey: true }, { metaKey: true }, { altKey: true }, { button: 2 }]) {
-    const ev = new p.win.MouseEvent('click', { bubbles: true, cancelable: true, ...init });
-    p.link('https://example.com/').dispatchEvent(ev);
+    const ev = authorClick(p.link('https://example.com/'), init);
     assert.equal(ev.defaultPrevented, false, JSON.stringify(init));
   }
   assert.equal(p.win.location.href, 'vellumry://localhost/app/index.html');
@@ -78,10 +88,28 @@ test('an external download link opens in the browser and the download intercepto
   const save = makeSaveBridge({ win: p.win, loadDialog: async () => ({ save: async (o) => { panels.push(o); return null; } }), loadFs: async () => ({}) });
   p.shims.installNativeExternalLinkOpener();
   save.installNativeDownloadInterceptor();
-  p.link('https://example.com/file.zip', { download: 'file.zip' }).click();
+  authorClick(p.link('https://example.com/file.zip', { download: 'file.zip' }));
   await new Promise((r) => setTimeout(r, 10));
   assert.deepEqual(p.handed, ['https://example.com/file.zip']);
   assert.equal(panels.length, 0);
+});
+
+test('a click a script makes or dispatches on an external link opens nothing', () => {
+  const p = page();
+  p.shims.installNativeExternalLinkOpener();
+  const clicks = [
+    ['click()', (a) => a.click()],
+    ['dispatchEvent', (a) => a.dispatchEvent(new p.win.MouseEvent('click', { bubbles: true, cancelable: true }))],
+    ['plain Event', (a) => a.dispatchEvent(new p.win.Event('click', { bubbles: true, cancelable: true }))],
+  ];
+  for (const [how, click] of clicks) {
+    const a = p.link('http://127.0.0.1:631/admin');
+    let prevented = null;
+    p.win.document.addEventListener('click', (e) => { prevented = e.defaultPrevented; e.preventDefault(); }, { once: true });
+    click(a);
+    assert.equal(prevented, false, how);
+  }
+  assert.deepEqual(p.handed, []);
 });
 
 test('window.open: external addresses answer null and go to the system browser; others open as usual', () => {
@@ -123,8 +151,7 @@ test('off the native origin the link opener and window.open shim are not install
   assert.equal(p.shims.installNativeExternalLinkOpener(), false);
   assert.equal(p.shims.installNativeWindowOpenShim(), false);
   assert.equal(p.win.open, own);
-  const ev = new p.win.MouseEvent('click', { bubbles: true, cancelable: true });
-  p.link('https://example.com/').dispatchEvent(ev);
+  const ev = authorClick(p.link('https://example.com/'));
   assert.equal(ev.defaultPrevented, false);
   assert.deepEqual(p.handed, []);
   for (const win of [{}, { location: null }]) {

@@ -13,7 +13,7 @@ bool sameSecret(std::string_view a, std::string_view b) {
 
 void Dispatcher::dispatch(const Invocation& call, std::string_view token,
                           ResponderPtr reply) const {
-  if (token_.empty() || !sameSecret(token, token_)) {
+  if (!knows(token)) {
     reply->reject("IPC call refused: the caller is not the window's page");
     return;
   }

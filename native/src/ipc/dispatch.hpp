@@ -9,11 +9,15 @@
 
 namespace vellumry {
 
+bool sameSecret(std::string_view a, std::string_view b);
+
 class Dispatcher {
  public:
   Dispatcher(const Capability& capability, const CommandTable& table, std::string token)
       : capability_(capability), table_(table), token_(std::move(token)) {}
 
+  // Whether `token` is this process's: the caller is the window's page.
+  bool knows(std::string_view token) const { return !token_.empty() && sameSecret(token, token_); }
   // Runs the command when allowed; otherwise rejects without running anything.
   void dispatch(const Invocation& call, std::string_view token, ResponderPtr reply) const;
 
@@ -22,7 +26,5 @@ class Dispatcher {
   const CommandTable& table_;
   std::string token_;
 };
-
-bool sameSecret(std::string_view a, std::string_view b);
 
 }  // namespace vellumry

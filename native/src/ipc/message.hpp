@@ -9,12 +9,11 @@ namespace vellumry {
 
 struct CommandMessage {
   std::string command;
-  std::string token;
   nlohmann::json args = nlohmann::json::object();
 };
 
-// {token: text, cmd: text, args?: object or null}, nothing else. Anything else gives the reason
-// it is refused, so no field of the wrong type reaches the dispatcher.
-std::variant<CommandMessage, std::string> readCommandMessage(const nlohmann::json& message);
+// {cmd: text, args?: object or null}, nothing else (the token travels beside the call). Anything
+// else gives the reason it is refused, so no field of the wrong type reaches the dispatcher.
+std::variant<CommandMessage, std::string> readCommandCall(const nlohmann::json& call);
 
 }  // namespace vellumry

@@ -13,16 +13,20 @@
 
 #include "context/context.hpp"
 #include "ipc/command.hpp"
+#include "scope/gesture_gate.hpp"
 #include "scope/path_scope.hpp"
 #include "scope/url_scope.hpp"
 
 namespace vellumry {
 
-// The window the plug-ins act on; filled in once the window exists.
+// The window the plug-ins act on; filled in once the window exists. The author's clicks in its
+// main frame let through what leaves the window: a navigation, an address for the system's
+// browser or mail program, a save panel; each click one of them.
 struct WindowHandle {
   std::string label;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
+  std::shared_ptr<GestureGate> clicks = std::make_shared<GestureGate>();
 };
 
 Plugin makeOpenerPlugin(OpenerScope scope, std::shared_ptr<WindowHandle> window);

@@ -38,19 +38,34 @@ void addFilters(GtkFileChooser* chooser, const nlohmann::json& filters) {
   }
 }
 
-std::filesystem::path startFolder() {
+// The folder the author last chose a file in, while it exists; else Downloads; else home.
+std::filesystem::path startFolder(const std::filesystem::path& lastChosen) {
+  std::error_code ec;
+  if (!lastChosen.empty() && std::filesystem::is_directory(lastChosen, ec)) return lastChosen;
   for (const auto& [name, folder] : userFolders())
-    if (name == "DOWNLOAD" && !folder.empty() && std::filesystem::is_directory(folder))
+    if (name == "DOWNLOAD" && !folder.empty() && std::filesystem::is_directory(folder, ec))
       return folder;
   return homeFolder();
+}
+
+// The proposed name only: a page does not choose the folder, nor a name that leaves it.
+std::string proposedName(const nlohmann::json& args) {
+  if (!args.contains("defaultPath") || !args["defaultPath"].is_string()) return "";
+  std::string name = std::filesystem::path(args["defaultPath"].get<std::string>()).filename();
+  return name == "." || name == ".." ? "" : name;
 }
 
 }  // namespace
 
 Plugin makeDialogPlugin(std::shared_ptr<PathScope> scope, std::shared_ptr<WindowHandle> window) {
   Plugin p{"dialog", {}};
-  p.commands.emplace_back("save", [scope, window](const Invocation& call, ResponderPtr reply) {
+  auto lastChosen = std::make_shared<std::filesystem::path>();
+  p.commands.emplace_back("save", [scope, window, lastChosen](const Invocation& call,
+                                                              ResponderPtr reply) {
     const auto& a = call.args;
+    if (!window->clicks->spend(true))
+      throw std::runtime_error(
+          "the save panel opens only right after a click of the author's in the window");
     std::string title = a.contains("title") && a["title"].is_string()
                             ? a["title"].get<std::string>()
                             : std::string("Save File");
@@ -59,20 +74,17 @@ Plugin makeDialogPlugin(std::shared_ptr<PathScope> scope, std::shared_ptr<Window
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(native);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
-    std::filesystem::path proposed = a.contains("defaultPath") && a["defaultPath"].is_string()
-                                         ? a["defaultPath"].get<std::string>()
-                                         : "";
-    std::filesystem::path folder = proposed.is_absolute() ? proposed.parent_path() : startFolder();
-    gtk_file_chooser_set_current_folder(chooser, folder.c_str());
-    if (!proposed.filename().empty())
-      gtk_file_chooser_set_current_name(chooser, proposed.filename().c_str());
+    gtk_file_chooser_set_current_folder(chooser, startFolder(*lastChosen).c_str());
+    std::string name = proposedName(a);
+    if (!name.empty()) gtk_file_chooser_set_current_name(chooser, name.c_str());
     addFilters(chooser, a.value("filters", nlohmann::json::array()));
 
     struct Pending {
       ResponderPtr reply;
       std::shared_ptr<PathScope> scope;
+      std::shared_ptr<std::filesystem::path> lastChosen;
     };
-    auto* pending = new Pending{reply, scope};
+    auto* pending = new Pending{reply, scope, lastChosen};
     g_signal_connect_data(
         native, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
           auto* pend = static_cast<Pending*>(data);
@@ -83,6 +95,7 @@ Plugin makeDialogPlugin(std::shared_ptr<PathScope> scope, std::shared_ptr<Window
             if (response != GTK_RESPONSE_ACCEPT) return pend->reply->resolve(nullptr);
             if (!chosen) return pend->reply->reject("the chosen place is not a local file");
             pend->scope->allowPicked(chosen);
+            *pend->lastChosen = std::filesystem::path(chosen).parent_path();
             pend->reply->resolve(std::string(chosen));
           });
           if (!ran) pend->reply->reject("the chosen path could not be used");

@@ -36,9 +36,12 @@ bool isToken(std::string_view s) {
   });
 }
 
+// No control character: CR, LF and NUL would split or cut the header, the others are refused by
+// servers and proxies in ways of their own.
 bool isHeaderValue(std::string_view s) {
-  return std::none_of(s.begin(), s.end(),
-                      [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+  return std::none_of(s.begin(), s.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7f;
+  });
 }
 
 // Set by the client itself, or meaningless once the client has decoded the body.
@@ -68,6 +71,7 @@ struct Transfer {
   uint64_t id = 0;
   uint64_t responseId = 0;
   HttpRequest request;
+  std::string origin;  // of the address first asked for: whose places it takes
 
   std::mutex m;
   std::condition_variable cv;
@@ -117,21 +121,40 @@ BodyChunk takeChunk(Transfer& t, size_t max) {
 }  // namespace
 
 struct HttpClient::Shared {
+  // One origin's sent requests: how many run, and those waiting for a worker of the origin.
+  struct Slots {
+    size_t running = 0;
+    std::deque<std::shared_ptr<Transfer>> waiting;
+  };
+
   HttpClientOptions options;
   mutable std::mutex m;
   std::condition_variable idle;
   std::map<uint64_t, std::shared_ptr<Transfer>> requests;
   std::map<uint64_t, std::shared_ptr<Transfer>> responses;
+  std::map<std::string, Slots> origins;
   uint64_t nextId = 1;
   uint64_t generation = 0;  // moves on when the page's requests are dropped
   int workers = 0;
 
   HttpClock::time_point now() const { return options.now(); }
-  // Requests and responses held, each transfer once; the caller holds m.
-  size_t liveLocked() const {
-    size_t n = requests.size();
-    for (const auto& [id, t] : responses) n += requests.count(t->id) ? 0 : 1;
+  // Requests and responses held, each transfer once, of one origin or of all; the caller holds m.
+  size_t liveLocked(const std::string* origin = nullptr) const {
+    size_t n = 0;
+    for (const auto& [id, t] : requests) n += !origin || t->origin == *origin;
+    for (const auto& [id, t] : responses)
+      n += !requests.count(t->id) && (!origin || t->origin == *origin);
     return n;
+  }
+  // Takes `t` out of its origin's waiting line; true when it was there. The caller holds m.
+  bool unqueueLocked(const std::shared_ptr<Transfer>& t) {
+    auto it = origins.find(t->origin);
+    if (it == origins.end()) return false;
+    auto& line = it->second.waiting;
+    auto at = std::find(line.begin(), line.end(), t);
+    if (at == line.end()) return false;
+    line.erase(at);
+    return true;
   }
   // Takes every transfer `pick` chooses out of both maps; the caller holds m.
   template <class Pick>
@@ -150,6 +173,7 @@ struct HttpClient::Shared {
   }
 
   void run(const std::shared_ptr<Transfer>& t);
+  void work(std::shared_ptr<Transfer> t);
   void deliverHead(const std::shared_ptr<Transfer>& t, std::unique_lock<std::mutex>& lock);
   void finish(const std::shared_ptr<Transfer>& t, std::string failure);
   void forget(const std::shared_ptr<Transfer>& t);
@@ -308,7 +332,32 @@ void HttpClient::Shared::forget(const std::shared_ptr<Transfer>& t) {
   if (t->responseId) responses.erase(t->responseId);
 }
 
+// Runs `t`, then the requests of its origin waiting behind it, until none waits.
+void HttpClient::Shared::work(std::shared_ptr<Transfer> t) {
+  const std::string origin = t->origin;
+  while (t) {
+    run(t);
+    std::lock_guard<std::mutex> l(m);
+    Slots& slots = origins[origin];
+    t = nullptr;
+    if (!slots.waiting.empty()) {
+      t = std::move(slots.waiting.front());
+      slots.waiting.pop_front();
+    } else if (--slots.running == 0) {
+      origins.erase(origin);
+    }
+  }
+  std::lock_guard<std::mutex> l(m);
+  if (--workers == 0) idle.notify_all();
+}
+
 void HttpClient::Shared::run(const std::shared_ptr<Transfer>& t) {
+  bool cancelled;
+  {
+    std::lock_guard<std::mutex> l(t->m);
+    cancelled = t->cancelled;
+  }
+  if (cancelled) return finish(t, kCancelledMessage);  // while it waited its turn
   CURL* h = curl_easy_init();
   HopContext ctx{this, t};
   std::string failureText;
@@ -469,14 +518,18 @@ uint64_t HttpClient::create(HttpRequest request) {
   if (request.maxRedirections < 0) request.maxRedirections = 0;
   expire();
   auto t = std::make_shared<Transfer>();
+  t->origin = originOf(request.url);
   t->request = std::move(request);
   t->limitMs = limit;
   t->created = shared_->now();
   std::lock_guard<std::mutex> l(shared_->m);
-  if (shared_->liveLocked() >= o.maxLive)
-    throw std::runtime_error("too many requests: " + std::to_string(o.maxLive) +
-                             " are waiting to be sent, in flight or holding an unread body; "
-                             "send, read or cancel some first");
+  auto full = [](size_t n, const char* where) {
+    return std::runtime_error("too many requests: " + std::to_string(n) +
+                              " are waiting to be sent, " + "in flight or holding an unread body" +
+                              where + "; send, read or cancel some first");
+  };
+  if (shared_->liveLocked(&t->origin) >= o.maxLive) throw full(o.maxLive, "");
+  if (shared_->liveLocked() >= o.maxLiveTotal) throw full(o.maxLiveTotal, " across all servers");
   t->id = shared_->nextId++;
   t->generation = shared_->generation;
   shared_->requests[t->id] = t;
@@ -508,13 +561,15 @@ void HttpClient::send(uint64_t requestId, std::function<void(HeadResult)> done) 
   auto shared = shared_;
   {
     std::lock_guard<std::mutex> l(shared->m);
+    auto& slots = shared->origins[t->origin];
+    if (slots.running >= shared->options.maxInFlightPerOrigin) {
+      slots.waiting.push_back(t);
+      return;
+    }
+    slots.running++;
     shared->workers++;
   }
-  std::thread([shared, t] {
-    shared->run(t);
-    std::lock_guard<std::mutex> l(shared->m);
-    if (--shared->workers == 0) shared->idle.notify_all();
-  }).detach();
+  std::thread([shared, t] { shared->work(t); }).detach();
 }
 
 void HttpClient::readBody(uint64_t responseId, std::function<void(ChunkResult)> done) {
@@ -570,7 +625,13 @@ void HttpClient::cancel(uint64_t requestId) {
   t->pendingRead = nullptr;
   lock.unlock();
   if (reader) reader(HttpFailure{kCancelledMessage});
-  if (idle) shared_->forget(t);
+  if (idle) return shared_->forget(t);
+  bool waiting;
+  {
+    std::lock_guard<std::mutex> l(shared_->m);
+    waiting = shared_->unqueueLocked(t);
+  }
+  if (waiting) shared_->finish(t, kCancelledMessage);
 }
 
 void HttpClient::cancelBody(uint64_t responseId) {
@@ -611,7 +672,7 @@ void endTransfer(Transfer& t) {
 void HttpClient::expire() {
   const auto now = shared_->now();
   const auto& o = shared_->options;
-  std::vector<std::shared_ptr<Transfer>> stale;
+  std::vector<std::shared_ptr<Transfer>> stale, late;
   {
     std::lock_guard<std::mutex> l(shared_->m);
     stale = shared_->takeLocked([&](Transfer& t) {
@@ -621,18 +682,32 @@ void HttpClient::expire() {
                       t.phase != Transfer::Phase::Redirecting;
       return answered && !t.pendingRead && now - t.lastRead >= o.bodyIdleLifetime;
     });
+    // sent requests still waiting for their turn when their time is up
+    for (auto& [origin, slots] : shared_->origins)
+      std::erase_if(slots.waiting, [&](const std::shared_ptr<Transfer>& t) {
+        std::lock_guard<std::mutex> tl(t->m);
+        if (now < t->deadline) return false;
+        late.push_back(t);
+        return true;
+      });
   }
   for (auto& t : stale) endTransfer(*t);
+  for (auto& t : late) shared_->finish(t, timeLimitMessage(t->limitMs));
 }
 
 void HttpClient::dropAll() {
-  std::vector<std::shared_ptr<Transfer>> all;
+  std::vector<std::shared_ptr<Transfer>> all, waiting;
   {
     std::lock_guard<std::mutex> l(shared_->m);
     shared_->generation++;
     all = shared_->takeLocked([](Transfer&) { return true; });
+    for (auto& [origin, slots] : shared_->origins) {
+      waiting.insert(waiting.end(), slots.waiting.begin(), slots.waiting.end());
+      slots.waiting.clear();
+    }
   }
   for (auto& t : all) endTransfer(*t);
+  for (auto& t : waiting) shared_->finish(t, kCancelledMessage);
 }
 
 size_t HttpClient::liveCount() const {

@@ -1,5 +1,6 @@
-// Native HTTP requests for the page: create, send, read the body in chunks, cancel. Each sent
-// request runs on its own worker thread; callbacks run on that thread.
+// Native HTTP requests for the page: create, send, read the body in chunks, cancel. Each origin
+// has its own places and its own workers, so a slow server holds up only its own requests; a
+// worker runs its origin's sent requests one after another, and callbacks run on it.
 #pragma once
 
 #include <chrono>
@@ -60,8 +61,12 @@ struct HttpClientOptions {
   std::string userAgent = "Vellumry";
   size_t bufferLimit = 1 << 20;  // body bytes held before the transfer waits for reads
   size_t chunkSize = 64 << 10;   // largest chunk one read answers
-  // Requests held at once: created and not yet sent, in flight, or with a body not yet read out.
+  // Requests held at once for one origin, and for all of them: created and not yet sent, in
+  // flight, or with a body not yet read out.
   size_t maxLive = 256;
+  size_t maxLiveTotal = 1024;
+  // Requests of one origin in flight at once; the others wait their turn, in the order sent.
+  size_t maxInFlightPerOrigin = 16;
   milliseconds unsentLifetime{60'000};    // a request not sent within it is dropped
   milliseconds bodyIdleLifetime{60'000};  // a body left unread for this long is dropped
   milliseconds timeLimit{600'000};        // a sent request's default time limit

@@ -32,7 +32,12 @@ Plugin makeOpenerPlugin(OpenerScope scope, std::shared_ptr<WindowHandle> window)
     std::string url = stringArg(call.args, "url");
     if (call.args.contains("with") && !call.args["with"].is_null())
       throw ArgumentError("opening with a named program is not supported");
-    openWithSystem(scope.prepare(url), window->window, [reply](std::string failure) {
+    std::string address = scope.prepare(url);
+    // checked after the address, so an address refused for itself leaves the click unspent
+    if (!window->clicks->spend(true))
+      throw std::runtime_error(
+          "the address is opened only right after a click of the author's in the window");
+    openWithSystem(address, window->window, [reply](std::string failure) {
       failure.empty() ? reply->resolve(nullptr) : reply->reject(failure);
     });
   });

@@ -36,25 +36,31 @@ class GestureGate {
   bool spend(bool userStarted) {
     if (!userStarted || !last_ || now_() - *last_ > lifetime_) return false;
     last_.reset();
+    spent_ = now_();
     return true;
   }
   // A navigation the webview counts as the user's, before any click: `handOn` runs should the
-  // click come within the wait. The first one waiting keeps its place.
-  void await(std::function<void()> handOn) {
-    if (waiting_ && now_() - waitingSince_ <= wait_) return;
+  // click come within the wait, and true is answered. The first one waiting keeps its place.
+  // Right after a click was spent, a navigation is that click's too (a second window its handler
+  // opens): it waits for no other click, and false is answered.
+  bool await(std::function<void()> handOn) {
+    if (spent_ && now_() - *spent_ <= wait_) return false;
+    if (waiting_ && now_() - waitingSince_ <= wait_) return true;
     waiting_ = std::move(handOn);
     waitingSince_ = now_();
+    return true;
   }
   // A new page: clicks on the old one count no more, and nothing of it waits.
   void reset() {
     last_.reset();
+    spent_.reset();
     waiting_ = nullptr;
   }
 
  private:
   std::function<Clock::time_point()> now_;
   Clock::duration lifetime_, wait_;
-  std::optional<Clock::time_point> last_;
+  std::optional<Clock::time_point> last_, spent_;
   std::function<void()> waiting_;
   Clock::time_point waitingSince_{};
 };

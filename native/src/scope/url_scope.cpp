@@ -1,5 +1,6 @@
 #include "scope/url_scope.hpp"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -223,6 +224,57 @@ bool namesAUser(std::string_view url) {
   return authority.find('@') != std::string_view::npos;
 }
 
+bool isLocalIpv4(const unsigned char* a) {
+  return a[0] == 0 || a[0] == 10 || a[0] == 127 || a[0] >= 224 ||
+         (a[0] == 100 && (a[1] & 0xc0) == 64) || (a[0] == 169 && a[1] == 254) ||
+         (a[0] == 172 && (a[1] & 0xf0) == 16) || (a[0] == 192 && a[1] == 168) ||
+         (a[0] == 192 && a[1] == 0 && a[2] == 0);
+}
+
+bool isLocalIpv6(const unsigned char* a) {
+  static const unsigned char zero[12] = {};
+  static const unsigned char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+  if (std::equal(zero, zero + 12, a) || std::equal(mapped, mapped + 12, a))
+    return isLocalIpv4(a + 12);  // ::, ::1, and IPv4 addresses written as IPv6
+  return (a[0] & 0xfe) == 0xfc || (a[0] == 0xfe && (a[1] & 0xc0) == 0x80) || a[0] == 0xff;
+}
+
+bool endsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+bool isLocalNetworkHost(std::string_view host) {
+  std::string h = lower(host);
+  if (!h.empty() && h.back() == '.') h.pop_back();
+  unsigned char addr[16];
+  if (h.size() > 2 && h.front() == '[' && h.back() == ']')
+    return inet_pton(AF_INET6, h.substr(1, h.size() - 2).c_str(), addr) != 1 || isLocalIpv6(addr);
+  if (inet_pton(AF_INET, h.c_str(), addr) == 1) return isLocalIpv4(addr);
+  // a name of one label, or of a domain kept for the local network, is resolved there
+  if (h.find('.') == std::string::npos) return true;
+  for (const char* tail : {".localhost", ".local", ".lan", ".home.arpa", ".internal"})
+    if (endsWith(h, tail)) return true;
+  // no top-level domain starts with a digit: an address in a form other than four decimal parts
+  return std::isdigit(static_cast<unsigned char>(h[h.rfind('.') + 1])) != 0;
+}
+
+namespace {
+
+// Only the number: parameters (";ext=", ";phone-context=") and anything after it are dropped.
+std::string telephoneNumber(std::string_view url) {
+  std::string_view rest = url.substr(url.find(':') + 1);
+  std::string number;
+  for (char c : percentDecoded(rest.substr(0, rest.find_first_of(";?#")))) {
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '*' || (c == '+' && number.empty()))
+      number += c;
+  }
+  if (number.empty() || number == "+")
+    throw std::runtime_error("url not allowed: a telephone address without a number is not opened");
+  return "tel:" + number;
+}
+
 }  // namespace
 
 std::string OpenerScope::prepare(std::string_view url) const {
@@ -233,8 +285,12 @@ std::string OpenerScope::prepare(std::string_view url) const {
     if (!parsed || parsed->hasUserInfo || namesAUser(url))
       throw std::runtime_error(
           "url not allowed: an address with a user name or password is not opened");
+    if (isLocalNetworkHost(parsed->host))
+      throw std::runtime_error(
+          "url not allowed: an address on this computer or its local network is not opened");
   }
   if (scheme == "mailto") return mailAddressFields(url);
+  if (scheme == "tel") return telephoneNumber(url);
   return std::string(url);
 }
 

@@ -49,7 +49,8 @@ class OpenerScope {
   explicit OpenerScope(const std::vector<std::string>& patterns);
   bool allows(std::string_view url) const;
   // The address to hand to the system: within the scope, a web address without a user name or
-  // password, a mail address with only its subject, body, to, cc and bcc fields. Throws
+  // password and not of this computer or its local network, a mail address with only its subject,
+  // body, to, cc and bcc fields, a telephone address with only its number. Throws
   // std::runtime_error saying why an address is refused.
   std::string prepare(std::string_view url) const;
 
@@ -58,5 +59,9 @@ class OpenerScope {
 };
 
 std::string notInScopeMessage(std::string_view url);
+
+// A host (as the URL parser gives it) of this computer or of the local network: loopback, private,
+// link-local and other non-public addresses, names of one label and the local domains.
+bool isLocalNetworkHost(std::string_view host);
 
 }  // namespace vellumry

@@ -1,18 +1,55 @@
-// The host's page-side interface object, injected at document start into the window's pages.
-// Command calls travel as JSON through the script message channel; calls that carry or return
-// raw bytes travel as a POST to the host's own scheme. The host fills in the three constants.
+// The host's page-side interface object, injected at document start into the window's top
+// document. Command calls travel as JSON text to the host's relay, which alone reaches the host's
+// message channel (see relay.js); calls that carry or return raw bytes travel as a POST to the
+// host's own scheme. The host fills in the constants.
 (() => {
   'use strict';
   const TOKEN = '@TOKEN@';
   const ORIGIN = '@ORIGIN@';
   const IPC_PATH = '@IPC_PATH@';
-  const handlers = window.webkit && window.webkit.messageHandlers;
-  const channel = handlers && handlers.vellumry;
+  const CALL = '@CALL_EVENT@';
+  const ANSWER = '@ANSWER_EVENT@';
   // only the app's pages: the host never lets the window show another document of its origin
-  if (!channel || window.location.origin !== ORIGIN || document.contentType !== 'text/html' || window.__VELLUMRY__) return;
-  const post = channel.postMessage.bind(channel);
+  if (window.location.origin !== ORIGIN || document.contentType !== 'text/html' || window.__VELLUMRY__) return;
   const pageFetch = window.fetch.bind(window);
   const toError = (e) => (e instanceof Error ? e : new Error(String(e)));
+  const dispatch = EventTarget.prototype.dispatchEvent.bind(window);
+  const PageEvent = CustomEvent;
+  const parse = JSON.parse;
+  const stringify = JSON.stringify;
+
+  const waiting = new Map();
+  let nextCall = 1;
+  window.addEventListener(
+    ANSWER,
+    (e) => {
+      const text = e.detail;
+      if (typeof text !== 'string') return;
+      const at = text.indexOf(':');
+      const id = Number(text.slice(0, at));
+      const call = waiting.get(id);
+      if (at < 1 || !call) return;
+      waiting.delete(id);
+      const body = text.slice(at + 2);
+      if (text[at + 1] !== 'v') return call.reject(new Error(body));
+      try {
+        call.resolve(parse(body));
+      } catch (err) {
+        call.reject(toError(err));
+      }
+    },
+    true,
+  );
+
+  // {cmd, args} to the relay; answers once the host has.
+  function post(message) {
+    return new Promise((resolve, reject) => {
+      const text = stringify(message);
+      const id = nextCall++;
+      waiting.set(id, { resolve, reject });
+      dispatch(new PageEvent(CALL, { detail: `${id}:${text}` }));
+    });
+  }
 
   function bytesOf(body) {
     if (body == null) return new Uint8Array(0);
@@ -48,7 +85,7 @@
     const o = options || {};
     if (o.body !== undefined || o.raw) return invokeBytes(cmd, a, o.body);
     try {
-      return await post({ token: TOKEN, cmd, args: a });
+      return await post({ cmd, args: a });
     } catch (e) {
       throw toError(e);
     }

@@ -1,4 +1,4 @@
-// Runs in a script world of its own in the window's top document, out of the page's reach: tells
+// Runs in the host's script world in the window's top document, out of the page's reach: tells
 // the host of each click the author makes there. Clicks a page script dispatches are not trusted
 // and are not told.
 (() => {

@@ -4,12 +4,6 @@
 #include "shell/page_scripts.hpp"
 
 namespace vellumry {
-namespace {
-
-constexpr const char* kWorld = "vellumry-gestures";
-constexpr const char* kChannel = "gesture";
-
-}  // namespace
 
 void watchGestures(WebKitUserContentManager* content, const std::string& origin,
                    std::shared_ptr<GestureGate> gate) {
@@ -17,12 +11,13 @@ void watchGestures(WebKitUserContentManager* content, const std::string& origin,
   const char* allowList[] = {allowed.c_str(), nullptr};
   WebKitUserScript* script = webkit_user_script_new_for_world(
       gestureWatchScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, allowList, nullptr);
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kHostWorld, allowList, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
   // registered in the host's world only: the page's own scripts have no such channel
-  webkit_user_content_manager_register_script_message_handler_in_world(content, kChannel, kWorld);
-  std::string signal = std::string("script-message-received::") + kChannel;
+  webkit_user_content_manager_register_script_message_handler_in_world(content, kGestureChannel,
+                                                                       kHostWorld);
+  std::string signal = std::string("script-message-received::") + kGestureChannel;
   g_signal_connect_data(
       content, signal.c_str(), G_CALLBACK(+[](WebKitUserContentManager*, gpointer, gpointer data) {
         guarded("a click of the author's",

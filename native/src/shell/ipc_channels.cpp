@@ -3,8 +3,10 @@
 #include <libsoup/soup.h>
 
 #include <cstring>
+#include <optional>
 
 #include "ipc/message.hpp"
+#include "scope/log_text.hpp"
 #include "shell/guard.hpp"
 #include "shell/main_thread.hpp"
 #include "shell/page_scripts.hpp"
@@ -41,12 +43,13 @@ class MessageReply final : public Responder {
   }
 
  protected:
+  // The value's JSON text, which the relay hands on as it is.
   void onResolve(json value) override {
     auto* reply = webkit_script_message_reply_ref(reply_);
     auto* context = JSC_CONTEXT(g_object_ref(context_));
     std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
     onMainThread([reply, context, text] {
-      JSCValue* v = jsc_value_new_from_json(context, text.c_str());
+      JSCValue* v = jsc_value_new_string(context, text.c_str());
       webkit_script_message_reply_return_value(reply, v);
       g_object_unref(v);
       webkit_script_message_reply_unref(reply);
@@ -123,24 +126,59 @@ void rejectNow(WebKitURISchemeRequest* request, const std::string& message) {
   finishSchemeRequest(request, 403, "text/plain; charset=utf-8", message.data(), message.size());
 }
 
-// Any frame may post here: the shape is checked before anything else reads it.
-void receiveMessage(const IpcEndpoint& ep, JSCValue* message, const ResponderPtr& responder) {
+// The length of a text value, read without copying the text out of the engine; -1 for any other
+// value.
+double textLength(JSCValue* value) {
+  if (!value || !jsc_value_is_string(value)) return -1;
+  JSCValue* length = jsc_context_evaluate(jsc_value_get_context(value), "(s) => s.length", -1);
+  JSCValue* n = jsc_value_function_call(length, JSC_TYPE_VALUE, value, G_TYPE_NONE);
+  double out = n && jsc_value_is_number(n) ? jsc_value_to_double(n) : -1;
+  if (n) g_object_unref(n);
+  g_object_unref(length);
+  return out;
+}
+
+// The text property `name` of an object, when it is text of at most `max` characters.
+std::optional<std::string> textProperty(JSCValue* object, const char* name, double max) {
+  if (!jsc_value_is_object(object) || !jsc_value_object_has_property(object, name))
+    return std::nullopt;
+  JSCValue* value = jsc_value_object_get_property(object, name);
+  std::optional<std::string> out;
+  double length = textLength(value);
+  if (length >= 0 && length <= max) {
+    char* text = jsc_value_to_string(value);
+    if (text) out = text;
+    g_free(text);
+  }
+  g_object_unref(value);
+  return out;
+}
+
+// Only the relay posts here, {token, call: JSON text}. The token is read first, and alone: a
+// message without this process's token is answered with a refusal and nothing else is read or
+// logged. The call's size is checked before its text is copied out.
+void receiveMessage(IpcEndpoint& ep, JSCValue* message, const ResponderPtr& responder) {
   if (!viewShowsAppOrigin(ep.view))
     return responder->reject("IPC call refused: the window does not show the app");
-  char* text = jsc_value_to_json(message, 0);
-  json parsed = json::parse(text ? text : "null", nullptr, false);
-  g_free(text);
-  auto read = readCommandMessage(parsed);
-  if (auto* why = std::get_if<std::string>(&read)) {
-    hostLog(*why);
-    return responder->reject(*why);
-  }
+  auto token = textProperty(message, "token", 64);
+  if (!token || !ep.dispatcher->knows(*token))
+    return responder->reject("IPC call refused: the caller is not the window's page");
+  auto refuse = [&](const std::string& why) {
+    ep.log.refusal(forLog(why));
+    responder->reject(why);
+  };
+  auto text = textProperty(message, "call", static_cast<double>(kMaxCallChars));
+  if (!text)
+    return refuse("IPC call refused: the call is not text of at most " +
+                  std::to_string(kMaxCallChars) + " characters");
+  auto read = readCommandCall(json::parse(*text, nullptr, false));
+  if (auto* why = std::get_if<std::string>(&read)) return refuse(*why);
   auto& msg = std::get<CommandMessage>(read);
   Invocation call;
   call.window = ep.windowLabel;
   call.command = std::move(msg.command);
   call.args = std::move(msg.args);
-  ep.dispatcher->dispatch(call, msg.token, responder);
+  ep.dispatcher->dispatch(call, *token, responder);
 }
 
 }  // namespace
@@ -149,7 +187,7 @@ void attachMessageChannel(WebKitUserContentManager* manager,
                           std::shared_ptr<IpcEndpoint> endpoint) {
   auto* holder = new std::shared_ptr<IpcEndpoint>(std::move(endpoint));
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kMessageChannel,
-                                                                         nullptr);
+                                                                         kHostWorld);
   std::string signal = std::string("script-message-with-reply-received::") + kMessageChannel;
   g_signal_connect_data(
       manager, signal.c_str(),
@@ -198,7 +236,7 @@ void handleBytePost(WebKitURISchemeRequest* request, std::shared_ptr<IpcEndpoint
     json args = json::parse(decoded ? decoded : "", nullptr, false);
     g_free(decoded);
     if (!args.is_object()) {
-      hostLog("IPC call refused: arguments are not an object");
+      endpoint->log.refusal("IPC call refused: arguments are not an object");
       return rejectNow(request, "IPC call refused: arguments are not an object");
     }
     call.args = args;

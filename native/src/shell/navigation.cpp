@@ -4,15 +4,15 @@
 #include <nlohmann/json.hpp>
 
 #include "plugins/desktop.hpp"
+#include "scope/log_text.hpp"
 #include "shell/guard.hpp"
 #include "shell/window.hpp"
 
 namespace vellumry {
 namespace {
 
-std::string shortened(const char* uri) {
-  std::string s = uri ? uri : "";
-  return s.size() > 200 ? s.substr(0, 200) + "…" : s;
+std::string logged(const char* uri) {
+  return addressForLog(uri ? uri : "");
 }
 
 // A refusal is logged once a page, so a page that keeps trying cannot flood the log.
@@ -27,9 +27,9 @@ void handToSystem(NavigationSetup& s, const char* uri) {
   try {
     address = s.opener.prepare(uri);
   } catch (const std::runtime_error& e) {
-    return hostLog("refused the window's navigation to " + shortened(uri) + ": " + e.what());
+    return hostLog("refused the window's navigation to " + logged(uri) + ": " + forLog(e.what()));
   }
-  hostLog("refused the window's navigation to " + shortened(uri) + "; handed to the system");
+  hostLog("refused the window's navigation to " + logged(uri) + "; handed to the system");
   openWithSystem(address, s.window, [](std::string failure) {
     if (!failure.empty()) hostLog(failure);
   });
@@ -41,10 +41,12 @@ void refuse(NavigationSetup& s, Verdict verdict, const char* uri, bool userStart
   if (!uri) return logRefusal(s, "refused a navigation without an address");
   bool openable = verdict == Verdict::RefuseAndOpen;
   if (openable && s.clicks->spend(userStarted)) return handToSystem(s, uri);
-  if (openable && userStarted)  // its click may still be on its way
-    return s.clicks->await([&s, address = std::string(uri)] { handToSystem(s, address.c_str()); });
+  // its click may still be on its way
+  if (openable && userStarted &&
+      s.clicks->await([&s, address = std::string(uri)] { handToSystem(s, address.c_str()); }))
+    return;
   std::string why = openable ? ", which no click of the author's started" : "";
-  logRefusal(s, "refused the window's navigation to " + shortened(uri) + why);
+  logRefusal(s, "refused the window's navigation to " + logged(uri) + why);
 }
 
 struct Decision {
@@ -127,10 +129,11 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     s.clicks->reset();
     s.deferred.clear();
     s.refusalLogged = false;
+    s.downloadLogged = false;
     if (s.onNewPage) s.onNewPage();
-    if (s.traceCommits) hostLog("committed " + shortened(uri));
+    if (s.traceCommits) hostLog("committed " + forLog(uri ? uri : ""));
     if (uri && s.rules.isAppPage(uri)) return;
-    hostLog("the window left the app for " + shortened(uri) + "; loading the app again");
+    hostLog("the window left the app for " + logged(uri) + "; loading the app again");
     webkit_web_view_load_uri(view, s.appPage.c_str());
   });
 }
@@ -184,8 +187,14 @@ void refuseDownloads(WebKitWebContext* context) {
                      WebKitWebView* view = webkit_download_get_web_view(download);
                      webkit_download_cancel(download);
                      guarded("a refused download", [&] {
-                       hostLog("refused a download of " + shortened(uri) +
-                               ": files are saved through the save panel only");
+                       auto* nav = view ? static_cast<NavigationSetup*>(g_object_get_data(
+                                              G_OBJECT(view), "vellumry-navigation"))
+                                        : nullptr;
+                       if (!nav || !nav->downloadLogged)
+                         hostLog("refused a download of " + logged(uri) +
+                                 ": files are saved through the save panel only; further "
+                                 "downloads of this page are refused without a word here");
+                       if (nav) nav->downloadLogged = true;
                        tellPageOfRefusedDownload(view, uri);
                      });
                    }),

@@ -26,14 +26,15 @@ struct NavigationSetup {
   bool traceCommits = false;        // prints "vellumry: committed URI" for each main-frame document
   std::function<void()> onNewPage;  // each new document of the main frame
 
-  // Set by the guard: navigations deferred to the top-frame filter, and whether a refusal was
-  // logged on this page.
+  // Set by the guard: navigations deferred to the top-frame filter, and whether a refusal and a
+  // refused download were logged on this page.
   struct Deferred {
     std::string uri, method;
     bool userStarted = false;
   };
   std::deque<Deferred> deferred;
   bool refusalLogged = false;
+  bool downloadLogged = false;
 };
 
 // Guards the view's navigations; the setup lives as long as the view and is returned.

@@ -3,6 +3,7 @@
 extern "C" const char vellumry_bridge_js[];
 extern "C" const char vellumry_opener_click_js[];
 extern "C" const char vellumry_gesture_watch_js[];
+extern "C" const char vellumry_relay_js[];
 
 namespace vellumry {
 namespace {
@@ -12,6 +13,12 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
     text.replace(at, from.size(), to);
 }
 
+// The events that carry calls from the interface object to the relay, and answers back.
+void fillEvents(std::string& s) {
+  replaceAll(s, "@CALL_EVENT@", "vellumry:call");
+  replaceAll(s, "@ANSWER_EVENT@", "vellumry:answer");
+}
+
 }  // namespace
 
 std::string bridgeScript(const std::string& token, const std::string& origin) {
@@ -19,6 +26,15 @@ std::string bridgeScript(const std::string& token, const std::string& origin) {
   replaceAll(s, "@TOKEN@", token);
   replaceAll(s, "@ORIGIN@", origin);
   replaceAll(s, "@IPC_PATH@", kIpcPath);
+  fillEvents(s);
+  return s;
+}
+
+std::string relayScript(const std::string& token) {
+  std::string s = vellumry_relay_js;
+  replaceAll(s, "@TOKEN@", token);
+  replaceAll(s, "@MAX_CALL@", std::to_string(kMaxCallChars));
+  fillEvents(s);
   return s;
 }
 

@@ -47,13 +47,21 @@ WebKitWebContext* makeWebContext() {
   return context;
 }
 
+// The interface object and the opener's click script in the page's world, and the relay in the
+// host's: all three in the top document of the app's origin only.
 void addPageScripts(WebKitUserContentManager* content, const std::string& token) {
   const std::string allowed = std::string(kAppOrigin) + "/*";
   const char* allowList[] = {allowed.c_str(), nullptr};
-  for (const std::string& source : {bridgeScript(token, kAppOrigin), openerClickScript()}) {
+  const std::pair<std::string, const char*> scripts[] = {{bridgeScript(token, kAppOrigin), nullptr},
+                                                         {relayScript(token), kHostWorld},
+                                                         {openerClickScript(), nullptr}};
+  for (const auto& [source, world] : scripts) {
+    const auto frames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
+    const auto start = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
     WebKitUserScript* script =
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
+        world ? webkit_user_script_new_for_world(source.c_str(), frames, start, world, allowList,
+                                                 nullptr)
+              : webkit_user_script_new(source.c_str(), frames, start, allowList, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
   }
@@ -78,7 +86,7 @@ void openWindow(GtkApplication* app, ShellState& s) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   addPageScripts(content, s.token);
   attachMessageChannel(content, endpoint);
-  auto clicks = std::make_shared<GestureGate>();
+  auto clicks = s.window->clicks;
   watchGestures(content, kAppOrigin, clicks);
 
   WindowSpec setup{&c.window,
@@ -114,9 +122,12 @@ void openWindow(GtkApplication* app, ShellState& s) {
   NavigationRules rules(kAppOrigin, frameOriginsOf(c.security.policy),
                         [table](std::string_view path) { return namesAPage(*table, path); });
   NavigationSetup* nav = guardNavigation(
-      parts.view, NavigationSetup{url, std::move(rules), OpenerScope(c.capability.openerScope),
-                                  GTK_WINDOW(parts.window), clicks, s.options->traceLoad,
-                                  [&s] { s.plugins.table.newPage(); }});
+      parts.view,
+      NavigationSetup{url, std::move(rules), OpenerScope(c.capability.openerScope),
+                      GTK_WINDOW(parts.window), clicks, s.options->traceLoad, [&s, endpoint] {
+                        s.plugins.table.newPage();
+                        endpoint->log.newPage();
+                      }});
   g_signal_connect(parts.view, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer d) {
                      guarded("a page that ended",

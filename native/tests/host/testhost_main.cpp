@@ -2,7 +2,8 @@
 // HTTP scope. Test-only settings come from VELLUMRY_TESTHOST_PORT, VELLUMRY_TESTHOST_CA (also
 // trusted by the webview, for frames of the loopback server), VELLUMRY_TESTHOST_PAGE (the page the
 // window opens, "app/index.html" when unset) and VELLUMRY_TESTHOST_PLAYER (an origin added to the
-// policy's video players).
+// policy's video players). VELLUMRY_TESTHOST_PORT2 adds the loopback server's second port to the
+// HTTP scope, as a second server.
 //
 // VELLUMRY_TESTHOST_ASSETS=dist keeps the real table (the web build) and opens the page at its
 // own address, without a query. Every document of the app's origin then runs the page hook
@@ -112,11 +113,13 @@ int main() {
   const char* page = std::getenv("VELLUMRY_TESTHOST_PAGE");
   const char* assets = std::getenv("VELLUMRY_TESTHOST_ASSETS");
   const char* player = std::getenv("VELLUMRY_TESTHOST_PLAYER");
+  const char* port2 = std::getenv("VELLUMRY_TESTHOST_PORT2");
+  std::string second = port2 ? port2 : "";
   bool real = assets && std::string(assets) == "dist";
   std::string p = port ? port : "0";
   std::string first = page ? page : "app/index.html";
   StartOptions options;
-  options.buildContext = [p, first, real, player] {
+  options.buildContext = [p, first, real, player, second] {
     Context c = makeGeneratedContext();
     const std::string frames = "frame-src 'self'";
     size_t at = c.security.policy.find(frames);
@@ -130,6 +133,7 @@ int main() {
       c.assets = &assetTable_testpages();
     }
     c.capability.httpScope.push_back("https://localhost:" + p + "/*");
+    if (!second.empty()) c.capability.httpScope.push_back("https://localhost:" + second + "/*");
     c.window.url = real ? first : first + "?port=" + p;
     return c;
   };

@@ -34,13 +34,34 @@ function link(attrs) {
   return a;
 }
 
-// Clicks a download link and waits for the toast that reports the outcome.
+// Waits for the author's click on a surface covering the window (the test clicks when asked),
+// and runs `then` in its handler, as the studio's own buttons do.
+let clicks = 0;
+function afterClick(then, { href } = {}) {
+  return new Promise((resolve) => {
+    const cover = document.createElement(href ? 'a' : 'button');
+    if (href) cover.href = href;
+    cover.textContent = 'click';
+    cover.style.cssText = 'position:fixed;inset:0;display:block;background:#eee;z-index:2147483647';
+    cover.addEventListener('click', () => {
+      cover.remove();
+      resolve(then());
+    });
+    document.body.append(cover);
+    console.log(`driver: click the window (${++clicks})`);
+  });
+}
+
+// After the author's click on an export button, the studio clicks a download link of its own
+// making; waits for the toast that reports the outcome.
 async function download(attrs, ms) {
   const toast = document.getElementById('toast');
   toast.textContent = '';
-  const a = link(attrs);
-  a.click();
-  a.remove();
+  await afterClick(() => {
+    const a = link(attrs);
+    a.click();
+    a.remove();
+  });
   return until(() => toast.textContent, ms, 'the toast');
 }
 
@@ -104,15 +125,18 @@ async function main() {
     return 'written';
   });
 
+  // a link a script clicks opens nothing; the author's click on one opens it once
   await record('external-link', async () => {
-    const a = link({ href: 'https://example.org/from-link?x=1' });
+    const a = link({ href: 'https://example.org/scripted' });
     a.click();
     a.remove();
+    await afterClick(() => {}, { href: 'https://example.org/from-link?x=1' });
     await sleep(500);
     return window.location.pathname;
   });
+  // a share button's composer, through window.open
   await record('window-open', async () => {
-    const w = window.open('https://example.org/from-open', '_blank');
+    const w = await afterClick(() => window.open('https://example.org/from-open?text=A%20new%20post', '_blank', 'noopener'));
     await sleep(300);
     return { isNull: w === null, path: window.location.pathname };
   });

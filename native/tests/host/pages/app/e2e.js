@@ -1,6 +1,8 @@
 // Drives the host's bridge from inside the window and reports what happened to the loopback
 // server through the HTTP plug-in. The test that starts the host checks the report.
-import { base, host, invoke, makeRecorder, nativeRequest, plan as readPlan, port, report, sandboxedFrame } from './report.js';
+import {
+  afterClick, base, host, invoke, link, makeRecorder, nativeRequest, outcome, plan as readPlan, port, report, sandboxedFrame,
+} from './report.js';
 
 const { results, record } = makeRecorder();
 
@@ -29,17 +31,9 @@ async function capture(constraints) {
   return kinds;
 }
 
-// The opener's click script takes new-window links, mail links and Ctrl-clicks, and leaves
-// clicks whose default the page already prevented.
+// The opener's click script takes no click a script dispatches: not on new-window links, mail
+// links or with Ctrl, nor on one whose default the page prevented.
 function clickLinks() {
-  const link = (href, target) => {
-    const a = document.createElement('a');
-    a.href = href;
-    if (target) a.target = target;
-    a.textContent = href;
-    document.body.append(a);
-    return a;
-  };
   const taken = [];
   // Runs after the click script: notes whether the click was taken, then keeps the page here.
   const late = (e) => {
@@ -100,14 +94,20 @@ async function main() {
   await record('fs-downloads', () => host.fs.writeFile(`${plan.downloads}/from-page.txt`, new TextEncoder().encode('written by the page')));
   await record('fs-outside', () => host.fs.writeFile(`${plan.outside}/nope.txt`, new Uint8Array([1])));
   await record('fs-dotdot', () => host.fs.writeFile(`${plan.downloads}/../outside/nope2.txt`, new Uint8Array([1])));
-  await record('dialog-save', () => host.dialog.save({ title: 'Save card', defaultPath: 'card.png', filters: [{ name: 'PNG image', extensions: ['png'] }] }));
+  // the save panel and the opener follow a click of the author's
+  await record('dialog-save', () => afterClick(1, () => host.dialog.save({ title: 'Save card', defaultPath: 'card.png', filters: [{ name: 'PNG image', extensions: ['png'] }] })));
   const picked = results.at(-1).value;
   await record('fs-picked', () => host.fs.writeFile(picked, new Uint8Array([0x89, 0x50, 0x4e, 0x47])));
   await record('fs-picked-sibling', () => host.fs.writeFile(`${plan.outside}/sibling.png`, new Uint8Array([1])));
-  await record('dialog-cancel', () => host.dialog.save({ title: 'Save again', defaultPath: 'other.txt' }));
-  await record('opener-https', () => host.opener.openUrl('https://example.org/opened?from=page'));
+  await record('dialog-cancel', () => afterClick(2, () => host.dialog.save({ title: 'Save again', defaultPath: 'other.txt' })));
+  await record('opener-https', () => afterClick(3, () => host.opener.openUrl('https://example.org/opened?from=page')));
   await record('opener-file', () => host.opener.openUrl('file:///etc/passwd'));
   await record('click-script', () => clickLinks());
+  // the author's own clicks on a mail link and on a link to a new window reach the opener
+  await record('click-mail', () => afterClick(4, () => true, { tag: 'a', href: 'mailto:author@example.org', target: '_blank' }));
+  await record('click-new-window', () => afterClick(5, () => true, { tag: 'a', href: 'https://example.org/new-window', target: '_blank' }));
+  await record('opener-unclicked', async () => [await outcome(host.opener.openUrl('https://example.org/unclicked')),
+    await outcome(host.dialog.save({ defaultPath: 'unclicked.txt' }))]);
   await record('microphone', () => capture({ audio: true }));
   await record('camera', () => capture({ video: true }));
   await record('events', async () => {

@@ -10,13 +10,16 @@ const { results, record } = makeRecorder();
 const stays = (name, start) => staysOn(record, name, start);
 const form = (method, action, target, fields) => submitForm(method, action, fields, target);
 
-// Resolves once the player and the frame inside it have both loaded.
+// Resolves once the player and the frame inside it have both loaded; notes what each found of a
+// channel to the host.
+const channels = {};
 function framePlayer(src) {
   return new Promise((resolve) => {
     const seen = new Set();
     window.addEventListener('message', function onMessage(e) {
       if (!e.data || !e.data.player) return;
       seen.add(e.data.player);
+      channels[e.data.player] = e.data.webkit;
       if (seen.size < 2) return;
       window.removeEventListener('message', onMessage);
       resolve([...seen].sort());
@@ -32,7 +35,10 @@ async function main() {
   const plan = await readPlan();
   const { port2 } = JSON.parse((await nativeRequest(`${base}/ports`)).text);
   const away = (via) => `${plan.foreign}/foreign?via=${via}`;
+  // a public address: the system's browser takes it after a click (a local one it never does)
+  const handed = (via) => `https://example.org/away?via=${via}`;
   await record('player-plays', () => framePlayer(`https://localhost:${port2}/player`));
+  await record('player-channels', () => channels);
   await stays('top-href', () => { window.location.href = away('href'); });
   await stays('top-meta-refresh', () => {
     const meta = document.createElement('meta');
@@ -50,7 +56,7 @@ async function main() {
   // the author's click on a plain link: stopped as the window's document, handed to the browser
   await record('click', () => new Promise((resolve) => {
     const a = document.createElement('a');
-    a.href = away('click');
+    a.href = handed('click');
     a.textContent = 'a link';
     a.style.cssText = 'position:fixed;inset:0;display:block;background:#eee';
     a.addEventListener('click', () => setTimeout(() => {

@@ -84,3 +84,41 @@ export function submitForm(method, action, fields, target) {
   document.body.append(form);
   form.submit();
 }
+
+// Waits for the author's click on a surface covering the window, then runs `then` inside its
+// handler (the test clicks when the page asks).
+export function afterClick(n, then, { tag = 'button', href, target } = {}) {
+  return new Promise((resolve, reject) => {
+    const cover = document.createElement(tag);
+    if (href) cover.href = href;
+    if (target) cover.target = target;
+    cover.textContent = `click ${n}`;
+    cover.style.cssText = 'position:fixed;inset:0;display:block;background:#eee;z-index:9';
+    // the page goes on once the click's other listeners (the host's click script) have run
+    cover.addEventListener('click', (e) => {
+      cover.remove();
+      let value;
+      try {
+        value = then(e);
+      } catch (err) {
+        return setTimeout(() => reject(err));
+      }
+      setTimeout(() => resolve(value));
+    });
+    document.body.append(cover);
+    console.log(`attack: click the window (${n})`);
+  });
+}
+
+// What a call answered, or its error's message.
+export const outcome = (p) => Promise.resolve().then(() => p).then((v) => ({ value: v ?? null }), (e) => ({ error: String((e && e.message) || e) }));
+
+// A link on the page, to click.
+export function link(href, target) {
+  const a = document.createElement('a');
+  a.href = href;
+  if (target) a.target = target;
+  a.textContent = href;
+  document.body.append(a);
+  return a;
+}
