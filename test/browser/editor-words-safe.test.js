@@ -161,6 +161,39 @@ test('the untitled slot counts as a post: another tab opens it read-only and can
   assert.deepEqual(lost(typed + more, await storedText(b, '__untitled__')), []);
 });
 
+// The state an open settles in: editable and saved, or read-only.
+const opened = async (page) => {
+  await page.waitForFunction(() => ['saved', 'readonly', 'error'].includes(document.getElementById('editorStatus')?.dataset.save));
+  return status(page);
+};
+
+test('a post reopened in the same tab opens editable every time, with a write still landing as it was left', async (t) => {
+  const { open } = await profile(t);
+  const writes = () => env.github.requests.filter((r) => r.method !== 'GET' && !r.path.startsWith('/graphql')).length;
+  const writesBefore = writes();
+  const page = await open();
+  const typed = [' The sleeper was full.', ' Porridge at Fort William.', ' Rain on the viaduct.', ' Home by the late train.'];
+  for (const [i, sentence] of typed.entries()) {
+    await openPost(page, 'night-trains');
+    assert.deepEqual(await opened(page), { state: 'saved', text: 'Draft · saved' }, 'open ' + (i + 1));
+    assert.equal(await lockNote(page).count(), 0, 'no read-only note on open ' + (i + 1));
+    if (i > 0) {
+      // the draft kept from the last visit is offered back
+      await page.locator('#zundDlg:not([hidden])').waitFor();
+      assert.match(await page.textContent('#hdTitle'), /^You have unsaved changes from /);
+      await page.click('#hdOk');
+      await page.locator('#zundDlg').waitFor({ state: 'hidden' });
+    }
+    assert.deepEqual(lost(typed.slice(0, i).join(''), await editorText(page)), [], 'the words of the earlier visits');
+    await typeAtEnd(page, sentence);
+    // back while the words are still unsaved: they are written as the post is let go
+    await page.click('#editorBack');
+    await page.locator('#v-posts.on').waitFor();
+  }
+  await until(async () => lost(typed.join(''), await storedText(page, 'night-trains')).length === 0);
+  assert.equal(writes(), writesBefore, 'nothing reached the repository');
+});
+
 test('steady typing is saved at least every 3 s, so a crash loses only the last moments', async (t) => {
   const own = await launchBrowser();
   t.after(() => own.close());
