@@ -3,7 +3,7 @@ import { validateDoc, serialiseBlocks, prepareStoredBlocks } from '../lib/blocks
 import { parse, serialise, readGallery, KNOWN_KEYS } from '../lib/frontmatter.js';
 import { makeSlugs, slugOf } from './slug.js';
 import { readPostDate, compareNewestFirst } from './postDate.js';
-import { makeBaseCheck } from './postBase.js';
+import { BASE_KEYS, makeBaseCheck } from './postBase.js';
 import { bodyMatchesBlocks, sidecarProblem } from './sidecar.js';
 import { pool } from '../lib/pool.js';
 
@@ -470,6 +470,8 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     listPosts,
     getPost,
     committedAt,
+    // the blob shas of the post's own files on the branch now (null: no such file)
+    currentBase: (slug) => bases.readBase(postPaths(checkSlug(slug)), BASE_KEYS),
     getPostBlocks,
     publishBlocks,
     takedownPost: (slug, opts) => setDraft(slug, true, opts),

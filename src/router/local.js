@@ -178,6 +178,29 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     if (committed && docHasContent(committed.doc)) throw refusal();
   }
 
+  // "current" (the draft builds on the post as committed now), "changed" (committed since it was
+  // started) or "uncommitted" (the post has no files); null when the files cannot be read.
+  async function draftAgainst(store, slug, base) {
+    if (!store || typeof store.currentBase !== 'function') return null;
+    let now;
+    try { now = await store.currentBase(slug); } catch { return null; }
+    if (!now) return null;
+    if (now.post == null && now.sidecar == null) return 'uncommitted';
+    return changesFrom(base, now).length ? 'changed' : 'current';
+  }
+
+  // A draft without a base: the time of the post's last commit, or its front matter's day.
+  async function publishedTime(store, slug) {
+    try {
+      const post = store && typeof store.getPost === 'function' ? await store.getPost(slug) : null;
+      // the commit's own time: the front matter's day says nothing about the hour of a publish
+      const at = post && typeof store.committedAt === 'function' ? await store.committedAt(slug) : null;
+      return Number.isFinite(at) ? new Date(at).toISOString() : post?.data?.date ?? null;
+    } catch {
+      return null;
+    }
+  }
+
   return {
     voiceExamples,
     storedProfile,
@@ -185,18 +208,16 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     async loadPost(slug, rawPath) {
       const draft = await storage.get('blockdrafts', slug);
       if (draft) {
-        let publishedAt = null;
-        try {
-          const store = await resolveLazy(posts);
-          const post = store && typeof store.getPost === 'function' ? await store.getPost(slug) : null;
-          // the commit's own time: the front matter's day says nothing about the hour of a publish
-          const at = post && typeof store.committedAt === 'function' ? await store.committedAt(slug) : null;
-          publishedAt = Number.isFinite(at) ? new Date(at).toISOString() : post?.data?.date ?? null;
-        } catch {}
-        const loaded = { source: 'draft', doc: draft.doc, data: draft.meta || {}, draftSavedAt: draft.savedAt || null, publishedAt };
+        const loaded = { source: 'draft', doc: draft.doc, data: draft.meta || {}, draftSavedAt: draft.savedAt || null, publishedAt: null };
         // the post as it was when the author started this draft, kept with it
         const base = baseOf(draft.base);
         if (base) loaded.base = base;
+        let store = null;
+        try { store = await resolveLazy(posts); } catch {}
+        // the post's files as they are now against those the draft started from: no clock is asked
+        const against = base ? await draftAgainst(store, slug, base) : null;
+        if (against) loaded.draftBase = against;
+        else loaded.publishedAt = await publishedTime(store, slug);
         return loaded;
       }
       const loaded = await need(posts, 'posts', 'getPostBlocks')(slug);

@@ -8,7 +8,7 @@ import { useStandIns } from '../support/editor-page.js';
 import { launchBrowser } from '../support/browser.js';
 import { crash, makeProfile, status, stored, until, waitState } from '../support/session-page.js';
 import { pauseClockSoon } from '../support/page-waits.js';
-import { waitToast } from '../support/toasts.js';
+import { toastsShown, waitToast } from '../support/toasts.js';
 
 const { serialiseBlocks } = await import('../../src/lib/blocks/codec.js');
 
@@ -192,6 +192,57 @@ test('a post reopened in the same tab opens editable every time, with a write st
   }
   await until(async () => lost(typed.join(''), await storedText(page, 'night-trains')).length === 0);
   assert.equal(writes(), writesBefore, 'nothing reached the repository');
+});
+
+test('a local draft is weighed against the post by its files, whatever the device clock says', async (t) => {
+  const HOUR = 3_600_000;
+  const published = 'This post was published after your local draft was saved — the published version is open; the draft is in Version history.';
+  // [label, post, device clock offset, an edit on the host meanwhile, what reopening does]
+  const cases = [
+    ['a clock an hour behind, nothing published', 'ridgeway-walk', -HOUR, null, 'offer'],
+    ['a clock an hour ahead, the post edited on the host', 'winter-bread', HOUR, 'The host’s own rye, proved in the fridge.', 'older'],
+  ];
+  for (const [label, slug, offset, outside, want] of cases) {
+    const { open } = await profile(t, { prepare: (c) => c.clock.install({ time: Date.now() + offset }) });
+    const page = await open();
+    await openPost(page, slug);
+    await waitState(page, 'saved', 'Draft · saved');
+    const typed = ' Written on a device whose clock is off.';
+    await typeAtEnd(page, typed);
+    await waitState(page, 'saved', 'Draft · saved');
+    const draft = await stored(page, slug);
+    await page.click('#editorBack');
+    await page.locator('#v-posts.on').waitFor();
+    if (outside) {
+      const blocks = [para('b1', outside)];
+      await env.github.outsideCommit({
+        ['src/content/blog/' + slug + '.md']: '---\ntitle: "Winter bread"\ndate: 2026-03-03\n---\n\n' + serialiseBlocks(blocks, { slug }),
+        ['src/content/blog/_blocks/' + slug + '.json']: JSON.stringify({ version: 1, blocks }),
+      });
+    }
+    const writes = env.github.requests.filter((r) => r.method !== 'GET' && !r.path.startsWith('/graphql')).length;
+    await openPost(page, slug);
+    const history = () => page.evaluate((k) => window.__studioStorage.all('versions').then((vs) => vs.filter((v) => v.slug === k)), slug);
+    if (want === 'offer') {
+      await page.locator('#zundDlg:not([hidden])').waitFor();
+      assert.match(await page.textContent('#hdTitle'), /^You have unsaved changes from /, label);
+      await page.click('#hdOk');
+      await page.locator('#zundDlg').waitFor({ state: 'hidden' });
+      assert.deepEqual(lost(typed, await editorText(page)), [], label + ': the draft is open');
+      assert.deepEqual(await history(), [], label + ': nothing set aside');
+      assert.equal((await toastsShown(page)).includes(published), false, label);
+      assert.deepEqual((await stored(page, slug)).doc, draft.doc, label + ': the draft is kept');
+    } else {
+      await waitToast(page, published);
+      await waitState(page, 'saved', 'Draft · saved');
+      assert.deepEqual(lost(outside, await editorText(page)), [], label + ': the host’s version is open');
+      const kept = await history();
+      assert.deepEqual(kept.map((v) => v.label), ['Older local draft'], label);
+      assert.deepEqual(lost(typed, textOf(kept[0].doc)), [], label + ': the draft is in Version history');
+      assert.equal(await stored(page, slug), null, label);
+    }
+    assert.equal(env.github.requests.filter((r) => r.method !== 'GET' && !r.path.startsWith('/graphql')).length, writes, label + ': nothing written to the repository');
+  }
 });
 
 test('steady typing is saved at least every 3 s, so a crash loses only the last moments', async (t) => {

@@ -33,6 +33,33 @@ test('local: a committed post that cannot be read leaves publishedAt null', asyn
   assert.equal((await env.api('/posts/a/blocks')).publishedAt, null);
 });
 
+test('local: a draft is weighed against the post by the blob shas it started from, not by clocks', async () => {
+  const [A, B, S] = ['a', 'b', 'c'].map((c) => c.repeat(40));
+  const started = { post: A, sidecar: S };
+  // [label, the post's files now, what the draft is to them]
+  const cases = [
+    ['the post as the draft found it', { post: A, sidecar: S }, 'current'],
+    ['the post file committed since', { post: B, sidecar: S }, 'changed'],
+    ['the block file committed since', { post: A, sidecar: B }, 'changed'],
+    ['the post deleted since', { post: null, sidecar: null }, 'uncommitted'],
+  ];
+  for (const [label, now, want] of cases) {
+    const env = dbEnv({ overrides: { 'posts.currentBase': () => now } });
+    await env.api('/posts/walk/blocks', 'PUT', { doc: doc('x'), meta: { title: 'Walk' }, base: started });
+    const loaded = await env.api('/posts/walk/blocks');
+    assert.equal(loaded.draftBase, want, label);
+    assert.deepEqual(loaded.base, started, label + ': the base travels with the draft');
+    assert.equal(loaded.publishedAt, null, label);
+    assert.equal(env.calls.some((c) => c.fn === 'committedAt'), false, label + ': no clock asked');
+  }
+  // files that cannot be read now: the clocks decide, as for a draft kept without a base
+  const env = dbEnv({ overrides: { 'posts.currentBase': () => { throw Object.assign(new Error('offline'), { status: 0 }); } } });
+  await env.api('/posts/walk/blocks', 'PUT', { doc: doc('x'), base: started });
+  const loaded = await env.api('/posts/walk/blocks');
+  assert.equal('draftBase' in loaded, false);
+  assert.equal(loaded.publishedAt, '2026-01-02');
+});
+
 test('local: loading with neither draft nor post fails 404 with the raw path', async () => {
   const env = dbEnv();
   await assert.rejects(env.api('/posts/missing/blocks?x=1'), (e) => e.status === 404 && e.message === 'not found: /posts/missing/blocks?x=1');
