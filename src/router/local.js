@@ -189,6 +189,25 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     return changesFrom(base, now).length ? 'changed' : 'current';
   }
 
+  // The device's store cannot be read: the post as committed, with the cause, and the words of a
+  // write that never reached the store (kept in the journal) for the author to take back.
+  async function loadWithoutStore(slug, rawPath, storeErr) {
+    const kept = typeof storage.journalled === 'function' ? storage.journalled('blockdrafts', slug) : null;
+    const unsaved = kept && kept.doc ? { doc: kept.doc, data: kept.meta || {}, savedAt: kept.savedAt || null, base: baseOf(kept.base) } : null;
+    let loaded = null;
+    try {
+      loaded = await need(posts, 'posts', 'getPostBlocks')(slug);
+    } catch (err) {
+      if (!unsaved) throw err;
+    }
+    const cause = { code: storeErr?.code || null, message: storeErr?.message || String(storeErr) };
+    if (loaded) return { ...loaded, storeError: cause, ...(unsaved ? { unsaved } : {}) };
+    // never committed: the journal holds the only copy
+    if (unsaved) return { source: 'journal', doc: unsaved.doc, data: unsaved.data, base: unsaved.base, storeError: cause, unsaved };
+    if (storeErr?.storage) throw storeErr;
+    throw notFound(rawPath);
+  }
+
   // A draft without a base: the time of the post's last commit, or its front matter's day.
   async function publishedTime(store, slug) {
     try {
@@ -206,7 +225,12 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     storedProfile,
 
     async loadPost(slug, rawPath) {
-      const draft = await storage.get('blockdrafts', slug);
+      let draft;
+      try {
+        draft = await storage.get('blockdrafts', slug);
+      } catch (err) {
+        return loadWithoutStore(slug, rawPath, err);
+      }
       if (draft) {
         const loaded = { source: 'draft', doc: draft.doc, data: draft.meta || {}, draftSavedAt: draft.savedAt || null, publishedAt: null };
         // the post as it was when the author started this draft, kept with it
@@ -245,8 +269,11 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
       const opts = { base: baseOf(body.base), ...(signal ? { signal } : {}), ...(body.once === true ? { once: true } : {}) };
       const reply = await need(posts, 'posts', 'publishBlocks')(slug, body.doc, meta, opts);
       // only the draft this publish carried goes: one an autosave wrote meanwhile holds newer edits
-      const draft = await storage.get('blockdrafts', slug);
-      if (draft && !(String(draft.savedAt || '') >= started)) await storage.del('blockdrafts', slug);
+      // a store that cannot be read keeps the draft; the commit has landed all the same
+      try {
+        const draft = await storage.get('blockdrafts', slug);
+        if (draft && !(String(draft.savedAt || '') >= started)) await storage.del('blockdrafts', slug);
+      } catch {}
       return reply;
     },
 

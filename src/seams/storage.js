@@ -16,6 +16,8 @@ function checkStore(name) {
 export const STORAGE_FULL = 'STORAGE_FULL';
 export const STORAGE_BLOCKED = 'STORAGE_BLOCKED';
 export const STORAGE_FAILED = 'STORAGE_FAILED';
+// A newer build upgraded the database past the version this build opens.
+export const STORAGE_NEWER = 'STORAGE_NEWER';
 
 const isQuota = (err) => err?.name === 'QuotaExceededError' || err?.name === 'NS_ERROR_DOM_QUOTA_REACHED'
   || /quota/i.test(String(err?.message || ''));
@@ -26,7 +28,7 @@ function storageError(err, code) {
   const text = err?.message || String(err || 'storage failed');
   const name = err?.name && err.name !== 'Error' ? err.name + ': ' : '';
   const out = new Error(name + text);
-  out.code = isQuota(err) ? STORAGE_FULL : code;
+  out.code = isQuota(err) ? STORAGE_FULL : err?.name === 'VersionError' ? STORAGE_NEWER : code;
   out.storage = true;
   out.cause = err;
   return out;
@@ -196,8 +198,16 @@ export function makeIdbStorage(idb, { journal = null } = {}) {
         db.close();
         return { ok: true, persistent: true };
       } catch (err) {
-        return { ok: false, persistent: false, error: err?.message || String(err) };
+        const out = { ok: false, persistent: false, error: err?.message || String(err) };
+        // a newer build's upgrade is named, so the page can say reload rather than blocked
+        if (err?.name === 'VersionError') out.code = STORAGE_NEWER;
+        return out;
       }
+    },
+    // The record a write noted in the journal that never reached the database, or null.
+    journalled(store, id) {
+      const entry = (journal?.pending() || []).find((e) => e.store === store && e.record.id === id);
+      return entry ? entry.record : null;
     },
     // Holds one connection open until the returned function is called.
     keepOpen() {

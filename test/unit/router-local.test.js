@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { IDBFactory } from 'fake-indexeddb';
-import { makeIdbStorage } from '../../src/seams/storage.js';
+import { makeIdbStorage, makeMemoryStorage } from '../../src/seams/storage.js';
 import { makeRouterEnv } from '../support/router-env.js';
 
 const dbEnv = (opts = {}) => makeRouterEnv({ storage: makeIdbStorage(new IDBFactory()), ...opts });
@@ -354,4 +354,23 @@ test('local: an empty document is never stored over a post that has content', as
   }
   await env.api('/posts/with-words/blocks', 'PUT', { doc: words('<p>New words.</p>') });
   assert.match((await env.storage.get('blockdrafts', 'with-words')).doc.blocks[0].html, /New words/, 'words are stored over anything');
+});
+
+test('local: drafts that cannot be read open the post from the repository, naming the cause and with the words never stored', async () => {
+  const newer = Object.assign(new Error('VersionError: The requested version (5) is less than the existing version (6).'), { code: 'STORAGE_NEWER', storage: true });
+  const kept = { id: 'walk', doc: doc('typed after the upgrade'), meta: { title: 'Walk' }, savedAt: '2026-03-01T10:05:00.000Z' };
+  const unreadable = (journal) => ({
+    ...makeMemoryStorage(), get: async () => { throw newer; }, journalled: (store, id) => (store === 'blockdrafts' && journal[id]) || null,
+  });
+  const env = makeRouterEnv({ storage: unreadable({ walk: kept, fresh: { ...kept, id: 'fresh' } }), overrides: { 'posts.getPostBlocks': ([slug]) => (slug === 'walk' ? { source: 'sidecar', doc: doc('committed'), data: {} } : null) } });
+  const cause = { code: 'STORAGE_NEWER', message: newer.message };
+  const walk = await env.api('/posts/walk/blocks');
+  assert.deepEqual(walk.doc, doc('committed'));
+  assert.deepEqual(walk.storeError, cause);
+  assert.deepEqual(walk.unsaved, { doc: kept.doc, data: kept.meta, savedAt: kept.savedAt, base: undefined });
+  // never committed: the journal's words are the post
+  const fresh = await env.api('/posts/fresh/blocks');
+  assert.deepEqual([fresh.source, fresh.doc], ['journal', kept.doc]);
+  // neither: the store's own failure, not a 404
+  await assert.rejects(env.api('/posts/gone/blocks'), (e) => e.code === 'STORAGE_NEWER');
 });

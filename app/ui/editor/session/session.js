@@ -360,9 +360,37 @@ export function installSession(ed) {
       verdict = fresh ? 'none' : 'offer';
     }
     await showLoaded(slug, loaded);
+    if (token === S.token && loaded?.storeError) offerUnsaved(slug, loaded);
     if (token === S.token && verdict === 'offer') offerDraftRecovery(slug, loaded.draftSavedAt);
     if (token === S.token && loaded?.handEdited) ed.offerHandEdit(slug, loaded);
     return true;
+  }
+
+  // The device's drafts could not be read: the post opened from the repository, with the cause named,
+  // and the words of the last write that never reached the store offered back.
+  async function offerUnsaved(slug, loaded) {
+    const token = S.token;
+    const why = win.classifyError?.({ raw: loaded.storeError })?.message || loaded.storeError.message;
+    const { unsaved } = loaded;
+    if (loaded.source === 'journal') {
+      // the only copy: open already; marked unsaved, so the leave guard holds and the save says why it fails
+      toast(why);
+      markDirty();
+      return;
+    }
+    if (!unsaved) {
+      toast(why);
+      return;
+    }
+    const keep = await ed.zundConfirm({
+      title: 'Your words from ' + relTime(unsaved.savedAt) + ' weren’t saved to this device’s drafts.',
+      text: why + '\nThey are kept in this browser’s backup copy.\nOK = put them back in the editor.\nCancel = keep the published version open.',
+      okText: 'Put them back',
+    });
+    if (!keep || token !== S.token) return;
+    takeUp(unsaved.doc, { meta: metaFromData(slug, unsaved.data), slug, fresh: true });
+    if (unsaved.base) ed.state.base = unsaved.base;
+    markDirty();
   }
 
   async function offerDraftRecovery(slug, savedAt) {
