@@ -4,20 +4,13 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useStandIns } from '../support/editor-page.js';
-import { makeProfile, status, waitState } from '../support/session-page.js';
+import { committedPost, makeProfile, openFromPosts, status, typeAtEnd, waitState } from '../support/session-page.js';
 import { waitToast } from '../support/toasts.js';
 import { axeFindings } from '../support/axe.js';
 
-const { serialiseBlocks } = await import('../../src/lib/blocks/codec.js');
-
 const SLUG = 'harbour-notes';
 const BLOCKS = [{ id: 'b1', type: 'text', html: 'The ferry was late again, so I sat on the wall and counted gulls.' }];
-const env = useStandIns({
-  owner: 'author', repo: 'blog', files: {
-    ['src/content/blog/' + SLUG + '.md']: '---\ntitle: "Notes from the harbour"\ndate: 2026-03-02\n---\n\n' + serialiseBlocks(BLOCKS, { slug: SLUG }),
-    ['src/content/blog/_blocks/' + SLUG + '.json']: JSON.stringify({ version: 1, blocks: BLOCKS }),
-  },
-});
+const env = useStandIns({ owner: 'author', repo: 'blog', files: committedPost(SLUG, 'Notes from the harbour', '2026-03-02', BLOCKS) });
 
 const NEWER = 'A newer version of Vellumry updated this browser’s data — reload to update.';
 const JOURNAL_KEY = 'zund-studio.journal.blockdrafts.' + SLUG;
@@ -26,12 +19,6 @@ const lost = (typed, text) => { const have = new Set(words(text)); return words(
 const textOf = (doc) => (doc?.blocks || []).map((b) => String(b.html ?? '').replace(/<[^>]*>/g, ' ').replace(/&nbsp;/g, ' ')).join(' ');
 const editorText = (page) => page.evaluate(() => JSON.stringify(window.doc)).then((d) => textOf(JSON.parse(d)));
 const repoWrites = () => env.github.requests.filter((r) => r.method !== 'GET' && !r.path.startsWith('/graphql')).length;
-
-async function typeAtEnd(page, text) {
-  await page.locator('#blockList .be-ce').last().click();
-  await page.keyboard.press('Control+End');
-  await page.keyboard.type(text);
-}
 
 // What the database holds, read as the newer build would, at whatever version it is now.
 const storedDraft = (page) => page.evaluate((slug) => new Promise((resolve, reject) => {
@@ -52,8 +39,7 @@ test('a store a newer build upgraded: saves say why they fail, and after a reloa
   const page = await open();
   // the leave warning of a tab with unsaved words is accepted, as an author reloading would
   page.on('dialog', (d) => d.accept());
-  await page.click('#nav [data-section="posts"]');
-  await page.locator('#postsList .post-row[data-slug="' + SLUG + '"] .post-main').click();
+  await openFromPosts(page, SLUG);
   await waitState(page, 'saved', 'Draft · saved');
   const saved = ' The ferry came at last, an hour behind.';
   await typeAtEnd(page, saved);
@@ -82,8 +68,7 @@ test('a store a newer build upgraded: saves say why they fail, and after a reloa
   await page.screenshot({ path: '/tmp/storage-newer-banner.png' });
   assert.deepEqual(await axeFindings(page, { include: '#storageWarn' }), []);
 
-  await page.click('#nav [data-section="posts"]');
-  await page.locator('#postsList .post-row[data-slug="' + SLUG + '"] .post-main').click();
+  await openFromPosts(page, SLUG);
   await page.locator('#zundDlg:not([hidden])').waitFor();
   assert.match(await page.textContent('#hdTitle'), /^Your words from .+ weren’t saved to this device’s drafts\.$/);
   assert.equal(await page.textContent('#hdText'), NEWER + '\nThey are kept in this browser’s backup copy.\nOK = put them back in the editor.\nCancel = keep the published version open.');

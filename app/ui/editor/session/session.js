@@ -176,7 +176,7 @@ export function installSession(ed) {
   // The one local write path: resolves when done, never rejects.
   async function autosaveDraft() {
     const token = S.token;
-    if (S.lock) return;
+    if (S.lock || S.signedOut) return;
     try {
       if (!ed.state.slug) await reserveSlug();
       if (token !== S.token) return;
@@ -499,8 +499,15 @@ export function installSession(ed) {
     ed.wirePublish();
   }
 
+  // signed out (here or in another tab): nothing is kept any more, and leaving asks nothing
+  win.addEventListener('studio:signed-out', () => {
+    S.signedOut = true;
+    cancelAutosave();
+    clearTimeout(S.titleTimer);
+    S.dirty = false;
+  });
   win.addEventListener('beforeunload', (e) => {
-    if (!hasUncapturedWork()) return;
+    if (S.signedOut || !hasUncapturedWork()) return;
     e.preventDefault();
     e.returnValue = '';
   });
@@ -508,7 +515,7 @@ export function installSession(ed) {
   // store has the words before the page can be gone.
   function saveBeforeHidden() {
     // a page going away is hidden first: one save for both events
-    if (!S.dirty || S.lock || S.hiddenSeq === S.editSeq) return;
+    if (S.signedOut || !S.dirty || S.lock || S.hiddenSeq === S.editSeq) return;
     S.hiddenSeq = S.editSeq;
     cancelAutosave();
     autosaveDraft();
