@@ -197,12 +197,13 @@ test('a post reopened in the same tab opens editable every time, with a write st
 test('a local draft is weighed against the post by its files, whatever the device clock says', async (t) => {
   const HOUR = 3_600_000;
   const published = 'This post was published after your local draft was saved — the published version is open; the draft is in Version history.';
-  // [label, post, device clock offset, an edit on the host meanwhile, what reopening does]
+  // [label, post, its title, device clock offset, an edit on the host meanwhile]
   const cases = [
-    ['a clock an hour behind, nothing published', 'ridgeway-walk', -HOUR, null, 'offer'],
-    ['a clock an hour ahead, the post edited on the host', 'winter-bread', HOUR, 'The host’s own rye, proved in the fridge.', 'older'],
+    ['a clock an hour behind, nothing published', 'ridgeway-walk', 'Walking the Ridgeway', -HOUR, null],
+    ['a clock an hour ahead, the post edited on the host', 'winter-bread', 'Winter bread', HOUR, 'The host’s own rye, proved in the fridge.'],
+    ['a clock an hour behind, the post edited on the host', 'night-trains', 'Night trains', -HOUR, 'The host says the sleeper runs on Sundays.'],
   ];
-  for (const [label, slug, offset, outside, want] of cases) {
+  for (const [label, slug, title, offset, outside] of cases) {
     const { open } = await profile(t, { prepare: (c) => c.clock.install({ time: Date.now() + offset }) });
     const page = await open();
     await openPost(page, slug);
@@ -216,26 +217,29 @@ test('a local draft is weighed against the post by its files, whatever the devic
     if (outside) {
       const blocks = [para('b1', outside)];
       await env.github.outsideCommit({
-        ['src/content/blog/' + slug + '.md']: '---\ntitle: "Winter bread"\ndate: 2026-03-03\n---\n\n' + serialiseBlocks(blocks, { slug }),
+        ['src/content/blog/' + slug + '.md']: '---\ntitle: "' + title + '"\ndate: 2026-03-03\n---\n\n' + serialiseBlocks(blocks, { slug }),
         ['src/content/blog/_blocks/' + slug + '.json']: JSON.stringify({ version: 1, blocks }),
       });
     }
     const writes = env.github.requests.filter((r) => r.method !== 'GET' && !r.path.startsWith('/graphql')).length;
     await openPost(page, slug);
     const history = () => page.evaluate((k) => window.__studioStorage.all('versions').then((vs) => vs.filter((v) => v.slug === k)), slug);
-    if (want === 'offer') {
-      await page.locator('#zundDlg:not([hidden])').waitFor();
-      assert.match(await page.textContent('#hdTitle'), /^You have unsaved changes from /, label);
+    await page.locator('#zundDlg:not([hidden])').waitFor();
+    assert.match(await page.textContent('#hdTitle'), /^You have unsaved changes from /, label);
+    assert.equal((await toastsShown(page)).includes(published), false, label + ': no word of a publish');
+    if (!outside) {
+      assert.equal(await page.textContent('#hdText'), 'OK = keep your unsaved edits.\nCancel = discard them and load the last published version.', label);
       await page.click('#hdOk');
       await page.locator('#zundDlg').waitFor({ state: 'hidden' });
       assert.deepEqual(lost(typed, await editorText(page)), [], label + ': the draft is open');
       assert.deepEqual(await history(), [], label + ': nothing set aside');
-      assert.equal((await toastsShown(page)).includes(published), false, label);
       assert.deepEqual((await stored(page, slug)).doc, draft.doc, label + ': the draft is kept');
     } else {
-      await waitToast(page, published);
-      await waitState(page, 'saved', 'Draft · saved');
-      assert.deepEqual(lost(outside, await editorText(page)), [], label + ': the host’s version is open');
+      assert.equal(await page.textContent('#hdText'), 'This post changed on GitHub since you started them.\nOK = keep your unsaved edits '
+        + '(publishing shows what changed first).\nCancel = load the published version; your edits are kept in Version history.', label);
+      await page.click('#hdCancel');
+      await page.locator('#zundDlg').waitFor({ state: 'hidden' });
+      await until(async () => lost(outside, await editorText(page)).length === 0);
       const kept = await history();
       assert.deepEqual(kept.map((v) => v.label), ['Older local draft'], label);
       assert.deepEqual(lost(typed, textOf(kept[0].doc)), [], label + ': the draft is in Version history');

@@ -233,6 +233,7 @@ test('with another tab holding the database, nothing is wiped; when it lets go t
     + 'your keys and local drafts are wiped from this browser. Vellumry reloads to set-up now.');
   assert.equal(CONFIG_KEY in await lsEntries(page), false, 'the credentials are gone while the author reads it');
   assert.deepEqual(await axeFindings(page, { include: '#zundDlg' }), []);
+  await page.screenshot({ path: '/tmp/signout-late.png' });
   await page.click('#hdOk');
   await page.waitForSelector('#byok-overlay', { state: 'visible' });
   // the tab that held the data signs out with it

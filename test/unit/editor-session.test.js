@@ -91,7 +91,8 @@ test('which local draft is offered on opening', () => {
   // by the post's own files, whatever the clocks say
   const based = (draftBase, d, p) => ({ ...at(d, p), draftBase });
   assert.equal(draftVerdict(based('current', '2026-06-10T09:00:00Z', '2026-06-10T12:00:00Z')), 'offer', 'a clock behind the host’s');
-  assert.equal(draftVerdict(based('changed', '2026-06-10T12:00:01Z', '2026-06-10T12:00:00Z')), 'older', 'a clock ahead');
+  assert.equal(draftVerdict(based('changed', '2026-06-10T12:00:01Z', '2026-06-10T12:00:00Z')), 'changed', 'a clock ahead');
+  assert.equal(draftVerdict(based('changed', '2026-06-10T09:00:00Z', '2026-06-10T12:00:00Z')), 'changed', 'a clock behind');
   assert.equal(draftVerdict(based('uncommitted', '2026-06-10T12:00:01Z', null)), 'none');
   assert.equal(draftVerdict(based('current', null, null)), 'offer');
 });

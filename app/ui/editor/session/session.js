@@ -361,7 +361,9 @@ export function installSession(ed) {
     }
     await showLoaded(slug, loaded);
     if (token === S.token && loaded?.storeError) offerUnsaved(slug, loaded);
-    if (token === S.token && verdict === 'offer') offerDraftRecovery(slug, loaded.draftSavedAt);
+    if (token === S.token && (verdict === 'offer' || verdict === 'changed')) {
+      offerDraftRecovery(slug, loaded.draftSavedAt, { changed: verdict === 'changed', draft: loaded });
+    }
     if (token === S.token && loaded?.handEdited) ed.offerHandEdit(slug, loaded);
     return true;
   }
@@ -393,11 +395,16 @@ export function installSession(ed) {
     markDirty();
   }
 
-  async function offerDraftRecovery(slug, savedAt) {
+  // changed: the post was committed since the draft was started; both hold words the other lacks, so
+  // keeping the draft meets the publish's check of what changed, and Cancel sets it aside in the history.
+  async function offerDraftRecovery(slug, savedAt, { changed = false, draft = null } = {}) {
     const token = S.token;
     const keep = await ed.zundConfirm({
       title: 'You have unsaved changes from ' + relTime(savedAt) + '.',
-      text: 'OK = keep your unsaved edits.\nCancel = discard them and load the last published version.',
+      text: changed
+        ? 'This post changed on GitHub since you started them.\nOK = keep your unsaved edits (publishing shows what changed first).\n'
+          + 'Cancel = load the published version; your edits are kept in Version history.'
+        : 'OK = keep your unsaved edits.\nCancel = discard them and load the last published version.',
     });
     if (token !== S.token) return;
     if (keep) {
@@ -405,6 +412,9 @@ export function installSession(ed) {
       return;
     }
     try {
+      if (changed && draft) {
+        await api(posted(slug, 'versions'), { method: 'POST', body: JSON.stringify({ label: 'Older local draft', doc: draft.doc, meta: draft.data || {} }) });
+      }
       await api(posted(slug, 'blocks'), { method: 'DELETE' });
       const loaded = await api(posted(slug, 'blocks'));
       if (token !== S.token) return;
@@ -414,6 +424,7 @@ export function installSession(ed) {
       ed.showError(err, { title: 'Couldn’t discard the draft' });
     }
   }
+
 
   // Gives the post a slug from its title; resolves to the slug or null (throws only with surface).
   async function reserveSlug({ surface = false } = {}) {
