@@ -1,5 +1,8 @@
 // Boot dispatch, boot, the storage banner and the background token check.
 import { esc } from './esc.js';
+import { CODES } from './lib/errorCodes.js';
+
+const NEWER = CODES.storageNewer;
 
 export const STORE_NAMES = ['drafts', 'blockdrafts', 'partner', 'shapes', 'versions', 'ideas', 'threads'];
 export const EXPIRED_TOAST = 'Your GitHub connection expired — reconnect to keep publishing.';
@@ -11,6 +14,8 @@ const EXPORT_HINT = '<b>Settings → Export drafts</b>';
 export const WARNINGS = {
   blocked: '<b>This browser is blocking local storage.</b> That\'s usually Safari private mode or a full/evicted store. '
     + 'Your drafts can\'t be saved here and may be lost — back up your work with ' + EXPORT_HINT + ', or switch to a normal window.',
+  newer: '<b>A newer version of Vellumry updated this browser’s data — reload to update.</b> Until then this tab can’t save drafts here; '
+    + 'your latest words are kept in this browser’s backup copy and are offered when you open the post.',
   nonpersistent: '<b>This browser can\'t keep drafts between visits.</b> Your work won\'t persist here — export anything important from '
     + EXPORT_HINT + '.',
 };
@@ -123,7 +128,7 @@ export function makeBoot({ doc = document, win = window, api, goSection, go, ope
     try {
       const p = await s.probe();
       if (!p) return;
-      if (p.ok === false) { showStorageWarning('blocked'); return; }
+      if (p.ok === false) { showStorageWarning(p.code === NEWER ? 'newer' : 'blocked'); return; }
       if (p.persistent === false) { showStorageWarning('nonpersistent'); return; }
       await maybeNudgeBackup();
     } catch {
@@ -159,12 +164,14 @@ export function makeBoot({ doc = document, win = window, api, goSection, go, ope
     return typeof win[name] === 'function' ? win[name]() : undefined;
   }
 
-  async function storeIsDead() {
+  // null when the store opens, else the banner that names why it does not
+  async function deadStore() {
     try {
       const p = await storage().probe();
-      return !p || p.ok === false;
+      if (p && p.ok !== false) return null;
+      return p?.code === NEWER ? 'newer' : 'blocked';
     } catch {
-      return true;
+      return 'blocked';
     }
   }
 
@@ -173,9 +180,10 @@ export function makeBoot({ doc = document, win = window, api, goSection, go, ope
     try {
       await api('/drafts');
     } catch {
-      if (storage() && await storeIsDead()) {
+      const dead = storage() ? await deadStore() : null;
+      if (dead) {
         setShown(true);
-        showStorageWarning('blocked');
+        showStorageWarning(dead);
         goSection('home');
         running = true;
         return;

@@ -45,6 +45,8 @@ export const MESSAGES = {
   cancelled: 'Cancelled — nothing more was sent.',
   storageFull: 'This device’s storage is full, so your work could not be saved here — free some space, or export your drafts in Settings.',
   storageBlocked: 'This browser isn’t letting Vellumry keep drafts on this device (private browsing or blocked site data) — keep this tab open until you publish.',
+  signedOut: 'Signed out — set Vellumry up again to go on.',
+  storageNewer: 'A newer version of Vellumry updated this browser’s data — reload to update.',
   storageFailed: 'Couldn’t save to this device’s storage — try again; if it keeps failing, export your drafts in Settings.',
   offline: 'This device is offline, so nothing was sent. Your words are kept here — try again once you’re back online.',
   moduleLoad: 'Part of Vellumry couldn’t be loaded — check your connection, then try again (or reload the page).',
@@ -75,6 +77,7 @@ const ghServerText = (status) => 'GitHub had a problem answering (HTTP ' + statu
 function storageFailure(code, make) {
   if (code === CODES.storageFull) return make('storage', MESSAGES.storageFull, true);
   if (code === CODES.storageBlocked) return make('storage', MESSAGES.storageBlocked);
+  if (code === CODES.storageNewer) return make('storage', MESSAGES.storageNewer);
   if (code === CODES.storageFailed) return make('storage', MESSAGES.storageFailed, true);
   return null;
 }
@@ -118,6 +121,8 @@ export function classifyError({ status, raw, online } = {}) {
   // someone else changed the post: the message names what, and the answer keeps what is there now
   if (code === POST_CHANGED) return Object.assign(make('changed', rawText), { changes: raw.changes || [], current: raw.current || null });
   if (code === CODES.cancelled) return make('server', MESSAGES.cancelled, true);
+  // this tab or another signed out: nothing more is sent or kept
+  if (code === CODES.signedOut || code === CODES.storageClosed) return make('auth', MESSAGES.signedOut);
   const stored = storageFailure(code, make);
   if (stored) return stored;
   if (raw && typeof raw === 'object' && raw.service === 'github') {

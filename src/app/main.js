@@ -15,6 +15,7 @@ import { PICKER_CSS, PICKER_STYLE_ID, mountThemePicker } from './themePicker.js'
 import { resolveRelayBase } from './relay.js';
 import { lazy } from '../router/lazy.js';
 import { deferredFunction, deferredObject, lazyHandle } from './lazyHandle.js';
+import { makeSignOutBus } from './signOutBus.js';
 
 // Router collaborators that do not depend on the configuration, each loaded on first use.
 const collaborators = {
@@ -56,6 +57,21 @@ function start(win) {
     draftExists: draftExistsIn(storage),
     collaborators,
   });
+  // signing out in another tab ends this one too: its own wipe, then set-up
+  const ls = defaultLocalStore();
+  const session = makeSignOutBus({
+    win, storage, ls,
+    async wipeHere() {
+      const reload = () => win.location.reload();
+      let idb = null;
+      try { idb = win.indexedDB || null; } catch {}
+      try {
+        (await import('../lib/appReset.js')).wipeAfterSignOut({ idb, ls, reload });
+      } catch {
+        reload();
+      }
+    },
+  });
   const themes = Object.freeze({ ...themeCatalogue, mountThemePicker, PICKER_STYLE_ID, PICKER_CSS });
   // Helpers the first screen does without: published now, filled by ready() on first use.
   const tour = deferredObject(() => import('../core/tour.js'));
@@ -79,6 +95,7 @@ function start(win) {
     ['__studioSanitise', deferredFunction(async () => (await import('../lib/sanitise.js')).stripUnsafeHtml, 'The sanitiser is still loading.')],
     ['__studioConnection', { blogUrl, isNetworkError, isDeadToken }],
     ['__studioStorage', storage],
+    ['__studioSession', session],
     ['__studioDrafts', lazyHandle(() => import('../lib/draftsIo.js'))],
     ['__studioBackupNudge', deferredObject(() => import('../lib/backupNudge.js'))],
     ['__studioReset', lazyHandle(() => import('../lib/appReset.js'))],

@@ -4,7 +4,7 @@ import { parse, serialise, readGallery, unreadKeys, KNOWN_KEYS } from '../lib/fr
 import { DEFAULT_ACCENT, isForeign, settingOf } from '../lib/frontmatter/settings.js';
 import { makeSlugs, slugOf } from './slug.js';
 import { readPostDate, compareNewestFirst } from './postDate.js';
-import { makeBaseCheck } from './postBase.js';
+import { BASE_KEYS, makeBaseCheck } from './postBase.js';
 import { bodyMatchesBlocks, sidecarProblem } from './sidecar.js';
 import { pool } from '../lib/pool.js';
 import { TOPICS_PATH } from './topicsConfig.js';
@@ -514,6 +514,8 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     listPosts,
     getPost,
     committedAt,
+    // the blob shas of the post's own files on the branch now (null: no such file)
+    currentBase: (slug) => bases.readBase(postPaths(checkSlug(slug)), BASE_KEYS),
     getPostBlocks,
     publishBlocks,
     takedownPost: (slug, opts) => setDraft(slug, true, opts),

@@ -89,24 +89,49 @@ export function clearVellumryKeys(ls) {
   return removed;
 }
 
+export const LATE_TITLE = 'Signed out';
+export const LATE_TEXT = 'The other Vellumry tab let go of your local data, so sign-out has finished: your keys and local drafts '
+  + 'are wiped from this browser. Vellumry reloads to set-up now.';
+
 // The whole wipe after the author confirmed: answers {outcome, plan, removed}.
+// pause(): holds this page's store while the deletion is tried, answering its resume; signOut(): ends
+// the session in this tab and every other; late(): tells the author that a deletion first blocked has
+// gone through, before the page reloads.
 export async function forgetDevice({
   idb, ls, reload, warn = () => {}, name = VELLUMRY_IDB_NAME, timeoutMs = DELETE_TIMEOUT_MS,
+  pause = () => () => {}, signOut = () => {}, late = async () => {},
 }) {
-  const wipeAndReload = () => {
-    const removed = clearVellumryKeys(ls);
-    reload();
-    return removed;
+  const wipe = () => {
+    try { signOut(); } catch {}
+    return clearVellumryKeys(ls);
   };
-  // A blocked deletion that completes once the other tabs close would leave the keys behind: finish the wipe then.
-  const onLater = (late) => { if (late === 'deleted') wipeAndReload(); };
+  // A blocked deletion still goes through once the other tab lets go: the keys go then too, and the
+  // author is told before the page reloads.
+  const onLater = async (outcome) => {
+    if (outcome !== 'deleted') return;
+    wipe();
+    // anything this page had queued behind the deletion made the database again
+    await deleteDatabaseAndWait(idb, name, { timeoutMs });
+    try { await late(); } catch {}
+    reload();
+  };
+  let resume = () => {};
+  try { resume = pause() || resume; } catch {}
   const outcome = await deleteDatabaseAndWait(idb, name, { timeoutMs, onLater });
   const plan = resetOutcomePlan(outcome);
   if (plan.warnPartial) {
     try { warn(PARTIAL_WARNING + ' (' + outcome + ')'); } catch {}
   }
   let removed = [];
-  if (plan.clearSecrets) removed = clearVellumryKeys(ls);
+  if (plan.clearSecrets) removed = wipe();
+  else resume();
   if (plan.reload) reload();
   return { outcome, plan, removed };
+}
+
+// This tab's part when the author signed out in another: the keys, then the database, then set-up.
+export async function wipeAfterSignOut({ idb, ls, reload, name = VELLUMRY_IDB_NAME, timeoutMs = DELETE_TIMEOUT_MS }) {
+  clearVellumryKeys(ls);
+  if (idb) await deleteDatabaseAndWait(idb, name, { timeoutMs });
+  reload();
 }

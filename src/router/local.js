@@ -172,25 +172,70 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     if (committed && docHasContent(committed.doc)) throw refusal();
   }
 
+  // "current" (the draft builds on the post as committed now), "changed" (committed since it was
+  // started) or "uncommitted" (the post has no files); null when the files cannot be read.
+  async function draftAgainst(store, slug, base) {
+    if (!store || typeof store.currentBase !== 'function') return null;
+    let now;
+    try { now = await store.currentBase(slug); } catch { return null; }
+    if (!now) return null;
+    if (now.post == null && now.sidecar == null) return 'uncommitted';
+    return changesFrom(base, now).length ? 'changed' : 'current';
+  }
+
+  // The device's store cannot be read: the post as committed, with the cause, and the words of a
+  // write that never reached the store (kept in the journal) for the author to take back.
+  async function loadWithoutStore(slug, rawPath, storeErr) {
+    const kept = typeof storage.journalled === 'function' ? storage.journalled('blockdrafts', slug) : null;
+    const unsaved = kept && kept.doc ? { doc: kept.doc, data: kept.meta || {}, savedAt: kept.savedAt || null, base: baseOf(kept.base) } : null;
+    let loaded = null;
+    try {
+      loaded = await need(posts, 'posts', 'getPostBlocks')(slug);
+    } catch (err) {
+      if (!unsaved) throw err;
+    }
+    const cause = { code: storeErr?.code || null, message: storeErr?.message || String(storeErr) };
+    if (loaded) return { ...loaded, storeError: cause, ...(unsaved ? { unsaved } : {}) };
+    // never committed: the journal holds the only copy
+    if (unsaved) return { source: 'journal', doc: unsaved.doc, data: unsaved.data, base: unsaved.base, storeError: cause, unsaved };
+    if (storeErr?.storage) throw storeErr;
+    throw notFound(rawPath);
+  }
+
+  // A draft without a base: the time of the post's last commit, or its front matter's day.
+  async function publishedTime(store, slug) {
+    try {
+      const post = store && typeof store.getPost === 'function' ? await store.getPost(slug) : null;
+      // the commit's own time: the front matter's day says nothing about the hour of a publish
+      const at = post && typeof store.committedAt === 'function' ? await store.committedAt(slug) : null;
+      return Number.isFinite(at) ? new Date(at).toISOString() : post?.data?.date ?? null;
+    } catch {
+      return null;
+    }
+  }
+
   return {
     voiceExamples,
     storedProfile,
 
     async loadPost(slug, rawPath) {
-      const draft = await storage.get('blockdrafts', slug);
+      let draft;
+      try {
+        draft = await storage.get('blockdrafts', slug);
+      } catch (err) {
+        return loadWithoutStore(slug, rawPath, err);
+      }
       if (draft) {
-        let publishedAt = null;
-        try {
-          const store = await resolveLazy(posts);
-          const post = store && typeof store.getPost === 'function' ? await store.getPost(slug) : null;
-          // the commit's own time: the front matter's day says nothing about the hour of a publish
-          const at = post && typeof store.committedAt === 'function' ? await store.committedAt(slug) : null;
-          publishedAt = Number.isFinite(at) ? new Date(at).toISOString() : post?.data?.date ?? null;
-        } catch {}
-        const loaded = { source: 'draft', doc: draft.doc, data: draft.meta || {}, draftSavedAt: draft.savedAt || null, publishedAt };
+        const loaded = { source: 'draft', doc: draft.doc, data: draft.meta || {}, draftSavedAt: draft.savedAt || null, publishedAt: null };
         // the post as it was when the author started this draft, kept with it
         const base = baseOf(draft.base);
         if (base) loaded.base = base;
+        let store = null;
+        try { store = await resolveLazy(posts); } catch {}
+        // the post's files as they are now against those the draft started from: no clock is asked
+        const against = base ? await draftAgainst(store, slug, base) : null;
+        if (against) loaded.draftBase = against;
+        else loaded.publishedAt = await publishedTime(store, slug);
         return loaded;
       }
       const loaded = await need(posts, 'posts', 'getPostBlocks')(slug);
@@ -218,8 +263,11 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
       const opts = { base: baseOf(body.base), ...(signal ? { signal } : {}), ...(body.once === true ? { once: true } : {}) };
       const reply = await need(posts, 'posts', 'publishBlocks')(slug, body.doc, meta, opts);
       // only the draft this publish carried goes: one an autosave wrote meanwhile holds newer edits
-      const draft = await storage.get('blockdrafts', slug);
-      if (draft && !(String(draft.savedAt || '') >= started)) await storage.del('blockdrafts', slug);
+      // a store that cannot be read keeps the draft; the commit has landed all the same
+      try {
+        const draft = await storage.get('blockdrafts', slug);
+        if (draft && !(String(draft.savedAt || '') >= started)) await storage.del('blockdrafts', slug);
+      } catch {}
       return reply;
     },
 

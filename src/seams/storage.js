@@ -16,6 +16,54 @@ function checkStore(name) {
 export const STORAGE_FULL = 'STORAGE_FULL';
 export const STORAGE_BLOCKED = 'STORAGE_BLOCKED';
 export const STORAGE_FAILED = 'STORAGE_FAILED';
+// A newer build upgraded the database past the version this build opens.
+export const STORAGE_NEWER = 'STORAGE_NEWER';
+// The author signed out: this page keeps nothing more on the device.
+export const STORAGE_CLOSED = 'STORAGE_CLOSED';
+
+export function closedError() {
+  const err = new Error('Signed out — nothing more is kept in this browser.');
+  err.code = STORAGE_CLOSED;
+  err.storage = true;
+  return err;
+}
+
+// Pausing and closing a store: while paused every operation waits; once closed every operation,
+// waiting or new, is refused, and nothing is written (not even to the journal).
+function makeGate() {
+  let closed = false;
+  let paused = null; // {promise, open}
+  const pass = () => {
+    if (closed) return Promise.reject(closedError());
+    return paused ? paused.promise.then(pass) : null;
+  };
+  return {
+    closed: () => closed,
+    // answers the operation's promise, or null when it may go ahead now
+    wait: (op) => {
+      const held = pass();
+      return held ? held.then(op) : null;
+    },
+    pause() {
+      if (!paused) {
+        let open;
+        paused = { promise: new Promise((r) => { open = r; }), open: () => open() };
+      }
+      const mine = paused;
+      return () => {
+        if (paused !== mine) return;
+        paused = null;
+        mine.open();
+      };
+    },
+    close() {
+      closed = true;
+      const was = paused;
+      paused = null;
+      was?.open();
+    },
+  };
+}
 
 const isQuota = (err) => err?.name === 'QuotaExceededError' || err?.name === 'NS_ERROR_DOM_QUOTA_REACHED'
   || /quota/i.test(String(err?.message || ''));
@@ -26,7 +74,7 @@ function storageError(err, code) {
   const text = err?.message || String(err || 'storage failed');
   const name = err?.name && err.name !== 'Error' ? err.name + ': ' : '';
   const out = new Error(name + text);
-  out.code = isQuota(err) ? STORAGE_FULL : code;
+  out.code = isQuota(err) ? STORAGE_FULL : err?.name === 'VersionError' ? STORAGE_NEWER : code;
   out.storage = true;
   out.cause = err;
   return out;
@@ -117,6 +165,7 @@ export function makeJournal(local, stores = JOURNALED) {
 export function makeIdbStorage(idb, { journal = null } = {}) {
   let holders = 0;
   let warm = null;
+  const gate = makeGate();
 
   const keep = (db) => {
     db.onversionchange = () => {
@@ -155,9 +204,20 @@ export function makeIdbStorage(idb, { journal = null } = {}) {
   function now(store, mode, issue, shape) {
     return new Promise((resolve, reject) => {
       checkStore(store);
+      if (gate.closed()) {
+        reject(closedError());
+        return;
+      }
       if (warm && issueOn(warm, store, mode, issue, shape, resolve, reject)) return;
-      openDb(idb).then((db) => issueOn(keep(db), store, mode, issue, shape, resolve, reject),
-        (err) => reject(storageError(err, STORAGE_BLOCKED)));
+      openDb(idb).then((db) => {
+        // closed while the database opened: nothing is written
+        if (gate.closed()) {
+          db.close();
+          reject(closedError());
+          return;
+        }
+        issueOn(keep(db), store, mode, issue, shape, resolve, reject);
+      }, (err) => reject(storageError(err, STORAGE_BLOCKED)));
     });
   }
 
@@ -175,9 +235,11 @@ export function makeIdbStorage(idb, { journal = null } = {}) {
   }
   let replayed = !journal;
   const ready = replayed ? null : replay().finally(() => { replayed = true; });
-  const run = (...args) => (replayed ? now(...args) : ready.then(() => now(...args)));
+  const go = (...args) => (replayed ? now(...args) : ready.then(() => now(...args)));
+  const run = (...args) => gate.wait(() => go(...args)) || go(...args);
 
   function put(store, record) {
+    if (gate.closed()) return Promise.reject(closedError());
     const landed = journal?.covers(store) && record && record.id != null ? journal.note(store, record) : null;
     const done = run(store, 'readwrite', (s) => s.put(record), () => record);
     if (landed) done.then(landed, () => {});
@@ -191,16 +253,36 @@ export function makeIdbStorage(idb, { journal = null } = {}) {
     all: (store) => run(store, 'readonly', (s) => s.getAll(), (r) => r || []),
     del: (store, id) => run(store, 'readwrite', (s) => s.delete(id), () => undefined),
     async probe() {
+      if (gate.closed()) return { ok: false, persistent: false, error: closedError().message };
       try {
         const db = await openDb(idb);
         db.close();
         return { ok: true, persistent: true };
       } catch (err) {
-        return { ok: false, persistent: false, error: err?.message || String(err) };
+        const out = { ok: false, persistent: false, error: err?.message || String(err) };
+        // a newer build's upgrade is named, so the page can say reload rather than blocked
+        if (err?.name === 'VersionError') out.code = STORAGE_NEWER;
+        return out;
       }
     },
+    // The record a write noted in the journal that never reached the database, or null.
+    journalled(store, id) {
+      const entry = (journal?.pending() || []).find((e) => e.store === store && e.record.id === id);
+      return entry ? entry.record : null;
+    },
     // Holds one connection open until the returned function is called.
+    // Every operation waits until the answer is called (a wipe of the database is being tried).
+    pause: () => gate.pause(),
+    // Signed out: every operation from now is refused, and the held connection goes.
+    close() {
+      gate.close();
+      holders = 0;
+      const db = warm;
+      warm = null;
+      db?.close();
+    },
     keepOpen() {
+      if (gate.closed()) return () => {};
       holders += 1;
       if (!warm) openDb(idb).then((db) => { if (keep(db) !== warm) db.close(); }, () => {});
       let done = false;
@@ -221,10 +303,12 @@ export function makeMemoryStorage() {
   const maps = new Map(STORES.map((s) => [s, new Map()]));
   const clone = (v) => (typeof structuredClone === 'function' ? structuredClone(v) : JSON.parse(JSON.stringify(v)));
   const map = (store) => { checkStore(store); return maps.get(store); };
+  const gate = makeGate();
+  const gated = (fn) => (...args) => gate.wait(() => fn(...args)) || fn(...args);
   return {
     persistent: false,
-    get: async (store, id) => { const v = map(store).get(id); return v === undefined ? null : clone(v); },
-    put: async (store, record) => {
+    get: gated(async (store, id) => { const v = map(store).get(id); return v === undefined ? null : clone(v); }),
+    put: gated(async (store, record) => {
       const m = map(store);
       const id = record?.id;
       if (typeof id !== 'string' && typeof id !== 'number') throw storageError(new TypeError('a record needs an id'), STORAGE_FAILED);
@@ -232,10 +316,16 @@ export function makeMemoryStorage() {
       try { copy = clone(record); } catch (err) { throw storageError(err, STORAGE_FAILED); }
       m.set(id, copy);
       return record;
+    }),
+    all: gated(async (store) => [...map(store).values()].map(clone)),
+    del: gated(async (store, id) => { map(store).delete(id); }),
+    probe: async () => (gate.closed() ? { ok: false, persistent: false, error: closedError().message } : { ok: true, persistent: false }),
+    pause: () => gate.pause(),
+    // signed out: what this page held is dropped with it
+    close() {
+      gate.close();
+      for (const m of maps.values()) m.clear();
     },
-    all: async (store) => [...map(store).values()].map(clone),
-    del: async (store, id) => { map(store).delete(id); },
-    probe: async () => ({ ok: true, persistent: false }),
     keepOpen: () => () => {},
     // how many records a store holds now: memory is lost with the page, so the leave guard asks
     countNow: (store) => map(store).size,

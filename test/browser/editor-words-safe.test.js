@@ -8,7 +8,7 @@ import { useStandIns } from '../support/editor-page.js';
 import { launchBrowser } from '../support/browser.js';
 import { crash, makeProfile, status, stored, until, waitState } from '../support/session-page.js';
 import { pauseClockSoon } from '../support/page-waits.js';
-import { waitToast } from '../support/toasts.js';
+import { toastsShown, waitToast } from '../support/toasts.js';
 
 const { serialiseBlocks } = await import('../../src/lib/blocks/codec.js');
 
@@ -159,6 +159,94 @@ test('the untitled slot counts as a post: another tab opens it read-only and can
   await typeAtEnd(b, more);
   await waitState(b, 'saved', 'Unsaved title · draft kept');
   assert.deepEqual(lost(typed + more, await storedText(b, '__untitled__')), []);
+});
+
+// The state an open settles in: editable and saved, or read-only.
+const opened = async (page) => {
+  await page.waitForFunction(() => ['saved', 'readonly', 'error'].includes(document.getElementById('editorStatus')?.dataset.save));
+  return status(page);
+};
+
+test('a post reopened in the same tab opens editable every time, with a write still landing as it was left', async (t) => {
+  const { open } = await profile(t);
+  const writes = () => env.github.requests.filter((r) => r.method !== 'GET' && !r.path.startsWith('/graphql')).length;
+  const writesBefore = writes();
+  const page = await open();
+  const typed = [' The sleeper was full.', ' Porridge at Fort William.', ' Rain on the viaduct.', ' Home by the late train.'];
+  for (const [i, sentence] of typed.entries()) {
+    await openPost(page, 'night-trains');
+    assert.deepEqual(await opened(page), { state: 'saved', text: 'Draft · saved' }, 'open ' + (i + 1));
+    assert.equal(await lockNote(page).count(), 0, 'no read-only note on open ' + (i + 1));
+    if (i > 0) {
+      // the draft kept from the last visit is offered back
+      await page.locator('#zundDlg:not([hidden])').waitFor();
+      assert.match(await page.textContent('#hdTitle'), /^You have unsaved changes from /);
+      await page.click('#hdOk');
+      await page.locator('#zundDlg').waitFor({ state: 'hidden' });
+    }
+    assert.deepEqual(lost(typed.slice(0, i).join(''), await editorText(page)), [], 'the words of the earlier visits');
+    await typeAtEnd(page, sentence);
+    // back while the words are still unsaved: they are written as the post is let go
+    await page.click('#editorBack');
+    await page.locator('#v-posts.on').waitFor();
+  }
+  await until(async () => lost(typed.join(''), await storedText(page, 'night-trains')).length === 0);
+  assert.equal(writes(), writesBefore, 'nothing reached the repository');
+});
+
+test('a local draft is weighed against the post by its files, whatever the device clock says', async (t) => {
+  const HOUR = 3_600_000;
+  const published = 'This post was published after your local draft was saved — the published version is open; the draft is in Version history.';
+  // [label, post, its title, device clock offset, an edit on the host meanwhile]
+  const cases = [
+    ['a clock an hour behind, nothing published', 'ridgeway-walk', 'Walking the Ridgeway', -HOUR, null],
+    ['a clock an hour ahead, the post edited on the host', 'winter-bread', 'Winter bread', HOUR, 'The host’s own rye, proved in the fridge.'],
+    ['a clock an hour behind, the post edited on the host', 'night-trains', 'Night trains', -HOUR, 'The host says the sleeper runs on Sundays.'],
+  ];
+  for (const [label, slug, title, offset, outside] of cases) {
+    const { open } = await profile(t, { prepare: (c) => c.clock.install({ time: Date.now() + offset }) });
+    const page = await open();
+    await openPost(page, slug);
+    await waitState(page, 'saved', 'Draft · saved');
+    const typed = ' Written on a device whose clock is off.';
+    await typeAtEnd(page, typed);
+    await waitState(page, 'saved', 'Draft · saved');
+    const draft = await stored(page, slug);
+    await page.click('#editorBack');
+    await page.locator('#v-posts.on').waitFor();
+    if (outside) {
+      const blocks = [para('b1', outside)];
+      await env.github.outsideCommit({
+        ['src/content/blog/' + slug + '.md']: '---\ntitle: "' + title + '"\ndate: 2026-03-03\n---\n\n' + serialiseBlocks(blocks, { slug }),
+        ['src/content/blog/_blocks/' + slug + '.json']: JSON.stringify({ version: 1, blocks }),
+      });
+    }
+    const writes = env.github.requests.filter((r) => r.method !== 'GET' && !r.path.startsWith('/graphql')).length;
+    await openPost(page, slug);
+    const history = () => page.evaluate((k) => window.__studioStorage.all('versions').then((vs) => vs.filter((v) => v.slug === k)), slug);
+    await page.locator('#zundDlg:not([hidden])').waitFor();
+    assert.match(await page.textContent('#hdTitle'), /^You have unsaved changes from /, label);
+    assert.equal((await toastsShown(page)).includes(published), false, label + ': no word of a publish');
+    if (!outside) {
+      assert.equal(await page.textContent('#hdText'), 'OK = keep your unsaved edits.\nCancel = discard them and load the last published version.', label);
+      await page.click('#hdOk');
+      await page.locator('#zundDlg').waitFor({ state: 'hidden' });
+      assert.deepEqual(lost(typed, await editorText(page)), [], label + ': the draft is open');
+      assert.deepEqual(await history(), [], label + ': nothing set aside');
+      assert.deepEqual((await stored(page, slug)).doc, draft.doc, label + ': the draft is kept');
+    } else {
+      assert.equal(await page.textContent('#hdText'), 'This post changed on GitHub since you started them.\nOK = keep your unsaved edits '
+        + '(publishing shows what changed first).\nCancel = load the published version; your edits are kept in Version history.', label);
+      await page.click('#hdCancel');
+      await page.locator('#zundDlg').waitFor({ state: 'hidden' });
+      await until(async () => lost(outside, await editorText(page)).length === 0);
+      const kept = await history();
+      assert.deepEqual(kept.map((v) => v.label), ['Older local draft'], label);
+      assert.deepEqual(lost(typed, textOf(kept[0].doc)), [], label + ': the draft is in Version history');
+      assert.equal(await stored(page, slug), null, label);
+    }
+    assert.equal(env.github.requests.filter((r) => r.method !== 'GET' && !r.path.startsWith('/graphql')).length, writes, label + ': nothing written to the repository');
+  }
 });
 
 test('steady typing is saved at least every 3 s, so a crash loses only the last moments', async (t) => {

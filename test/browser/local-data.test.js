@@ -5,6 +5,7 @@ import { readFile } from 'node:fs/promises';
 import { launchBrowser, serveDist } from '../support/browser.js';
 import { startGithubStandin } from '../support/github-standin.js';
 import { CONFIG_KEY, routeServices, seed } from '../support/app-routes.js';
+import { axeFindings } from '../support/axe.js';
 
 const STORES = ['drafts', 'blockdrafts', 'partner', 'shapes', 'versions', 'ideas', 'threads'];
 const DOC = { version: 1, blocks: [{ id: 'b1', type: 'text', html: '<p>Hi there</p>' }] };
@@ -237,8 +238,19 @@ test('with another tab holding the database, nothing is wiped; when it lets go t
   }));
   assert.deepEqual(ideas, RECORDS.ideas, 'the records are still there');
 
+  // when it lets go the deletion goes through: the author is told before the page reloads
   await holder.evaluate(() => window.__held.close());
+  await page.locator('#zundDlg:not([hidden])').waitFor();
+  assert.equal(await page.textContent('#hdTitle'), 'Signed out');
+  assert.equal(await page.textContent('#hdText'), 'The other Vellumry tab let go of your local data, so sign-out has finished: '
+    + 'your keys and local drafts are wiped from this browser. Vellumry reloads to set-up now.');
+  assert.equal(CONFIG_KEY in await lsEntries(page), false, 'the credentials are gone while the author reads it');
+  assert.deepEqual(await axeFindings(page, { include: '#zundDlg' }), []);
+  await page.screenshot({ path: '/tmp/signout-late.png' });
+  await page.click('#hdOk');
   await page.waitForSelector('#byok-overlay', { state: 'visible' });
+  // the tab that held the data signs out with it
+  await holder.waitForSelector('#byok-overlay', { state: 'visible' });
   const keys = await lsEntries(page);
   assert.equal(CONFIG_KEY in keys, false, 'the credentials went with the drafts');
   assert.equal('zund.thread.hint.v1' in keys, false);

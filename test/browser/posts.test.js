@@ -237,6 +237,33 @@ test('row actions: Share opens the post in Share; Reschedule opens its schedule 
   assert.equal((await subjects()).filter((s) => s.includes('note-09')).length, 1, 'one commit');
 });
 
+test('Reschedule right after Edit of the same post opens it editable, with its schedule', async (t) => {
+  const { page, visit: go } = await openPosts(t, { contextOptions: { timezoneId: 'UTC' } });
+  await go();
+  await settled(page);
+  const act = (slug, label) => row(page, slug).locator('.post-acts button:text-is("' + label + '")').click();
+  const state = () => page.locator('#editorStatus').evaluate((el) => ({ state: el.dataset.save, text: el.textContent.trim() }));
+  const settledOpen = () => page.waitForFunction(() => ['saved', 'readonly', 'error'].includes(document.getElementById('editorStatus')?.dataset.save));
+  for (let round = 1; round <= 2; round++) {
+    await act('note-27', 'Edit');
+    await page.locator('#v-editor.on').waitFor();
+    await settledOpen();
+    assert.deepEqual(await state(), { state: 'saved', text: 'Draft · saved' }, 'Edit, round ' + round);
+    await page.click('#editorBack');
+    await page.locator('#v-posts.on').waitFor();
+    await act('note-27', 'Reschedule');
+    await page.locator('#schWhen').waitFor();
+    await settledOpen();
+    assert.deepEqual(await state(), { state: 'saved', text: 'Draft · saved' }, 'Reschedule, round ' + round);
+    assert.equal(await page.locator('#editorLockNote:not([hidden])').count(), 0);
+    assert.equal(await page.inputValue('#schWhen'), '2028-03-27T09:00');
+    await page.click('#schCancel');
+    await page.locator('#schWhen').waitFor({ state: 'hidden' });
+    await page.click('#editorBack');
+    await page.locator('#v-posts.on').waitFor();
+  }
+});
+
 test('select mode and the bulk bar: retag, republish, take down and delete, one commit per post', async (t) => {
   const { page, visit: go } = await openPosts(t);
   await go();

@@ -79,3 +79,25 @@ export async function crash(context, page) {
   await page.close().catch(() => {});
 }
 
+
+const { serialiseBlocks } = await import('../../src/lib/blocks/codec.js');
+
+// A post's two files as the studio commits them: the markdown and its sidecar of blocks.
+export const committedPost = (slug, title, date, blocks) => ({
+  ['src/content/blog/' + slug + '.md']: '---\ntitle: "' + title + '"\ndate: ' + date + '\n---\n\n' + serialiseBlocks(blocks, { slug }),
+  ['src/content/blog/_blocks/' + slug + '.json']: JSON.stringify({ version: 1, blocks }),
+});
+
+// Types at the end of the post's last text block, as an author picking up where they left off.
+export async function typeAtEnd(page, text) {
+  await page.locator('#blockList .be-ce').last().click();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type(text);
+}
+
+// Posts → the post's row: the editor opens on it.
+export async function openFromPosts(page, slug) {
+  if (!(await page.locator('#v-posts.on').count())) await page.click('#nav [data-section="posts"]');
+  await page.locator('#postsList .post-row[data-slug="' + slug + '"] .post-main').click();
+  await page.waitForSelector('#v-editor.on');
+}

@@ -4,7 +4,7 @@ import { IDBFactory } from 'fake-indexeddb';
 import { DB_NAME, makeIdbStorage } from '../../src/seams/storage.js';
 import {
   BLOCKED_MESSAGE, DELETE_TIMEOUT_MS, FORGET_TEXT, THREAD_HINT_KEY, VELLUMRY_IDB_NAME, VELLUMRY_LS_PREFIXES,
-  clearVellumryKeys, deleteDatabaseAndWait, forgetDevice, resetOutcomePlan, vellumryKeys,
+  clearVellumryKeys, deleteDatabaseAndWait, forgetDevice, resetOutcomePlan, vellumryKeys, wipeAfterSignOut,
 } from '../../src/lib/appReset.js';
 
 // localStorage over a Map, with the Storage methods the wipe uses; `deny` makes removing that key throw.
@@ -147,4 +147,43 @@ test('forgetDevice: an unconfirmed deletion still clears the keys, warns and rel
     assert.equal(calls[1], 'reload');
     assert.deepEqual([...ls.map.keys()].sort(), Object.keys(OTHER_KEYS).sort());
   }
+});
+
+test('forgetDevice: the store waits while the deletion is tried; a wipe signs every tab out, a blocked one goes on, a late one tells first', async () => {
+  const hooks = (log) => ({
+    pause: () => { log.push('pause'); return () => log.push('resume'); },
+    signOut: () => log.push('sign out'),
+    late: async () => { log.push('told'); await new Promise((r) => setTimeout(r, 5)); log.push('read'); },
+    reload: () => log.push('reload'),
+  });
+  const done = [];
+  const idb = new IDBFactory();
+  await openRaw(idb, { closeOnVersionChange: true });
+  await forgetDevice({ idb, ls: mapStorage(APP_KEYS), ...hooks(done) });
+  assert.deepEqual(done, ['pause', 'sign out', 'reload']);
+
+  const blocked = [];
+  const held = new IDBFactory();
+  const holder = await openRaw(held, { closeOnVersionChange: false });
+  const ls = mapStorage({ ...APP_KEYS, ...OTHER_KEYS });
+  const r = await forgetDevice({ idb: held, ls, ...hooks(blocked) });
+  assert.equal(r.outcome, 'blocked');
+  assert.deepEqual(blocked, ['pause', 'resume'], 'nothing wiped, no tab signed out, the store goes on');
+  holder.close();
+  for (let i = 0; i < 100 && !blocked.includes('reload'); i++) await new Promise((res) => setTimeout(res, 10));
+  assert.deepEqual(blocked, ['pause', 'resume', 'sign out', 'told', 'read', 'reload'], 'the author is told before the reload');
+  assert.deepEqual([...ls.map.keys()].sort(), Object.keys(OTHER_KEYS).sort());
+  assert.deepEqual(await dbNames(held), []);
+});
+
+test('wipeAfterSignOut: another tab signed out: the keys, the database, then a reload', async () => {
+  const idb = new IDBFactory();
+  const storage = makeIdbStorage(idb);
+  await storage.put('blockdrafts', { id: 'post', doc: {} });
+  const ls = mapStorage({ ...APP_KEYS, ...OTHER_KEYS });
+  let reloaded = false;
+  await wipeAfterSignOut({ idb, ls, reload: () => { reloaded = true; } });
+  assert.equal(reloaded, true);
+  assert.deepEqual([...ls.map.keys()].sort(), Object.keys(OTHER_KEYS).sort());
+  assert.deepEqual(await dbNames(idb), []);
 });

@@ -88,6 +88,13 @@ test('which local draft is offered on opening', () => {
   assert.equal(draftVerdict(at('2026-06-10T12:00:01Z', '2026-06-10T12:00:00Z')), 'offer');
   assert.equal(draftVerdict(at('2026-06-10T09:00:00Z', '2026-06-10T12:00:00Z')), 'older', 'a later commit from elsewhere wins');
   assert.equal(draftVerdict(at('2026-06-10T09:00:00Z', '2026-06-10')), 'offer', 'a bare day reads as its midnight');
+  // by the post's own files, whatever the clocks say
+  const based = (draftBase, d, p) => ({ ...at(d, p), draftBase });
+  assert.equal(draftVerdict(based('current', '2026-06-10T09:00:00Z', '2026-06-10T12:00:00Z')), 'offer', 'a clock behind the host’s');
+  assert.equal(draftVerdict(based('changed', '2026-06-10T12:00:01Z', '2026-06-10T12:00:00Z')), 'changed', 'a clock ahead');
+  assert.equal(draftVerdict(based('changed', '2026-06-10T09:00:00Z', '2026-06-10T12:00:00Z')), 'changed', 'a clock behind');
+  assert.equal(draftVerdict(based('uncommitted', '2026-06-10T12:00:01Z', null)), 'none');
+  assert.equal(draftVerdict(based('current', null, null)), 'offer');
 });
 
 test('content, slugs, source text, queues and the drafts list', async () => {

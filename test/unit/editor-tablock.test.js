@@ -105,3 +105,36 @@ test('a released lock passes only once the outgoing write has landed; an open th
   assert.equal(await alone.acquire('p'), true, 'without Web Locks every tab edits, as before');
   assert.equal(alone.holds('anything'), true);
 });
+
+test('the same tab asking again for a post it is letting go of edits it, whether the hold has ended yet or not', async (t) => {
+  const { tab, locks } = makeTabs(t);
+  const a = tab('A');
+  const b = tab('B');
+  // [label, how the release goes]: a write still landing, none, one that failed
+  const cases = [
+    ['a write still landing', () => new Promise(() => {})],
+    ['nothing to write', () => undefined],
+    ['a write that failed', () => Promise.reject(new Error('quota'))],
+  ];
+  for (const [label, after] of cases) {
+    assert.equal(await a.lock.acquire('walk'), true, label + ': first open');
+    a.lock.release(after());
+    assert.equal(await a.lock.acquire('walk'), true, label + ': reopened at once');
+    assert.equal(a.lock.holds('walk'), true, label);
+    assert.equal(await b.lock.acquire('walk'), false, label + ': still one editing tab');
+    a.lock.release();
+    await until(() => !locks.heldNames().includes(lockName('walk')));
+  }
+  // let go and reopened once the hold has ended but before the manager has the lock back
+  await a.lock.acquire('walk');
+  a.lock.release();
+  await Promise.resolve();
+  assert.equal(await a.lock.acquire('walk'), true, 'waits for its own lock to come back');
+  // another post between: the first is still reopened here
+  a.lock.release(new Promise((r) => setImmediate(r)));
+  assert.equal(await a.lock.acquire('harbour'), true);
+  a.lock.release();
+  assert.equal(await a.lock.acquire('walk'), true);
+  await until(() => locks.heldNames().join() === lockName('walk'));
+  assert.equal(a.lock.held(), 'walk');
+});

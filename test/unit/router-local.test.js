@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { IDBFactory } from 'fake-indexeddb';
-import { makeIdbStorage } from '../../src/seams/storage.js';
+import { makeIdbStorage, makeMemoryStorage } from '../../src/seams/storage.js';
 import { makeRouterEnv } from '../support/router-env.js';
 
 const dbEnv = (opts = {}) => makeRouterEnv({ storage: makeIdbStorage(new IDBFactory()), ...opts });
@@ -31,6 +31,33 @@ test('local: a committed post that cannot be read leaves publishedAt null', asyn
   const env = dbEnv({ overrides: { 'posts.getPost': () => { throw Object.assign(new Error('boom'), { status: 500 }); } } });
   await env.api('/posts/a/blocks', 'PUT', { doc: doc('x') });
   assert.equal((await env.api('/posts/a/blocks')).publishedAt, null);
+});
+
+test('local: a draft is weighed against the post by the blob shas it started from, not by clocks', async () => {
+  const [A, B, S] = ['a', 'b', 'c'].map((c) => c.repeat(40));
+  const started = { post: A, sidecar: S };
+  // [label, the post's files now, what the draft is to them]
+  const cases = [
+    ['the post as the draft found it', { post: A, sidecar: S }, 'current'],
+    ['the post file committed since', { post: B, sidecar: S }, 'changed'],
+    ['the block file committed since', { post: A, sidecar: B }, 'changed'],
+    ['the post deleted since', { post: null, sidecar: null }, 'uncommitted'],
+  ];
+  for (const [label, now, want] of cases) {
+    const env = dbEnv({ overrides: { 'posts.currentBase': () => now } });
+    await env.api('/posts/walk/blocks', 'PUT', { doc: doc('x'), meta: { title: 'Walk' }, base: started });
+    const loaded = await env.api('/posts/walk/blocks');
+    assert.equal(loaded.draftBase, want, label);
+    assert.deepEqual(loaded.base, started, label + ': the base travels with the draft');
+    assert.equal(loaded.publishedAt, null, label);
+    assert.equal(env.calls.some((c) => c.fn === 'committedAt'), false, label + ': no clock asked');
+  }
+  // files that cannot be read now: the clocks decide, as for a draft kept without a base
+  const env = dbEnv({ overrides: { 'posts.currentBase': () => { throw Object.assign(new Error('offline'), { status: 0 }); } } });
+  await env.api('/posts/walk/blocks', 'PUT', { doc: doc('x'), base: started });
+  const loaded = await env.api('/posts/walk/blocks');
+  assert.equal('draftBase' in loaded, false);
+  assert.equal(loaded.publishedAt, '2026-01-02');
 });
 
 test('local: loading with neither draft nor post fails 404 with the raw path', async () => {
@@ -327,4 +354,23 @@ test('local: an empty document is never stored over a post that has content', as
   }
   await env.api('/posts/with-words/blocks', 'PUT', { doc: words('<p>New words.</p>') });
   assert.match((await env.storage.get('blockdrafts', 'with-words')).doc.blocks[0].html, /New words/, 'words are stored over anything');
+});
+
+test('local: drafts that cannot be read open the post from the repository, naming the cause and with the words never stored', async () => {
+  const newer = Object.assign(new Error('VersionError: The requested version (5) is less than the existing version (6).'), { code: 'STORAGE_NEWER', storage: true });
+  const kept = { id: 'walk', doc: doc('typed after the upgrade'), meta: { title: 'Walk' }, savedAt: '2026-03-01T10:05:00.000Z' };
+  const unreadable = (journal) => ({
+    ...makeMemoryStorage(), get: async () => { throw newer; }, journalled: (store, id) => (store === 'blockdrafts' && journal[id]) || null,
+  });
+  const env = makeRouterEnv({ storage: unreadable({ walk: kept, fresh: { ...kept, id: 'fresh' } }), overrides: { 'posts.getPostBlocks': ([slug]) => (slug === 'walk' ? { source: 'sidecar', doc: doc('committed'), data: {} } : null) } });
+  const cause = { code: 'STORAGE_NEWER', message: newer.message };
+  const walk = await env.api('/posts/walk/blocks');
+  assert.deepEqual(walk.doc, doc('committed'));
+  assert.deepEqual(walk.storeError, cause);
+  assert.deepEqual(walk.unsaved, { doc: kept.doc, data: kept.meta, savedAt: kept.savedAt, base: undefined });
+  // never committed: the journal's words are the post
+  const fresh = await env.api('/posts/fresh/blocks');
+  assert.deepEqual([fresh.source, fresh.doc], ['journal', kept.doc]);
+  // neither: the store's own failure, not a 404
+  await assert.rejects(env.api('/posts/gone/blocks'), (e) => e.code === 'STORAGE_NEWER');
 });

@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { IDBFactory } from 'fake-indexeddb';
 import {
-  DB_NAME, DB_VERSION, JOURNAL_PREFIX, STORES, STORAGE_BLOCKED, STORAGE_FAILED, STORAGE_FULL, makeIdbStorage, makeJournal,
+  DB_NAME, DB_VERSION, JOURNAL_PREFIX, STORES, STORAGE_BLOCKED, STORAGE_FAILED, STORAGE_CLOSED, STORAGE_FULL, STORAGE_NEWER, makeIdbStorage, makeJournal,
   makeMemoryStorage, makeStorage,
 } from '../../src/seams/storage.js';
 
@@ -233,4 +233,59 @@ test('storage: a draft write is journalled until it lands; a page torn down mid-
   assert.equal((await next.get('blockdrafts', 'bread')).words, 'newer', 'a record saved later is never replaced');
   assert.deepEqual(local.keys(), [JOURNAL_PREFIX + 'blockdrafts.bad'], 'what was put back is forgotten; an unreadable entry is left alone');
 
+});
+
+test('storage: a database a newer build upgraded says so, and the words a failed write noted are still there to offer', async () => {
+  const idb = new IDBFactory();
+  const local = localStore();
+  const s = makeIdbStorage(idb, { journal: makeJournal(local) });
+  const release = s.keepOpen();
+  await s.put('blockdrafts', { id: 'walk', words: 'landed', savedAt: '2026-03-01T10:00:00.000Z' });
+  // the newer build's upgrade: this page's held connection lets go
+  (await openRaw(idb, DB_VERSION + 1)).close();
+  const failed = s.put('blockdrafts', { id: 'walk', words: 'typed after the upgrade', savedAt: '2026-03-01T10:05:00.000Z' });
+  await assert.rejects(failed, (e) => e.code === STORAGE_NEWER && e.storage === true && /^VersionError: /.test(e.message));
+  await assert.rejects(s.get('blockdrafts', 'walk'), { code: STORAGE_NEWER });
+  const probe = await s.probe();
+  assert.deepEqual([probe.ok, probe.code], [false, STORAGE_NEWER]);
+  assert.equal(s.journalled('blockdrafts', 'walk').words, 'typed after the upgrade');
+  assert.equal(s.journalled('blockdrafts', 'bread'), null);
+  assert.equal(makeIdbStorage(new IDBFactory()).journalled('blockdrafts', 'walk'), null, 'no journal, nothing kept');
+  release();
+});
+
+test('storage: paused operations wait for a wipe to be tried; once closed nothing is written anywhere, on either backend', async () => {
+  for (const [name, make] of [['database', (idb, local) => makeIdbStorage(idb, { journal: makeJournal(local) })], ['memory', () => makeMemoryStorage()]]) {
+    const idb = new IDBFactory();
+    const local = localStore();
+    const s = make(idb, local);
+    s.keepOpen();
+    await s.put('ideas', { id: 'i-1', text: 'tea' });
+    // paused: a blocked wipe lets them go on
+    let resume = s.pause();
+    let landed = false;
+    const waiting = s.put('ideas', { id: 'i-2', text: 'coffee' }).then(() => { landed = true; });
+    await new Promise((r) => setTimeout(r, 5));
+    assert.equal(landed, false, name + ': nothing happens while paused');
+    resume();
+    await waiting;
+    assert.equal((await s.get('ideas', 'i-2')).text, 'coffee', name);
+
+    // paused, the database deleted, then closed: the waiting write and every later one are refused
+    resume = s.pause();
+    const refused = s.put('blockdrafts', { id: 'walk', doc: { version: 1, blocks: [] }, savedAt: '2026-03-01T10:00:00.000Z' });
+    const noted = local.keys();
+    assert.equal(noted.length, name === 'database' ? 1 : 0, name + ': a paused draft write is journalled, in case the page goes');
+    if (name === 'database') assert.deepEqual(await deleteDb(idb), { blocked: false }, 'the held connection lets the wipe through');
+    s.close();
+    resume();
+    await assert.rejects(refused, { code: STORAGE_CLOSED });
+    await assert.rejects(s.put('blockdrafts', { id: 'bread', doc: {}, savedAt: 'x' }), { code: STORAGE_CLOSED });
+    await assert.rejects(s.get('ideas', 'i-1'), { code: STORAGE_CLOSED });
+    assert.equal((await s.probe()).ok, false);
+    s.keepOpen();
+    assert.deepEqual(local.keys(), noted, name + ': no journal key after closing (the wipe clears the rest)');
+    if (name === 'database') assert.deepEqual(await idb.databases(), [], 'the database is not made again');
+    else assert.equal(s.countNow('ideas'), 0, 'memory is dropped');
+  }
 });

@@ -126,11 +126,17 @@ export function makeLocalData({ doc = document, win = window, msg, zundConfirm, 
     if (!ok) return;
     let ls = null;
     try { ls = win.localStorage; } catch {}
+    const storage = win.__studioStorage;
+    const session = win.__studioSession;
     const { outcome } = await reset.forgetDevice({
       idb: (() => { try { return win.indexedDB; } catch { return null; } })(),
       ls: ls || { length: 0, key: () => null, removeItem() {} },
       reload: () => win.location.reload(),
       warn: (text) => win.console?.warn(text),
+      // this page writes nothing while the wipe is tried; a wipe signs every tab out
+      pause: () => storage?.pause?.(),
+      signOut: () => session?.signOut?.(),
+      late: () => zundConfirm({ title: reset.LATE_TITLE, text: reset.LATE_TEXT, okText: 'OK', cancelText: 'Close' }),
     });
     if (outcome === 'blocked') msg(MSG_ID, reset.BLOCKED_MESSAGE, 'err');
   }

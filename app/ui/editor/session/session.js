@@ -179,7 +179,7 @@ export function installSession(ed) {
   // The one local write path: resolves when done, never rejects.
   async function autosaveDraft() {
     const token = S.token;
-    if (S.lock) return;
+    if (S.lock || S.signedOut) return;
     try {
       if (!ed.state.slug) await reserveSlug();
       if (token !== S.token) return;
@@ -363,16 +363,51 @@ export function installSession(ed) {
       verdict = fresh ? 'none' : 'offer';
     }
     await showLoaded(slug, loaded);
-    if (token === S.token && verdict === 'offer') offerDraftRecovery(slug, loaded.draftSavedAt);
+    if (token === S.token && loaded?.storeError) offerUnsaved(slug, loaded);
+    if (token === S.token && (verdict === 'offer' || verdict === 'changed')) {
+      offerDraftRecovery(slug, loaded.draftSavedAt, { changed: verdict === 'changed', draft: loaded });
+    }
     if (token === S.token && loaded?.handEdited) ed.offerHandEdit(slug, loaded);
     return true;
   }
 
-  async function offerDraftRecovery(slug, savedAt) {
+  // The device's drafts could not be read: the post opened from the repository, with the cause named,
+  // and the words of the last write that never reached the store offered back.
+  async function offerUnsaved(slug, loaded) {
+    const token = S.token;
+    const why = win.classifyError?.({ raw: loaded.storeError })?.message || loaded.storeError.message;
+    const { unsaved } = loaded;
+    if (loaded.source === 'journal') {
+      // the only copy: open already; marked unsaved, so the leave guard holds and the save says why it fails
+      toast(why);
+      markDirty();
+      return;
+    }
+    if (!unsaved) {
+      toast(why);
+      return;
+    }
+    const keep = await ed.zundConfirm({
+      title: 'Your words from ' + relTime(unsaved.savedAt) + ' weren’t saved to this device’s drafts.',
+      text: why + '\nThey are kept in this browser’s backup copy.\nOK = put them back in the editor.\nCancel = keep the published version open.',
+      okText: 'Put them back',
+    });
+    if (!keep || token !== S.token) return;
+    takeUp(unsaved.doc, { meta: metaFromData(slug, unsaved.data), slug, fresh: true });
+    if (unsaved.base) ed.state.base = unsaved.base;
+    markDirty();
+  }
+
+  // changed: the post was committed since the draft was started; both hold words the other lacks, so
+  // keeping the draft meets the publish's check of what changed, and Cancel sets it aside in the history.
+  async function offerDraftRecovery(slug, savedAt, { changed = false, draft = null } = {}) {
     const token = S.token;
     const keep = await ed.zundConfirm({
       title: 'You have unsaved changes from ' + relTime(savedAt) + '.',
-      text: 'OK = keep your unsaved edits.\nCancel = discard them and load the last published version.',
+      text: changed
+        ? 'This post changed on GitHub since you started them.\nOK = keep your unsaved edits (publishing shows what changed first).\n'
+          + 'Cancel = load the published version; your edits are kept in Version history.'
+        : 'OK = keep your unsaved edits.\nCancel = discard them and load the last published version.',
     });
     if (token !== S.token) return;
     if (keep) {
@@ -380,6 +415,9 @@ export function installSession(ed) {
       return;
     }
     try {
+      if (changed && draft) {
+        await api(posted(slug, 'versions'), { method: 'POST', body: JSON.stringify({ label: 'Older local draft', doc: draft.doc, meta: draft.data || {} }) });
+      }
       await api(posted(slug, 'blocks'), { method: 'DELETE' });
       const loaded = await api(posted(slug, 'blocks'));
       if (token !== S.token) return;
@@ -389,6 +427,7 @@ export function installSession(ed) {
       ed.showError(err, { title: 'Couldn’t discard the draft' });
     }
   }
+
 
   // Gives the post a slug from its title; resolves to the slug or null (throws only with surface).
   async function reserveSlug({ surface = false } = {}) {
@@ -475,8 +514,15 @@ export function installSession(ed) {
     ed.wirePublish();
   }
 
+  // signed out (here or in another tab): nothing is kept any more, and leaving asks nothing
+  win.addEventListener('studio:signed-out', () => {
+    S.signedOut = true;
+    cancelAutosave();
+    clearTimeout(S.titleTimer);
+    S.dirty = false;
+  });
   win.addEventListener('beforeunload', (e) => {
-    if (!hasUncapturedWork()) return;
+    if (S.signedOut || !hasUncapturedWork()) return;
     e.preventDefault();
     e.returnValue = '';
   });
@@ -484,7 +530,7 @@ export function installSession(ed) {
   // store has the words before the page can be gone.
   function saveBeforeHidden() {
     // a page going away is hidden first: one save for both events
-    if (!S.dirty || S.lock || S.hiddenSeq === S.editSeq) return;
+    if (S.signedOut || !S.dirty || S.lock || S.hiddenSeq === S.editSeq) return;
     S.hiddenSeq = S.editSeq;
     cancelAutosave();
     autosaveDraft();

@@ -155,11 +155,17 @@ export function readScheduleInput(value, now = Date.now()) {
   return { instant: d.toISOString() };
 }
 
-// What opening a post does with a local draft: "offer" it (saved after the post's last commit),
-// "older" (the commit is newer: the published version wins, the draft is kept as a snapshot), or
-// "none" (no draft, or a post never committed, whose draft is its only copy).
+// What opening a post does with a local draft: "offer" it (it builds on the post as committed now),
+// "changed" (the post was committed since the draft was started: both hold words the other lacks, so
+// it is offered with that said), "older" (a draft kept without its base, older by the clocks than the
+// last commit: the committed version wins and the draft is kept as a snapshot), or "none" (no draft,
+// or a post never committed, whose draft is its only copy). Only a draft kept without the blob shas of
+// the post's files it started from is weighed by the clocks.
 export function draftVerdict(loaded) {
-  if (loaded?.source !== 'draft' || !loaded.draftSavedAt) return 'none';
+  if (loaded?.source !== 'draft') return 'none';
+  if (loaded.draftBase === 'current') return 'offer';
+  if (loaded.draftBase === 'changed') return 'changed';
+  if (loaded.draftBase === 'uncommitted' || !loaded.draftSavedAt) return 'none';
   const p = loaded.publishedAt ? Date.parse(loaded.publishedAt) || 0 : 0;
   if (!p) return 'none';
   return (Date.parse(loaded.draftSavedAt) || 0) > p ? 'offer' : 'older';

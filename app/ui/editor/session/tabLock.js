@@ -15,15 +15,18 @@ export const lockName = (slug) => LOCK_PREFIX + slug;
 // resolves once its edits are written and rejects when they cannot be; onLost(slug): the lock was
 // taken without a handover.
 export function makeTabLock({ locks, channel, tabId, yieldPost, onLost, timers = globalThis, waitMs = HANDOVER_WAIT_MS }) {
-  let held = null; // {slug, letGo}
+  let held = null; // {slug, letGo, gone}
   let wanted = null;
+  // slug -> {entry, off, released}: a post this tab is letting go of, until the manager has its lock back
+  const leaving = new Map();
   const answers = new Map(); // slug -> settle(answer) of a takeover waiting for the holder
 
   // One request for the lock: the held entry, or null when it was not granted.
   function request(slug, options) {
     return new Promise((resolve) => {
-      const entry = { slug, letGo: null };
-      locks.request(lockName(slug), options, (lock) => {
+      const entry = { slug, letGo: null, gone: null };
+      // settles once the manager has the lock back
+      entry.gone = locks.request(lockName(slug), options, (lock) => {
         if (!lock) {
           resolve(null);
           return undefined;
@@ -43,20 +46,44 @@ export function makeTabLock({ locks, channel, tabId, yieldPost, onLost, timers =
     });
   }
 
+  // Ends the hold; until the manager has the lock back, this tab asking for it again waits.
+  function letGoOf(entry, going = { entry, off: false }) {
+    going.released = true;
+    leaving.set(entry.slug, going);
+    entry.letGo();
+    Promise.resolve(entry.gone).finally(() => { if (leaving.get(entry.slug) === going) leaving.delete(entry.slug); });
+  }
+
   // Lets go of the held post, once `after` (a write still landing) has settled.
   function release(after) {
     wanted = null;
     const entry = held;
     held = null;
     if (!entry) return;
-    Promise.resolve(after).catch(() => {}).finally(() => entry.letGo());
+    const going = { entry, off: false, released: false };
+    leaving.set(entry.slug, going);
+    Promise.resolve(after).catch(() => {}).finally(() => { if (!going.off) letGoOf(entry, going); });
+  }
+
+  // This tab asking again for the post it is letting go of: kept when the hold has not ended yet,
+  // else asked for once the manager has it back, so the tab never finds its own lock taken.
+  async function reclaim(slug) {
+    const going = leaving.get(slug);
+    if (!going) return null;
+    if (!going.released) {
+      going.off = true;
+      leaving.delete(slug);
+      return going.entry;
+    }
+    await Promise.resolve(going.entry.gone).catch(() => {});
+    return null;
   }
 
   // Keeps a granted entry only while its post is still the one wanted.
   function adopt(entry, slug) {
     if (!entry) return false;
     if (wanted !== slug) {
-      entry.letGo();
+      letGoOf(entry);
       return false;
     }
     held = entry;
@@ -71,6 +98,8 @@ export function makeTabLock({ locks, channel, tabId, yieldPost, onLost, timers =
     if (holds(slug)) return true;
     release();
     wanted = slug;
+    const kept = await reclaim(slug);
+    if (kept) return adopt(kept, slug);
     return adopt(await request(slug, { ifAvailable: true }), slug);
   }
 
@@ -92,6 +121,8 @@ export function makeTabLock({ locks, channel, tabId, yieldPost, onLost, timers =
     if (holds(slug)) return true;
     release();
     wanted = slug;
+    const kept = await reclaim(slug);
+    if (kept) return adopt(kept, slug);
     const stop = new AbortController();
     const answer = awaitAnswer(slug);
     const granted = request(slug, { signal: stop.signal });
