@@ -14,7 +14,7 @@ const EXPORT_HINT = '<b>Settings → Export drafts</b>';
 export const WARNINGS = {
   blocked: '<b>This browser is blocking local storage.</b> That\'s usually Safari private mode or a full/evicted store. '
     + 'Your drafts can\'t be saved here and may be lost — back up your work with ' + EXPORT_HINT + ', or switch to a normal window.',
-  newer: '<b>A newer version of Vellumry updated this browser’s data — reload to update.</b> Until then this tab can’t save drafts here; '
+  newer: '<b>A newer version of Vellumry updated this browser\'s data — reload to update.</b> Until then this tab can’t save drafts here; '
     + 'your latest words are kept in this browser’s backup copy and are offered when you open the post.',
   nonpersistent: '<b>This browser can\'t keep drafts between visits.</b> Your work won\'t persist here — export anything important from '
     + EXPORT_HINT + '.',

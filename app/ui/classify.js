@@ -46,7 +46,7 @@ export const MESSAGES = {
   storageFull: 'This device’s storage is full, so your work could not be saved here — free some space, or export your drafts in Settings.',
   storageBlocked: 'This browser isn’t letting Vellumry keep drafts on this device (private browsing or blocked site data) — keep this tab open until you publish.',
   signedOut: 'Signed out — set Vellumry up again to go on.',
-  storageNewer: 'A newer version of Vellumry updated this browser’s data — reload to update.',
+  storageNewer: 'A newer version of Vellumry updated this browser\'s data — reload to update',
   storageFailed: 'Couldn’t save to this device’s storage — try again; if it keeps failing, export your drafts in Settings.',
   offline: 'This device is offline, so nothing was sent. Your words are kept here — try again once you’re back online.',
   moduleLoad: 'Part of Vellumry couldn’t be loaded — check your connection, then try again (or reload the page).',

@@ -12,7 +12,7 @@ const SLUG = 'harbour-notes';
 const BLOCKS = [{ id: 'b1', type: 'text', html: 'The ferry was late again, so I sat on the wall and counted gulls.' }];
 const env = useStandIns({ owner: 'author', repo: 'blog', files: committedPost(SLUG, 'Notes from the harbour', '2026-03-02', BLOCKS) });
 
-const NEWER = 'A newer version of Vellumry updated this browser’s data — reload to update.';
+const NEWER = 'A newer version of Vellumry updated this browser\'s data — reload to update';
 const JOURNAL_KEY = 'zund-studio.journal.blockdrafts.' + SLUG;
 const words = (s) => s.split(/\s+/).map((w) => w.replace(/[^\p{L}\p{N}]/gu, '')).filter(Boolean);
 const lost = (typed, text) => { const have = new Set(words(text)); return words(typed).filter((w) => !have.has(w)); };

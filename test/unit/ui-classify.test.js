@@ -74,7 +74,7 @@ const SOURCED = [
   ['database blocked', { raw: e('UnknownError: The user denied permission.', { code: CODES.storageBlocked }) }, 'storage', MESSAGES.storageBlocked, false],
   ['a failed local write', { raw: e('DataCloneError: could not be cloned.', { code: CODES.storageFailed }) }, 'storage', MESSAGES.storageFailed, true],
   ['a database a newer build upgraded', { raw: e('VersionError: The requested version (5) is less than the existing version (6).', { code: CODES.storageNewer }) },
-    'storage', 'A newer version of Vellumry updated this browser’s data — reload to update.', false],
+    'storage', 'A newer version of Vellumry updated this browser\'s data — reload to update', false],
   ['a store closed by signing out', { raw: e('Signed out — nothing more is kept in this browser.', { code: CODES.storageClosed }) }, 'auth', MESSAGES.signedOut, false],
   ['a request after signing out', { raw: e('Signed out — set Vellumry up again to go on.', { code: CODES.signedOut, status: 401 }) }, 'auth', MESSAGES.signedOut, false],
 ];
