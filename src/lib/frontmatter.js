@@ -189,7 +189,9 @@ export function unreadKeys(data) {
 
 export function serialise({ data, body } = {}) {
   const { lines, eol } = frontMatterLines(data && typeof data === 'object' ? data : {});
-  const text = (body == null ? '' : String(body)).replace(/^(?:\r?\n)+/, '');
+  const given = (body == null ? '' : String(body)).replace(/^(?:\r?\n)+/, '');
+  // a file read with CRLF line ends keeps them in its body too
+  const text = eol === '\r\n' ? given.replace(/\r?\n/g, eol) : given;
   return '---' + eol + lines.join(eol) + eol + '---' + eol + eol + text;
 }
 

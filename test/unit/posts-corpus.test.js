@@ -122,7 +122,7 @@ for (const name of NAMES) {
     const added = Object.keys(now.yaml).filter((k) => !(k in was.yaml));
     const foreign = added.filter((k) => !titled || !STUDIO_KEYS.has(k));
     assert.deepEqual(foreign, [], titled ? 'keys the studio does not own were added' : 'a file without a title was given keys');
-    if (fixture(name).includes('\r\n')) assert.ok(!/[^\r]\n/.test(file.slice(0, file.indexOf('\n---', 4) + 5)), 'the front matter keeps its CRLF line ends');
+    if (fixture(name).includes('\r\n')) assert.ok(!/(?:^|[^\r])\n/.test(file), 'the file keeps its CRLF line ends');
 
     const problem = lost(reading(was.body), reading(now.body));
     assert.equal(problem, null, 'lost ' + problem);
