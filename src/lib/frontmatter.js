@@ -197,7 +197,7 @@ export function serialise({ data, body } = {}) {
 
 // ---- reading ----
 
-const OPEN = /^\ufeff?---(\r?\n)/;
+const OPEN = /^\ufeff?---[ \t]*(\r?\n)/;
 const CLOSE = /\n---[ \t]*(?:\r?\n|$)/g;
 
 function findBlock(text) {

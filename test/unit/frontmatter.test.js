@@ -150,7 +150,7 @@ test('text without a front-matter block is all body', () => {
   }
   assert.deepEqual(parse(null), { data: {}, body: '' });
   // an empty block, the closing line right after the opening one or a blank line later
-  for (const text of ['---\n\n---\nbody', '---\n---\nbody', '---\r\n---\r\nbody']) {
+  for (const text of ['---\n\n---\nbody', '---\n---\nbody', '---\r\n---\r\nbody', '---  \n---\nbody']) {
     const { data, body } = parse(text);
     assert.deepEqual([Object.keys(data), body], [[], 'body'], JSON.stringify(text));
   }
@@ -158,6 +158,7 @@ test('text without a front-matter block is all body', () => {
 });
 
 test('the body starts after the closing line and at most one line break', () => {
+  assert.deepEqual(parse('--- \t\ntitle: "x"\n---\nbody').body, 'body', 'spaces after the opening line');
   assert.equal(parse('---\ntitle: "x"\n---\n\n\nbody').body, '\n\nbody');
   assert.equal(parse('---\ntitle: "x"\n---').body, '');
   assert.equal(parse('---\ntitle: "x"\n---\nline\n---\nmore').body, 'line\n---\nmore');

@@ -31,7 +31,7 @@ usePurify(createDOMPurify(window));
 const md = new MarkdownIt({ html: true }).use(footnote);
 
 // the block as a generator finds it: it may be empty, the closing line right after the opening one
-const FRONT = /^\ufeff?---\r?\n(?:([\s\S]*?)\r?\n)??---[ \t]*(?:\r?\n|$)/;
+const FRONT = /^\ufeff?---[ \t]*\r?\n(?:([\s\S]*?)\r?\n)??---[ \t]*(?:\r?\n|$)/;
 const split = (file) => {
   const m = FRONT.exec(file);
   return { yaml: YAML.parse(m[1] ?? '', { version: '1.2', schema: 'core' }) ?? {}, body: file.slice(m[0].length) };
