@@ -175,6 +175,9 @@ test('a player frame that shares its markup with other lines is kept as an embed
     ['<figure>' + yt('kilnFire01') + '<figcaption>Stoking</figcaption></figure>', [embed('kilnFire01'), { type: 'raw', content: '<figcaption>Stoking</figcaption>' }]],
     ['<div class="videos">\n' + yt('kilnFire01') + '\n' + yt('kilnFire02') + '\n</div>', [embed('kilnFire01'), embed('kilnFire02')]],
     ['<div><iframe src="https://example.com/live-cam"></iframe> and text</div>', [{ type: 'raw', content: '<div> and text</div>' }]],
+    // a frame commented out, or written inside a script, is no frame
+    ['<!-- ' + yt('kilnFire01') + ' -->\n<p>Back soon.</p>', [{ type: 'raw', content: '<p>Back soon.</p>' }]],
+    ['<div>\n<script>document.write(\'' + yt('kilnFire01') + '\')</script>\n</div>', [{ type: 'raw', content: '<div>\n</div>' }]],
   ];
   for (const [markdown, want] of cases) assert.deepEqual(blocksFromMarkdown(markdown).blocks, want, markdown);
 });

@@ -180,6 +180,8 @@ function rawOf(html) {
 }
 
 const PLAYER_TAG = /<iframe\b[^>]*>\s*<\/iframe\s*>/gi;
+// Comments and elements whose content is not markup: a frame written inside one is not a frame.
+const NOT_MARKUP = /<!--[\s\S]*?(?:-->|$)|<(script|style|textarea|template|noscript|xmp)\b[\s\S]*?(?:<\/\1\s*>|$)/gi;
 // What is left of the markup around a frame once it is cut out may be bare wrapper tags.
 const BARE_WRAPPERS = /^(?:\s*<\/?(?:div|p|figure|center|span|section)\b[^>]*>)*\s*$/i;
 
@@ -192,7 +194,8 @@ function withPlayers(html) {
     if (block && !BARE_WRAPPERS.test(block.content)) out.push(block);
   };
   let from = 0;
-  for (const m of html.matchAll(PLAYER_TAG)) {
+  const seen = html.replace(NOT_MARKUP, (m) => ' '.repeat(m.length));
+  for (const m of seen.matchAll(PLAYER_TAG)) {
     const embed = embedFromHtml(m[0]);
     if (!embed) continue;
     rest(html.slice(from, m.index));
