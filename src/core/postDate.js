@@ -1,12 +1,12 @@
 // A post's `date` as authors write it: a day ("2025-01-29", "2025-1-5") or an instant with a time
-// and an optional zone ("2025-01-29 18:15:32 +0530", "2025-01-29T18:15:32Z").
+// and an optional zone ("2025-01-29 18:15:32 +0530", "2025-01-29T18:15:32Z", "2025-01-29 18:15 UTC").
 
-const STAMP = /^(\d{4})-(\d{1,2})-(\d{1,2})(?:(?:[Tt]|[ \t]+)(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d+))?)?(?:[ \t]*(Z|z|[-+]\d{1,2}(?::?\d{2})?))?)?$/;
+const STAMP = /^(\d{4})-(\d{1,2})-(\d{1,2})(?:(?:[Tt]|[ \t]+)(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d+))?)?(?:[ \t]*(Z|z|UTC|GMT|[-+]\d{1,2}(?::?\d{2})?))?)?$/i;
 
 const pad = (n, w = 2) => String(n).padStart(w, '0');
 
 function zoneMinutes(zone) {
-  if (!zone || /^z$/i.test(zone)) return 0;
+  if (!zone || /^(?:z|utc|gmt)$/i.test(zone)) return 0;
   const m = /^([-+])(\d{1,2})(?::?(\d{2}))?$/.exec(zone);
   const mins = Number(m[2]) * 60 + Number(m[3] || 0);
   return m[1] === '-' ? -mins : mins;

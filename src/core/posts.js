@@ -123,9 +123,10 @@ function frontMatterOf(meta, today) {
 // front matter (and, through its remembered source, the lines of entries whose values did not change).
 // A value the author did not edit stays as committed: the same text but for surrounding spaces
 // (the editor trims), or a written default that leaving the key out would mean anyway.
-const IMPLIED = { draft: false, theme: 'dark', template: 'observatory', image: '', glyph: '', series: '', publishAt: '' };
+const IMPLIED = { draft: false, theme: 'dark', template: 'observatory', image: '', glyph: '', series: '', publishAt: '', date: '' };
 const sameForAuthor = (was, now) => was === now || (typeof was === 'string' && typeof now === 'string' && was.trim() === now.trim());
-const impliedBy = (key, was) => (key in IMPLIED && was === IMPLIED[key]) || (key === 'citations' && Array.isArray(was) && !was.length);
+// a citation list of which the studio can use no entry (another tool's list of keys) shows as none
+const impliedBy = (key, was) => (key in IMPLIED && was === IMPLIED[key]) || (key === 'citations' && Array.isArray(was) && !cleanCitations(was).length);
 
 // A setting whose committed value the editor cannot use, still at the stand-in the editor showed
 // for it: the author did not change it, and the committed value stays.

@@ -189,23 +189,26 @@ export function unreadKeys(data) {
 
 export function serialise({ data, body } = {}) {
   const { lines, eol } = frontMatterLines(data && typeof data === 'object' ? data : {});
-  const text = (body == null ? '' : String(body)).replace(/^(?:\r?\n)+/, '');
+  const given = (body == null ? '' : String(body)).replace(/^(?:\r?\n)+/, '');
+  // a file read with CRLF line ends keeps them in its body too
+  const text = eol === '\r\n' ? given.replace(/\r?\n/g, eol) : given;
   return '---' + eol + lines.join(eol) + eol + '---' + eol + eol + text;
 }
 
 // ---- reading ----
 
-const OPEN = /^\ufeff?---(\r?\n)/;
+const OPEN = /^\ufeff?---[ \t]*(\r?\n)/;
 const CLOSE = /\n---[ \t]*(?:\r?\n|$)/g;
 
 function findBlock(text) {
   const open = OPEN.exec(text);
   if (!open) return null;
-  CLOSE.lastIndex = open[0].length;
+  // the opening line's own line break may end an empty block (`---` right after `---`)
+  CLOSE.lastIndex = open[0].length - 1;
   const close = CLOSE.exec(text);
   if (!close) return null;
   return {
-    fm: text.slice(open[0].length, close.index),
+    fm: text.slice(open[0].length, Math.max(open[0].length, close.index)),
     body: text.slice(close.index + close[0].length),
     eol: open[1],
   };
@@ -216,7 +219,7 @@ export function parse(md) {
   const block = findBlock(text);
   if (!block) return { data: {}, body: text };
 
-  const lines = block.fm.split('\n').map((l) => l.replace(/\r$/, ''));
+  const lines = block.fm === '' ? [] : block.fm.split('\n').map((l) => l.replace(/\r$/, ''));
   const { entries, tail } = readBlock(lines);
   const data = {};
   const kept = new Map();

@@ -69,3 +69,23 @@ test('a lone pasted Vimeo frame becomes an embed block', async (t) => {
   const { blocks } = await docOf(page);
   assert.deepEqual(blocks.map(({ id: _id, ...b }) => b), [{ type: 'embed', provider: 'vimeo', videoId: '76979871', title: 'Unloading the kiln' }]);
 });
+
+test('a pasted frame in its wrapping element, or with a caption line under it, becomes an embed block', async (t) => {
+  const page = await openEditor(t, env);
+  const frame = '<iframe src="https://player.vimeo.com/video/76979871" title="Unloading the kiln" allowfullscreen></iframe>';
+  const cases = [
+    ['<div class="video">\n  ' + frame + '\n</div>', 'Imported 1 block', ['embed']],
+    [frame + '\nThe kiln opened at dawn.', 'Imported 2 blocks', ['embed', 'raw']],
+  ];
+  for (const [i, [text, toast, types]] of cases.entries()) {
+    await setDoc(page, [{ id: 'b8' + i, type: 'text', html: '' }]);
+    await card(page, 0).locator('.be-ce').click();
+    await clipboardPaste(page, text);
+    await waitToast(page, wholeText(toast));
+    await card(page, 0).locator('.be-embed iframe').waitFor();
+    const { blocks } = await docOf(page);
+    assert.deepEqual(blocks.map((b) => b.type), types, text);
+    assert.equal(blocks[0].videoId, '76979871', text);
+    if (types[1]) assert.match(blocks[1].content, /The kiln opened at dawn\./);
+  }
+});

@@ -113,6 +113,10 @@ test('a pasted player frame of the hosts the studio embeds is imported, any othe
     '<iframe width="560" height="315" src="https://www.youtube.com/embed/dQw4w9WgXcQ" title="Kiln" allowfullscreen></iframe>',
     '  <iframe src="https://player.vimeo.com/video/76979871"></iframe>\n',
     "<iframe src='//www.youtube-nocookie.com/embed/abcdef'></iframe>",
+    '<div class="video">\n  <iframe src="https://player.vimeo.com/video/76979871"></iframe>\n</div>',
+    '<figure><iframe src="https://www.youtube.com/embed/abcdef"></iframe></figure>',
+    '<iframe src="https://www.youtube.com/embed/abcdef"></iframe>\n*Above:* the firing.',
+    'The firing:\n<iframe src="https://www.youtube.com/embed/abcdef"></iframe>',
   ];
   const no = ['<iframe src="https://example.com/embed/x"></iframe>', 'Watch <iframe src="https://www.youtube.com/embed/abcdef"></iframe>', 'https://www.youtube.com/embed/abcdef'];
   for (const s of yes) assert.equal(isPlayerFrame(s), true, s);

@@ -81,3 +81,26 @@ test('a large markdown paste splits only at blank lines outside fenced code', as
   assert.equal(parts.filter((p) => p.includes('```')).length, 1, 'the fenced block stays whole');
   assert.ok(parts.every((p) => p.trim()));
 });
+
+test('a large markdown paste whose links and notes name definitions elsewhere keeps every link and note', async () => {
+  const { markdownParts, LARGE_PASTE } = await import('../../app/ui/editor/blocks/pasteParts.js');
+  const { blocksFromMarkdown } = await import('../../src/lib/blocks/markdown.js');
+  const { serialiseBlocks } = await import('../../src/lib/blocks/codec.js');
+  const MarkdownIt = (await import('markdown-it')).default;
+  const footnote = (await import('markdown-it-footnote')).default;
+  const md = new MarkdownIt({ html: true }).use(footnote);
+  // a long chapter as a converter writes it: reference links throughout, the notes at the end
+  const para = (i) => 'Day ' + i + ' on the ridge, see [the log][log' + (i % 3) + ']' + (i % 40 ? '' : '[^d' + i + ']') + '. ' + 'Ash fell all day. '.repeat(30);
+  const days = Array.from({ length: 600 }, (_, i) => para(i));
+  const notes = Array.from({ length: 15 }, (_, i) => '[^d' + i * 40 + ']: Note on day ' + i * 40 + '.');
+  const refs = [0, 1, 2].map((i) => '[log' + i + ']: https://example.org/log/' + i);
+  const text = [...days, notes.join('\n'), refs.join('\n')].join('\n\n');
+  assert.ok(text.length > LARGE_PASTE);
+  const out = md.render(serialiseBlocks(markdownParts(text).flatMap((part) => blocksFromMarkdown(part).blocks)));
+  assert.equal((out.match(/<a href="https:\/\/example\.org\/log\//g) || []).length, 600, 'every reference link');
+  for (const n of notes) assert.ok(out.includes(n.replace(/^\[\^d\d+\]: /, '')), n);
+  assert.doesNotMatch(out, /\[\^d\d+\]/, 'no note mark left as text');
+
+  const plain = [...days.map((d) => d.replace(/\[\^d\d+\]|\[log\d\]/g, '')), 'The end.'].join('\n\n');
+  assert.ok(markdownParts(plain).length > 1, 'a text without definitions is still cut into parts');
+});

@@ -89,6 +89,8 @@ test('Windows line endings are recognised and kept', () => {
   assert.deepEqual(plain(data), { title: 'Windows hand edit', tags: ['x', 'y'], extra: 7 });
   const out = serialise({ data: { ...data, title: 'Renamed' }, body: parse(hand).body });
   assert.equal(out, '---\r\ntitle: "Renamed"\r\ntags:\r\n  - x\r\n  - y\r\nextra: 7\r\n---\r\n\r\nBody\r\n');
+  // a body the studio writes anew (with LF line ends) takes the file's CRLF
+  assert.ok(serialise({ data, body: 'New\n\n    code\n' }).endsWith('---\r\n\r\nNew\r\n\r\n    code\r\n'));
 });
 
 test('stray lines do not swallow the values next to them', () => {

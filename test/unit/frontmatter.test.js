@@ -145,14 +145,20 @@ test('reading the values of the line format', () => {
 });
 
 test('text without a front-matter block is all body', () => {
-  for (const text of ['no block', '---\n---\nbody', '---\ntitle: "x"\nno close', '', ' ---\ntitle: "x"\n---\n']) {
+  for (const text of ['no block', '---\ntitle: "x"\nno close', '', ' ---\ntitle: "x"\n---\n']) {
     assert.deepEqual(parse(text), { data: {}, body: text });
   }
   assert.deepEqual(parse(null), { data: {}, body: '' });
-  assert.deepEqual(parse('---\n\n---\nbody'), { data: {}, body: 'body' });
+  // an empty block, the closing line right after the opening one or a blank line later
+  for (const text of ['---\n\n---\nbody', '---\n---\nbody', '---\r\n---\r\nbody', '---  \n---\nbody']) {
+    const { data, body } = parse(text);
+    assert.deepEqual([Object.keys(data), body], [[], 'body'], JSON.stringify(text));
+  }
+  assert.deepEqual(parse('---\n---\n\nIntro.\n\n---\n\nMore.\n').body, '\nIntro.\n\n---\n\nMore.\n', 'a rule in the body is not the block’s end');
 });
 
 test('the body starts after the closing line and at most one line break', () => {
+  assert.deepEqual(parse('--- \t\ntitle: "x"\n---\nbody').body, 'body', 'spaces after the opening line');
   assert.equal(parse('---\ntitle: "x"\n---\n\n\nbody').body, '\n\nbody');
   assert.equal(parse('---\ntitle: "x"\n---').body, '');
   assert.equal(parse('---\ntitle: "x"\n---\nline\n---\nmore').body, 'line\n---\nmore');

@@ -166,3 +166,18 @@ test('pasted or imported markdown keeps what opening the same body keeps: player
   assert.equal(link.html, 'See [<a href="https://example.com/pr/1">feat] Add metrics</a>.');
   assert.equal(serialiseBlocks([link]), 'See [[feat\\] Add metrics](https://example.com/pr/1).\n', 'written back exactly');
 });
+
+test('a player frame that shares its markup with other lines is kept as an embed, the rest as raw markup', () => {
+  const yt = (id) => '<iframe src="https://www.youtube.com/embed/' + id + '" allowfullscreen></iframe>';
+  const embed = (id) => ({ type: 'embed', provider: 'youtube', videoId: id, title: '' });
+  const cases = [
+    [yt('kilnFire01') + '\n*Above:* stoking the firebox.', [embed('kilnFire01'), { type: 'raw', content: '<div>\n*Above:* stoking the firebox.\n</div>' }]],
+    ['<figure>' + yt('kilnFire01') + '<figcaption>Stoking</figcaption></figure>', [embed('kilnFire01'), { type: 'raw', content: '<figcaption>Stoking</figcaption>' }]],
+    ['<div class="videos">\n' + yt('kilnFire01') + '\n' + yt('kilnFire02') + '\n</div>', [embed('kilnFire01'), embed('kilnFire02')]],
+    ['<div><iframe src="https://example.com/live-cam"></iframe> and text</div>', [{ type: 'raw', content: '<div> and text</div>' }]],
+    // a frame commented out, or written inside a script, is no frame
+    ['<!-- ' + yt('kilnFire01') + ' -->\n<p>Back soon.</p>', [{ type: 'raw', content: '<p>Back soon.</p>' }]],
+    ['<div>\n<script>document.write(\'' + yt('kilnFire01') + '\')</script>\n</div>', [{ type: 'raw', content: '<div>\n</div>' }]],
+  ];
+  for (const [markdown, want] of cases) assert.deepEqual(blocksFromMarkdown(markdown).blocks, want, markdown);
+});

@@ -215,8 +215,9 @@ export function looksLikeMarkdown(text) {
   return s.split(/\n[ \t]*\n/).filter((p) => p.trim()).length >= 2;
 }
 
-// A pasted player frame of the hosts the studio embeds, which the import turns into an embed block.
-const PLAYER_FRAME = /^\s*<iframe\b[^>]*\ssrc\s*=\s*["']?(?:https?:)?\/\/(?:(?:www\.)?youtube(?:-nocookie)?\.com\/embed\/|player\.vimeo\.com\/video\/)[^>]*>\s*<\/iframe\s*>\s*$/i;
+// Pasted text with a line that opens with a player frame of the hosts the studio embeds (alone, in
+// a wrapping element or with a caption line under it), which the import turns into an embed block.
+const PLAYER_FRAME = /^[ \t]*(?:<(?:div|p|figure|center)\b[^>]*>[ \t]*)?<iframe\b[^>]*\ssrc\s*=\s*["']?(?:https?:)?\/\/(?:(?:www\.)?youtube(?:-nocookie)?\.com\/embed\/|player\.vimeo\.com\/video\/)[^>]*>\s*<\/iframe\s*>/im;
 export const isPlayerFrame = (text) => PLAYER_FRAME.test(String(text ?? ''));
 
 // Pasted text without the blank lines around it; the first line keeps its indent, which can make it code.

@@ -179,6 +179,34 @@ function rawOf(html) {
   return content ? { type: 'raw', content } : null;
 }
 
+const PLAYER_TAG = /<iframe\b[^>]*>\s*<\/iframe\s*>/gi;
+// Comments and elements whose content is not markup: a frame written inside one is not a frame.
+const NOT_MARKUP = /<!--[\s\S]*?(?:-->|$)|<(script|style|textarea|template|noscript|xmp)\b[\s\S]*?(?:<\/\1\s*>|$)/gi;
+// What is left of the markup around a frame once it is cut out may be bare wrapper tags.
+const BARE_WRAPPERS = /^(?:\s*<\/?(?:div|p|figure|center|span|section)\b[^>]*>)*\s*$/i;
+
+// Markup that holds a player frame among other content (a caption line right under it): the
+// frames as embed blocks, the markup around them raw; null when it holds no player frame.
+function withPlayers(html) {
+  const out = [];
+  const rest = (piece) => {
+    const block = rawOf(piece);
+    if (block && !BARE_WRAPPERS.test(block.content)) out.push(block);
+  };
+  let from = 0;
+  const seen = html.replace(NOT_MARKUP, (m) => ' '.repeat(m.length));
+  for (const m of seen.matchAll(PLAYER_TAG)) {
+    const embed = embedFromHtml(m[0]);
+    if (!embed) continue;
+    rest(html.slice(from, m.index));
+    out.push({ type: 'embed', ...embed });
+    from = m.index + m[0].length;
+  }
+  if (!from) return null;
+  rest(html.slice(from));
+  return out;
+}
+
 export function blocksFromMarkdown(text) {
   const src = String(text ?? '').replace(/\r\n?/g, '\n');
   const env = {};
@@ -193,6 +221,11 @@ export function blocksFromMarkdown(text) {
     const embed = range[0].type === 'html_block' ? embedFromHtml(range[0].content) : null;
     if (embed) {
       blocks.push({ type: 'embed', ...embed });
+      continue;
+    }
+    const players = range[0].type === 'html_block' ? withPlayers(range[0].content) : null;
+    if (players) {
+      blocks.push(...players);
       continue;
     }
     const html = render(range, env);

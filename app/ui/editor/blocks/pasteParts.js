@@ -4,12 +4,16 @@
 export const LARGE_PASTE = 256 * 1024;
 export const PART = 64 * 1024;
 
+// A line defining a link reference or a footnote (`[id]: /address`, `[^1]: A note.`).
+const DEFINITION = /^ {0,3}\[(?:[^\]\\]|\\.)+\]:/;
+
 export function markdownParts(text, size = PART) {
   const lines = String(text ?? '').replace(/\r\n?/g, '\n').split('\n');
   const parts = [];
   let cur = [];
   let len = 0;
   let fence = '';
+  let defines = false;
   const flush = () => {
     if (cur.join('').trim()) parts.push(cur.join('\n'));
     cur = [];
@@ -19,12 +23,14 @@ export function markdownParts(text, size = PART) {
     const m = /^ {0,3}(`{3,}|~{3,})/.exec(line);
     if (m && !fence) fence = m[1];
     else if (m && m[1][0] === fence[0] && m[1].length >= fence.length) fence = '';
+    if (!fence && DEFINITION.test(line)) defines = true;
     if (!fence && !line.trim() && len >= size) { flush(); continue; }
     cur.push(line);
     len += line.length + 1;
   }
   flush();
-  return parts;
+  // a link or note may name a definition that stands in any other part: such a text stays whole
+  return defines && parts.length > 1 ? [parts.join('\n\n')] : parts;
 }
 
 // Elements whose children are paragraphs of their own, so splitting between them changes nothing.
