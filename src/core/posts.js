@@ -154,13 +154,21 @@ function withoutStandIns(old, managed, slug) {
 // tags): while the author leaves it so, the file's own lines stay.
 const blank = (v) => v == null || v === '' || (Array.isArray(v) && !v.length);
 
-function mergedFrontMatter(old, fresh, slug) {
+// A part number without a series, which the studio would not write, left as the editor showed it.
+const partKept = (key, old, meta) => key === 'seriesPart' && !nonBlank(old.series) && !nonBlank(meta.series)
+  && partNumber(old.seriesPart) != null && partNumber(meta.seriesPart) === partNumber(old.seriesPart);
+// Left blank in the editor, a key the studio could not read keeps its lines; so does a description
+// (a list, a mapping) for which the publish made one up rather than the author writing it.
+const unreadKept = (key, managed, meta) => blank(managed[key]) || (key === 'description' && meta.derivedDescription === true);
+
+function mergedFrontMatter(old, fresh, slug, meta = {}) {
   const managed = withoutStandIns(old, fresh, slug);
   const unread = unreadKeys(old);
   const data = { ...old };
   for (const key of KNOWN_KEYS) {
     const had = Object.prototype.hasOwnProperty.call(old, key);
-    if (unread.has(key) && blank(managed[key])) delete data[key];
+    if (had && partKept(key, old, meta)) data[key] = old[key];
+    else if (unread.has(key) && unreadKept(key, managed, meta)) delete data[key];
     else if (untouchedForeign(key, old, managed)) data[key] = old[key];
     else if (key in managed) data[key] = had && sameForAuthor(old[key], managed[key]) ? old[key] : managed[key];
     else if (!(had && impliedBy(key, old[key]))) delete data[key];
@@ -368,7 +376,7 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     const dateless = existing && !nonBlank(existing.data.date);
     const fresh = frontMatterOf(m, existing && !dateless ? existing.data.date : dateless ? null : today());
     const { publishAt, citations } = fresh;
-    const data = existing ? mergedFrontMatter(existing.data, fresh.data, slug) : fresh.data;
+    const data = existing ? mergedFrontMatter(existing.data, fresh.data, slug, m) : fresh.data;
     const body = serialiseBlocks(stored, { slug, citations });
     const postFile = serialise({ data, body });
     const changes = [

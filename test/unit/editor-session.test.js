@@ -42,7 +42,10 @@ test('publishMeta: what a commit carries, the description stand-in, and a schedu
   const base = { title: ' Title ', tags: ['a'], accent: '#818cf8', draft: false, description: '', theme: 'dark', template: 'slate', glyph: '', image: ' ',
     citations: [{ id: 'c1', text: null }], series: ' ', seriesPart: 2, publishAt: '' };
   const pm = publishMeta(base, doc, { now });
-  assert.deepEqual(Object.keys(pm).sort(), ['accent', 'citations', 'description', 'draft', 'tags', 'template', 'theme', 'title']);
+  // a part number without a series rides along (the store writes it only where the file had one)
+  assert.deepEqual(Object.keys(pm).sort(), ['accent', 'citations', 'derivedDescription', 'description', 'draft', 'seriesPart', 'tags', 'template', 'theme', 'title']);
+  assert.equal(pm.derivedDescription, true, 'the description was made up, not written');
+  assert.equal('derivedDescription' in publishMeta({ ...base, description: 'Kiln notes' }, doc, { now }), false);
   assert.equal(pm.title, 'Title');
   assert.equal(pm.description.length, 155);
   assert.match(pm.description, /^Long words here\./);

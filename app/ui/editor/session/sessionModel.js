@@ -104,16 +104,18 @@ export function publishMeta(meta, doc, { now = Date.now(), sanitise } = {}) {
   out.template = nonBlank(m.template) ? m.template : 'observatory';
   if (nonBlank(m.glyph)) out.glyph = m.glyph;
   if (nonBlank(m.image)) out.image = m.image.trim();
-  const description = str(m.description).trim() || firstTextSnippet(doc, sanitise) || title;
+  const own = str(m.description).trim();
+  const description = own || firstTextSnippet(doc, sanitise) || title;
   if (description) out.description = description;
+  // a file's description in a form the editor shows blank (a list, a mapping) stays while none is written
+  if (description && !own) out.derivedDescription = true;
   const citations = (Array.isArray(m.citations) ? m.citations : [])
     .filter((c) => c && c.id != null && c.id !== '').map((c) => ({ id: String(c.id), text: c.text == null ? '' : String(c.text) }));
   out.citations = citations;
-  if (nonBlank(m.series)) {
-    out.series = m.series.trim();
-    const part = partOf(m.seriesPart);
-    if (part != null) out.seriesPart = part;
-  }
+  if (nonBlank(m.series)) out.series = m.series.trim();
+  // a part number without a series is written only where the file already had one
+  const part = partOf(m.seriesPart);
+  if (part != null) out.seriesPart = part;
   const at = str(m.publishAt).trim();
   if (at && !scheduleIsPast(at, now)) {
     out.draft = m.draft === true;
