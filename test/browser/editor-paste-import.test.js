@@ -59,6 +59,21 @@ test('"Import Markdown" keeps a body that opens with an indented code block as c
   assert.equal(blocks[2].html, 'The chart above is for a slow climb.');
 });
 
+test('"Import Markdown" of a whole post file leaves its front matter out of the post', async (t) => {
+  const page = await openEditor(t, env);
+  await setDoc(page, [{ id: 'b72', type: 'heading', level: 2, text: 'From the old blog' }]);
+  await page.click('#importMdBtn');
+  await page.locator('#mdImportSheet textarea').fill([
+    '---', 'title: "Night firing"', 'date: 2024-03-02', 'tags:', '  ["kiln", "glaze"]', 'draft: false', '---', '',
+    'The kiln ticked all night.', '', '## Cone ten', '', 'Glossy, at last.', '',
+  ].join('\n'));
+  await page.click('#mdImportSheet .btn');
+  await page.waitForSelector('#mdImportSheet', { state: 'hidden' });
+  const { blocks } = await docOf(page);
+  assert.deepEqual(blocks.map((b) => b.type), ['heading', 'text', 'heading', 'text']);
+  assert.deepEqual(blocks.slice(1).map((b) => b.html ?? b.text), ['The kiln ticked all night.', 'Cone ten', 'Glossy, at last.']);
+});
+
 test('a lone pasted Vimeo frame becomes an embed block', async (t) => {
   const page = await openEditor(t, env);
   await setDoc(page, [{ id: 'b72', type: 'text', html: '' }]);

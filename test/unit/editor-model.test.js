@@ -6,7 +6,7 @@ import {
   defaults, makeIds, guideify, parseEmbedUrl, embedFieldValue, playerUrl, safeMediaSrc, normaliseTable,
   matchesQuery, filterItems, keepHighlight, looksLikeMarkdown, placeImported, linkHref, searchPosts, autoformatFor,
   wordCount, wordCountLabel, focusMeter, pickerPopover, slashMenuAt, dropIndex, dropTarget, clampLevel,
-  trimBlankLines, isPlayerFrame,
+  trimBlankLines, isPlayerFrame, withoutFrontMatter,
 } from '../../app/ui/editor/model.js';
 import { blocksFromMarkdown } from '../../src/lib/blocks/markdown.js';
 
@@ -226,4 +226,19 @@ test('drag drop index and target', () => {
   assert.equal(dropTarget(1, 2), -1, 'right below itself');
   assert.equal(dropTarget(1, 4), 3);
   assert.equal(dropTarget(2, 0), 0);
+});
+
+test('a whole post file pasted for import leaves its front matter out; a body that opens with a rule keeps it', () => {
+  const body = 'The kiln ticked all night.\n\n## Cone ten\n\nGlossy.';
+  const CASES = [
+    ['block style', '---\ntitle: "Night firing"\ndate: 2024-03-02\ntags:\n  - kiln\n  - glaze\n# a comment\n---\n\n' + body, body],
+    ['flow list on the next line', '---\ntitle: Night firing\ntags:\n  ["kiln", "glaze"]\n---\n' + body, body],
+    ['closed with dots', '---\nlayout: post\n...\n' + body, body],
+    ['no front matter', body, body],
+    ['a rule, a paragraph, a rule', '---\nThe kiln ticked: all night.\n---\n' + body, '---\nThe kiln ticked: all night.\n---\n' + body],
+    ['an update line between rules', '---\nUpdate: the kiln was fixed in May.\n---\n' + body, '---\nUpdate: the kiln was fixed in May.\n---\n' + body],
+    ['never closed', '---\ntitle: Night firing\n' + body, '---\ntitle: Night firing\n' + body],
+  ];
+  for (const [label, text, want] of CASES) assert.equal(trimBlankLines(withoutFrontMatter(text)), want, label);
+  assert.deepEqual(blocksFromMarkdown(trimBlankLines(withoutFrontMatter(CASES[0][1]))).blocks.map((b) => b.type), ['text', 'heading', 'text']);
 });

@@ -223,6 +223,25 @@ export const isPlayerFrame = (text) => PLAYER_FRAME.test(String(text ?? ''));
 // Pasted text without the blank lines around it; the first line keeps its indent, which can make it code.
 export const trimBlankLines = (text) => String(text ?? '').replace(/\r\n?/g, '\n').replace(/^(?:[ \t]*\n)+/, '').replace(/\s+$/, '');
 
+// A whole post file pasted for import opens with its front matter: settings, not words. The block
+// counts as front matter when it is closed, every line is a key, an indented or listed value, or a
+// comment, and one key is one that blog generators read; so a post that opens with a rule and a line
+// such as "Update: …" stays as it is.
+const FM_BLOCK = /^---[ \t]*\n([\s\S]*?)\n(?:---|\.\.\.)[ \t]*(?:\n|$)/;
+const FM_LINE = /^(?:[A-Za-z_][\w.-]*[ \t]*:(?:[ \t].*)?|[ \t]+\S.*|-[ \t].*|#.*|[ \t]*)$/;
+const FM_KEYS = new Set(['title', 'date', 'layout', 'tags', 'categories', 'draft', 'description', 'slug', 'author', 'authors',
+  'permalink', 'template', 'summary', 'published', 'updated', 'lastmod', 'image', 'cover', 'series', 'weight', 'aliases', 'excerpt']);
+export function withoutFrontMatter(text) {
+  const s = String(text ?? '');
+  const m = FM_BLOCK.exec(s);
+  if (!m) return s;
+  const lines = m[1].split('\n');
+  if (!/^[A-Za-z_][\w.-]*[ \t]*:/.test(lines[0]) || !lines.every((l) => FM_LINE.test(l))) return s;
+  const keys = lines.map((l) => /^([A-Za-z_][\w.-]*)[ \t]*:/.exec(l)?.[1].toLowerCase()).filter(Boolean);
+  if (!keys.some((k) => FM_KEYS.has(k))) return s;
+  return s.slice(m[0].length);
+}
+
 // Where imported blocks go: replacing an empty text anchor, after any other found anchor, else at
 // the end. Returns the new list and the index of the first imported block.
 export function placeImported(blocks, imported, anchorId) {

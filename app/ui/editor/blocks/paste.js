@@ -1,7 +1,7 @@
 // What reaches a text block from outside: the page's sanitiser, markdown imported as blocks, and
 // every paste or drop cleaned before it lands.
 import { regexStripFallback } from '../../../../src/lib/sanitiseText.js';
-import { isBlankHtml, isPlayerFrame, looksLikeMarkdown, placeImported, trimBlankLines } from '../model.js';
+import { isBlankHtml, isPlayerFrame, looksLikeMarkdown, placeImported, trimBlankLines, withoutFrontMatter } from '../model.js';
 import { paragraphsOf } from './inlineHtml.js';
 import { LARGE_PASTE, htmlParts, markdownParts } from './pasteParts.js';
 import { makeBusy } from './busy.js';
@@ -45,7 +45,7 @@ export function installPaste(ed) {
 
   // Markdown inserted as blocks after the anchor (replacing it when it is an empty text block).
   async function importMarkdownText(text, afterId) {
-    const markdown = trimBlankLines(text);
+    const markdown = trimBlankLines(withoutFrontMatter(trimBlankLines(text)));
     if (!markdown.trim()) return 0;
     let answer;
     try {
