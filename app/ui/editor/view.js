@@ -159,6 +159,8 @@ export const EDITOR_CSS = `
    dragged card is always drawn */
 .brun{content-visibility:auto;contain-intrinsic-block-size:auto 5000px;overflow-clip-margin:16px}
 .brun:focus-within,.brun:has(> .block.sel),.brun:has(> .block.dragging){content-visibility:visible}
+/* a card that waits to be built shows its block's words */
+.block.later{white-space:pre-line;overflow-wrap:anywhere}
 .block{position:relative;margin:0 -14px;padding:24px 14px 12px;border:1.5px solid transparent;border-radius:14px;transition:border-color .12s,background-color .12s}
 @media (max-width:640px){.block{margin:0 -8px;padding:24px 8px 12px}.b-head{left:4px;right:4px}}
 .block:hover{border-color:var(--line)}

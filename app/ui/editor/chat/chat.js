@@ -572,6 +572,8 @@ export function startChat(ed, shared) {
     titleAsk();
     refreshPlaceholder();
     if (!shared.chat) S.chipsIdle = false;
+    // the thread shows every card as a turn of its own
+    else ed.buildAllCards?.();
     win.updateSessionWords?.();
     renderTurns();
   }
