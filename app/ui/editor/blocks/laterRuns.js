@@ -33,6 +33,49 @@ export function laterMarkup(blocks) {
     + laterText(b) + '</div>').join('');
 }
 
+// Where a point of the selection stands in a stand-in: its block's id and the characters before it.
+function markOf(node, offset) {
+  const card = (node.nodeType === 1 ? node : node.parentElement)?.closest('.block.later');
+  if (!card) return null;
+  const before = card.ownerDocument.createRange();
+  before.setStart(card, 0);
+  before.setEnd(node, offset);
+  return { id: card.dataset.id, at: before.toString().length };
+}
+
+// The same point in the block's built card: as many characters into its main field.
+function pointOf(run, mark) {
+  const card = [...run.children].find((c) => c.dataset.id === mark.id);
+  const field = card?.querySelector('[data-field="main"]') || card;
+  if (!field) return null;
+  const walk = field.ownerDocument.createTreeWalker(field, 4);
+  let left = mark.at;
+  let last = null;
+  for (let t = walk.nextNode(); t; t = walk.nextNode()) {
+    if (left <= t.data.length) return [t, left];
+    left -= t.data.length;
+    last = t;
+  }
+  return last ? [last, last.data.length] : [field, 0];
+}
+
+// A selection inside the stand-ins of a run (what the page's search found) is kept across its building.
+function keepSelection(win, run, rebuild) {
+  const sel = win.getSelection?.();
+  const range = sel?.rangeCount ? sel.getRangeAt(0) : null;
+  const marks = range && run.contains(range.startContainer) && run.contains(range.endContainer)
+    ? [markOf(range.startContainer, range.startOffset), markOf(range.endContainer, range.endOffset)] : null;
+  rebuild();
+  if (!marks?.[0] || !marks[1]) return;
+  const [start, end] = marks.map((m) => pointOf(run, m));
+  if (!start || !end) return;
+  const again = run.ownerDocument.createRange();
+  again.setStart(...start);
+  again.setEnd(...end);
+  sel.removeAllRanges();
+  sel.addRange(again);
+}
+
 // build(blocks): the run's children (insert points and cards). Runs are told apart by `index`.
 export function makeLaterRuns({ win, build }) {
   const pending = new Map(); // run element -> the blocks it stands for
@@ -46,7 +89,7 @@ export function makeLaterRuns({ win, build }) {
     if (!blocks) return false;
     pending.delete(run);
     run.removeAttribute('data-later');
-    run.replaceChildren(...build(blocks));
+    keepSelection(win, run, () => run.replaceChildren(...build(blocks)));
     return true;
   }
 
