@@ -41,9 +41,10 @@ export function installCanvas(ed) {
   function renderBlockEl(block) {
     const sel = !!block && block.id === ed.state.selectedId;
     const id = block?.id ?? '';
+    // the tag's words are drawn from data-label: no text node per card, and no match in the page's search
     const grip = h('button', {
       type: 'button', class: 'htag', title: 'Drag to reorder', 'aria-label': gripName(block, sel), 'aria-roledescription': 'drag handle',
-      text: typeLabel(block, sel),
+      'data-label': typeLabel(block, sel),
     });
     const card = h('div', { class: 'block' + (sel ? ' sel' : ''), 'data-id': id, 'data-type': String(block?.type ?? '') },
       h('div', { class: 'b-head' }, grip),
@@ -198,7 +199,7 @@ export function installCanvas(ed) {
       card.classList.toggle('sel', on);
       const grip = card.querySelector(':scope > .b-head > .htag');
       if (grip) {
-        grip.textContent = typeLabel({ type: card.dataset.type }, on);
+        grip.dataset.label = typeLabel({ type: card.dataset.type }, on);
         grip.setAttribute('aria-label', gripName({ type: card.dataset.type }, on));
       }
       if (on) showControls(card);
