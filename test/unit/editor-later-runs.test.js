@@ -77,10 +77,21 @@ test('waiting runs are built once each: near the screen, when asked for, or in i
   assert.deepEqual(p.built, [['r2'], ['r3'], ['r1']], 'the rest in idle time');
   assert.equal(p.runs.waiting, 0);
   assert.equal(p.pendingIdle(), false, 'nothing left to do');
+  assert.equal(p.observed.length, 0, 'a canvas built whole is watched no more');
+});
 
-  // the next canvas draws at once the runs that were near the screen
-  const again = p.runs.start();
-  assert.deepEqual([0, 1, 2, 3].map(again), [true, false, true, false]);
+test('the next canvas draws at once the runs that were near the screen', () => {
+  const p = pageOf();
+  p.runs.start();
+  const els = [0, 1, 2, 3].map(() => window.document.createElement('div'));
+  p.runs.add(els[0], 0);
+  for (const i of [1, 2, 3]) p.runs.add(els[i], i, [{ id: 'r' + i }]);
+  p.runs.watch();
+  p.near(els[2], true);
+  p.near(els[3], true);
+  p.near(els[3], false);
+  assert.deepEqual([0, 1, 2, 3].map(p.runs.start(true)), [true, false, true, false]);
+  assert.deepEqual([0, 1, 2, 3].map(p.runs.start(false)), [true, false, false, false], 'a canvas drawn whole asks nothing');
 });
 
 test('a new canvas stops the idle building of the old one', () => {

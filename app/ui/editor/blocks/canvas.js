@@ -116,7 +116,7 @@ export function installCanvas(ed) {
     const frag = doc.createDocumentFragment();
     const all = Array.isArray(blocks()) ? blocks() : [];
     const lazy = all.length > EAGER_BLOCKS && !chatOn();
-    const drawnNow = laterRuns.start();
+    const drawnNow = laterRuns.start(lazy);
     for (let i = 0; i < all.length; i += RUN) {
       const slice = all.slice(i, i + RUN);
       const run = h('div', { class: 'brun' });

@@ -93,6 +93,14 @@ export function makeLaterRuns({ win, build }) {
     return true;
   }
 
+  // Once every run is built the canvas is watched no more: the runs near the screen are then read
+  // from their boxes when the next canvas is drawn.
+  let watching = false;
+  const done = () => {
+    if (pending.size || !watching) return;
+    observer?.disconnect();
+    watching = false;
+  };
   const seen = (entries) => {
     for (const e of entries) {
       const i = index.get(e.target);
@@ -101,6 +109,17 @@ export function makeLaterRuns({ win, build }) {
         fill(e.target);
       } else near.delete(i);
     }
+    done();
+  };
+  const nearNow = () => {
+    const h = win.innerHeight || 0;
+    const out = new Set();
+    for (const [run, i] of index) {
+      if (!run.isConnected) continue;
+      const box = run.getBoundingClientRect();
+      if (box.bottom >= -1.5 * h && box.top <= 2.5 * h) out.add(i);
+    }
+    return out;
   };
 
   const later = (fn) => (typeof win.requestIdleCallback === 'function'
@@ -117,17 +136,19 @@ export function makeLaterRuns({ win, build }) {
         fill(run);
       } while (deadline.timeRemaining() > SLICE_MS);
       if (pending.size) fillIdle(mine);
+      else done();
     });
   }
 
   return {
-    // A new canvas: answers whether run i (of these blocks) is drawn now.
-    start() {
+    // A new canvas (`lazy` when its runs may wait): answers whether run i is drawn now.
+    start(lazy = true) {
       gen += 1;
+      const was = !lazy ? new Set() : watching ? near : nearNow();
       pending.clear();
       index.clear();
       observer?.disconnect();
-      const was = near;
+      watching = false;
       near = new Set();
       return (i) => i === 0 || was.has(i);
     },
@@ -144,6 +165,7 @@ export function makeLaterRuns({ win, build }) {
       if (typeof win.IntersectionObserver === 'function') {
         observer ??= new win.IntersectionObserver(seen, { rootMargin: NEAR });
         for (const run of index.keys()) observer.observe(run);
+        watching = true;
       }
       fillIdle(gen);
     },
