@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { docOf, paste, useStandIns } from '../support/editor-page.js';
 import { makeProfile, stored, until, waitState, writeLanding } from '../support/session-page.js';
 import { writePost } from '../support/publish-page.js';
+import { axeFindings } from '../support/axe.js';
 
 const env = useStandIns();
 
@@ -139,4 +140,25 @@ test('blocks added, moved and deleted while runs wait to be built: the canvas ke
   assert.deepEqual(await canvasIds(page), ids, 'once every card is built');
   assert.equal(await page.locator('#blockList > .brun > .adddiv').count(), ids.length, 'an insert point before every card');
   await until(async () => (await stored(page, 'harbour-log'))?.doc.blocks.length === ids.length);
+});
+
+test('a long canvas with runs still waiting, and once built, has no serious accessibility finding', async (t) => {
+  const { open } = await makeProfile(env, t);
+  const page = await open();
+  await writePost(page, 'Tide tables', 'High water at noon.');
+  const tides = Array.from({ length: 400 }, (_, i) => (i % 20 === 0
+    ? { id: 't' + i, type: 'heading', level: 2, text: 'Week ' + (i / 20 + 1) }
+    : { id: 't' + i, type: 'text', html: 'Low water ' + i + ' at <a href="https://example.org/tides/' + i + '">the harbour</a>.' }));
+  await page.evaluate((blocks) => {
+    document.activeElement?.blur();
+    window.doc = { version: 1, blocks };
+    window.selectBlock(null);
+    // a waiting run kept in view as it is, for the check
+    const run = document.querySelector('#blockList > .brun[data-later]');
+    document.getElementById('blockList').prepend(Object.assign(run.cloneNode(true), { id: 'waitingCopy' }));
+  }, tides);
+  assert.deepEqual(await axeFindings(page, { include: '#waitingCopy' }), []);
+  await page.evaluate(() => document.getElementById('waitingCopy').remove());
+  await allBuilt(page);
+  assert.deepEqual(await axeFindings(page, { include: '#blockList' }), []);
 });
