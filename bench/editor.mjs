@@ -7,10 +7,10 @@ import { spawnSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { fileURLToPath } from 'node:url';
 import { makeHistory } from '../app/ui/editor/commands/history.js';
+import { PAINTED, keystrokes as typedKeys } from './lib/frames.mjs';
 
 const KEYS = Number(process.argv[2]) || 200;
 const MB = 1024 * 1024;
-const pct = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
 
 // ---- memory of the undo history (in a child with the collector exposed) ----
 
@@ -62,35 +62,7 @@ const makeBlocks = (n) => Array.from({ length: n }, (_, i) => (i % 10 === 0
   ? { id: 'b' + (i + 1), type: 'heading', level: 2, text: 'Section ' + i }
   : { id: 'b' + (i + 1), type: 'text', html: 'Paragraph ' + i + ' with <strong>some</strong> words in it, long enough to wrap onto a second line of the column.' }));
 
-// Runs in the page: resolves once the frame after `t0` has been painted, with the time since t0.
-const PAINTED = `() => new Promise((done) => requestAnimationFrame(() => {
-  const ch = new MessageChannel();
-  ch.port1.onmessage = () => done();
-  ch.port2.postMessage(0);
-}))`;
-
-async function keystrokes(page, target) {
-  await target.scrollIntoViewIfNeeded();
-  await target.click();
-  await page.keyboard.press('End');
-  // from the key's event time to the end of the frame that shows its character
-  await page.evaluate(() => {
-    window.__lat = [];
-    document.addEventListener('keydown', (e) => {
-      const t0 = e.timeStamp;
-      requestAnimationFrame(() => {
-        const ch = new MessageChannel();
-        ch.port1.onmessage = () => window.__lat.push(performance.now() - t0);
-        ch.port2.postMessage(0);
-      });
-    }, true);
-  });
-  const text = 'the quick brown fox jumps over the lazy dog ';
-  for (let i = 0; i < KEYS; i += 1) await page.keyboard.press(text[i % text.length] === ' ' ? 'Space' : text[i % text.length]);
-  await page.waitForFunction((n) => window.__lat.length >= n, KEYS);
-  const lat = (await page.evaluate(() => window.__lat)).sort((a, b) => a - b);
-  return { p50: pct(lat, 50), p95: pct(lat, 95) };
-}
+const keystrokes = (page, target) => typedKeys(page, target, KEYS);
 
 // Main-thread work while `run` goes on: the page's renderer main thread's tasks, summed from a trace. Only
 // the scheduler's task events are recorded: the timeline categories cost the page time of their own

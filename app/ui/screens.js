@@ -107,14 +107,25 @@ export function makeScreens({ doc = document, win = window, context, load = chun
       // the context may wait for helpers of its own that load on first use
       const [mod, ctx] = await Promise.all([load(name, attempt), context()]);
       if (typeof mod?.mount !== 'function') throw new Error('The screen "' + name + '" has no mount');
-      // ensureScreen(view): another screen's chunk mounted, for the functions it exposes
-      const exposed = (await mod.mount({ ...ctx, ensureScreen: (v) => ensure(v) })) || {};
+      // ensureScreen(view): another screen's chunk mounted, for the functions it exposes;
+      // preloadScreen(view): its code fetched ahead, for a screen the author is likely to open next
+      const exposed = (await mod.mount({ ...ctx, ensureScreen: (v) => ensure(v), preloadScreen: (v) => preload(v) })) || {};
       Object.assign(win, exposed);
       return exposed;
     })();
     mounted.set(view, pending);
     pending.catch(() => { if (mounted.get(view) === pending) mounted.delete(view); });
     return pending;
+  }
+
+  // The view's chunk loaded (not mounted), once, and its own preload() run. The browser keeps a failed
+  // module load, so after one the screen's mount asks under a new address.
+  const preloaded = new Set();
+  function preload(view) {
+    const name = screens[view];
+    if (!name || mounted.has(view) || preloaded.has(name)) return;
+    preloaded.add(name);
+    Promise.resolve().then(() => load(name, attempts)).then((mod) => mod?.preload?.(win), () => { attempts += 1; });
   }
 
   // True once the view's screen is mounted (at once for views that are not chunks); on failure
@@ -139,5 +150,5 @@ export function makeScreens({ doc = document, win = window, context, load = chun
     }
   }
 
-  return { ensure, has: (view) => !!screens[view], isMounted: (view) => mounted.has(view) };
+  return { ensure, preload, has: (view) => !!screens[view], isMounted: (view) => mounted.has(view) };
 }

@@ -301,9 +301,12 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
   // base: the blob shas the author starts from; a body that is no longer what the sidecar's blocks
   // write (edited on the host) comes as `handEdited`, the markdown import of that body.
   async function getPostBlocks(slug) {
-    const post = await readPost(checkSlug(slug));
+    // both files asked for at once: opening a post waits for one round trip, not two
+    const reading = gh.getFile(sidecarPath(checkSlug(slug)));
+    reading.catch(() => {});
+    const post = await readPost(slug);
     if (!post) return null;
-    const side = await gh.getFile(sidecarPath(slug));
+    const side = await reading;
     if (!side) return { source: 'legacy', doc: await importBody(post.body), data: post.data, base: { post: post.sha, sidecar: null } };
     let doc;
     try {

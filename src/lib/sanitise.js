@@ -44,12 +44,15 @@ function configure(purify, config) {
 // One DOMPurify run, serialised so that parsing the text gives back the same tree: the newline
 // the parser drops after <pre>, <textarea> and <listing> is written out again. With a scratch
 // document the text is parsed into one of its elements and sanitised there, as DOMPurify does when
-// it has no DOMParser; a new parsed document per call cost twenty times as much.
+// it has no DOMParser (a new parsed document per call cost twenty times as much). Each call takes a
+// scratch document of its own: every in-place run leaves a node iterator on the document it ran in,
+// which each later parse there pays for, and a document dropped after its call holds no nodes after it.
 function purifyOnce(purify, text, policy, way) {
   let body;
-  if (way.scratch && typeof purify.setConfig === 'function') {
+  const scratch = way.inert && scratchOf(way.document);
+  if (scratch && typeof purify.setConfig === 'function') {
     configure(purify, way.inPlace);
-    body = way.scratch.createElement('div');
+    body = scratch.createElement('div');
     body.innerHTML = text;
     purify.sanitize(body);
   } else if (typeof purify.setConfig === 'function') {
@@ -129,7 +132,7 @@ export function makeHtmlSanitiser(purify, policy = HTML_POLICY, { document = glo
     if (purify && purify.isSupported !== false && typeof purify.sanitize === 'function') {
       if (alreadyClean(text)) return text;
       try {
-        way ??= { scratch: scratchOf(document), inPlace: { ...policy, IN_PLACE: true }, returnDom: { ...policy, RETURN_DOM: true } };
+        way ??= { document, inert: !!scratchOf(document), inPlace: { ...policy, IN_PLACE: true }, returnDom: { ...policy, RETURN_DOM: true } };
         return purifyStable(purify, text, policy, way);
       } catch {}
     }

@@ -109,3 +109,29 @@ test('a chunk that fails to load shows an error with Retry, and Retry loads it',
   assert.equal(await failed.count(), 0);
   assert.deepEqual(await axeFindings(page, { include: '#v-connect' }), []);
 });
+
+test('the Posts page fetches the editor’s code ahead; when that fetch fails, the editor still opens', async (t) => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  t.after(() => context.close());
+  await signIn(context);
+  let refuse = true;
+  const asked = [];
+  await context.route('**/app/ui/editor-*', (route) => {
+    asked.push(new URL(route.request().url()).search);
+    return refuse ? route.abort('internetdisconnected') : route.continue();
+  });
+  const page = await context.newPage();
+  await page.goto(dist.url + '/app/');
+  await page.waitForSelector('#v-getting-started.on', { state: 'visible' });
+  await page.click('#nav [data-section="posts"]');
+  await page.waitForSelector('#v-posts[data-screen="mounted"]');
+  // asked for while the author reads the list, before any click on a post
+  while (!asked.length) await new Promise((r) => setTimeout(r, 20));
+
+  refuse = false;
+  await page.click('#nav [data-section="write"]');
+  await page.waitForSelector('#v-newpost[data-screen="mounted"]');
+  assert.equal(await page.locator('#v-newpost .screen-failed').count(), 0, 'no error for a fetch the author never asked for');
+  assert.equal(asked.length, 2);
+  assert.notEqual(asked[1], asked[0], 'asked for again under a new address');
+});

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import {
   defaults, makeIds, guideify, parseEmbedUrl, embedFieldValue, playerUrl, safeMediaSrc, normaliseTable,
   matchesQuery, filterItems, keepHighlight, looksLikeMarkdown, placeImported, linkHref, searchPosts, autoformatFor,
-  wordCount, wordCountLabel, focusMeter, pickerPopover, slashMenuAt, dropIndex, dropTarget, clampLevel,
+  wordCount, wordCountLabel, focusMeter, grouped, pickerPopover, slashMenuAt, dropIndex, dropTarget, clampLevel,
   trimBlankLines, isPlayerFrame, withoutFrontMatter,
 } from '../../app/ui/editor/model.js';
 import { blocksFromMarkdown } from '../../src/lib/blocks/markdown.js';
@@ -195,6 +195,13 @@ test('counts: the bar at 230 words a minute with captions, the focus meter at 20
   assert.equal(wordCountLabel({ words: 1, minutes: 1 }), '1 word · 1 min');
   assert.equal(focusMeter([{ type: 'text', html: 'one' }]), '1 word · 1 min read');
   assert.equal(focusMeter([{ type: 'text', html: words(500) }]), '500 words · 3 min read');
+});
+
+test('counts are grouped in thousands as en-GB writes them, at every edge of a group', () => {
+  const gb = new Intl.NumberFormat('en-GB');
+  for (const n of [0, 7, 999, 1000, 1001, 9999, 10000, 99999, 100000, 999999, 1000000, 1234567, 2 ** 40, -1, -1000, -1234567, 12.5, 1234.75]) {
+    assert.equal(grouped(n), gb.format(n), String(n));
+  }
 });
 
 test('picker popover: centred under the anchor, inside the edges, above when no room below', () => {

@@ -17,6 +17,7 @@ import { installPalette } from './commands/palette.js';
 import { installKeys } from './commands/keys.js';
 import { installFormat } from './commands/format.js';
 import { installMediaTools } from './blocks/mediaTools.js';
+import { loadResize } from './blocks/cropEditor.js';
 import { EDITOR_CSS, EDITOR_STYLE_ID, MENU_ITEMS, OPTIONAL_TOOLS, editorMarkup } from './view.js';
 import { injectStyle } from '../lib/draw.js';
 import { installCompanions } from './companions/companions.js';
@@ -29,6 +30,14 @@ import { installFigDraw } from './draw/install.js';
 import { makeCommittedImages, siteOriginOf } from './blocks/committedImages.js';
 
 let mounted = null;
+
+// Fetched ahead of the first open (the Posts page asks while the author reads the list): the chunks the
+// editor would otherwise start fetching and compiling while the post loads.
+export function preload(win) {
+  import('./chat/chat.js').catch(() => {});
+  loadResize().catch(() => {});
+  try { win.__studioWarm?.publishing?.()?.catch?.(() => {}); } catch {}
+}
 
 function drawEditor(ed) {
   const { doc } = ed;

@@ -318,8 +318,11 @@ export function wordCount(blocks) {
 }
 
 let grouping = null;
-// one number format for every count (making one per call costs more than the count itself)
-export const grouped = (n) => (grouping ||= new Intl.NumberFormat('en-GB')).format(n);
+// A count with its thousands grouped as en-GB writes them. Whole numbers are grouped here: the first
+// number format a page makes costs more than opening a long post (one per call, more than the count).
+export const grouped = (n) => (Number.isSafeInteger(n)
+  ? String(n).replace(/\B(?=(\d{3})+$)/g, ',')
+  : (grouping ||= new Intl.NumberFormat('en-GB')).format(n));
 
 export const wordCountLabel = ({ words, minutes }) => (words ? grouped(words) + (words === 1 ? ' word' : ' words') + ' · ' + minutes + ' min' : '');
 

@@ -159,6 +159,8 @@ export const EDITOR_CSS = `
    dragged card is always drawn */
 .brun{content-visibility:auto;contain-intrinsic-block-size:auto 5000px;overflow-clip-margin:16px}
 .brun:focus-within,.brun:has(> .block.sel),.brun:has(> .block.dragging){content-visibility:visible}
+/* a card that waits to be built shows its block's words */
+.block.later{white-space:pre-line;overflow-wrap:anywhere}
 .block{position:relative;margin:0 -14px;padding:24px 14px 12px;border:1.5px solid transparent;border-radius:14px;transition:border-color .12s,background-color .12s}
 @media (max-width:640px){.block{margin:0 -8px;padding:24px 8px 12px}.b-head{left:4px;right:4px}}
 .block:hover{border-color:var(--line)}
@@ -168,6 +170,7 @@ export const EDITOR_CSS = `
 .htag{display:inline-flex;align-items:center;gap:2px;height:22px;padding:0 9px 0 3px;border-radius:999px;border:1px solid var(--line);background:var(--surface-2);
   color:var(--acc);font:700 10.5px/1 var(--font-display);letter-spacing:.09em;text-transform:uppercase;cursor:grab;touch-action:none;user-select:none;-webkit-user-select:none}
 .htag::before{content:'';flex:none;width:15px;height:15px;background:var(--mut);-webkit-mask:url("data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' fill='none' stroke='black' stroke-width='2' stroke-linecap='round'%3E%3Cpath d='M8 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0'/%3E%3C/svg%3E") center/contain no-repeat;mask:url("data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' fill='none' stroke='black' stroke-width='2' stroke-linecap='round'%3E%3Cpath d='M8 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0'/%3E%3C/svg%3E") center/contain no-repeat}
+.htag::after{content:attr(data-label)}
 .htag:active{cursor:grabbing}
 .b-acts{margin-left:auto;display:flex;gap:4px;opacity:0;transition:opacity .12s}
 .block:hover .b-acts,.block.sel .b-acts,.block:focus-within .b-acts{opacity:1}

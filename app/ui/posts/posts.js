@@ -51,12 +51,19 @@ export function makePosts(ctx) {
 
   // ---- loading ----
 
+  // the editor's code, fetched while the author looks down the list, so opening a post waits for none of it
+  const preloadEditor = () => {
+    const idle = win.requestIdleCallback || ((fn) => win.setTimeout(fn, 200));
+    idle(() => ctx.preloadScreen?.('editor'));
+  };
+
   function paintRows(rows) {
     state.posts = rows.slice();
     win.postsListRows = state.posts;
     state.painted = true;
     renderPosts();
     onDrawn();
+    preloadEditor();
   }
 
   function showListError(err) {

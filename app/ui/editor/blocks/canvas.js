@@ -7,6 +7,7 @@ import { CARDS } from '../dom.js';
 import { defaults } from '../model.js';
 import { makeEditors } from './editors.js';
 import { makeMedia, resizeToBase64 } from './media.js';
+import { EAGER_BLOCKS, laterMarkup, makeLaterRuns } from './laterRuns.js';
 
 const FIELD = 'input, textarea, select, button:not(.htag), a, label, [contenteditable="true"], .be-drop';
 // Cards are held in runs of this many (each card after its insert point): the browser skips a run out
@@ -40,9 +41,10 @@ export function installCanvas(ed) {
   function renderBlockEl(block) {
     const sel = !!block && block.id === ed.state.selectedId;
     const id = block?.id ?? '';
+    // the tag's words are drawn from data-label: no text node per card, and no match in the page's search
     const grip = h('button', {
       type: 'button', class: 'htag', title: 'Drag to reorder', 'aria-label': gripName(block, sel), 'aria-roledescription': 'drag handle',
-      text: typeLabel(block, sel),
+      'data-label': typeLabel(block, sel),
     });
     const card = h('div', { class: 'block' + (sel ? ' sel' : ''), 'data-id': id, 'data-type': String(block?.type ?? '') },
       h('div', { class: 'b-head' }, grip),
@@ -101,18 +103,35 @@ export function installCanvas(ed) {
     return wrap;
   }
 
+  const cardsOf = (list) => list.flatMap((b) => [insertPoint(false), renderBlockEl(b)]);
+  const laterRuns = makeLaterRuns({ win, build: cardsOf });
+  const chatOn = () => typeof win.isChatMode === 'function' && win.isChatMode();
+  // a run drawn with the first frame: one holding the selection or a citation marker (numbered across the canvas)
+  const drawnAtOnce = (slice) => slice.some((b) => b && (b.id === ed.state.selectedId || String(b.html ?? '').includes('fn-ref')));
+
+  // A long post's runs away from the screen come as stand-ins, built after the first frame.
   function renderBlocks() {
     const list = listEl();
     if (!list) return;
     const frag = doc.createDocumentFragment();
     const all = Array.isArray(blocks()) ? blocks() : [];
+    const lazy = all.length > EAGER_BLOCKS && !chatOn();
+    const drawnNow = laterRuns.start(lazy);
     for (let i = 0; i < all.length; i += RUN) {
+      const slice = all.slice(i, i + RUN);
       const run = h('div', { class: 'brun' });
-      for (const b of all.slice(i, i + RUN)) run.append(insertPoint(false), renderBlockEl(b));
+      if (!lazy || drawnNow(i / RUN) || drawnAtOnce(slice)) {
+        run.append(...cardsOf(slice));
+        laterRuns.add(run, i / RUN);
+      } else {
+        run.innerHTML = laterMarkup(slice);
+        laterRuns.add(run, i / RUN, slice);
+      }
       frag.append(run);
     }
     frag.append(insertPoint(true));
     list.replaceChildren(frag);
+    laterRuns.watch();
     win.renumberCiteMarkers?.();
     ed.afterRender?.();
   }
@@ -149,6 +168,7 @@ export function installCanvas(ed) {
       else {
         // at the end: into the last run, or a run of its own when there is none
         let run = after.previousElementSibling;
+        if (run?.hasAttribute('data-later')) laterRuns.fill(run);
         if (!run?.classList.contains('brun')) {
           run = h('div', { class: 'brun' });
           after.before(run);
@@ -179,7 +199,7 @@ export function installCanvas(ed) {
       card.classList.toggle('sel', on);
       const grip = card.querySelector(':scope > .b-head > .htag');
       if (grip) {
-        grip.textContent = typeLabel({ type: card.dataset.type }, on);
+        grip.dataset.label = typeLabel({ type: card.dataset.type }, on);
         grip.setAttribute('aria-label', gripName({ type: card.dataset.type }, on));
       }
       if (on) showControls(card);
@@ -202,7 +222,12 @@ export function installCanvas(ed) {
     renderBlocks();
   }
 
-  const cardOf = (id) => listEl()?.querySelector(CARDS + '[data-id="' + win.CSS.escape(String(id)) + '"]') || undefined;
+  // A card waiting in a run to be built has its run built first.
+  function cardOf(id) {
+    const find = () => listEl()?.querySelector(CARDS + '[data-id="' + win.CSS.escape(String(id)) + '"]') || undefined;
+    const card = find();
+    return card?.classList.contains('later') && laterRuns.fill(card.parentElement) ? find() : card;
+  }
 
   // Focus a block's main field (or its grip), with the caret at 'start', 'end' or an offset.
   function focusBlock(id, where = 'end', { grip = false } = {}) {
@@ -328,5 +353,6 @@ export function installCanvas(ed) {
   Object.assign(ed, {
     renderBlocks, redrawCards, rerenderBlock, renderBlockEl, blockEditor, selectBlock, markSelected, focusBlock, cardOf,
     pushHistory, addBlock, moveBlock, deleteBlock, undoBlocks, redoBlocks, bulkAddImageBlocks, wireCanvas, editors: E,
+    buildAllCards: laterRuns.fillAll,
   });
 }

@@ -1,7 +1,7 @@
 // What reaches a text block from outside: the page's sanitiser, markdown imported as blocks, and
 // every paste or drop cleaned before it lands.
 import { regexStripFallback } from '../../../../src/lib/sanitiseText.js';
-import { isBlankHtml, isPlayerFrame, looksLikeMarkdown, placeImported, trimBlankLines, withoutFrontMatter } from '../model.js';
+import { grouped, isBlankHtml, isPlayerFrame, looksLikeMarkdown, placeImported, trimBlankLines, withoutFrontMatter } from '../model.js';
 import { paragraphsOf } from './inlineHtml.js';
 import { LARGE_PASTE, htmlParts, markdownParts } from './pasteParts.js';
 import { makeBusy } from './busy.js';
@@ -148,7 +148,7 @@ export function installPaste(ed) {
     if (!made.length) { busy.end(''); toast('Nothing to paste.'); return 0; }
     ed.pushHistory();
     insertBlocks(made, ed.state.doc.blocks.some((b) => b && b.id === block.id) ? block.id : null);
-    busy.end('Pasted ' + made.length.toLocaleString('en-GB') + ' block' + (made.length === 1 ? '' : 's') + '.');
+    busy.end('Pasted ' + grouped(made.length) + ' block' + (made.length === 1 ? '' : 's') + '.');
     workHide = win.setTimeout(() => { status.hidden = true; }, 4000);
     return made.length;
   }

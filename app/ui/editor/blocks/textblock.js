@@ -26,10 +26,13 @@ export function installTextBlocks(ed) {
     return html.replace(/<br>$/, '');
   }
 
+  // Markers are numbered across the whole canvas: only an edit of text that held one, or holds one
+  // now, can change their numbers (a long post's keystrokes would otherwise each walk every card).
   function sync(el, block) {
+    const had = String(block.html ?? '').includes('fn-ref');
     block.html = readEditable(el);
     ed.markDirty();
-    win.renumberCiteMarkers?.();
+    if (had || block.html.includes('fn-ref')) win.renumberCiteMarkers?.();
   }
 
   // The editable's HTML before and after the caret (a selection is deleted first).

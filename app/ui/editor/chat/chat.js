@@ -78,8 +78,14 @@ export function startChat(ed, shared) {
     input.placeholder = placeholder({ narrow: narrow(), chat: shared.chat, ask: S.ask });
   }
 
+  // Only the cards that are bound, or were, change: a long post's other cards are not visited.
   function decorate() {
-    for (const c of listEl()?.querySelectorAll(CARDS) || []) {
+    const list = listEl();
+    if (!list) return;
+    const touched = new Set(list.querySelectorAll(CARDS + '.chat-bound'));
+    const bound = S.bound == null ? null : cardOf(S.bound);
+    if (bound) touched.add(bound);
+    for (const c of touched) {
       const on = c.dataset.id === S.bound;
       c.classList.toggle('chat-bound', on);
       const acts = c.querySelector(':scope > .chat-acts');
@@ -501,11 +507,14 @@ export function startChat(ed, shared) {
     if (!list) return;
     for (const n of list.querySelectorAll(':scope > .turn, :scope > .brun > .turn, :scope > [data-thread]')) n.remove();
     decorate();
-    const byCard = new Map();
-    for (const b of blocks()) if (b && !byCard.has(b.id)) byCard.set(b.id, b);
-    for (const c of list.querySelectorAll(CARDS)) {
-      const b = byCard.get(c.dataset.id);
-      c.toggleAttribute('data-empty', !!b && b.type === 'text' && isBlankHtml(b.html));
+    // empty cards show as such in the thread only
+    if (shared.chat) {
+      const byCard = new Map();
+      for (const b of blocks()) if (b && !byCard.has(b.id)) byCard.set(b.id, b);
+      for (const c of list.querySelectorAll(CARDS)) {
+        const b = byCard.get(c.dataset.id);
+        c.toggleAttribute('data-empty', !!b && b.type === 'text' && isBlankHtml(b.html));
+      }
     }
     renderChips();
     renderRoughDraft();
@@ -573,6 +582,8 @@ export function startChat(ed, shared) {
     titleAsk();
     refreshPlaceholder();
     if (!shared.chat) S.chipsIdle = false;
+    // the thread shows every card as a turn of its own
+    else ed.buildAllCards?.();
     win.updateSessionWords?.();
     renderTurns();
   }

@@ -321,6 +321,9 @@ export function installSession(ed) {
 
   async function openBlockEditor(slug) {
     flushOutgoing();
+    // asked for first, so the post travels while the editor is shown
+    const loading = api(posted(slug, 'blocks'));
+    loading.catch(() => {});
     S.token += 1;
     const token = S.token;
     S.ownsProvisional = false;
@@ -335,7 +338,7 @@ export function installSession(ed) {
     ed.go('editor');
     let loaded;
     try {
-      loaded = await api(posted(slug, 'blocks'));
+      loaded = await loading;
     } catch (err) {
       if (token !== S.token) return false;
       mine.then(() => { if (token === S.token) ed.tabLock.release(); });
