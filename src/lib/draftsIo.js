@@ -202,6 +202,8 @@ export function mergeThread(local, incoming) {
   return { ...incoming, turns: union(local.turns, incoming.turns), scratch: union(local.scratch, incoming.scratch) };
 }
 
+const RESTORE_ORDER = ['versions', ...DRAFT_STORES.filter((n) => n !== 'versions')];
+
 function defaultIdTail(seq) {
   try {
     if (typeof crypto !== 'undefined' && typeof crypto.randomUUID === 'function') return crypto.randomUUID();
@@ -211,7 +213,8 @@ function defaultIdTail(seq) {
 
 // Writes the parsed records store by store, one after another; records written before a failure stay.
 // A local draft the import replaces goes into its post's version history first (read again here, so
-// words saved since the confirm are the ones kept); an untitled draft of this browser, which has no
+// words saved since the confirm are the ones kept), after the file's snapshots, so it is the newest
+// of them and outlasts the history's trim; an untitled draft of this browser, which has no
 // history, is never replaced (nor its conversation); a conversation held here and in the file is
 // merged. Answers the number of records written; `notes` (an object) learns {untitledKept, kept: the
 // ids of the drafts set aside}.
@@ -219,7 +222,7 @@ export async function restoreDrafts(storage, stores, { now, idTail = defaultIdTa
   notes.untitledKept = false;
   notes.kept = [];
   let written = 0;
-  for (const name of DRAFT_STORES) {
+  for (const name of RESTORE_ORDER) {
     for (const record of (stores && stores[name]) || []) {
       const local = name === 'blockdrafts' ? await storage.get(name, record.id) : null;
       // the same words already here keep this browser's record, and the post version it was based on

@@ -154,3 +154,46 @@ test('importing an older export over a newer draft keeps the newer words in Vers
   await waitState(page, 'saved', 'Draft · saved');
   assert.deepEqual(missing(textOf((await stored(page, 'walking-to-zennor')).doc), ['We left at dawn.', 'Gulls followed us.']), [], 'no word lost');
 });
+
+test('a backup of a post with a full history keeps the replaced draft as its newest version, through the next snapshot', async (t) => {
+  const slug = 'walking-to-zennor';
+  const snapshot = (i) => ({
+    id: 'v-' + slug + '-a' + i, slug, ts: '2026-03-' + String(1 + i).padStart(2, '0') + 'T10:00:00.000Z', seq: i + 1, label: 'Snapshot',
+    doc: { version: 1, blocks: [{ id: 'b1', type: 'text', html: '<p>Draft ' + (i + 1) + ' of the Zennor walk.</p>' }] }, meta: { ...COAST.meta, title: 'Walking to Zennor' },
+  });
+  const walk = (words, savedAt) => ({ id: slug, savedAt, meta: { ...COAST.meta, title: 'Walking to Zennor' }, doc: { version: 1, blocks: [{ id: 'b1', type: 'text', html: '<p>' + words + '</p>' }] } });
+  const a = await makeProfile(env, t);
+  const pageA = await a.open();
+  await pageA.evaluate(async ([draft, versions]) => {
+    await window.__studioStorage.put('blockdrafts', draft);
+    for (const v of versions) await window.__studioStorage.put('versions', v);
+  }, [walk('We left at dawn.', '2026-04-01T10:00:00.000Z'), Array.from({ length: 20 }, (_, i) => snapshot(i))]);
+  const file = await exportFile(pageA);
+
+  const b = await makeProfile(env, t);
+  const pageB = await b.open();
+  const newer = walk('We left at dawn. Gulls followed us to Gurnard’s Head.', '2026-04-05T10:00:00.000Z');
+  await pageB.evaluate((draft) => window.__studioStorage.put('blockdrafts', draft), newer);
+  await openSettings(pageB);
+  await pickFile(pageB, file);
+  assert.match(await pageB.textContent('#hdText'), /This replaces the local draft of “Walking to Zennor”\./);
+  await pageB.click('#hdOk');
+  await waitStatus(pageB, /^Imported/);
+
+  await writeLanding(pageB);
+  await pageB.locator('#localDrafts .np-draft[data-slug="' + slug + '"]').click();
+  await waitState(pageB, 'saved', 'Draft · saved');
+  await pageB.evaluate(() => window.openHistory());
+  const rows = pageB.locator('#historyList .hist-row .hist-label b');
+  await rows.first().waitFor();
+  assert.equal(await rows.first().textContent(), 'Before import', 'the replaced draft is the newest version');
+  // one more snapshot trims the history to its newest 20: the replaced words stay
+  await pageB.click('#histSnapshot');
+  await pageB.waitForSelector('#zundDlg', { state: 'visible' });
+  await pageB.click('#hdOk');
+  await pageB.waitForFunction(() => document.querySelectorAll('#historyList .hist-row').length === 20);
+  const kept = (await readAll(pageB)).versions.filter((v) => v.slug === slug);
+  assert.equal(kept.length, 20);
+  assert.deepEqual(kept.filter((v) => v.label === 'Before import').map((v) => v.doc), [newer.doc]);
+  assert.deepEqual(missing(kept.map((v) => textOf(v.doc)).join(' '), ['Gulls followed us to Gurnard’s Head.', 'Draft 20 of the Zennor walk.']), []);
+});

@@ -246,18 +246,18 @@ test('import merges a post\'s conversation with the one here, turn by turn, and 
   assert.equal(notes.untitledKept, true);
 });
 
-test('restoreDrafts writes in store order and keeps what was written before a failure', async () => {
+test('restoreDrafts writes snapshots first, then in store order, and keeps what was written before a failure', async () => {
   const mem = makeMemoryStorage();
   const order = [];
   const failing = {
     async put(store, record) {
-      if (store === 'versions') throw new Error('quota exceeded');
+      if (store === 'shapes') throw new Error('quota exceeded');
       order.push(store + ':' + record.id);
       return mem.put(store, record);
     },
   };
-  const stores = { ideas: [{ id: 'i-1' }], drafts: [{ id: 'd-1' }, { id: 'd-2' }], versions: [{ id: 'v-1' }] };
+  const stores = { ideas: [{ id: 'i-1' }], drafts: [{ id: 'd-1' }, { id: 'd-2' }], versions: [{ id: 'v-1' }], shapes: [{ id: 's-1' }] };
   await assert.rejects(restoreDrafts(failing, stores), /quota exceeded/);
-  assert.deepEqual(order, ['drafts:d-1', 'drafts:d-2'], 'ideas come after versions, so never reached');
+  assert.deepEqual(order, ['versions:v-1', 'drafts:d-1', 'drafts:d-2'], 'ideas come after shapes, so never reached');
   assert.equal((await mem.all('drafts')).length, 2);
 });
