@@ -148,6 +148,15 @@ test('a post open read-only becomes editable here once the tab editing it closes
   const b = await open();
   await openPost(b, 'orchard-diary');
   await lockNote(b).waitFor();
+  // waiting in line, it leaves the post to its holder going back to Posts and opening it again
+  await a.click('#editorBack');
+  await a.locator('#v-posts.on').waitFor();
+  await openPost(a, 'orchard-diary');
+  assert.deepEqual(await opened(a), { state: 'saved', text: 'Draft · saved' });
+  assert.equal(await lockNote(a).count(), 0);
+  await a.locator('#zundDlg:not([hidden])').waitFor();
+  await a.click('#hdOk');
+  await a.locator('#zundDlg').waitFor({ state: 'hidden' });
   await typeAtEnd(a, typed[1]);
   await waitState(a, 'saved', 'Draft · saved');
   await a.close();
@@ -156,6 +165,7 @@ test('a post open read-only becomes editable here once the tab editing it closes
   await waitState(b, 'saved', 'Draft · saved');
   assert.equal(await b.locator('#postTitle').isEditable(), true);
   await waitToast(b, 'The other tab let this post go — you can edit it here now.');
+  await b.screenshot({ path: SHOTS + '/freed-1280.png' });
   assert.deepEqual(lost(typed.join(''), await editorText(b)), [], 'the words of the closed tab are open here');
   typed.push(' Picked the first windfalls.');
   await typeAtEnd(b, typed[2]);

@@ -86,8 +86,9 @@ export function installTabView(ed) {
     ed.surfaces.closeAll();
     ed.setSaveState('readonly', READ_ONLY_LABEL);
     showNote(NOTES[why] || NOTES.opened);
-    // once the tab editing it lets go (closed, or on to another post), the post is editable here
-    if (why === 'opened' || !why) {
+    // once the tab editing it lets go (closed, or on to another post), the post is editable here;
+    // the untitled slot is let go as it gets its title, so it is not waited for
+    if ((why === 'opened' || !why) && key !== ed.PROVISIONAL_SLUG) {
       const token = S.token;
       ed.tabLock.waitFor(key).then((mine) => {
         if (!mine) return;
