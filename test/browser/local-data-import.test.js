@@ -2,7 +2,9 @@
 // the rest, and an older backup never takes newer words away without keeping them in Version history.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
+import { mkdtemp, readFile, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { docOf, newPost, useStandIns } from '../support/editor-page.js';
 import { axeFindings } from '../support/axe.js';
 import { makeProfile, stored, waitState, writeLanding } from '../support/session-page.js';
@@ -91,14 +93,20 @@ test('an export holding a 2.5 MB draft and a small one imports both on another p
   assert.equal(await pageB.inputValue('#postTitle'), 'The coast path in April');
 });
 
-test('importing an older export over a newer draft keeps the newer words in Version history, and the confirm names the post', async (t) => {
+// A new profile with a post written in its editor and kept: "Walking to Zennor".
+async function writeWalk(t, words) {
   const { open } = await makeProfile(env, t);
   const page = await open();
   await newPost(page);
   await page.fill('#postTitle', 'Walking to Zennor');
   await page.locator('#blockList .be-ce').first().click();
-  await page.keyboard.type('We left at dawn.');
+  await page.keyboard.type(words);
   await waitState(page, 'saved', 'Draft · saved');
+  return { open, page };
+}
+
+test('importing an older export over a newer draft keeps the newer words in Version history, and the confirm names the post', async (t) => {
+  const { page } = await writeWalk(t, 'We left at dawn.');
   await page.click('#editorBack');
   const file = await exportFile(page);
   const env0 = JSON.parse(await readFile(file, 'utf8'));
@@ -196,4 +204,35 @@ test('a backup of a post with a full history keeps the replaced draft as its new
   assert.equal(kept.length, 20);
   assert.deepEqual(kept.filter((v) => v.label === 'Before import').map((v) => v.doc), [newer.doc]);
   assert.deepEqual(missing(kept.map((v) => textOf(v.doc)).join(' '), ['Gulls followed us to Gurnard’s Head.', 'Draft 20 of the Zennor walk.']), []);
+});
+
+test('a backup imported while its post is open in another tab keeps the imported words in Version history, where that tab cannot write over them', async (t) => {
+  const { open, page: editing } = await writeWalk(t, 'We left at dawn. Gulls followed us.');
+  const here = await stored(editing, 'walking-to-zennor');
+  // the laptop's copy of the same post, told differently
+  const laptop = { ...here, savedAt: '2026-04-01T09:00:00.000Z', doc: { version: 1, blocks: [{ id: 'b1', type: 'text', html: '<p>We left at dawn, past the tin mines at Botallack.</p>' }] } };
+  const file = join(await mkdtemp(join(tmpdir(), 'vellumry-backup-')), 'vellumry-drafts-2026-04-01.json');
+  await writeFile(file, JSON.stringify({ format: 'vellumry-drafts', version: 1, exportedAt: laptop.savedAt, count: 1, stores: { blockdrafts: [laptop] } }));
+
+  const settings = await open();
+  await openSettings(settings);
+  await pickFile(settings, file);
+  const named = '“Walking to Zennor” is open for editing in another tab, so its imported draft goes into that post’s Version history (“Imported”) instead.';
+  assert.equal(await settings.textContent('#hdText'), 'Drafts with the same id are overwritten; everything else is added alongside what’s already here.\n\n' + named);
+  assert.deepEqual(await axeFindings(settings, { include: '#zundDlg' }), []);
+  await settings.screenshot({ path: '/tmp/import-open-elsewhere.png' });
+  await settings.click('#hdOk');
+  await waitStatus(settings, /^Imported/);
+  assert.equal(await status(settings), 'Imported 1 item. Open Posts or Write to see them. ' + named);
+
+  // the tab editing the post goes on writing: its words and the imported ones are both kept
+  await editing.keyboard.type(' Tea at the Tinners Arms.');
+  await waitState(editing, 'saved', 'Draft · saved');
+  const all = await readAll(editing);
+  assert.deepEqual(missing(textOf(all.blockdrafts.find((d) => d.id === 'walking-to-zennor').doc), ['We left at dawn. Gulls followed us. Tea at the Tinners Arms.']), []);
+  const kept = all.versions.filter((v) => v.slug === 'walking-to-zennor');
+  assert.deepEqual(kept.map((v) => v.label), ['Imported']);
+  assert.deepEqual(kept[0].doc, laptop.doc);
+  await editing.evaluate(() => window.openHistory());
+  await editing.locator('#historyList .hist-row', { hasText: 'Imported' }).waitFor();
 });
