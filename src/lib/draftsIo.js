@@ -15,6 +15,7 @@ export const MAX_IMPORT_RECORDS = 5000;
 export const MAX_RECORD_BYTES = MAX_BODY_CHARS;
 export const UNTITLED_SLOT = '__untitled__';
 export const BEFORE_IMPORT_LABEL = 'Before import';
+export const IMPORTED_LABEL = 'Imported';
 
 export const MESSAGES = Object.freeze({
   notReady: 'Draft tools aren’t ready yet — reload and try again.',
@@ -47,6 +48,10 @@ export const leftOutNotice = (parsed) => [
 ].filter(Boolean).join(' ');
 export const untitledKeptMessage = 'Left out the untitled draft of that export: this browser has an untitled draft of its own. '
   + 'Give yours a title, then import again.';
+// A post open for editing in another tab would write its own words over an imported draft.
+export const openElsewhereMessage = (titles) => listed(titles) + (titles.length === 1 ? ' is' : ' are')
+  + ' open for editing in another tab, so ' + (titles.length === 1 ? 'its' : 'each') + ' imported draft goes into that post’s Version history (“'
+  + IMPORTED_LABEL + '”) instead.';
 export const replacesMessage = (titles) => 'This replaces the local draft of ' + listed(titles)
   + '. Each replaced draft is kept in that post’s Version history (“' + BEFORE_IMPORT_LABEL + '”).';
 
@@ -175,18 +180,28 @@ async function replacedBy(storage, incoming) {
   return local && !sameWords(local, incoming) ? local : null;
 }
 
+const titled = (id, ...records) => String(records.find((r) => r?.meta?.title)?.meta.title || id);
+
 // What an import would do to the local drafts, for its confirm: the posts whose draft it replaces
-// ({id, title}) and whether it meets an untitled draft of this browser (which it leaves alone).
-export async function planImport(storage, stores) {
+// ({id, title}), those open for editing in a tab (`open`, a set of ids), whose imported draft goes
+// into their history instead (`asHistory`), and whether it meets an untitled draft of this browser
+// (which it leaves alone).
+export async function planImport(storage, stores, { open = new Set() } = {}) {
   const replaced = [];
+  const asHistory = [];
   let untitledKept = false;
   for (const incoming of (stores && stores.blockdrafts) || []) {
+    if (incoming.id !== UNTITLED_SLOT && open.has(incoming.id)) {
+      const local = await storage.get('blockdrafts', incoming.id);
+      if (!local || !sameWords(local, incoming)) asHistory.push({ id: incoming.id, title: titled(incoming.id, local, incoming) });
+      continue;
+    }
     const local = await replacedBy(storage, incoming);
     if (!local) continue;
     if (incoming.id === UNTITLED_SLOT) untitledKept = true;
-    else replaced.push({ id: incoming.id, title: String(local.meta?.title || incoming.meta?.title || incoming.id) });
+    else replaced.push({ id: incoming.id, title: titled(incoming.id, local, incoming) });
   }
-  return { replaced, untitledKept };
+  return { replaced, asHistory, untitledKept };
 }
 
 // A post's conversation held on both sides: every turn and jot of either, once (this browser's copy
@@ -202,6 +217,8 @@ export function mergeThread(local, incoming) {
   return { ...incoming, turns: union(local.turns, incoming.turns), scratch: union(local.scratch, incoming.scratch) };
 }
 
+const RESTORE_ORDER = ['versions', ...DRAFT_STORES.filter((n) => n !== 'versions')];
+
 function defaultIdTail(seq) {
   try {
     if (typeof crypto !== 'undefined' && typeof crypto.randomUUID === 'function') return crypto.randomUUID();
@@ -211,19 +228,29 @@ function defaultIdTail(seq) {
 
 // Writes the parsed records store by store, one after another; records written before a failure stay.
 // A local draft the import replaces goes into its post's version history first (read again here, so
-// words saved since the confirm are the ones kept); an untitled draft of this browser, which has no
+// words saved since the confirm are the ones kept), after the file's snapshots, so it is the newest
+// of them and outlasts the history's trim; an untitled draft of this browser, which has no
 // history, is never replaced (nor its conversation); a conversation held here and in the file is
-// merged. Answers the number of records written; `notes` (an object) learns {untitledKept, kept: the
-// ids of the drafts set aside}.
-export async function restoreDrafts(storage, stores, { now, idTail = defaultIdTail, notes = {} } = {}) {
+// merged. The draft of a post open for editing in a tab (`open`, a set of ids) goes into its history
+// instead, where that tab's next save cannot write over it. Answers the number of records written;
+// `notes` (an object) learns {untitledKept, kept: the ids of the drafts set aside, asHistory: the ids
+// of the imported drafts kept as history}.
+export async function restoreDrafts(storage, stores, { now, idTail = defaultIdTail, notes = {}, open = new Set() } = {}) {
   notes.untitledKept = false;
   notes.kept = [];
+  notes.asHistory = [];
   let written = 0;
-  for (const name of DRAFT_STORES) {
+  for (const name of RESTORE_ORDER) {
     for (const record of (stores && stores[name]) || []) {
       const local = name === 'blockdrafts' ? await storage.get(name, record.id) : null;
       // the same words already here keep this browser's record, and the post version it was based on
       if (local && sameWords(local, record)) { written += 1; continue; }
+      if (name === 'blockdrafts' && record.id !== UNTITLED_SLOT && open.has(record.id)) {
+        await storeSnapshot(storage, record.id, { label: IMPORTED_LABEL, doc: record.doc, meta: record.meta }, { ts: isoTime(now), idTail });
+        notes.asHistory.push(record.id);
+        written += 1;
+        continue;
+      }
       if (local) {
         if (record.id === UNTITLED_SLOT) {
           notes.untitledKept = true;

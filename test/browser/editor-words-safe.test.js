@@ -135,6 +135,59 @@ test('two tabs on one post: the second is read-only and says so, taking over bri
   assert.equal(writes(), writesBefore, 'nothing reached the repository');
 });
 
+test('a post open read-only becomes editable here once the tab editing it closes, with every word it wrote', async (t) => {
+  const { open } = await profile(t);
+  const writes = () => env.github.requests.filter((r) => r.method !== 'GET' && !r.path.startsWith('/graphql')).length;
+  const writesBefore = writes();
+  const a = await open();
+  await openPost(a, 'orchard-diary');
+  await waitState(a, 'saved', 'Draft · saved');
+  const typed = [' The Cox came into flower a week later.', ' Bees on the crab apple by noon.'];
+  await typeAtEnd(a, typed[0]);
+  await waitState(a, 'saved', 'Draft · saved');
+  const b = await open();
+  await openPost(b, 'orchard-diary');
+  await lockNote(b).waitFor();
+  // waiting in line, it leaves the post to its holder going back to Posts and opening it again
+  await a.click('#editorBack');
+  await a.locator('#v-posts.on').waitFor();
+  await openPost(a, 'orchard-diary');
+  assert.deepEqual(await opened(a), { state: 'saved', text: 'Draft · saved' });
+  assert.equal(await lockNote(a).count(), 0);
+  await a.locator('#zundDlg:not([hidden])').waitFor();
+  await a.click('#hdOk');
+  await a.locator('#zundDlg').waitFor({ state: 'hidden' });
+  await typeAtEnd(a, typed[1]);
+  await waitState(a, 'saved', 'Draft · saved');
+  await a.close();
+
+  await lockNote(b).waitFor({ state: 'hidden' });
+  await waitState(b, 'saved', 'Draft · saved');
+  assert.equal(await b.locator('#postTitle').isEditable(), true);
+  await waitToast(b, 'The other tab let this post go — you can edit it here now.');
+  await b.screenshot({ path: SHOTS + '/freed-1280.png' });
+  assert.deepEqual(lost(typed.join(''), await editorText(b)), [], 'the words of the closed tab are open here');
+  typed.push(' Picked the first windfalls.');
+  await typeAtEnd(b, typed[2]);
+  await waitState(b, 'saved', 'Draft · saved');
+  assert.deepEqual(lost(typed.join(''), await storedText(b, 'orchard-diary')), [], 'no word lost');
+
+  // a third tab taking the post over goes before one waiting for it
+  const c = await open();
+  await openPost(c, 'orchard-diary');
+  await lockNote(c).waitFor();
+  const d = await open();
+  await openPost(d, 'orchard-diary');
+  await lockNote(d).waitFor();
+  await d.click('#editorTakeOver');
+  await lockNote(d).waitFor({ state: 'hidden' });
+  await waitState(d, 'saved', 'Draft · saved');
+  await lockNote(b).waitFor();
+  assert.equal(await lockNote(c).count(), 1, 'the waiting tab stays read-only');
+  assert.deepEqual(lost(typed.join(''), await editorText(d)), []);
+  assert.equal(writes(), writesBefore, 'nothing reached the repository');
+});
+
 test('the untitled slot counts as a post: another tab opens it read-only and can take it over', async (t) => {
   const { open } = await profile(t);
   const a = await open();

@@ -2,7 +2,9 @@
 // the rest, and an older backup never takes newer words away without keeping them in Version history.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
+import { mkdtemp, readFile, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { docOf, newPost, useStandIns } from '../support/editor-page.js';
 import { axeFindings } from '../support/axe.js';
 import { makeProfile, stored, waitState, writeLanding } from '../support/session-page.js';
@@ -91,14 +93,20 @@ test('an export holding a 2.5 MB draft and a small one imports both on another p
   assert.equal(await pageB.inputValue('#postTitle'), 'The coast path in April');
 });
 
-test('importing an older export over a newer draft keeps the newer words in Version history, and the confirm names the post', async (t) => {
+// A new profile with a post written in its editor and kept: "Walking to Zennor".
+async function writeWalk(t, words) {
   const { open } = await makeProfile(env, t);
   const page = await open();
   await newPost(page);
   await page.fill('#postTitle', 'Walking to Zennor');
   await page.locator('#blockList .be-ce').first().click();
-  await page.keyboard.type('We left at dawn.');
+  await page.keyboard.type(words);
   await waitState(page, 'saved', 'Draft · saved');
+  return { open, page };
+}
+
+test('importing an older export over a newer draft keeps the newer words in Version history, and the confirm names the post', async (t) => {
+  const { page } = await writeWalk(t, 'We left at dawn.');
   await page.click('#editorBack');
   const file = await exportFile(page);
   const env0 = JSON.parse(await readFile(file, 'utf8'));
@@ -153,4 +161,78 @@ test('importing an older export over a newer draft keeps the newer words in Vers
   await waitToast(page, 'Restored — saving…');
   await waitState(page, 'saved', 'Draft · saved');
   assert.deepEqual(missing(textOf((await stored(page, 'walking-to-zennor')).doc), ['We left at dawn.', 'Gulls followed us.']), [], 'no word lost');
+});
+
+test('a backup of a post with a full history keeps the replaced draft as its newest version, through the next snapshot', async (t) => {
+  const slug = 'walking-to-zennor';
+  const snapshot = (i) => ({
+    id: 'v-' + slug + '-a' + i, slug, ts: '2026-03-' + String(1 + i).padStart(2, '0') + 'T10:00:00.000Z', seq: i + 1, label: 'Snapshot',
+    doc: { version: 1, blocks: [{ id: 'b1', type: 'text', html: '<p>Draft ' + (i + 1) + ' of the Zennor walk.</p>' }] }, meta: { ...COAST.meta, title: 'Walking to Zennor' },
+  });
+  const walk = (words, savedAt) => ({ id: slug, savedAt, meta: { ...COAST.meta, title: 'Walking to Zennor' }, doc: { version: 1, blocks: [{ id: 'b1', type: 'text', html: '<p>' + words + '</p>' }] } });
+  const a = await makeProfile(env, t);
+  const pageA = await a.open();
+  await pageA.evaluate(async ([draft, versions]) => {
+    await window.__studioStorage.put('blockdrafts', draft);
+    for (const v of versions) await window.__studioStorage.put('versions', v);
+  }, [walk('We left at dawn.', '2026-04-01T10:00:00.000Z'), Array.from({ length: 20 }, (_, i) => snapshot(i))]);
+  const file = await exportFile(pageA);
+
+  const b = await makeProfile(env, t);
+  const pageB = await b.open();
+  const newer = walk('We left at dawn. Gulls followed us to Gurnard’s Head.', '2026-04-05T10:00:00.000Z');
+  await pageB.evaluate((draft) => window.__studioStorage.put('blockdrafts', draft), newer);
+  await openSettings(pageB);
+  await pickFile(pageB, file);
+  assert.match(await pageB.textContent('#hdText'), /This replaces the local draft of “Walking to Zennor”\./);
+  await pageB.click('#hdOk');
+  await waitStatus(pageB, /^Imported/);
+
+  await writeLanding(pageB);
+  await pageB.locator('#localDrafts .np-draft[data-slug="' + slug + '"]').click();
+  await waitState(pageB, 'saved', 'Draft · saved');
+  await pageB.evaluate(() => window.openHistory());
+  const rows = pageB.locator('#historyList .hist-row .hist-label b');
+  await rows.first().waitFor();
+  assert.equal(await rows.first().textContent(), 'Before import', 'the replaced draft is the newest version');
+  // one more snapshot trims the history to its newest 20: the replaced words stay
+  await pageB.click('#histSnapshot');
+  await pageB.waitForSelector('#zundDlg', { state: 'visible' });
+  await pageB.click('#hdOk');
+  await pageB.waitForFunction(() => document.querySelectorAll('#historyList .hist-row').length === 20);
+  const kept = (await readAll(pageB)).versions.filter((v) => v.slug === slug);
+  assert.equal(kept.length, 20);
+  assert.deepEqual(kept.filter((v) => v.label === 'Before import').map((v) => v.doc), [newer.doc]);
+  assert.deepEqual(missing(kept.map((v) => textOf(v.doc)).join(' '), ['Gulls followed us to Gurnard’s Head.', 'Draft 20 of the Zennor walk.']), []);
+});
+
+test('a backup imported while its post is open in another tab keeps the imported words in Version history, where that tab cannot write over them', async (t) => {
+  const { open, page: editing } = await writeWalk(t, 'We left at dawn. Gulls followed us.');
+  const here = await stored(editing, 'walking-to-zennor');
+  // the laptop's copy of the same post, told differently
+  const laptop = { ...here, savedAt: '2026-04-01T09:00:00.000Z', doc: { version: 1, blocks: [{ id: 'b1', type: 'text', html: '<p>We left at dawn, past the tin mines at Botallack.</p>' }] } };
+  const file = join(await mkdtemp(join(tmpdir(), 'vellumry-backup-')), 'vellumry-drafts-2026-04-01.json');
+  await writeFile(file, JSON.stringify({ format: 'vellumry-drafts', version: 1, exportedAt: laptop.savedAt, count: 1, stores: { blockdrafts: [laptop] } }));
+
+  const settings = await open();
+  await openSettings(settings);
+  await pickFile(settings, file);
+  const named = '“Walking to Zennor” is open for editing in another tab, so its imported draft goes into that post’s Version history (“Imported”) instead.';
+  assert.equal(await settings.textContent('#hdText'), 'Drafts with the same id are overwritten; everything else is added alongside what’s already here.\n\n' + named);
+  assert.deepEqual(await axeFindings(settings, { include: '#zundDlg' }), []);
+  await settings.screenshot({ path: '/tmp/import-open-elsewhere.png' });
+  await settings.click('#hdOk');
+  await waitStatus(settings, /^Imported/);
+  assert.equal(await status(settings), 'Imported 1 item. Open Posts or Write to see them. ' + named);
+
+  // the tab editing the post goes on writing: its words and the imported ones are both kept
+  await editing.keyboard.type(' Tea at the Tinners Arms.');
+  await waitState(editing, 'saved', 'Draft · saved');
+  const all = await readAll(editing);
+  assert.deepEqual(missing(textOf(all.blockdrafts.find((d) => d.id === 'walking-to-zennor').doc), ['We left at dawn. Gulls followed us. Tea at the Tinners Arms.']), []);
+  const kept = all.versions.filter((v) => v.slug === 'walking-to-zennor');
+  assert.deepEqual(kept.map((v) => v.label), ['Imported']);
+  assert.deepEqual(kept[0].doc, laptop.doc);
+  await editing.evaluate(() => window.openHistory());
+  await editing.locator('#historyList .hist-row', { hasText: 'Imported' }).waitFor();
 });

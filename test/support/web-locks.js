@@ -57,5 +57,11 @@ export function makeLockManager() {
     });
   }
 
-  return { request, heldNames: () => [...held.keys()] };
+  // what navigator.locks.query() answers, names only
+  const query = async () => ({
+    held: [...held.keys()].map((name) => ({ name, mode: 'exclusive' })),
+    pending: [...queues].flatMap(([name, q]) => q.map(() => ({ name, mode: 'exclusive' }))),
+  });
+
+  return { request, query, heldNames: () => [...held.keys()] };
 }

@@ -197,7 +197,7 @@ test('import keeps every local draft it replaces in that post\'s history, and ne
   })));
 
   const plan = await planImport(storage, parsed.stores);
-  assert.deepEqual(plan, { replaced: [{ id: 'coast-path', title: 'The coast path' }], untitledKept: true },
+  assert.deepEqual(plan, { replaced: [{ id: 'coast-path', title: 'The coast path' }], asHistory: [], untitledKept: true },
     'an identical draft is not a replacement');
 
   // Words typed after the confirm are the ones kept.
@@ -206,7 +206,7 @@ test('import keeps every local draft it replaces in that post\'s history, and ne
   const notes = {};
   const n = await restoreDrafts(storage, parsed.stores, { notes, now: '2026-03-06T12:00:00.000Z', idTail: (seq) => 'import-' + seq });
   assert.equal(n, 3);
-  assert.deepEqual(notes, { untitledKept: true, kept: ['coast-path'] });
+  assert.deepEqual(notes, { untitledKept: true, kept: ['coast-path'], asHistory: [] });
   assert.deepEqual(await storage.get('blockdrafts', 'coast-path'), OLD, 'the imported draft is the working one');
   assert.deepEqual(await storage.get('blockdrafts', '__untitled__'), untitledHere, 'the untitled draft here stays');
   assert.ok(await storage.get('blockdrafts', 'new-post'));
@@ -219,7 +219,22 @@ test('import keeps every local draft it replaces in that post\'s history, and ne
   assert.deepEqual((await storage.all('versions')).filter((v) => v.slug !== 'coast-path'), [], 'nothing kept for unchanged or new posts');
 
   // The same file again replaces nothing more: the draft already holds its words.
-  assert.deepEqual(await planImport(storage, parsed.stores), { replaced: [], untitledKept: true });
+  assert.deepEqual(await planImport(storage, parsed.stores), { replaced: [], asHistory: [], untitledKept: true });
+});
+
+test('the draft of a post open for editing in another tab is imported into its history, the draft here left as it is', async () => {
+  const storage = makeMemoryStorage();
+  await storage.put('blockdrafts', NEWER);
+  const parsed = parseDraftsFile(envelopeText(serialiseDrafts({ blockdrafts: [OLD, draft('harbour', 'Harbour notes', textDoc('Late ferry.'), NOW)] })));
+  const open = new Set(['coast-path', 'harbour']);
+  assert.deepEqual(await planImport(storage, parsed.stores, { open }), {
+    replaced: [], asHistory: [{ id: 'coast-path', title: 'The coast path' }, { id: 'harbour', title: 'Harbour notes' }], untitledKept: false,
+  }, 'one open with no draft here yet counts too: that tab would save over it');
+  const notes = {};
+  assert.equal(await restoreDrafts(storage, parsed.stores, { notes, open, now: NOW, idTail: (seq) => 'i' + seq }), 2);
+  assert.deepEqual(notes, { untitledKept: false, kept: [], asHistory: ['coast-path', 'harbour'] });
+  assert.deepEqual(await storage.all('blockdrafts'), [NEWER]);
+  assert.deepEqual((await storage.all('versions')).map((v) => [v.slug, v.label, v.doc]), [['coast-path', 'Imported', OLD.doc], ['harbour', 'Imported', textDoc('Late ferry.')]]);
 });
 
 test('import merges a post\'s conversation with the one here, turn by turn, and leaves the untitled one with its draft', async () => {
@@ -246,18 +261,18 @@ test('import merges a post\'s conversation with the one here, turn by turn, and 
   assert.equal(notes.untitledKept, true);
 });
 
-test('restoreDrafts writes in store order and keeps what was written before a failure', async () => {
+test('restoreDrafts writes snapshots first, then in store order, and keeps what was written before a failure', async () => {
   const mem = makeMemoryStorage();
   const order = [];
   const failing = {
     async put(store, record) {
-      if (store === 'versions') throw new Error('quota exceeded');
+      if (store === 'shapes') throw new Error('quota exceeded');
       order.push(store + ':' + record.id);
       return mem.put(store, record);
     },
   };
-  const stores = { ideas: [{ id: 'i-1' }], drafts: [{ id: 'd-1' }, { id: 'd-2' }], versions: [{ id: 'v-1' }] };
+  const stores = { ideas: [{ id: 'i-1' }], drafts: [{ id: 'd-1' }, { id: 'd-2' }], versions: [{ id: 'v-1' }], shapes: [{ id: 's-1' }] };
   await assert.rejects(restoreDrafts(failing, stores), /quota exceeded/);
-  assert.deepEqual(order, ['drafts:d-1', 'drafts:d-2'], 'ideas come after versions, so never reached');
+  assert.deepEqual(order, ['versions:v-1', 'drafts:d-1', 'drafts:d-2'], 'ideas come after shapes, so never reached');
   assert.equal((await mem.all('drafts')).length, 2);
 });

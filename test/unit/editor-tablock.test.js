@@ -138,3 +138,29 @@ test('the same tab asking again for a post it is letting go of edits it, whether
   await until(() => locks.heldNames().join() === lockName('walk'));
   assert.equal(a.lock.held(), 'walk');
 });
+
+test('a tab waiting for a post holds it once the holder lets go; a takeover asked meanwhile goes first', async (t) => {
+  const { tab, locks } = makeTabs(t);
+  const a = tab('A');
+  const b = tab('B');
+  const c = tab('C');
+  assert.equal(await a.lock.acquire('orchard'), true);
+  assert.equal(await b.lock.acquire('orchard'), false);
+  const waiting = b.lock.waitFor('orchard');
+  assert.equal(await c.lock.acquire('orchard'), false);
+  assert.equal(await c.lock.takeOver('orchard'), true, 'the takeover is not overtaken by the tab in line');
+  assert.equal(b.lock.holds('orchard'), false);
+  c.lock.release();
+  assert.equal(await waiting, true, 'the tab in line has it once nobody else asks');
+  assert.equal(b.lock.holds('orchard'), true);
+
+  // a wait called off by opening another post holds nothing
+  assert.equal(await a.lock.acquire('orchard'), false);
+  const called = a.lock.waitFor('orchard');
+  assert.equal(await a.lock.acquire('harbour'), true);
+  assert.equal(await called, false);
+  b.lock.release();
+  await until(() => !locks.heldNames().includes(lockName('orchard')));
+  assert.equal(a.lock.holds('orchard'), false);
+  assert.equal(await c.lock.acquire('orchard'), true, 'the post is free for whoever opens it next');
+});

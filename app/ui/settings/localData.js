@@ -1,5 +1,6 @@
 // The card "Your data & this device": export and import of local drafts, and forgetting this device.
 import { loadSavedLibrary, mergeSavedLibrary } from '../lib/savedLibrary.js';
+import { LOCK_PREFIX } from '../editor/session/tabLock.js';
 
 export const MSG_ID = 'draftsMsg';
 
@@ -92,8 +93,9 @@ export function makeLocalData({ doc = document, win = window, msg, zundConfirm, 
     const leftOut = io.leftOutNotice(parsed);
     if (!parsed.count) { msg(MSG_ID, leftOut ? io.MESSAGES.nothingFits + ' ' + leftOut : io.MESSAGES.noDrafts, 'err'); return; }
     let plan;
+    const open = await postsOpenForEditing();
     try {
-      plan = await io.planImport(storage, parsed.stores);
+      plan = await io.planImport(storage, parsed.stores, { open });
     } catch (err) {
       msg(MSG_ID, io.failedMessage('Import', err), 'err');
       return;
@@ -101,7 +103,8 @@ export function makeLocalData({ doc = document, win = window, msg, zundConfirm, 
     const untitled = plan.untitledKept ? io.untitledKeptMessage : '';
     const count = parsed.count - (plan.untitledKept ? 1 : 0);
     if (!count) { msg(MSG_ID, [io.MESSAGES.nothingFits, untitled, leftOut].filter(Boolean).join(' '), 'err'); return; }
-    const notices = [plan.replaced.length ? io.replacesMessage(plan.replaced.map((r) => r.title)) : '', untitled, leftOut].filter(Boolean);
+    const asHistory = plan.asHistory.length ? io.openElsewhereMessage(plan.asHistory.map((r) => r.title)) : '';
+    const notices = [plan.replaced.length ? io.replacesMessage(plan.replaced.map((r) => r.title)) : '', asHistory, untitled, leftOut].filter(Boolean);
     const ok = await zundConfirm({
       title: io.importTitle(count),
       text: [io.MESSAGES.importConfirmText, ...notices].join('\n\n'),
@@ -110,12 +113,33 @@ export function makeLocalData({ doc = document, win = window, msg, zundConfirm, 
     if (!ok) return;
     const notes = {};
     try {
-      const n = await io.restoreDrafts(storage, parsed.stores, { notes });
+      // a post opened in another tab since the confirm counts too
+      const openNow = new Set([...plan.asHistory.map((r) => r.id), ...await postsOpenForEditing()]);
+      const n = await io.restoreDrafts(storage, parsed.stores, { notes, open: openNow });
       const saved = parsed.savedLibrary ? mergeSavedLibrary(store, parsed.savedLibrary) : 0;
-      const after = [notes.untitledKept ? io.untitledKeptMessage : '', leftOut].filter(Boolean);
+      const titleOf = (id) => plan.asHistory.find((r) => r.id === id)?.title || parsed.stores.blockdrafts.find((r) => r.id === id)?.meta?.title || id;
+      const titles = notes.asHistory.map(titleOf);
+      const after = [titles.length ? io.openElsewhereMessage(titles) : '', notes.untitledKept ? io.untitledKeptMessage : '', leftOut].filter(Boolean);
       msg(MSG_ID, [io.importedMessage(n + saved), ...after].join(' '), after.length ? 'warn' : 'ok');
     } catch (err) {
       msg(MSG_ID, io.failedMessage('Import', err), 'err');
+    }
+  }
+
+  // The posts another tab of this browser holds open for editing, by their tab locks. This tab's own
+  // editor writes nothing while Settings shows, and opens a post afresh from the store; its locks are
+  // told apart by a lock it holds for the moment.
+  async function postsOpenForEditing() {
+    const locks = win.navigator?.locks;
+    if (typeof locks?.query !== 'function') return new Set();
+    try {
+      const me = 'vellumry.import.' + Math.random().toString(36).slice(2);
+      const held = await locks.request(me, async () => (await locks.query()).held || []);
+      const self = held.find((l) => l.name === me)?.clientId;
+      const names = held.filter((l) => !self || l.clientId !== self).map((l) => String(l.name || ''));
+      return new Set(names.filter((n) => n.startsWith(LOCK_PREFIX)).map((n) => n.slice(LOCK_PREFIX.length)));
+    } catch {
+      return new Set();
     }
   }
 

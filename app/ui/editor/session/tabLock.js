@@ -20,6 +20,11 @@ export function makeTabLock({ locks, channel, tabId, yieldPost, onLost, timers =
   // slug -> {entry, off, released}: a post this tab is letting go of, until the manager has its lock back
   const leaving = new Map();
   const answers = new Map(); // slug -> settle(answer) of a takeover waiting for the holder
+  let queued = null; // the AbortController of a wait for a post another tab edits
+  const unqueue = () => {
+    queued?.abort();
+    queued = null;
+  };
 
   // One request for the lock: the held entry, or null when it was not granted.
   function request(slug, options) {
@@ -56,6 +61,7 @@ export function makeTabLock({ locks, channel, tabId, yieldPost, onLost, timers =
 
   // Lets go of the held post, once `after` (a write still landing) has settled.
   function release(after) {
+    unqueue();
     wanted = null;
     const entry = held;
     held = null;
@@ -101,6 +107,36 @@ export function makeTabLock({ locks, channel, tabId, yieldPost, onLost, timers =
     const kept = await reclaim(slug);
     if (kept) return adopt(kept, slug);
     return adopt(await request(slug, { ifAvailable: true }), slug);
+  }
+
+  // Waits in line for a post another tab edits; true once that tab has let go and this tab holds
+  // it, false when called off (this tab let go of the post or asked for it otherwise).
+  // A tab taking the post over meanwhile waits in the same line: it goes first.
+  async function waitFor(slug) {
+    if (!locks || holds(slug) || wanted !== slug) return false;
+    for (;;) {
+      unqueue();
+      const stop = new AbortController();
+      queued = stop;
+      const entry = await request(slug, { signal: stop.signal });
+      if (queued !== stop || !entry) {
+        if (entry) letGoOf(entry);
+        return false;
+      }
+      queued = null;
+      if (!(await othersWaiting(slug))) return adopt(entry, slug);
+      letGoOf(entry);
+      if (wanted !== slug) return false;
+    }
+  }
+
+  async function othersWaiting(slug) {
+    try {
+      const { pending = [] } = typeof locks.query === 'function' ? await locks.query() : {};
+      return pending.some((p) => p.name === lockName(slug));
+    } catch {
+      return false;
+    }
   }
 
   function awaitAnswer(slug) {
@@ -169,5 +205,5 @@ export function makeTabLock({ locks, channel, tabId, yieldPost, onLost, timers =
 
   if (channel) channel.onmessage = (e) => { onMessage(e.data); };
 
-  return { acquire, release, takeOver, holds, held: () => held?.slug ?? null };
+  return { acquire, release, takeOver, waitFor, holds, held: () => held?.slug ?? null };
 }

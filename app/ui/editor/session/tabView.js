@@ -18,6 +18,8 @@ const LOCKED_SAY = {
   handing: 'This post is going to another tab.',
   readonly: 'This post is open for editing in another tab — choose “Edit here instead” to change it here.',
 };
+const TAKEN_OVER = 'You’re editing here now — the other tab is read-only.';
+export const FREED = 'The other tab let this post go — you can edit it here now.';
 export const KEPT_ELSEWHERE = 'The other tab couldn’t hand this post over — its latest changes aren’t saved yet. Look at that tab first.';
 
 export function installTabView(ed) {
@@ -84,6 +86,16 @@ export function installTabView(ed) {
     ed.surfaces.closeAll();
     ed.setSaveState('readonly', READ_ONLY_LABEL);
     showNote(NOTES[why] || NOTES.opened);
+    // once the tab editing it lets go (closed, or on to another post), the post is editable here;
+    // the untitled slot is let go as it gets its title, so it is not waited for
+    if ((why === 'opened' || !why) && key !== ed.PROVISIONAL_SLUG) {
+      const token = S.token;
+      ed.tabLock.waitFor(key).then((mine) => {
+        if (!mine) return;
+        if (token !== S.token || readOnlyKey !== key) { ed.tabLock.release(); return; }
+        editHere(key, token, FREED);
+      }, () => {});
+    }
   }
 
   // This tab's part of a handover: no more edits, the pending words written, then read-only.
@@ -141,36 +153,41 @@ export function installTabView(ed) {
         return;
       }
       if (token !== S.token) return;
-      let loaded;
-      try {
-        loaded = await api(blocksOf(key));
-      } catch (err) {
-        if (token !== S.token) return;
-        ed.tabLock.release();
-        ed.showError(err, { title: 'Couldn’t open the post', onRetry: () => takeOverHere() });
-        return;
-      }
-      if (token !== S.token) return;
-      setLock(null);
-      if (key === ed.PROVISIONAL_SLUG) {
-        if (loaded?.source !== 'draft') {
-          ed.tabLock.release();
-          showReadOnly(key, 'opened');
-          toast('That untitled draft is no longer available.');
-          return;
-        }
-        S.ownsProvisional = true;
-        ed.takeUp(loaded.doc, { meta: { ...metaFromData('', loaded.data), title: '' }, slug: null, fresh: true });
-        ed.markSaved(true);
-      } else {
-        await ed.showLoaded(key, loaded);
-      }
-      // the conversation as the other tab left it
-      try { ed.onPostOpen?.(key); } catch {}
-      toast('You’re editing here now — the other tab is read-only.');
+      await editHere(key, token, TAKEN_OVER);
     } finally {
       ed.setBusy?.(btn, false);
     }
+  }
+
+  // The post's lock is this tab's now: the newest stored words open here, editable.
+  async function editHere(key, token, said) {
+    let loaded;
+    try {
+      loaded = await api(blocksOf(key));
+    } catch (err) {
+      if (token !== S.token) return;
+      ed.tabLock.release();
+      ed.showError(err, { title: 'Couldn’t open the post', onRetry: () => takeOverHere() });
+      return;
+    }
+    if (token !== S.token) return;
+    setLock(null);
+    if (key === ed.PROVISIONAL_SLUG) {
+      if (loaded?.source !== 'draft') {
+        ed.tabLock.release();
+        showReadOnly(key, 'opened');
+        toast('That untitled draft is no longer available.');
+        return;
+      }
+      S.ownsProvisional = true;
+      ed.takeUp(loaded.doc, { meta: { ...metaFromData('', loaded.data), title: '' }, slug: null, fresh: true });
+      ed.markSaved(true);
+    } else {
+      await ed.showLoaded(key, loaded);
+    }
+    // the conversation as the other tab left it
+    try { ed.onPostOpen?.(key); } catch {}
+    toast(said);
   }
 
   // Commits and edits refused while the post is not editable here, with the reason; false when editable.
