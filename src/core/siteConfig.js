@@ -6,7 +6,8 @@ import { getTopicsConfig, putTopicsConfig } from './topicsConfig.js';
 export const SITE_PATH = 'src/data/site.json';
 export const SITE_MESSAGE = 'studio: update site settings';
 
-// {data, sha}; a missing file reads as {data: {}, sha: null}; `nav` is always a list and `core` text.
+// {data, sha, stored}; a missing file reads as {data: {}, sha: null}; `nav` is always a list and `core`
+// text in `data`, while `stored` is the file's object as written, for a save that changes only some members.
 export async function getSiteConfig(gh) {
   const read = await readRepoJson(gh, SITE_PATH);
   if (!read) return { data: {}, sha: null };
@@ -15,7 +16,7 @@ export async function getSiteConfig(gh) {
   const data = { ...value };
   if (!Array.isArray(data.nav)) data.nav = [];
   if (typeof data.core !== 'string') data.core = '';
-  return { data, sha: read.sha };
+  return { data, sha: read.sha, stored: value };
 }
 
 export async function putSiteConfig(gh, data, sha) {

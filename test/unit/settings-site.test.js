@@ -8,15 +8,14 @@ import { makeSiteCache } from '../../app/ui/siteCache.js';
 import { studioDomain } from '../../src/core/domain.js';
 import { esc } from '../../app/ui/esc.js';
 
-test('site.json from the form: the form\'s members trimmed and set, every other member kept as read', () => {
+test('site.json from the form: the fields the author changed trimmed and set, every other member kept as read', () => {
   const fresh = { name: 'Old', analytics: { id: 'x' }, socials: { github: 'old', mastodon: 'kept' }, nav: [], core: '', list: [1] };
-  const values = { ...fieldValues({}), siteName: '  New  ', siteUrl: ' https://b.example ', siteGithub: ' g ', siteContact: 'c' };
+  const values = { ...fieldValues(fresh), siteName: '  New  ', siteUrl: ' https://b.example ', siteGithub: ' g ', siteContact: 'c' };
   const mine = formMembers({ values, theme: 'ledger', core: 'star', nav: [{ href: '/' }] });
   const { data, kept, conflicts } = siteToSave(fresh, fresh, mine);
   assert.deepEqual(data, {
-    name: 'New', masthead: '', tagline: '', role: '', description: '', url: 'https://b.example', defaultTheme: 'ledger', core: 'star',
-    socials: { linkedin: '', instagram: '', github: 'g', mastodon: 'kept' }, newsletter: { endpoint: '' }, contact: { endpoint: 'c' },
-    nav: [{ href: '/' }], analytics: { id: 'x' }, list: [1],
+    name: 'New', analytics: { id: 'x' }, socials: { github: 'g', mastodon: 'kept' }, nav: [{ href: '/' }], core: 'star', list: [1],
+    url: 'https://b.example', contact: { endpoint: 'c' }, defaultTheme: 'ledger',
   });
   assert.deepEqual([kept, conflicts], [[], []]);
   assert.equal(fresh.name, 'Old', 'the read is not changed');
@@ -29,9 +28,6 @@ const LOADED = {
   name: 'Field Notes', masthead: 'Field Notes', tagline: 'Small things, closely', defaultTheme: 'journal', core: 'star',
   socials: { github: 'https://github.example/ann' }, nav: [{ href: '/', label: 'Home', primary: true }], analytics: { id: 'keep-me' },
 };
-// The members of `got` that `want` has: an object may gain the form's empty fields beside its own.
-const held = (got, want) => (want && typeof want === 'object' && !Array.isArray(want)
-  ? Object.fromEntries(Object.keys(want).map((k) => [k, got?.[k]])) : got);
 // The form as the author left it: what it showed for LOADED, with these paths changed.
 const edited = (changes) => ({ ...shownMembers(LOADED), ...changes });
 
@@ -54,15 +50,15 @@ test('site.json save: only what the author changed is written over the fresh fil
   for (const [label, host, author, expected, kept, conflicts] of cases) {
     const fresh = { ...LOADED, ...host };
     const out = siteToSave(LOADED, fresh, edited(author));
-    for (const [key, value] of Object.entries(expected)) assert.deepEqual(held(out.data[key], value), value, label + ': ' + key);
+    for (const [key, value] of Object.entries(expected)) assert.deepEqual(out.data[key], value, label + ': ' + key);
     assert.deepEqual([out.kept, out.conflicts], [kept, conflicts], label);
     for (const key of Object.keys(LOADED).filter((k) => !(k in expected))) {
-      assert.deepEqual(held(out.data[key], fresh[key]), fresh[key], label + ': ' + key + ' as on the host');
+      assert.deepEqual(out.data[key], fresh[key], label + ': ' + key + ' as on the host');
     }
   }
   const untouched = siteToSave(LOADED, { ...LOADED, defaultTheme: 'harvest' }, edited({})).data;
   assert.equal(untouched.defaultTheme, 'harvest', 'a theme the form never touched stays as the host set it');
-  assert.equal(siteToSave({}, {}, shownMembers({})).data.nav.length, 7, 'a file without tabs gets every built-in tab');
+  assert.deepEqual(siteToSave({}, {}, shownMembers({})).data, {}, 'a file without tabs, theme or figure gets none from a save of nothing');
   assert.equal(conflictText(['tagline', 'nav'], { tagline: 'Loud things' }), 'Tagline (now “Loud things” there), Pages & tabs were also changed on GitHub'
     + ' while you were editing. Nothing was saved. Your version is still in the form, and everything else now shows the latest site.json — Save again to keep yours.');
   assert.equal(keptText(['tagline', 'socials.github']), 'Saved over the latest site.json, keeping what changed on GitHub meanwhile: Tagline, GitHub.');
@@ -103,10 +99,10 @@ test('topics: colours shown, tags for new topics, problems that stop a save, the
   assert.match(topicsProblem([...existing, { ...fresh, tag: 'craft' }]), /share the tag "craft"/);
   assert.equal(topicsProblem([...existing, fresh]), '');
   assert.deepEqual(topicsToSave([...existing, fresh]), [
-    { tag: 'craft', name: 'The Forge', subtitle: 'x', color: '#abc', blurb: 'b', sub: [{ tag: 'w' }], extra: 1 },
+    { tag: 'craft', name: ' The Forge ', subtitle: 'x ', color: '#abc', blurb: ' b ', sub: [{ tag: 'w' }], extra: 1 },
     { tag: 'night-sky', name: 'Night Sky', subtitle: '', color: '#2dd4bf', blurb: '', sub: [] },
-  ]);
-  assert.deepEqual(topicsToSave([{ tag: 't', name: 'n' }]), [{ tag: 't', name: 'n', subtitle: '', blurb: '', color: '' }], 'no colour stays empty');
+  ], 'a saved topic as it is, a new one trimmed and in full');
+  assert.deepEqual(topicsToSave([{ tag: 't', name: 'n' }]), [{ tag: 't', name: 'n' }], 'a saved topic gains no empty members');
 });
 
 test('the cached site settings: read once, {} on a failed read, replaced by a later load', async () => {

@@ -205,7 +205,7 @@ export function makeSite({ doc, win, api, toast, msg, esc, setBusy, classifyErro
     try {
       const mine = mineNow();
       const saved = await saveOverFresh(api, '/settings/site', (fresh) => {
-        const plan = siteToSave(state.loaded, fresh?.data, mine);
+        const plan = siteToSave(state.loaded, fresh?.data, mine, fresh?.stored ?? fresh?.data);
         const sha = fresh?.sha ?? null;
         return plan.conflicts.length ? { ...plan, fresh: { data: fresh?.data || {}, sha } } : { ...plan, body: { data: plan.data, sha } };
       });

@@ -3,6 +3,7 @@ import { DEFAULT_HERO, HERO_FIGURES } from '../../../src/app/onboardingMarkup.js
 import { DEFAULT_THEME } from '../../../src/core/themeCatalogue.js';
 import { navFromRows, navRows } from '../../../src/core/siteNav.js';
 import { rebaseFields } from '../../../src/core/settingsMerge.js';
+import { isPlainObject } from '../../../src/core/repoJson.js';
 
 // [field id, site.json path, label, placeholder, input type]
 export const TEXT_FIELDS = [
@@ -59,22 +60,19 @@ export function shownMembers(data = {}) {
 function setPath(data, path, value) {
   const [head, leaf] = path.split('.');
   if (!leaf) { data[head] = value; return; }
-  const inner = data[head];
-  data[head] = { ...(inner && typeof inner === 'object' && !Array.isArray(inner) ? inner : {}), [leaf]: value };
+  data[head] = { ...(isPlainObject(data[head]) ? data[head] : {}), [leaf]: value };
 }
 
-const empty = (v) => v === undefined || v === null || v === '' || (Array.isArray(v) && !v.length);
-
 // The author's edit rebuilt on the fresh site.json: loaded is the SiteConfig the form was filled from,
-// mine the form's members now. Only what the author changed is written; a member neither file had
-// gets the form's value. Answers {data, kept: paths changed only on the host, conflicts: paths
+// fresh the one read now, stored the fresh file's object as written (fresh when not given), mine the
+// form's members now. Only what the author changed is written; every other member, present or absent,
+// stays as the file has it. Answers {data, kept: paths changed only on the host, conflicts: paths
 // changed on both sides (data holds the author's value)}.
-export function siteToSave(loaded, fresh, mine) {
-  const data = fresh && typeof fresh === 'object' && !Array.isArray(fresh) ? { ...fresh } : {};
-  const now = shownMembers(data);
+export function siteToSave(loaded, fresh, mine, stored = fresh) {
+  const data = isPlainObject(stored) ? { ...stored } : {};
+  const now = shownMembers(isPlainObject(fresh) ? fresh : {});
   const split = rebaseFields(shownMembers(loaded), mine, now, FORM_PATHS);
   for (const path of split.mine) setPath(data, path, mine[path]);
-  for (const path of split.untouched) if (empty(pathValue(data, path))) setPath(data, path, mine[path]);
   return { data, kept: split.theirs, conflicts: split.conflicts, theirs: now };
 }
 

@@ -38,15 +38,14 @@ export function topicsProblem(topics) {
   return '';
 }
 
-// Each topic as it was, with name, subtitle and blurb trimmed and its colour (or empty); new ones in full.
+// Saved topics as they are (a rebuilt save holds only the author's changes on them); new ones in full,
+// with name, subtitle and blurb trimmed.
 export function topicsToSave(topics) {
   return topics.map((t) => {
     const { isNew, tagEdited: _edited, ...kept } = t;
-    const out = { ...kept, name: text(t.name).trim(), subtitle: text(t.subtitle).trim(), blurb: text(t.blurb).trim(), color: text(t.color) };
-    if (isNew) {
-      out.tag = text(t.tag).trim();
-      if (!Array.isArray(out.sub)) out.sub = [];
-    }
+    if (!isNew) return kept;
+    const out = { ...kept, tag: text(t.tag).trim(), name: text(t.name).trim(), subtitle: text(t.subtitle).trim(), blurb: text(t.blurb).trim(), color: text(t.color) };
+    if (!Array.isArray(out.sub)) out.sub = [];
     return out;
   });
 }
