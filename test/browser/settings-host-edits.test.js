@@ -152,3 +152,56 @@ test('Topics: a name changed on both sides writes nothing, shows the clash, and 
   assert.deepEqual(await committed(TOPICS_PATH), [{ ...TOPICS[0], name: 'The Forge', blurb: 'Glue and patience.' }, TOPICS[1]]);
   assert.deepEqual(wordsMissing(await github.show(TOPICS_PATH), ['The Forge', 'Glue and patience.', 'Bread, mostly.']), []);
 });
+
+// A hand-written site.json: no social, form, tab, theme or figure members, and some the studio does not know.
+const SPARSE = {
+  name: 'Pip’s Notes', masthead: '  Pip’s Notes ', tagline: 'Seeds, soil, slugs', role: null,
+  socials: { mastodon: '@pip@garden.example' }, analytics: { id: 'keep-me' }, footer: ['© Pip'],
+};
+
+// Every built-in tab but Home, as the rows write them.
+const OTHER_TABS = [
+  { href: '/observatory/', label: 'Observatory', primary: false, themeLabel: true }, ...[['/writing/', 'Posts'], ['/about/', 'About'],
+    ['/contact/', 'Contact'], ['/apps/', 'Apps'], ['/darkroom/', 'Darkroom']].map(([href, label]) => ({ href, label, primary: false })),
+];
+
+test('Site: each Save of one changed field commits a site.json that differs from the one before in that field alone', async (t) => {
+  await github.writeFiles({ [SITE_PATH]: json(SPARSE) }, 'hand-written settings');
+  const { page } = await openSignedIn(t, { browser, server, github, viewport: { width: 1280, height: 900 } });
+  await openSettingsView(page, 'site-settings');
+  await page.waitForFunction(() => document.getElementById('siteTagline')?.value === 'Seeds, soil, slugs');
+  // [what the author does, the change to the file]
+  const steps = [
+    ['nothing', async () => {}, (f) => f],
+    ['masthead', () => page.fill('#siteMasthead', 'Second Breakfast'), (f) => ({ ...f, masthead: 'Second Breakfast' })],
+    ['Instagram', () => page.fill('#siteInstagram', 'https://www.instagram.example/pip'),
+      (f) => ({ ...f, socials: { ...f.socials, instagram: 'https://www.instagram.example/pip' } })],
+    ['contact endpoint', () => page.fill('#siteContact', 'https://forms.example/pip'), (f) => ({ ...f, contact: { endpoint: 'https://forms.example/pip' } })],
+    ['hero figure', () => page.selectOption('#siteCore', 'monogram'), (f) => ({ ...f, core: 'monogram' })],
+    ['tagline emptied', () => page.fill('#siteTagline', ''), (f) => ({ ...f, tagline: '' })],
+    ['Home tab switched off', () => page.uncheck('.nav-row[data-i="0"] [data-act="on"]'), (f) => ({ ...f, nav: OTHER_TABS })],
+  ];
+  let file = SPARSE;
+  for (const [label, act, change] of steps) {
+    await act();
+    const head = await github.head();
+    await page.click('#siteSaveBtn');
+    await waitToast(page, wholeText('Site settings saved'));
+    assert.equal((await github.log())[1].sha, head, label + ': one commit');
+    file = change(file);
+    assert.equal(await github.show(SITE_PATH), json(file), label + ': only that field differs, members in order, none added');
+  }
+  assert.equal(await page.inputValue('#siteNewsletter'), '', 'a newsletter never set still shows empty');
+});
+
+test('Topics: a Save of one changed blurb commits a topics.json that differs in that blurb alone', async (t) => {
+  const sparse = [{ name: '  The Forge ', tag: 'forge', color: '#abc', icon: 'anvil' }, { tag: 'sky', name: 'Night Sky', hidden: true }];
+  await github.writeFiles({ [TOPICS_PATH]: json(sparse) }, 'hand-written topics');
+  const { page } = await openSignedIn(t, { browser, server, github, viewport: { width: 1280, height: 900 } });
+  await openSettingsView(page, 'topics-settings');
+  await page.waitForFunction(() => document.querySelectorAll('#topicsList .topic-card').length === 2);
+  await page.fill('.topic-card[data-i="1"] [data-f="blurb"]', ' Looking up, late. ');
+  await page.click('#topicsSaveBtn');
+  await waitToast(page, wholeText('Topics saved'));
+  assert.equal(await github.show(TOPICS_PATH), json([sparse[0], { ...sparse[1], blurb: 'Looking up, late.' }]));
+});
