@@ -185,12 +185,15 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
 
   // The device's store cannot be read: the post as committed, with the cause, and the words of a
   // write that never reached the store (kept in the journal) for the author to take back.
-  async function loadWithoutStore(slug, rawPath, storeErr) {
+  // slugs this page has written or found a draft of: a hint only, for what an open reads ahead
+  const draftsSeen = new Set();
+
+  async function loadWithoutStore(slug, rawPath, storeErr, committed = null) {
     const kept = typeof storage.journalled === 'function' ? storage.journalled('blockdrafts', slug) : null;
     const unsaved = kept && kept.doc ? { doc: kept.doc, data: kept.meta || {}, savedAt: kept.savedAt || null, base: baseOf(kept.base) } : null;
     let loaded = null;
     try {
-      loaded = await need(posts, 'posts', 'getPostBlocks')(slug);
+      loaded = await (committed || need(posts, 'posts', 'getPostBlocks')(slug));
     } catch (err) {
       if (!unsaved) throw err;
     }
@@ -219,12 +222,18 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     storedProfile,
 
     async loadPost(slug, rawPath) {
+      // the committed post is asked for beside the device's draft, not after it, unless this page has
+      // seen a draft of it; it is used only when there is no draft
+      const committed = draftsSeen.has(slug) ? null : Promise.resolve().then(() => need(posts, 'posts', 'getPostBlocks')(slug));
+      committed?.catch(() => {});
       let draft;
       try {
         draft = await storage.get('blockdrafts', slug);
       } catch (err) {
-        return loadWithoutStore(slug, rawPath, err);
+        return loadWithoutStore(slug, rawPath, err, committed);
       }
+      if (draft) draftsSeen.add(slug);
+      else draftsSeen.delete(slug);
       if (draft) {
         const loaded = { source: 'draft', doc: draft.doc, data: draft.meta || {}, draftSavedAt: draft.savedAt || null, publishedAt: null };
         // the post as it was when the author started this draft, kept with it
@@ -238,7 +247,7 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
         else loaded.publishedAt = await publishedTime(store, slug);
         return loaded;
       }
-      const loaded = await need(posts, 'posts', 'getPostBlocks')(slug);
+      const loaded = await (committed || need(posts, 'posts', 'getPostBlocks')(slug));
       if (!loaded) throw notFound(rawPath);
       return loaded;
     },
@@ -247,6 +256,7 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
       if (!docHasContent(body?.doc)) await refuseEmptyOverContent(slug);
       const base = baseOf(body.base);
       await storage.put('blockdrafts', { id: slug, doc: body.doc, meta: body.meta, ...(base ? { base } : {}), savedAt: iso() });
+      draftsSeen.add(slug);
       return { slug, saved: true };
     },
 

@@ -184,6 +184,19 @@ test('type-to-convert tokens', () => {
   assert.equal(autoformatFor('-*-', '-*-'), null);
 });
 
+test('counts: a paragraph typed into in place, or turned into a quote or caption, is counted as it now reads', () => {
+  const para = { type: 'text', html: 'Morning light on the harbour' };
+  const post = [{ type: 'heading', text: 'Notes' }, para];
+  assert.equal(wordCount(post).words, 6);
+  para.html += ' <em>and gulls</em>';
+  assert.equal(wordCount(post).words, 8, 'an edit in place is seen');
+  para.html = para.html.replace('Morning ', '');
+  assert.equal(wordCount(post).words, 7, 'and a word taken out');
+  para.type = 'image';
+  para.caption = 'The harbour';
+  assert.equal(wordCount(post).words, 3, 'a block that is no longer text counts by its caption');
+});
+
 test('counts: the bar at 230 words a minute with captions, the focus meter at 200', () => {
   const words = (n) => Array(n).fill('w').join(' ');
   assert.deepEqual(wordCount([{ type: 'text', html: words(575) }]), { words: 575, minutes: 3 });

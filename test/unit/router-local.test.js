@@ -374,3 +374,18 @@ test('local: drafts that cannot be read open the post from the repository, namin
   // neither: the store's own failure, not a 404
   await assert.rejects(env.api('/posts/gone/blocks'), (e) => e.code === 'STORAGE_NEWER');
 });
+
+test('local: opening reads the committed post once, and a draft opens while the repository cannot be reached', async () => {
+  const reads = (env) => env.calls.filter((c) => c.name === 'posts' && c.fn === 'getPostBlocks').length;
+  const env = dbEnv();
+  assert.equal((await env.api('/posts/harbour/blocks')).source, 'sidecar');
+  assert.equal(reads(env), 1, 'one read of the committed post');
+
+  // a draft this page never wrote (another tab's), with the repository down
+  const offline = dbEnv({ overrides: { 'posts.getPostBlocks': () => { throw Object.assign(new Error('offline'), { status: 503 }); } } });
+  await offline.storage.put('blockdrafts', { id: 'harbour', doc: doc('Gulls at dawn'), meta: { title: 'Harbour' }, savedAt: '2026-03-01T08:00:00.000Z' });
+  const loaded = await offline.api('/posts/harbour/blocks');
+  assert.equal(loaded.source, 'draft');
+  assert.deepEqual(loaded.doc, doc('Gulls at dawn'));
+  await assert.rejects(offline.api('/posts/quay/blocks'), /offline/, 'without a draft the failed read is the answer');
+});

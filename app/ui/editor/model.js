@@ -298,13 +298,27 @@ export function autoformatFor(before, whole) {
 
 const WORDS = /\S+/g;
 
+// A paragraph's count, kept with its block while its markup stays the same: a keystroke recounts one block.
+const counted = new WeakMap();
+function markupWords(b) {
+  const src = b.html ?? b.text;
+  const got = counted.get(b);
+  if (got && got.src === src) return got.n;
+  const n = (htmlText(src, ' ').match(WORDS) || []).length;
+  counted.set(b, { src, n });
+  return n;
+}
+
 function bodyWords(blocks, { captions }) {
   let n = 0;
   for (const b of Array.isArray(blocks) ? blocks : []) {
     if (!b || typeof b !== 'object') continue;
+    if (b.type === 'text' || b.type === 'quote') {
+      n += markupWords(b);
+      continue;
+    }
     let t = '';
     if (b.type === 'heading') t = String(b.text ?? '');
-    else if (b.type === 'text' || b.type === 'quote') t = htmlText(b.html ?? b.text, ' ');
     else if (captions) t = String(b.caption ?? '');
     n += (t.match(WORDS) || []).length;
   }

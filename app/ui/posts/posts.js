@@ -545,8 +545,12 @@ export function makePosts(ctx) {
     if (opened !== false) win.openSchedule?.();
   }
 
+  // On the first open the post is asked for before the editor mounts, so it travels meanwhile.
   async function openPost(slug) {
-    if (slug) (await editorFn('openBlockEditor'))?.(slug);
+    if (!slug) return;
+    const early = typeof win.openBlockEditor === 'function' ? null : api('/posts/' + enc(slug) + '/blocks');
+    early?.catch(() => {});
+    (await editorFn('openBlockEditor'))?.(slug, early ? { loading: early } : undefined);
   }
 
   function rowAction(act, slug) {

@@ -68,8 +68,13 @@ export function startChat(ed, shared) {
   const mic = chatInitMic({ doc, win, stt: ed.stt, input, mount: $('chatVoice'), toast, confirm: ed.zundConfirm }) || { leave() {}, enter() {}, rebind() {} };
 
   // the row's buttons change with has-text, so the width is settled before the height is read
+  // an empty box takes its one-row height from the style sheet, with no layout read
   function autosize() {
     row.classList.toggle('has-text', !!input.value.trim());
+    if (!input.value) {
+      input.style.height = '';
+      return;
+    }
     input.style.height = 'auto';
     input.style.height = Math.min(140, Math.max(44, input.scrollHeight + 3)) + 'px';
   }

@@ -319,10 +319,11 @@ export function installSession(ed) {
     }
   }
 
-  async function openBlockEditor(slug) {
+  // early.loading: the post's read asked for before the editor mounted (nothing was open to flush)
+  async function openBlockEditor(slug, early) {
     flushOutgoing();
     // asked for first, so the post travels while the editor is shown
-    const loading = api(posted(slug, 'blocks'));
+    const loading = early?.loading || api(posted(slug, 'blocks'));
     loading.catch(() => {});
     S.token += 1;
     const token = S.token;
