@@ -16,8 +16,12 @@ export const PAINTED = `() => new Promise((done) => requestAnimationFrame(() => 
   ch.port2.postMessage(0);
 }))`;
 
-// Keystroke to painted frame over `keys` presses at the end of `target`: {p50, p95}.
-export async function keystrokes(page, target, keys) {
+// Keystroke to painted frame over `keys` presses at the end of `target`, one every `every` ms: {p50, p95}.
+// The keys come at a typist's pace (50 ms is 20 characters a second, past the fastest typists): sent
+// back to back they arrive every 2 to 4 ms, and while input never stops the renderer holds back the
+// message that marks the frame's end for up to 100 ms with its main thread half idle, so a page that
+// handles each key sooner, and so is sent the next one sooner, would measure slower.
+export async function keystrokes(page, target, keys, { every = 50 } = {}) {
   await target.scrollIntoViewIfNeeded();
   await target.click();
   await page.keyboard.press('End');
@@ -34,7 +38,12 @@ export async function keystrokes(page, target, keys) {
     }, true);
   });
   const text = 'the quick brown fox jumps over the lazy dog ';
-  for (let i = 0; i < keys; i += 1) await page.keyboard.press(text[i % text.length] === ' ' ? 'Space' : text[i % text.length]);
+  const start = Date.now();
+  for (let i = 0; i < keys; i += 1) {
+    const wait = start + i * every - Date.now();
+    if (wait > 0) await new Promise((r) => setTimeout(r, wait));
+    await page.keyboard.press(text[i % text.length] === ' ' ? 'Space' : text[i % text.length]);
+  }
   await page.waitForFunction((n) => window.__lat.length >= n, keys);
   const lat = (await page.evaluate(() => window.__lat)).sort((a, b) => a - b);
   return { p50: pct(lat, 50), p95: pct(lat, 95) };

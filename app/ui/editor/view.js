@@ -147,7 +147,8 @@ export const EDITOR_CSS = `
   .ed-grid{max-width:1360px}
   .ed-grid.has-rough{grid-template-columns:180px minmax(0,1fr)}
   .ed-grid.has-rough.has-rail{grid-template-columns:180px minmax(0,1fr) 210px}
-  .has-rough > .ed-rough{display:block;position:sticky;top:72px;align-self:start;padding-top:26px}
+  /* drawn above the column: a sticky box painted before the cards made every card head a layer of its own */
+  .has-rough > .ed-rough{display:block;position:sticky;top:72px;z-index:1;align-self:start;padding-top:26px}
 }
 .ed-title{display:block;width:100%;border:0 !important;background:none !important;box-shadow:none !important;padding:6px 0 !important;min-height:0 !important;resize:none;overflow:hidden;field-sizing:content;
   font:700 clamp(28px,5vw,38px)/1.15 var(--font-display) !important;letter-spacing:-.02em;color:var(--ink)}
