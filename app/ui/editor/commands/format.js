@@ -279,7 +279,9 @@ export function installFormat(ed) {
     hideBar();
     if (wanted) onSelection();
   }, { passive: true, capture: true });
+  // (asked only while the bar shows: reading the selection lays the page out)
   doc.addEventListener('focusout', () => {
+    if (!bar || bar.hidden) return;
     win.setTimeout(() => { if (!pop && !currentEditable()) hideBar(); }, 0);
   });
   doc.addEventListener('mousedown', (e) => {

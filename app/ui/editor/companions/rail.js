@@ -190,10 +190,23 @@ export function installRail(ed) {
     }
   }
 
+  // The series names and the topics are read once the page is idle: opening a post syncs the rail twice
+  // (empty, then loaded) and neither read may queue ahead of the post's own files.
+  let listsSoon = false;
+  function readListsSoon() {
+    if (listsSoon) return;
+    listsSoon = true;
+    const idle = win.requestIdleCallback || ((fn) => win.setTimeout(fn, 50));
+    idle(() => {
+      listsSoon = false;
+      populateSeriesNames();
+      if (!topics) loadTopics().then(() => drawTopicChips());
+    }, { timeout: 2000 });
+  }
+
   // Every control of the rail and the sheet from the open post.
   function syncRail() {
     setSeriesUI(null);
-    populateSeriesNames();
     syncAccentUI();
     syncTemplateUI();
     ed.syncGlyphUI?.();
@@ -204,7 +217,7 @@ export function installRail(ed) {
     // topics the session already read are used as they are
     if (!topics && Array.isArray(ed.state.topics) && ed.state.topics.length) topics = flattenTopics(ed.state.topics);
     drawTopicChips();
-    if (!topics) loadTopics().then(() => drawTopicChips());
+    readListsSoon();
   }
 
   function openPostSettings() {
