@@ -823,8 +823,20 @@ export function startChat(ed, shared) {
   $('postTitle')?.addEventListener('input', () => renderChips());
   let wasNarrow = narrow();
   win.addEventListener('resize', () => { if (narrow() !== wasNarrow) { wasNarrow = narrow(); refreshPlaceholder(); } });
-  // the announce bar stays above the bar, whatever its height
-  if (win.ResizeObserver) new win.ResizeObserver(() => doc.documentElement.style.setProperty('--chat-bar-h', bar.offsetHeight + 'px')).observe(bar);
+  // the announce bar stays above the bar, whatever its height: the height goes in a rule of that bar
+  // alone, when it changes (on the root it would restyle every element of the page)
+  if (win.ResizeObserver) {
+    const rule = doc.createElement('style');
+    rule.id = 'chatBarHeight';
+    doc.head.append(rule);
+    let shown = null;
+    new win.ResizeObserver(() => {
+      const px = bar.offsetHeight;
+      if (px === shown) return;
+      shown = px;
+      rule.textContent = '#pubBar{--chat-bar-h:' + px + 'px}';
+    }).observe(bar);
+  }
   const vv = win.visualViewport;
   const lift = () => { bar.style.transform = 'translateY(' + -keyboardHeight({ innerHeight: win.innerHeight, height: vv.height, offsetTop: vv.offsetTop }) + 'px)'; };
   vv?.addEventListener('resize', lift);

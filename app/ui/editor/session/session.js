@@ -300,6 +300,7 @@ export function installSession(ed) {
 
   async function showLoaded(slug, loaded) {
     takeUp(loaded?.doc, { meta: metaFromData(slug, loaded?.data), slug, fresh: true });
+    shownNow();
     ed.state.base = loaded?.base;
     if (loaded?.source === 'draft') markSaved(false);
     else setSaveState('saved', 'Draft · saved');
@@ -319,8 +320,27 @@ export function installSession(ed) {
     }
   }
 
+  // Settles once the post being opened is drawn (or its open ends): work that can wait for it, such as
+  // the compose bar's chunk, starts then and leaves the post's first paint its frames.
+  let shown = null;
+  let shownNow = () => {};
+  const postShown = () => shown || Promise.resolve();
+  function opening() {
+    shownNow();
+    shown = new Promise((resolve) => { shownNow = () => { shown = null; shownNow = () => {}; resolve(); }; });
+  }
+
   // early.loading: the post's read asked for before the editor mounted (nothing was open to flush)
   async function openBlockEditor(slug, early) {
+    opening();
+    try {
+      return await openPost(slug, early);
+    } finally {
+      shownNow();
+    }
+  }
+
+  async function openPost(slug, early) {
     flushOutgoing();
     // asked for first, so the post travels while the editor is shown
     const loading = early?.loading || api(posted(slug, 'blocks'));
@@ -548,7 +568,7 @@ export function installSession(ed) {
     setSaveState, saveState, markDirty, updateWordCount, takeUp, startNewPost, openNewPost, openBlockEditor, enterNewPost,
     wireTitle: wireSession, hasContent: () => editorHasContent(ed.state.doc), editSeq: () => S.editSeq, autosaveDraft, flushAutosaveNow,
     rearmAutosaveIfDirty, cancelAutosave, flushOutgoing, saveDraftNow, reserveSlug, loadEditorSettings, hasUncapturedWork, syncEditorBack, showLoaded,
-    markSaved, lockKey, writeDraftNow, keptOnDevice,
+    markSaved, lockKey, writeDraftNow, keptOnDevice, postShown,
   });
   installTabView(ed);
   installUntitled(ed);
