@@ -300,7 +300,9 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
 
   // base: the blob shas the author starts from; a body that is no longer what the sidecar's blocks
   // write (edited on the host) comes as `handEdited`, the markdown import of that body.
-  async function getPostBlocks(slug) {
+  // checkLater: the body is compared with the blocks only when loaded.checkHandEdit() is called (an
+  // open draws the post first), answering handEdited or null; otherwise the answer comes as handEdited.
+  async function getPostBlocks(slug, { checkLater = false } = {}) {
     // both files asked for at once: opening a post waits for one round trip, not two
     const reading = gh.getFile(sidecarPath(checkSlug(slug)));
     reading.catch(() => {});
@@ -320,8 +322,15 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
       err.code = 'BAD_SIDECAR';
       throw err;
     }
-    const handEdited = bodyMatchesBlocks(post.body, doc.blocks, { slug, citations: cleanCitations(post.data.citations) })
-      ? null : { doc: await importBody(post.body) };
+    // compared with the blocks as the file holds them (read again when asked later: the editor owns the
+    // first copy by then)
+    const fileBlocks = doc.blocks;
+    let checked = null;
+    const checkHandEdit = () => (checked ??= (async () => {
+      const written = checkLater ? JSON.parse(side.content).blocks : fileBlocks;
+      return bodyMatchesBlocks(post.body, written, { slug, citations: cleanCitations(post.data.citations) }) ? null : { doc: await importBody(post.body) };
+    })());
+    const handEdited = checkLater ? null : await checkHandEdit();
     const src = (file) => '/images/posts/' + slug + '/' + file;
     doc.blocks = doc.blocks.map((b) => {
       if (b.type === 'image' && b.file) return { ...b, src: src(b.file) };
@@ -330,6 +339,7 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
     });
     const loaded = { source: 'sidecar', doc, data: post.data, base: { post: post.sha, sidecar: side.sha } };
     if (handEdited) loaded.handEdited = handEdited;
+    if (checkLater) loaded.checkHandEdit = checkHandEdit;
     return loaded;
   }
 

@@ -221,16 +221,18 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
     voiceExamples,
     storedProfile,
 
-    async loadPost(slug, rawPath) {
+    // checkLater: see getPostBlocks (an open compares the body with the blocks once the post is drawn)
+    async loadPost(slug, rawPath, { checkLater = false } = {}) {
+      const committedPost = () => need(posts, 'posts', 'getPostBlocks')(slug, { checkLater });
       // the committed post is asked for beside the device's draft, not after it, unless this page has
       // seen a draft of it; it is used only when there is no draft
-      const committed = draftsSeen.has(slug) ? null : Promise.resolve().then(() => need(posts, 'posts', 'getPostBlocks')(slug));
+      const committed = draftsSeen.has(slug) ? null : Promise.resolve().then(committedPost);
       committed?.catch(() => {});
       let draft;
       try {
         draft = await storage.get('blockdrafts', slug);
       } catch (err) {
-        return loadWithoutStore(slug, rawPath, err, committed);
+        return loadWithoutStore(slug, rawPath, err, committed || committedPost());
       }
       if (draft) draftsSeen.add(slug);
       else draftsSeen.delete(slug);
@@ -247,7 +249,7 @@ export function makeLocalAnswers({ storage, config, posts, partner, ai, studio, 
         else loaded.publishedAt = await publishedTime(store, slug);
         return loaded;
       }
-      const loaded = await (committed || need(posts, 'posts', 'getPostBlocks')(slug));
+      const loaded = await (committed || committedPost());
       if (!loaded) throw notFound(rawPath);
       return loaded;
     },

@@ -149,7 +149,7 @@ export const ROUTES = [
   route(39, 'any', 'templates', (ctx) => ctx.need(ctx.c.templates, 'templates', 'list')()),
   route(40, 'GET', 'posts {slug} $', (ctx) => ctx.need(ctx.c.posts, 'posts', 'getPost')(ctx.seg[1])),
   route(41, 'PUT', 'posts {slug} $', (ctx) => ctx.need(ctx.c.posts, 'posts', 'updatePost')(checkWritableSlug(ctx.seg[1]), ctx.body)),
-  route(42, 'GET', 'posts [slug] blocks', (ctx) => ctx.L.loadPost(ctx.seg[1], ctx.rawPath)),
+  route(42, 'GET', 'posts [slug] blocks', (ctx) => ctx.L.loadPost(ctx.seg[1], ctx.rawPath, { checkLater: ctx.query.check === 'later' })),
   route(43, 'PUT', 'posts [slug] blocks', (ctx) => ctx.L.autosave(checkWritableSlug(ctx.seg[1]), ctx.body)),
   route(44, 'DELETE', 'posts [slug] blocks', (ctx) => ctx.L.discard(checkWritableSlug(ctx.seg[1]))),
   route(45, 'any', 'posts [slug] publish', (ctx) => ctx.L.publish(checkWritableSlug(ctx.seg[1]), ctx.body, { signal: ctx.signal })),

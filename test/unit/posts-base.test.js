@@ -169,6 +169,25 @@ test('a body edited by hand behind its sidecar comes with its markdown import; s
   assert.match(text, /A line added on the website/);
 });
 
+test('an open that asks for the body check later gets the same answer from checkHandEdit, from the files as read', async () => {
+  const storage = makeMemoryStorage();
+  const { api } = makeRouter({ storage, posts, config: { getAi: () => ({}) } });
+  await publishedPost('later-check', doc('The tide was out.', 'Gulls on the <strong>sea wall</strong>.'));
+  const md = await host.show(MD('later-check'));
+  for (const [body, edited] of [[md, false], [md.replace('The tide was out.', 'The tide was out, the boats sat on the mud.'), true]]) {
+    await host.outsideCommit({ [MD('later-check')]: body });
+    const eager = await api('/posts/later-check/blocks');
+    const later = await api('/posts/later-check/blocks?check=later');
+    assert.equal(later.handEdited, undefined, 'nothing is compared before it is asked for');
+    // the editor owns the loaded blocks at once; its edits are not what the file holds
+    later.doc.blocks[0].html = 'Typed since the open.';
+    const answer = await later.checkHandEdit();
+    assert.equal(!!answer, edited);
+    assert.deepEqual(answer, eager.handEdited ?? null);
+    assert.equal(later.checkHandEdit(), later.checkHandEdit(), 'compared once');
+  }
+});
+
 test('a sidecar of the wrong shape fails the open with a clear error, like one that is not JSON', async () => {
   for (const [content, reason] of [
     ['{"blocks": "not a list"}', /“blocks” is not a list/],

@@ -92,3 +92,13 @@ export function textBefore(el, range) {
   r.setEnd(range.startContainer, range.startOffset);
   return r.toString();
 }
+
+// Resolves once the frame after the call has been painted (in a hidden tab, which paints no frames,
+// after a moment instead).
+export function afterPaint(win, lateMs = 100) {
+  return new Promise((resolve) => {
+    const done = () => { win.clearTimeout(late); resolve(); };
+    const late = win.setTimeout(done, lateMs);
+    win.requestAnimationFrame(() => win.setTimeout(done, 0));
+  });
+}

@@ -548,7 +548,7 @@ export function makePosts(ctx) {
   // On the first open the post is asked for before the editor mounts, so it travels meanwhile.
   async function openPost(slug) {
     if (!slug) return;
-    const early = typeof win.openBlockEditor === 'function' ? null : api('/posts/' + enc(slug) + '/blocks');
+    const early = typeof win.openBlockEditor === 'function' ? null : api('/posts/' + enc(slug) + '/blocks?check=later');
     early?.catch(() => {});
     (await editorFn('openBlockEditor'))?.(slug, early ? { loading: early } : undefined);
   }

@@ -1,19 +1,15 @@
 // The conversation's hooks into the editor. Its compose bar, Chat mode and rough-draft rail live in a
 // chunk loaded when the editor first opens; what the page calls before then waits for it.
+import { afterPaint } from '../dom.js';
+
 export function installChat(ed) {
   const { doc, win } = ed;
   const shared = { chat: false };
   let loading = null;
   // started once a post being opened is drawn and that frame painted: built while the post loads, the
-  // bar and its styles would take the frames the post's first paint waits for (a hidden tab, which
-  // paints no frames, waits a moment instead)
-  const painted = () => new Promise((resolve) => {
-    const done = () => { win.clearTimeout(late); resolve(); };
-    const late = win.setTimeout(done, 100);
-    win.requestAnimationFrame(() => win.setTimeout(done, 0));
-  });
+  // bar and its styles would take the frames the post's first paint waits for
   const load = () => {
-    loading ||= Promise.resolve(ed.postShown?.()).then(painted).then(() => import('./chat.js')).then((m) => m.startChat(ed, shared));
+    loading ||= Promise.resolve(ed.postShown?.()).then(() => afterPaint(win)).then(() => import('./chat.js')).then((m) => m.startChat(ed, shared));
     return loading;
   };
   const later = (name) => (...args) => load().then((c) => c[name](...args));

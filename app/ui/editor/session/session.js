@@ -15,6 +15,7 @@ import { installPrepublish } from './prepublish.js';
 import { installPublish } from './publish.js';
 import { installOutsideEdits } from './outsideEdits.js';
 import { wireTitleField } from './titleField.js';
+import { afterPaint } from '../dom.js';
 
 export { newMeta };
 
@@ -343,8 +344,16 @@ export function installSession(ed) {
   async function openPost(slug, early) {
     flushOutgoing();
     // asked for first, so the post travels while the editor is shown
-    const loading = early?.loading || api(posted(slug, 'blocks'));
+    const loading = early?.loading || api(posted(slug, 'blocks') + '?check=later');
     loading.catch(() => {});
+    const failed = (err) => {
+      mine.then(() => { if (token === S.token) ed.tabLock.release(); });
+      ed.setLock('failed');
+      setSaveState('error', 'Couldn’t load');
+      S.dirty = false;
+      ed.showError(err, { title: 'Couldn’t open the post', onRetry: () => openBlockEditor(slug) });
+      return false;
+    };
     S.token += 1;
     const token = S.token;
     S.ownsProvisional = false;
@@ -362,12 +371,7 @@ export function installSession(ed) {
       loaded = await loading;
     } catch (err) {
       if (token !== S.token) return false;
-      mine.then(() => { if (token === S.token) ed.tabLock.release(); });
-      ed.setLock('failed');
-      setSaveState('error', 'Couldn’t load');
-      S.dirty = false;
-      ed.showError(err, { title: 'Couldn’t open the post', onRetry: () => openBlockEditor(slug) });
-      return false;
+      return failed(err);
     }
     await mine;
     if (token !== S.token) return false;
@@ -387,6 +391,20 @@ export function installSession(ed) {
       verdict = fresh ? 'none' : 'offer';
     }
     await showLoaded(slug, loaded);
+    // the body on GitHub compared with the blocks once the post is on the screen; a comparison that
+    // cannot be made fails the open, as it did when it came with the post
+    if (loaded?.checkHandEdit) {
+      await afterPaint(win);
+      if (token !== S.token) return false;
+      try {
+        const edited = await loaded.checkHandEdit();
+        if (edited) loaded.handEdited = edited;
+      } catch (err) {
+        if (token !== S.token) return false;
+        return failed(err);
+      }
+      if (token !== S.token) return false;
+    }
     if (token === S.token && loaded?.storeError) offerUnsaved(slug, loaded);
     if (token === S.token && (verdict === 'offer' || verdict === 'changed')) {
       offerDraftRecovery(slug, loaded.draftSavedAt, { changed: verdict === 'changed', draft: loaded });
