@@ -21,6 +21,8 @@ import { loadResize } from './blocks/cropEditor.js';
 import { EDITOR_CSS, EDITOR_STYLE_ID, MENU_ITEMS, OPTIONAL_TOOLS, editorMarkup } from './view.js';
 import { injectStyle } from '../lib/draw.js';
 import { installCompanions } from './companions/companions.js';
+import { COMPANIONS_CSS, COMPANIONS_STYLE_ID } from './companions/companionsView.js';
+import { AI_CSS, AI_STYLE_ID } from './ai/aiView.js';
 import { installAiTools } from './ai/aiTools.js';
 import { installChat } from './chat/install.js';
 import { installFigures } from './figures/install.js';
@@ -31,9 +33,18 @@ import { makeCommittedImages, siteOriginOf } from './blocks/committedImages.js';
 
 let mounted = null;
 
+// The screen's own styles, put on the page ahead of its first open (from preload) or at its mount: a
+// sheet added as the screen opens restyles the whole page in the frame the post waits for.
+function injectStyles(doc) {
+  injectStyle(doc, EDITOR_STYLE_ID, EDITOR_CSS);
+  injectStyle(doc, COMPANIONS_STYLE_ID, COMPANIONS_CSS);
+  injectStyle(doc, AI_STYLE_ID, AI_CSS);
+}
+
 // Fetched ahead of the first open (the Posts page asks while the author reads the list): the chunks the
 // editor would otherwise start fetching and compiling while the post loads.
 export function preload(win) {
+  injectStyles(win.document);
   import('./chat/chat.js').catch(() => {});
   loadResize().catch(() => {});
   try { win.__studioWarm?.publishing?.()?.catch?.(() => {}); } catch {}
@@ -132,7 +143,7 @@ export function createEditor(context) {
 export function mount(context) {
   if (mounted) return mounted;
   const { doc, win } = context;
-  injectStyle(doc, EDITOR_STYLE_ID, EDITOR_CSS);
+  injectStyles(doc);
   const ed = createEditor(context);
   drawEditor(ed);
   wireBar(ed);

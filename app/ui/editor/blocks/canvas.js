@@ -13,6 +13,8 @@ const FIELD = 'input, textarea, select, button:not(.htag), a, label, [contentedi
 // Cards are held in runs of this many (each card after its insert point): the browser skips a run out
 // of view as one element, which costs far less than skipping each card on its own.
 const RUN = 50;
+// A long post's first run holds what a screen shows, so the first frame builds no more editors than that.
+const FIRST_RUN = 20;
 
 export function installCanvas(ed) {
   const { doc, win, h, toast } = ed;
@@ -117,15 +119,16 @@ export function installCanvas(ed) {
     const all = Array.isArray(blocks()) ? blocks() : [];
     const lazy = all.length > EAGER_BLOCKS && !chatOn();
     const drawnNow = laterRuns.start(lazy);
-    for (let i = 0; i < all.length; i += RUN) {
-      const slice = all.slice(i, i + RUN);
+    for (let i = 0, k = 0; i < all.length; k += 1) {
+      const slice = all.slice(i, i + (lazy && k === 0 ? FIRST_RUN : RUN));
+      i += slice.length;
       const run = h('div', { class: 'brun' });
-      if (!lazy || drawnNow(i / RUN) || drawnAtOnce(slice)) {
+      if (!lazy || drawnNow(k) || drawnAtOnce(slice)) {
         run.append(...cardsOf(slice));
-        laterRuns.add(run, i / RUN);
+        laterRuns.add(run, k);
       } else {
         run.innerHTML = laterMarkup(slice);
-        laterRuns.add(run, i / RUN, slice);
+        laterRuns.add(run, k, slice);
       }
       frag.append(run);
     }
