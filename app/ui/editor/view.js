@@ -163,22 +163,24 @@ export const EDITOR_CSS = `
 /* a card that waits to be built shows its block's words */
 .block.later{white-space:pre-line;overflow-wrap:anywhere}
 .block{position:relative;margin:0 -14px;padding:24px 14px 12px;border:1.5px solid transparent;border-radius:14px;transition:border-color .12s,background-color .12s}
-@media (max-width:640px){.block{margin:0 -8px;padding:24px 8px 12px}.b-head{left:4px;right:4px}}
+@media (max-width:640px){.block{margin:0 -8px;padding:24px 8px 12px}.block > .htag{left:4px}.b-acts{right:4px}}
 .block:hover{border-color:var(--line)}
 .block.sel{border-color:var(--acc);background:color-mix(in srgb,var(--acc) 5%,transparent)}
-.b-head{position:absolute;top:-10px;left:10px;right:10px;display:flex;align-items:center;gap:8px;pointer-events:none}
-.b-head > *{pointer-events:auto}
+/* the grip and, while shown, the move and delete buttons on the card's top edge: the grip is centred
+   on the buttons' height while they show */
+.block > .htag{position:absolute;top:-10px;left:10px}
+.block:has(> .b-acts) > .htag{top:-7px}
 .htag{display:inline-flex;align-items:center;gap:2px;height:22px;padding:0 9px 0 3px;border-radius:999px;border:1px solid var(--line);background:var(--surface-2);
   color:var(--acc);font:700 10.5px/1 var(--font-display);letter-spacing:.09em;text-transform:uppercase;cursor:grab;touch-action:none;user-select:none;-webkit-user-select:none}
 .htag::before{content:'';flex:none;width:15px;height:15px;background:var(--mut);-webkit-mask:url("data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' fill='none' stroke='black' stroke-width='2' stroke-linecap='round'%3E%3Cpath d='M8 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0'/%3E%3C/svg%3E") center/contain no-repeat;mask:url("data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' fill='none' stroke='black' stroke-width='2' stroke-linecap='round'%3E%3Cpath d='M8 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0'/%3E%3C/svg%3E") center/contain no-repeat}
 .htag::after{content:attr(data-label)}
 .htag:active{cursor:grabbing}
-.b-acts{margin-left:auto;display:flex;gap:4px;opacity:0;transition:opacity .12s}
+.b-acts{position:absolute;top:-10px;right:10px;display:flex;gap:4px;opacity:0;transition:opacity .12s}
 .block:hover .b-acts,.block.sel .b-acts,.block:focus-within .b-acts{opacity:1}
 .b-act{width:28px;height:28px;display:grid;place-items:center;border-radius:9px;border:1px solid var(--line);background:var(--surface);color:var(--mut);cursor:pointer}
 .b-act:hover{color:var(--ink);border-color:var(--line-2)}
 .b-act .tico{width:15px;height:15px}
-@media (hover:none){.b-acts{opacity:0;pointer-events:none}.block.sel .b-acts{opacity:1;pointer-events:auto}.b-act{width:34px;height:34px}}
+@media (hover:none){.b-acts{opacity:0;pointer-events:none}.block.sel .b-acts{opacity:1;pointer-events:auto}.b-act{width:34px;height:34px}.block:has(> .b-acts) > .htag{top:-4px}}
 .block.dragging{z-index:6;opacity:.94;background:var(--surface);border-color:var(--acc);box-shadow:var(--shadow);transition:none}
 body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
 .dragline{position:absolute;left:0;right:0;height:3px;border-radius:2px;background:var(--acc);box-shadow:0 0 0 3px color-mix(in srgb,var(--acc) 20%,transparent);pointer-events:none;z-index:7}
