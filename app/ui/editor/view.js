@@ -186,13 +186,20 @@ body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
 .dragline{position:absolute;left:0;right:0;height:3px;border-radius:2px;background:var(--acc);box-shadow:0 0 0 3px color-mix(in srgb,var(--acc) 20%,transparent);pointer-events:none;z-index:7}
 .adddiv{display:flex;align-items:center;gap:8px;height:22px;margin:2px 0;opacity:0;transition:opacity .12s}
 .adddiv:hover,.adddiv:focus-within,.adddiv.last{opacity:1}
-.adddiv::before,.adddiv::after{content:'';flex:1;height:1px;background:var(--line)}
-.adddiv.last::before,.adddiv.last::after{background:transparent;border-top:1px dashed var(--line)}
-.add-btn::before{content:'+'}
-.add-btn{width:24px;height:24px;display:grid;place-items:center;padding:0;border-radius:50%;border:1.5px solid var(--line-2);background:var(--surface);color:var(--mut);
-  font:600 16px/1 var(--font-display);cursor:pointer}
-.add-btn:hover{color:var(--acc);border-color:var(--acc)}
-@media (hover:none){.adddiv{opacity:.6}.add-btn{width:30px;height:30px}}
+.adddiv.last::before,.adddiv.last::after{content:'';flex:1;height:1px;border-top:1px dashed var(--line)}
+.add-btn,button.adddiv::before{width:var(--add-size);height:var(--add-size);display:grid;place-items:center;padding:0;border-radius:50%;border:1.5px solid var(--line-2);
+  background:var(--surface);color:var(--mut);font:600 16px/1 var(--font-display);cursor:pointer}
+.add-btn::before,button.adddiv::before{content:'+'}
+.add-btn:hover,button.adddiv:hover::before{color:var(--acc);border-color:var(--acc)}
+/* an insert point before a card: one button the width of the column, its lines drawn as its background
+   either side of the "+" circle (its ::before), as wide as the gaps beside the circle leave */
+.block-list{--add-size:24px}
+button.adddiv{--add-line:calc(50% - var(--add-size) / 2 - 8px);width:100%;height:24px;margin:1px 0;padding:0;border:0;border-radius:0;color:inherit;font:inherit;cursor:pointer;
+  background:linear-gradient(var(--line),var(--line)) left center/var(--add-line) 1px no-repeat,linear-gradient(var(--line),var(--line)) right center/var(--add-line) 1px no-repeat}
+button.adddiv::before{flex:none;margin:0 auto}
+button.adddiv:focus-visible{outline:none}
+button.adddiv:focus-visible::before{outline:2px solid var(--acc);outline-offset:2px}
+@media (hover:none){.adddiv{opacity:.6}.block-list{--add-size:30px}}
 
 .be-ce{min-height:1.7em;outline:none;font-size:17.5px;line-height:1.7;overflow-wrap:anywhere}
 .be-ce:empty::before,.be-quote-ce:empty::before{content:attr(data-ph);color:var(--faint);pointer-events:none}

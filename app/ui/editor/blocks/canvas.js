@@ -89,11 +89,12 @@ export function installCanvas(ed) {
   }
 
   // An insert point before a card (or after the last one); its index is read when it is used, so
-  // cards put in or taken out around it leave it right.
+  // cards put in or taken out around it leave it right. One before each card is a single button that
+  // draws its own lines and "+"; the one at the end holds a button between dashed lines.
   function insertPoint(last) {
     const label = last ? 'Add block at end' : 'Insert block here';
-    const btn = h('button', { type: 'button', class: 'add-btn', title: label, 'aria-label': label });
-    const wrap = h('div', { class: 'adddiv' + (last ? ' last' : '') }, btn);
+    const btn = h('button', { type: 'button', class: last ? 'add-btn' : 'adddiv', title: label, 'aria-label': label });
+    const wrap = last ? h('div', { class: 'adddiv last' }, btn) : btn;
     btn.addEventListener('click', (e) => {
       e.stopPropagation();
       const card = last ? null : wrap.nextElementSibling;
