@@ -181,10 +181,11 @@ test('the palette inserts through the picker as a bottom sheet', async (t) => {
   await sheet.locator('.bp-tile[data-type="divider"]').click();
   assert.deepEqual(await typesOf(page), ['text', 'divider']);
   // from a "+" on a wide screen with a fine pointer the picker is a popover at the button
-  await page.locator('#blockList .adddiv').first().hover();
-  await page.locator('#blockList .adddiv .add-btn').first().click();
+  const plus = page.locator('#blockList .adddiv').first();
+  await plus.hover();
+  await plus.click();
   assert.equal(await sheet.evaluate((el) => el.classList.contains('as-pop')), true);
-  const [btn, pop] = await Promise.all([page.locator('#blockList .add-btn').first().boundingBox(), sheet.boundingBox()]);
+  const [btn, pop] = await Promise.all([plus.boundingBox(), sheet.boundingBox()]);
   assert.ok(Math.abs(pop.y - (btn.y + btn.height + 8)) < 2, 'just under the "+"');
   await sheet.locator('.bp-tile[data-type="quote"]').click();
   assert.deepEqual(await typesOf(page), ['quote', 'text', 'divider'], 'inserted at that point');

@@ -24,10 +24,15 @@ const POST = [
   { id: 'b5', type: 'text', html: 'By noon the gulls had the last of the bread.' },
 ];
 
-// Nodes of each card with the insert point before it, and whether it has its buttons.
+// Nodes of each card with the insert point before it, the classes of the card's own children and of
+// the insert point's, and whether it has its buttons.
 const resting = (page) => page.evaluate(() => [...document.querySelectorAll('#blockList .block')].map((c) => {
   const count = (el) => { let n = 1; const w = document.createTreeWalker(el, NodeFilter.SHOW_ALL); while (w.nextNode()) n += 1; return n; };
-  return { type: c.dataset.type, nodes: count(c) + count(c.previousElementSibling), buttons: !!c.querySelector('.b-act') };
+  const point = c.previousElementSibling;
+  return {
+    type: c.dataset.type, nodes: count(c) + count(point), buttons: !!c.querySelector('.b-act'),
+    kids: [...c.children].map((k) => k.className), point: point.childNodes.length,
+  };
 }));
 
 test('cards at rest hold a dozen nodes; hover and focus bring their buttons, which work', async (t) => {
@@ -37,6 +42,10 @@ test('cards at rest hold a dozen nodes; hover and focus bring their buttons, whi
   for (const c of await resting(page)) {
     assert.ok(c.nodes <= 12, c.type + ' block at rest: ' + c.nodes + ' nodes');
     assert.equal(c.buttons, false, c.type + ' block at rest has no buttons');
+    // no wrapper around the grip or the editor, and an insert point that draws its own line and "+"
+    assert.equal(c.kids.length, 2, c.type + ' card holds its grip and its editor: ' + c.kids.join(' | '));
+    assert.equal(c.kids[0], 'htag');
+    assert.equal(c.point, 0, c.type + ' insert point is one element');
   }
 
   // the pointer on a card: its buttons; the pointer gone: the card at rest again
@@ -106,7 +115,7 @@ test('Enter, Backspace and a heading’s Enter keep the canvas in step with the 
   await expectCanvas('after Enter', split[2].id);
 
   // an insert point drawn before the split adds where it stands now (before b3)
-  await page.locator('#blockList .block[data-id="b3"]').locator('xpath=preceding-sibling::div[1]').locator('.add-btn').click();
+  await page.locator('#blockList .adddiv:has(+ .block[data-id="b3"])').click();
   await page.locator('#blockPicker').waitFor({ state: 'visible' });
   await page.locator('#blockPicker .bp-tile[data-type="divider"]').dispatchEvent('click');
   const added = (await docOf(page)).blocks;
@@ -171,7 +180,7 @@ test('a long post: moves, deletes and inserts across the edge of a run keep the 
   await page.keyboard.press('Delete');
   ids = await inStep('after a delete');
   assert.equal(ids.includes('q49'), false);
-  await page.locator('#blockList .block[data-id="q51"]').locator('xpath=preceding-sibling::div[1]').locator('.add-btn').click();
+  await page.locator('#blockList .adddiv:has(+ .block[data-id="q51"])').click();
   await page.locator('#blockPicker').waitFor({ state: 'visible' });
   await page.locator('#blockPicker .bp-tile[data-type="divider"]').dispatchEvent('click');
   ids = await inStep('after an insert');

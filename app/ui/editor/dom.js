@@ -4,6 +4,11 @@
 // The canvas's cards, held in runs inside the block list: from the document, and from the list.
 export const CARD = '#blockList > .brun > .block';
 export const CARDS = ':scope > .brun > .block';
+// What a card holds besides its block's editor: the grip, the move and delete buttons while they
+// show, and the chat's actions on a bound card.
+export const CARD_CONTROLS = '.htag, .b-acts, .chat-acts';
+// The block's editor in a card (an editor may swap its own element for another once it has loaded).
+export const cardEditor = (card) => card?.querySelector(':scope > :not(' + CARD_CONTROLS + ')') ?? null;
 
 // props: class, text, on* handlers (functions), true/false/null for boolean attributes, anything
 // else as an attribute. Children: nodes, strings (as text), or nothing.

@@ -163,34 +163,43 @@ export const EDITOR_CSS = `
 /* a card that waits to be built shows its block's words */
 .block.later{white-space:pre-line;overflow-wrap:anywhere}
 .block{position:relative;margin:0 -14px;padding:24px 14px 12px;border:1.5px solid transparent;border-radius:14px;transition:border-color .12s,background-color .12s}
-@media (max-width:640px){.block{margin:0 -8px;padding:24px 8px 12px}.b-head{left:4px;right:4px}}
+@media (max-width:640px){.block{margin:0 -8px;padding:24px 8px 12px}.block > .htag{left:4px}.b-acts{right:4px}}
 .block:hover{border-color:var(--line)}
 .block.sel{border-color:var(--acc);background:color-mix(in srgb,var(--acc) 5%,transparent)}
-.b-head{position:absolute;top:-10px;left:10px;right:10px;display:flex;align-items:center;gap:8px;pointer-events:none}
-.b-head > *{pointer-events:auto}
+/* the grip and, while shown, the move and delete buttons on the card's top edge: the grip is centred
+   on the buttons' height while they show */
+.block > .htag{position:absolute;top:-10px;left:10px}
+.block:has(> .b-acts) > .htag{top:-7px}
 .htag{display:inline-flex;align-items:center;gap:2px;height:22px;padding:0 9px 0 3px;border-radius:999px;border:1px solid var(--line);background:var(--surface-2);
   color:var(--acc);font:700 10.5px/1 var(--font-display);letter-spacing:.09em;text-transform:uppercase;cursor:grab;touch-action:none;user-select:none;-webkit-user-select:none}
 .htag::before{content:'';flex:none;width:15px;height:15px;background:var(--mut);-webkit-mask:url("data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' fill='none' stroke='black' stroke-width='2' stroke-linecap='round'%3E%3Cpath d='M8 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0'/%3E%3C/svg%3E") center/contain no-repeat;mask:url("data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' fill='none' stroke='black' stroke-width='2' stroke-linecap='round'%3E%3Cpath d='M8 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M8 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 5a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 12a1 1 0 1 0 2 0a1 1 0 1 0-2 0M14 19a1 1 0 1 0 2 0a1 1 0 1 0-2 0'/%3E%3C/svg%3E") center/contain no-repeat}
 .htag::after{content:attr(data-label)}
 .htag:active{cursor:grabbing}
-.b-acts{margin-left:auto;display:flex;gap:4px;opacity:0;transition:opacity .12s}
+.b-acts{position:absolute;top:-10px;right:10px;display:flex;gap:4px;opacity:0;transition:opacity .12s}
 .block:hover .b-acts,.block.sel .b-acts,.block:focus-within .b-acts{opacity:1}
 .b-act{width:28px;height:28px;display:grid;place-items:center;border-radius:9px;border:1px solid var(--line);background:var(--surface);color:var(--mut);cursor:pointer}
 .b-act:hover{color:var(--ink);border-color:var(--line-2)}
 .b-act .tico{width:15px;height:15px}
-@media (hover:none){.b-acts{opacity:0;pointer-events:none}.block.sel .b-acts{opacity:1;pointer-events:auto}.b-act{width:34px;height:34px}}
+@media (hover:none){.b-acts{opacity:0;pointer-events:none}.block.sel .b-acts{opacity:1;pointer-events:auto}.b-act{width:34px;height:34px}.block:has(> .b-acts) > .htag{top:-4px}}
 .block.dragging{z-index:6;opacity:.94;background:var(--surface);border-color:var(--acc);box-shadow:var(--shadow);transition:none}
 body.block-dragging{user-select:none;-webkit-user-select:none;cursor:grabbing}
 .dragline{position:absolute;left:0;right:0;height:3px;border-radius:2px;background:var(--acc);box-shadow:0 0 0 3px color-mix(in srgb,var(--acc) 20%,transparent);pointer-events:none;z-index:7}
 .adddiv{display:flex;align-items:center;gap:8px;height:22px;margin:2px 0;opacity:0;transition:opacity .12s}
 .adddiv:hover,.adddiv:focus-within,.adddiv.last{opacity:1}
-.adddiv::before,.adddiv::after{content:'';flex:1;height:1px;background:var(--line)}
-.adddiv.last::before,.adddiv.last::after{background:transparent;border-top:1px dashed var(--line)}
-.add-btn::before{content:'+'}
-.add-btn{width:24px;height:24px;display:grid;place-items:center;padding:0;border-radius:50%;border:1.5px solid var(--line-2);background:var(--surface);color:var(--mut);
-  font:600 16px/1 var(--font-display);cursor:pointer}
-.add-btn:hover{color:var(--acc);border-color:var(--acc)}
-@media (hover:none){.adddiv{opacity:.6}.add-btn{width:30px;height:30px}}
+.adddiv.last::before,.adddiv.last::after{content:'';flex:1;height:1px;border-top:1px dashed var(--line)}
+.add-btn,button.adddiv::before{width:var(--add-size);height:var(--add-size);display:grid;place-items:center;padding:0;border-radius:50%;border:1.5px solid var(--line-2);
+  background:var(--surface);color:var(--mut);font:600 16px/1 var(--font-display);cursor:pointer}
+.add-btn::before,button.adddiv::before{content:'+'}
+.add-btn:hover,button.adddiv:hover::before{color:var(--acc);border-color:var(--acc)}
+/* an insert point before a card: one button the width of the column, its lines drawn as its background
+   either side of the "+" circle (its ::before), as wide as the gaps beside the circle leave */
+.block-list{--add-size:24px}
+button.adddiv{--add-line:calc(50% - var(--add-size) / 2 - 8px);width:100%;height:24px;margin:1px 0;padding:0;border:0;border-radius:0;color:inherit;font:inherit;cursor:pointer;
+  background:linear-gradient(var(--line),var(--line)) left center/var(--add-line) 1px no-repeat,linear-gradient(var(--line),var(--line)) right center/var(--add-line) 1px no-repeat}
+button.adddiv::before{flex:none;margin:0 auto}
+button.adddiv:focus-visible{outline:none}
+button.adddiv:focus-visible::before{outline:2px solid var(--acc);outline-offset:2px}
+@media (hover:none){.adddiv{opacity:.6}.block-list{--add-size:30px}}
 
 .be-ce{min-height:1.7em;outline:none;font-size:17.5px;line-height:1.7;overflow-wrap:anywhere}
 .be-ce:empty::before,.be-quote-ce:empty::before{content:attr(data-ph);color:var(--faint);pointer-events:none}

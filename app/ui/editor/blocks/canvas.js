@@ -3,7 +3,7 @@
 
 // The block canvas: cards with their type tag and editor body between insert points, selection,
 // inserting, moving and deleting blocks, and the undo steps of those changes.
-import { CARDS } from '../dom.js';
+import { CARDS, cardEditor } from '../dom.js';
 import { defaults } from '../model.js';
 import { makeEditors } from './editors.js';
 import { makeMedia, resizeToBase64 } from './media.js';
@@ -48,9 +48,9 @@ export function installCanvas(ed) {
       type: 'button', class: 'htag', title: 'Drag to reorder', 'aria-label': gripName(block, sel), 'aria-roledescription': 'drag handle',
       'data-label': typeLabel(block, sel),
     });
+    // the grip and the move and delete buttons sit on the card's top edge, beside its editor
     const card = h('div', { class: 'block' + (sel ? ' sel' : ''), 'data-id': id, 'data-type': String(block?.type ?? '') },
-      h('div', { class: 'b-head' }, grip),
-      h('div', { class: 'b-body' }, blockEditor(block, sel)));
+      grip, blockEditor(block, sel));
     card.addEventListener('click', (e) => {
       if (e.target.closest(FIELD) || ed.state.selectedId === id || bindInChat(id)) return;
       markSelected(id);
@@ -74,28 +74,29 @@ export function installCanvas(ed) {
   }, ed.icon(icon));
 
   function showControls(card) {
-    const head = card.querySelector(':scope > .b-head');
-    if (!head || head.querySelector(':scope > .b-acts')) return;
+    const grip = card.querySelector(':scope > .htag');
+    if (!grip || card.querySelector(':scope > .b-acts')) return;
     const id = card.dataset.id;
-    head.append(h('div', { class: 'b-acts' },
+    grip.after(h('div', { class: 'b-acts' },
       act('arrow-up', 'Move up', () => moveBlock(id, -1, { focus: true })),
       act('arrow-down', 'Move down', () => moveBlock(id, 1, { focus: true })),
       act('trash', 'Delete block', () => deleteBlock(id, { focus: true }))));
-    E.showControls(card.querySelector(':scope > .b-body')?.firstElementChild);
+    E.showControls(cardEditor(card));
   }
 
   function restCard(card, focusTo = doc.activeElement) {
     if (!card.isConnected || card.classList.contains('sel') || card.matches(':hover') || card.contains(focusTo)) return;
-    card.querySelector(':scope > .b-head > .b-acts')?.remove();
-    E.hideControls(card.querySelector(':scope > .b-body')?.firstElementChild);
+    card.querySelector(':scope > .b-acts')?.remove();
+    E.hideControls(cardEditor(card));
   }
 
   // An insert point before a card (or after the last one); its index is read when it is used, so
-  // cards put in or taken out around it leave it right.
+  // cards put in or taken out around it leave it right. One before each card is a single button that
+  // draws its own lines and "+"; the one at the end holds a button between dashed lines.
   function insertPoint(last) {
     const label = last ? 'Add block at end' : 'Insert block here';
-    const btn = h('button', { type: 'button', class: 'add-btn', title: label, 'aria-label': label });
-    const wrap = h('div', { class: 'adddiv' + (last ? ' last' : '') }, btn);
+    const btn = h('button', { type: 'button', class: last ? 'add-btn' : 'adddiv', title: label, 'aria-label': label });
+    const wrap = last ? h('div', { class: 'adddiv last' }, btn) : btn;
     btn.addEventListener('click', (e) => {
       e.stopPropagation();
       const card = last ? null : wrap.nextElementSibling;
@@ -200,7 +201,7 @@ export function installCanvas(ed) {
     for (const [card, on] of [...shown, [id == null ? null : cardOf(id), true]]) {
       if (!card) continue;
       card.classList.toggle('sel', on);
-      const grip = card.querySelector(':scope > .b-head > .htag');
+      const grip = card.querySelector(':scope > .htag');
       if (grip) {
         grip.dataset.label = typeLabel({ type: card.dataset.type }, on);
         grip.setAttribute('aria-label', gripName({ type: card.dataset.type }, on));

@@ -5,7 +5,7 @@ import { chatInitMic } from '../../lib/voice/composeMic.js';
 import { inlineMdToHtml } from '../../../../src/lib/blocks/inline.js';
 import { parseTitleOptions } from '../../../../src/core/thread.js';
 import { isNoKey } from '../ai/aiKit.js';
-import { CARD, CARDS } from '../dom.js';
+import { CARD, CARDS, CARD_CONTROLS } from '../dom.js';
 import { isBlankHtml, wordCount } from '../model.js';
 import { LEFT_TEXT, makeFailureReport, makeThreadStore, threadReplyKept, threadWire } from './threadStore.js';
 import {
@@ -789,7 +789,7 @@ export function startChat(ed, shared) {
   const list = listEl();
   list?.addEventListener('focusin', (e) => {
     const card = e.target.closest?.(CARD);
-    if (!card || e.target.closest('.htag, .chat-acts, .b-acts')) return;
+    if (!card || e.target.closest(CARD_CONTROLS)) return;
     // in Doc mode the block's own editor is the surface; the bar's messages land after it
     if (shared.chat) chatBind(card.dataset.id, { fromBlock: true });
     else S.anchor = card.dataset.id;

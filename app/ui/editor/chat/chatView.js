@@ -86,8 +86,10 @@ export const CHAT_CSS = `
 .thread-on > .brun > .block{align-self:flex-end;margin:0;min-width:min(14rem,100%);max-width:78%;padding:22px 14px 10px;border-radius:18px 18px 4px 18px;
   background:var(--thread-post);border:1px solid var(--thread-post-line)}
 .thread-on > .brun > .block.chat-bound{align-self:stretch;max-width:none;border-color:var(--acc)}
-.thread-on > .brun > .block .b-head{opacity:0;transition:opacity .12s}
-.thread-on > .brun > .block:hover .b-head,.thread-on > .brun > .block:focus-within .b-head,.thread-on > .brun > .block.chat-bound .b-head{opacity:1}
+.thread-on > .brun > .block > .htag{opacity:0;transition:opacity .12s}
+.thread-on > .brun > .block:is(:hover,:focus-within,.chat-bound) > .htag{opacity:1}
+.thread-on > .brun > .block:not(:hover,:focus-within,.chat-bound) > .b-acts{opacity:0}
+@media (prefers-reduced-motion:reduce){.thread-on > .brun > .block > .htag{transition:none}}
 .thread-on > .brun > .block[data-empty]{align-self:center;border-style:dashed;background:none}
 @media (max-width:640px){.thread-on > .brun > .block{max-width:88%}.block-list.thread-canvas{padding:14px 8px 18px}}
 .thread-mode #editorActions > :not(#importDocStatus){display:none}
