@@ -225,8 +225,9 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
   const knownPost = (slug, sha) => (textBySha.has(sha) ? { slug, ...parse(textBySha.get(sha)), sha } : null);
 
   // The post file, parsed; null when it does not exist.
-  async function readPost(slug, client = gh) {
-    const f = await client.getFile(postPath(slug));
+  // file: the post file read already (a promise of getFile's answer)
+  async function readPost(slug, client = gh, file = null) {
+    const f = await (file || client.getFile(postPath(slug)));
     if (!f) return null;
     if (!f.content && Number(f.size) > 0) throw fail(422, 'Could not read the post file of ' + slug + '; nothing was changed.');
     const { data, body } = parse(f.content);
@@ -303,10 +304,14 @@ export function makePosts(gh, { now = () => new Date(), draftExists } = {}) {
   // checkLater: the body is compared with the blocks only when loaded.checkHandEdit() is called (an
   // open draws the post first), answering handEdited or null; otherwise the answer comes as handEdited.
   async function getPostBlocks(slug, { checkLater = false } = {}) {
-    // both files asked for at once: opening a post waits for one round trip, not two
-    const reading = gh.getFile(sidecarPath(checkSlug(slug)));
+    // both files asked for at once, in one read where the host has one: opening a post waits for one
+    // round trip, and the two come from one commit
+    const paths = [postPath(checkSlug(slug)), sidecarPath(slug)];
+    const files = typeof gh.getFiles === 'function' ? gh.getFiles(paths) : null;
+    files?.catch(() => {});
+    const reading = files ? files.then((m) => m.get(paths[1])) : gh.getFile(paths[1]);
     reading.catch(() => {});
-    const post = await readPost(slug);
+    const post = await readPost(slug, gh, files && files.then((m) => m.get(paths[0])));
     if (!post) return null;
     const side = await reading;
     if (!side) return { source: 'legacy', doc: await importBody(post.body), data: post.data, base: { post: post.sha, sidecar: null } };

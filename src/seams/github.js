@@ -1,6 +1,6 @@
 // The repository host's REST client: single files, folders, trees and the atomic multi-file commit.
 /* global __SERVICES__ */
-import { BLOB_BATCH, blobAnswers, blobQuery } from './githubBlobs.js';
+import { BLOB_BATCH, blobAnswers, blobQuery, fileAnswers, fileQuery } from './githubBlobs.js';
 import { headAnswer, headQuery } from './githubHead.js';
 import { pool } from '../lib/pool.js';
 import { gitBlobId } from '../lib/gitBlob.js';
@@ -244,6 +244,15 @@ export function makeGithub(settings = {}, options = {}) {
     if (file == null) return null;
     if (Array.isArray(file) || file.type !== 'file') throw notAFile(path);
     return { sha: file.sha, content: base64ToUtf8(await fileBase64(file)), size: Number(file.size) || 0 };
+  }
+
+  // Files of the branch in one query, as they stand at one commit of it: path -> {sha, content, size},
+  // or null where there is no file. A file the answer does not hold in full, or every one when the host
+  // would not answer the query, is read through the contents interface as getFile reads it.
+  async function getFiles(paths) {
+    const body = await queryHost(fileQuery(owner, repo, branch, paths));
+    const got = (body && fileAnswers(body, paths)) || new Map();
+    return new Map(await Promise.all(paths.map(async (p) => [p, got.has(p) ? got.get(p) : await getFile(p)])));
   }
 
   async function getBinary(path) {
@@ -534,7 +543,7 @@ export function makeGithub(settings = {}, options = {}) {
     repo: () => ({ owner, repo, branch }),
     // the same client, every request of it stopped by `signal`
     withSignal: (signal) => makeGithub(settings, { ...opts, fetch: fetchFn, signal }),
-    getFile, putFile, listDir, getBinary, listTree, listFolder, readTexts, readHead, commitMany, fileSha, lastCommitTime,
+    getFile, getFiles, putFile, listDir, getBinary, listTree, listFolder, readTexts, readHead, commitMany, fileSha, lastCommitTime,
     listRepos, whoami, generateFromTemplate, enablePages, setPagesDomain, getPages,
   };
 }

@@ -35,3 +35,29 @@ export function blobAnswers(body, shas) {
   });
   return { texts };
 }
+
+// Files of a branch by path in one query, as they stand at one commit of it.
+export function fileQuery(owner, repo, branch, paths) {
+  const fields = paths.map((p, i) => 'f' + i + ': object(expression: ' + literal(branch + ':' + p) + ') { __typename ' + BLOB_FIELDS + ' }').join(' ');
+  return 'query { repository(owner: ' + literal(owner) + ', name: ' + literal(repo) + ') { ' + fields + ' } }';
+}
+
+// body: the query's JSON answer for `paths`. Answers null when the query as a whole failed, else
+// path -> {sha, content, size} for each file the answer holds in full and null for each path with
+// nothing at it; a path left out (binary, too long, not a file, or its field failed) needs another read.
+export function fileAnswers(body, paths) {
+  if (queryFailure(body)) return null;
+  const repo = body.data.repository;
+  const failed = new Set((Array.isArray(body.errors) ? body.errors : []).map((e) => (Array.isArray(e?.path) ? e.path[1] : null)));
+  const out = new Map();
+  paths.forEach((p, i) => {
+    const key = 'f' + i;
+    const o = repo[key];
+    if (failed.has(key) || o === undefined) return;
+    if (o === null) out.set(p, null);
+    else if (o.__typename === 'Blob' && typeof o.text === 'string' && typeof o.oid === 'string' && !o.isTruncated && !o.isBinary) {
+      out.set(p, { sha: o.oid, content: o.text, size: Number(o.byteSize) || 0 });
+    }
+  });
+  return out;
+}

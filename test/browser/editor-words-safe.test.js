@@ -362,7 +362,8 @@ test('while a post loads its fields take no edits and nothing is saved; it then 
   const page = await open();
   await page.click('#nav [data-section="posts"]');
   await page.locator('#postsList .post-row[data-slug="orchard-diary"]').waitFor();
-  const gate = env.github.hold('GET /contents/src/content/blog/orchard-diary.md');
+  // the post's files come in one query of the host
+  const gate = env.github.hold('POST /graphql');
   t.after(() => gate.release());
   await openPost(page, 'orchard-diary');
   await arrived(gate, 'the post read');

@@ -280,3 +280,32 @@ test('the stand-in answers CORS preflights', async () => {
   assert.match(res.headers.get('access-control-allow-headers'), /X-GitHub-Api-Version/);
   assert.match(res.headers.get('access-control-allow-methods'), /PATCH/);
 });
+
+test('getFiles reads files of the branch in one query, and what the query cannot give as getFile reads it', async () => {
+  const small = client();
+  const blog = 'src/content/blog/first.md';
+  const wanted = [blog, 'src/content/blog/missing.md', 'README.md'];
+  const got = await small.getFiles(wanted);
+  assert.deepEqual(host.requests.map((r) => r.method + ' ' + r.path), ['POST /graphql'], 'one request for every file');
+  for (const path of wanted) assert.deepEqual(got.get(path), await small.getFile(path), path);
+  assert.equal(got.get('src/content/blog/missing.md'), null);
+
+  // a file longer than the query's text, a binary file, a folder, and a refused query: read as getFile reads them
+  const tight = await startGithubStandin({ files: { 'long.md': 'x'.repeat(300) + ' é\n', 'b.jpg': Buffer.from([0xff, 0xd8, 0x00]), 'dir/a.md': 'a\n' }, graphqlTextLimit: 100 });
+  try {
+    const gh = makeGithub({ owner: tight.owner, repo: tight.repo, branch: tight.branch, token: tight.token }, { apiBase: tight.url });
+    const files = await gh.getFiles(['long.md', 'b.jpg']);
+    assert.deepEqual(files.get('long.md'), await gh.getFile('long.md'));
+    assert.equal(files.get('long.md').content, 'x'.repeat(300) + ' é\n');
+    assert.deepEqual(files.get('b.jpg'), await gh.getFile('b.jpg'));
+    await assert.rejects(gh.getFiles(['dir']), (err) => /not a file/i.test(err.message), 'a folder fails as getFile fails');
+    tight.injectFault({ kind: 'server-error', status: 502, match: 'POST /graphql' });
+    tight.clearLog();
+    const refused = await gh.getFiles(['long.md', 'dir/a.md']);
+    assert.equal(refused.get('dir/a.md').content, 'a\n');
+    assert.deepEqual(tight.requests.map((r) => r.method + ' ' + r.path.split('?')[0]).sort(),
+      ['GET /repos/' + tight.owner + '/' + tight.repo + '/contents/dir/a.md', 'GET /repos/' + tight.owner + '/' + tight.repo + '/contents/long.md', 'POST /graphql'].sort());
+  } finally {
+    await tight.close();
+  }
+});
