@@ -19,6 +19,7 @@ test('stand-ins show each block’s words and never make an element of what the 
     [{ type: 'text', html: 'Fish &amp; chips &lt;3 &nbsp;then home' }, 'Fish & chips <3 \u00a0then home'],
     [{ type: 'text', html: '<img src=x onerror="alert(1)">Look <scr<script>ipt>alert(2)</script>' }, 'Look ipt>alert(2)'],
     [{ type: 'text', html: 'a < b and an unclosed <b' }, 'a < b and an unclosed <b'],
+    [{ type: 'text', html: 'Gulls <style>.x{color:red}</style>over the <b>harbour</b><script>track("gulls")</script>.' }, 'Gulls over the harbour.'],
     [{ type: 'quote', html: 'Not all who wander are lost.', cite: 'J. R. R. Tolkien & friends' }, 'Not all who wander are lost. J. R. R. Tolkien & friends'],
     [{ type: 'heading', text: 'Day 2: <script>alert(3)</script>' }, 'Day 2: <script>alert(3)</script>'],
     [{ type: 'raw', content: '<iframe src="https://example.org"></iframe>' }, '<iframe src="https://example.org"></iframe>'],

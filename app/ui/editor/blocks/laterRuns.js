@@ -3,6 +3,8 @@
 // their editors when they come near the screen, when something asks for one of their cards, or in
 // idle time, a run at a time. The post itself is never read from these cards: they only show it.
 
+import { dropHidden } from '../../../../src/lib/shownMarkup.js';
+
 // Posts up to this many blocks are drawn whole at once.
 export const EAGER_BLOCKS = 150;
 // How far beyond the screen a run is built before it shows.
@@ -12,9 +14,10 @@ const SLICE_MS = 4;
 
 const escText = (s) => String(s ?? '').replace(/&/g, '&amp;').replace(/</g, '&lt;');
 const escAttr = (s) => escText(s).replace(/"/g, '&quot;').replace(/>/g, '&gt;');
-// Stored HTML as text: tags dropped, character references left for the parser to read. What remains
-// holds no "<", so it can only ever parse as text.
-const htmlText = (html) => String(html ?? '').replace(/<[^>]*>/g, '').replace(/</g, '&lt;');
+// Stored HTML as text: scripts, styles and the like dropped with what they hold, tags dropped,
+// character references left for the parser to read. What remains holds no "<", so it can only ever
+// parse as text.
+const htmlText = (html) => dropHidden(html).replace(/<[^>]*>/g, '').replace(/</g, '&lt;');
 
 // A block's words as markup that parses to text only.
 export function laterText(block) {
