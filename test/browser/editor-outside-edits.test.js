@@ -269,6 +269,25 @@ test('a body edited by hand behind its block file is offered on open; either cho
   assert.equal(await stored(page, 'tide-clock'), null, 'nothing is saved until the author edits');
 });
 
+test('a hand edit that cannot be compared fails the open, though the post was drawn first: nothing saved, nothing committed', async (t) => {
+  await seedPost('tide-gauge', 'Tide gauge', 'The gauge reads two metres.');
+  const md = await env.github.show(MD('tide-gauge'));
+  await env.github.outsideCommit({ [MD('tide-gauge')]: md.replace('two metres.', 'two metres and a bit, by hand.') });
+  const head = await env.github.head();
+  const { open } = await makeProfile(env, t);
+  const page = await open();
+  // the markdown reader the comparison needs cannot be fetched
+  await page.context().route('**/chunks/markdown-*.js', (route) => route.abort('internetdisconnected'));
+  await clickRow(page, 'tide-gauge');
+  await waitState(page, 'error', 'Couldn’t load');
+  const said = await page.locator('#errOverlay:not([hidden])').innerText();
+  assert.match(said, /Couldn’t open the post/);
+  assert.equal(await page.locator('#zundDlg:not([hidden])').count(), 0, 'no choice is offered that could not be kept');
+  assert.equal(await page.locator('#postTitle').isEditable(), false, 'the open post takes no edits');
+  assert.equal(await stored(page, 'tide-gauge'), null);
+  assert.equal(await env.github.head(), head);
+});
+
 test('a block file of the wrong shape opens as an error: nothing saved, nothing committed', async (t) => {
   await seedPost('bent-file', 'Bent file', 'This post has a damaged block file.');
   await env.github.outsideCommit({ [SIDE('bent-file')]: '{"blocks": "not a list"}' });
