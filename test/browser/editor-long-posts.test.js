@@ -43,9 +43,15 @@ test('a paste of thousands of blocks, then a reload at once: every block comes b
   const { open } = await makeProfile(env, t);
   const page = await open();
   await writePost(page, 'Notes from the Haute Route', 'Before the paste.');
+  // whether the paste drew stand-ins, seen as it lands (idle time may build every run before a later look)
+  await page.evaluate(() => {
+    window.__sawLater = false;
+    new MutationObserver(() => { window.__sawLater ||= !!document.querySelector('#blockList .block.later'); })
+      .observe(document.getElementById('blockList'), { childList: true, subtree: true });
+  });
   const pasted = await pasteNotes(page, 300);
   assert.ok(pasted.blocks.length > 2000, pasted.blocks.length + ' blocks');
-  assert.ok(await page.locator('#blockList .block.later').count() > 0, 'runs away from the screen wait to be built');
+  assert.ok(await page.evaluate(() => window.__sawLater), 'runs away from the screen wait to be built');
   await page.reload();
   await page.waitForSelector('#v-getting-started.on');
   assert.deepEqual((await stored(page, 'notes-from-the-haute-route'))?.doc.blocks, pasted.blocks, 'the draft holds every block');
