@@ -323,12 +323,12 @@ export function installSession(ed) {
 
   // Settles once the post being opened is drawn (or its open ends): work that can wait for it, such as
   // the compose bar's chunk, starts then and leaves the post's first paint its frames.
-  let shown = null;
+  let shown = Promise.resolve();
   let shownNow = () => {};
-  const postShown = () => shown || Promise.resolve();
+  const postShown = () => shown;
   function opening() {
     shownNow();
-    shown = new Promise((resolve) => { shownNow = () => { shown = null; shownNow = () => {}; resolve(); }; });
+    shown = new Promise((resolve) => { shownNow = resolve; });
   }
 
   // early.loading: the post's read asked for before the editor mounted (nothing was open to flush)
